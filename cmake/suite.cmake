@@ -1,0 +1,64 @@
+# add_suite_program(<name> [SOURCES ...] [LIBS ...])
+# One of the suite's programs: the sources in the calling folder, linked with the frame
+# (which brings the platform layer) and the records layer.
+function(add_suite_program name)
+  cmake_parse_arguments(P "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${P_SOURCES})
+  target_link_libraries(${name} PRIVATE ${P_LIBS} records frame platform)
+endfunction()
+
+# add_suite_test(<name> SOURCES ... [LIBS ...])
+# A GoogleTest executable registered with CTest. Tests can find the built programs in
+# TOKA_BIN (the bin/ folder) and their fixtures under TOKA_SOURCE_DIR.
+function(add_suite_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    TOKA_BIN="${CMAKE_BINARY_DIR}/bin" TOKA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
+
+# add_suite_library(<name> [LIBS ...])
+# A library of every .cpp in the calling folder except *_test.cpp; the *_test.cpp
+# files there become the test executable <name>_tests.
+function(add_suite_library name)
+  cmake_parse_arguments(L "" "" "LIBS;TEST_LIBS" ${ARGN})
+  file(GLOB all_src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB test_src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  set(lib_src ${all_src})
+  if(test_src)
+    list(REMOVE_ITEM lib_src ${test_src})
+  endif()
+  add_library(${name} STATIC ${lib_src})
+  target_link_libraries(${name} PUBLIC ${L_LIBS})
+  if(test_src)
+    add_suite_test(${name}_tests SOURCES ${test_src} LIBS ${name} ${L_TEST_LIBS})
+  endif()
+endfunction()
+
+# add_suite_program_here(<name> [LIBS ...])
+# The program <name> from every .cpp in the calling folder except *_test.cpp; the tests
+# there become <name>_tests, linked with the program's sources (all but main.cpp).
+function(add_suite_program_here name)
+  cmake_parse_arguments(P "" "" "LIBS" ${ARGN})
+  file(GLOB all_src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB test_src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  set(prog_src ${all_src})
+  if(test_src)
+    list(REMOVE_ITEM prog_src ${test_src})
+  endif()
+  set(body_src ${prog_src})
+  list(REMOVE_ITEM body_src ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
+  if(body_src)
+    add_library(${name}_body STATIC ${body_src})
+    target_link_libraries(${name}_body PUBLIC ${P_LIBS} records frame platform)
+    add_suite_program(${name} SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp LIBS ${name}_body)
+    if(test_src)
+      add_suite_test(${name}_tests SOURCES ${test_src} LIBS ${name}_body)
+    endif()
+  else()
+    add_suite_program(${name} SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp LIBS ${P_LIBS})
+  endif()
+endfunction()

@@ -1,0 +1,68 @@
+// What a program knows for its whole run: the launch line's fields, the user number,
+// the data directory, and the two program-wide flags of the run-error handler.
+// Set once by the start-up frame; read by every screen.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/console.h"
+
+namespace frame {
+
+// The launch line after the start-up's two changes (leading blanks dropped, a-z upper-
+// cased). Positions count from 1; a field beyond the end of a shorter line is empty.
+struct LaunchLine {
+  std::string text;             // the whole line
+  int16_t user_no = 0;          // 1-4, numeric value
+  int16_t scheme = 0;           // 5, numeric value
+  std::string menu_con_record;  // 6
+  std::string date_text;        // 7-17
+  std::string terminal_suffix;  // 18-20
+  std::string tail;             // 21 to the end (mode character and codes)
+};
+
+// Which run-error handler a program carries.
+enum class HandlerKind {
+  kReference,  // dockets and most programs
+  kReduced,    // sitenr, enquiry: printer errors are unforeseen
+  kKemo1,
+  kSetbiz,
+};
+
+// How one program starts.
+struct ProgramSpec {
+  std::string_view name;
+  int accepted_lengths[2];  // a second length of 0 means none
+  HandlerKind handler = HandlerKind::kReference;
+  bool refuses_as_kemo = false;     // "...the KEMO.EXE" (debtvw, kemo1)
+  bool forms_user_no_text = true;   // not payment, sitenr, enquiry, setbiz, kemo1
+  bool has_scroll_list = true;      // not reprint, setbiz, kemo1
+  bool reads_menu_con = true;       // not setbiz, kemo1
+  bool setup_launch_line = false;   // setbiz, kemo1: scheme digit at position 6
+};
+
+struct Session {
+  ProgramSpec spec;
+  LaunchLine launch;
+  std::string user_no_text;  // "0007"
+  std::string data_dir;      // plain prefix of every shared file name
+  int16_t printer_error = 0;     // set to -1 by the handler on a printer error
+  int16_t directory_found = -1;  // set-up programs' directory probe
+
+  // "invoi." + terminal suffix: a work file in the current directory.
+  std::string WorkFile(std::string_view prefix) const {
+    return std::string(prefix) + launch.terminal_suffix;
+  }
+  // A shared file in the data directory.
+  std::string DataFile(std::string_view name) const {
+    return data_dir + std::string(name);
+  }
+};
+
+// The running program's session and console.
+Session& TheSession();
+platform::Console& Con();
+
+}  // namespace frame

@@ -1,0 +1,23 @@
+// Date and time of day.
+#pragma once
+
+#include <memory>
+
+namespace platform {
+
+struct DateTime {
+  int year = 0, month = 0, day = 0;
+  int hour = 0, minute = 0, second = 0;
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual DateTime Now() = 0;
+};
+
+// The system clock, or a fixed one when TOKA_CLOCK is set ("yyyymmddhhmm", tests).
+std::unique_ptr<Clock> MakeSystemClock();
+std::unique_ptr<Clock> MakeFixedClock(DateTime at);
+
+}  // namespace platform

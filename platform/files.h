@@ -1,0 +1,62 @@
+// Shared files with DOS-style access and deny modes.
+//
+// An open names an access (read, write, read/write) and what it denies to every other
+// open of the same file (nothing, writes, reads and writes), in this process or any
+// other. An open that conflicts with the opens already there is refused with
+// kErrBusy (70). The lock protocol (real implementation) is fixed so that programs
+// outside the suite can take part: open-file-description locks on one-byte markers at
+// offset 2^40 + k (k = 0 reads, 1 writes, 2 denies read, 3 denies write, 8 gate).
+// The kernel drops the locks when a process dies. Every descriptor is close-on-exec.
+//
+// Operations here return a run-error number (0 for success) and never call the
+// run-error handler; shared_file.h is the layer that reports to the handler.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace platform {
+
+enum class Access { kRead, kWrite, kReadWrite };
+enum class Deny { kNone, kWrite, kReadWrite };
+enum class Disposition {
+  kOpenExisting,    // kErrNotFound (53) when missing
+  kOpenOrCreate,    // created empty when missing
+  kCreateTruncate,  // created, or emptied when present
+};
+
+class File {
+ public:
+  virtual ~File() = default;
+  // Reads up to buf.size() bytes at `offset`; *n is the count read (short at the end).
+  virtual int ReadAt(uint64_t offset, std::span<uint8_t> buf, size_t* n) = 0;
+  // Writes all of `data` at `offset`, extending the file as needed.
+  virtual int WriteAt(uint64_t offset, std::span<const uint8_t> data) = 0;
+  virtual int Size(uint64_t* size) = 0;
+  virtual int Truncate(uint64_t size) = 0;
+  // Flushes what was written to stable storage (fdatasync).
+  virtual int Sync() = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  virtual int Open(const std::string& path, Access access, Deny deny, Disposition disp,
+                   std::unique_ptr<File>* out) = 0;
+  virtual int Remove(const std::string& path) = 0;          // 53 when missing
+  virtual bool Exists(const std::string& path) = 0;
+  virtual bool IsDirectory(const std::string& path) = 0;
+  virtual int MakeDirectory(const std::string& path) = 0;
+  virtual int ChangeDirectory(const std::string& path) = 0;
+  virtual int CurrentDirectory(std::string* path) = 0;
+};
+
+// The real file system (POSIX, lock protocol above).
+std::unique_ptr<FileSystem> MakePosixFileSystem();
+// An in-memory file system that enforces the same access/deny rules between its
+// opens (tests). Paths are plain keys; the current directory is "".
+std::unique_ptr<FileSystem> MakeMemoryFileSystem();
+
+}  // namespace platform

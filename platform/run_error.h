@@ -1,0 +1,44 @@
+// Run errors: how a failed platform operation reaches the program's one handler.
+//
+// No caller tests the outcome of a file, printer or disk operation. An operation that
+// fails reports its run-error number to the handler installed at start-up, which
+// answers retry (the operation is tried again exactly as it was) or skip (the
+// operation is abandoned and the caller goes on). To end the program the handler
+// throws ProgramEnd, which unwinds to main so that every open file closes.
+#pragma once
+
+#include <functional>
+
+namespace platform {
+
+// Run-error numbers.
+inline constexpr int kErrDeviceTimeout = 24;
+inline constexpr int kErrDeviceFault = 25;
+inline constexpr int kErrOutOfPaper = 27;
+inline constexpr int kErrNotFound = 53;
+inline constexpr int kErrDiskFull = 61;
+inline constexpr int kErrBadRecordNumber = 63;
+inline constexpr int kErrBadFileName = 64;
+inline constexpr int kErrNoPrinter = 68;
+inline constexpr int kErrBusy = 70;
+inline constexpr int kErrDiskNotReady = 71;
+inline constexpr int kErrMedia = 72;
+inline constexpr int kErrPathNotFound = 76;
+
+enum class RunErrorAction { kRetry, kSkip };
+
+// Thrown (only) to end the program; caught in main. `status` is the exit status.
+struct ProgramEnd {
+  int status = 0;
+};
+
+using RunErrorHandler = std::function<RunErrorAction(int error)>;
+
+// Installs the handler for the rest of the run (replacing any earlier one).
+void InstallRunErrorHandler(RunErrorHandler handler);
+
+// Reports a run error. Returns the handler's answer. With no handler installed the
+// program ends (throws ProgramEnd with status 1).
+RunErrorAction RaiseRunError(int error);
+
+}  // namespace platform

@@ -1,0 +1,50 @@
+// Fixed-width fields of the record files. Every integer is little-endian two's
+// complement; reals are IEEE 754 doubles (little-endian); texts are code page 437
+// bytes padded with blanks on the right. Each byte is placed one shift at a time,
+// never through a struct copy.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace records {
+
+inline void PutInt16(uint8_t* p, int16_t v) {
+  const auto u = static_cast<uint16_t>(v);
+  p[0] = static_cast<uint8_t>(u);
+  p[1] = static_cast<uint8_t>(u >> 8);
+}
+inline int16_t GetInt16(const uint8_t* p) {
+  return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
+}
+inline void PutInt32(uint8_t* p, int32_t v) {
+  const auto u = static_cast<uint32_t>(v);
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(u >> (8 * i));
+}
+inline int32_t GetInt32(const uint8_t* p) {
+  uint32_t u = 0;
+  for (int i = 0; i < 4; ++i) u |= static_cast<uint32_t>(p[i]) << (8 * i);
+  return static_cast<int32_t>(u);
+}
+inline void PutDouble(uint8_t* p, double v) {
+  uint64_t u;
+  std::memcpy(&u, &v, sizeof u);
+  for (int i = 0; i < 8; ++i) p[i] = static_cast<uint8_t>(u >> (8 * i));
+}
+inline double GetDouble(const uint8_t* p) {
+  uint64_t u = 0;
+  for (int i = 0; i < 8; ++i) u |= static_cast<uint64_t>(p[i]) << (8 * i);
+  double v;
+  std::memcpy(&v, &u, sizeof v);
+  return v;
+}
+// Writes `text` into a field of `width` bytes: cut to the width, padded with blanks.
+void PutText(uint8_t* p, size_t width, std::string_view text);
+// The field's bytes as they stand (padding kept).
+inline std::string GetText(const uint8_t* p, size_t width) {
+  return std::string(reinterpret_cast<const char*>(p), width);
+}
+
+}  // namespace records
