@@ -1,0 +1,22 @@
+// The numeric value of a text, and rounding.
+//
+// The numeric value of a text is the number its leading characters spell: leading
+// blanks skipped, an optional sign, digits with at most one point; 0 when the text
+// does not begin with a number. Where a value is held as an integer it is rounded to
+// the nearest whole number, a half going to the even neighbour.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace frame {
+
+double NumericValue(std::string_view text);
+// NumericValue rounded half to even, clamped to the int64 range.
+int64_t NumericValueRounded(std::string_view text);
+// Nearest whole number, a half going to the even neighbour.
+int64_t RoundHalfEven(double v);
+// num / den for integers, rounded half to even (den != 0).
+int64_t DivideRoundHalfEven(int64_t num, int64_t den);
+
+}  // namespace frame
