@@ -21,6 +21,11 @@ struct LaunchLine {
   std::string date_text;        // 7-17
   std::string terminal_suffix;  // 18-20
   std::string tail;             // 21 to the end (mode character and codes)
+  // The set-up launch line of setbiz and kemo1 (22 characters) puts the scheme digit at
+  // 6, the record number of "menu.con" at 8, the date at 9-19 and the suffix at 20-22;
+  // tail stays empty and these two hold positions 5 and 7.
+  std::string setup_mode;         // 5
+  std::string pass_through_char;  // 7
 };
 
 // Which run-error handler a program carries.
@@ -50,6 +55,10 @@ struct Session {
   std::string data_dir;      // plain prefix of every shared file name
   int16_t printer_error = 0;     // set to -1 by the handler on a printer error
   int16_t directory_found = -1;  // set-up programs' directory probe
+  // The run error that is ending the program on the unforeseen-error screen (0: none).
+  // The handler sets it and unwinds, so that every file is closed before the screen
+  // is drawn and the key is waited for.
+  int unforeseen_error = 0;
 
   // "invoi." + terminal suffix: a work file in the current directory.
   std::string WorkFile(std::string_view prefix) const {

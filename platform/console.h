@@ -63,10 +63,10 @@ class Console {
   Console& operator=(const Console&) = delete;
 
   // ---- drawing (the buffer) ----
-  void SetColour(int fg, int bg);          // current colour pair for Print and Clear
+  void SetColour(int fg, int bg);  // current colour pair for Print and Clear
   void SetAttribute(uint8_t attr);
   uint8_t attribute() const { return attr_; }
-  void Locate(int row, int col);           // cursor; out-of-range values are clamped
+  void Locate(int row, int col);  // cursor; out-of-range values are clamped
   int row() const { return row_; }
   int col() const { return col_; }
   void ShowCursor(bool shown);

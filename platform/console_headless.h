@@ -12,11 +12,20 @@
 // so discarding waiting keys (PollKey until nothing) drops nothing from a script.
 // When the script runs out, a key wait ends the program (ProgramEnd, status 3).
 //
+// Names are matched without regard to case; a name not listed (or a '<' with no '>')
+// refuses the script: the program ends with status 4. <Idle> met by an untimed wait
+// (WaitKey) is passed over. Characters beyond ASCII in a UTF-8 script are typed as
+// their code page 437 bytes.
+//
 // Environment: TOKA_KEYS names the script; the position reached is kept in the file
 // TOKA_KEYS + ".pos", so that a program started by this one reads on from the same
-// script, and its caller reads on after it. TOKA_SCREEN names a file to which <Snap>
-// and the end of the program append the screen text (25 lines, then a line "----").
-// With TOKA_SCREEN_ATTRS=1 each snapshot is followed by the 25 attribute lines.
+// script, and its caller reads on after it. A headless console sets TOKA_KEYS_CONTINUE=1
+// in its own environment, which its started programs inherit: a console that finds it
+// set reads on from the .pos file, one that does not starts the script from the top.
+// TOKA_SCREEN names a file to which <Snap> and the end of the program append the screen
+// text (25 lines); with TOKA_SCREEN_ATTRS=1 the 25 attribute lines follow; then a line
+// "----" ends the snapshot. TOKA_BEEPS names a file to which each beep appends a line
+// holding the number of script bytes read when it sounded.
 #pragma once
 
 #include <memory>

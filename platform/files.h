@@ -45,7 +45,7 @@ class FileSystem {
   virtual ~FileSystem() = default;
   virtual int Open(const std::string& path, Access access, Deny deny, Disposition disp,
                    std::unique_ptr<File>* out) = 0;
-  virtual int Remove(const std::string& path) = 0;          // 53 when missing
+  virtual int Remove(const std::string& path) = 0;  // 53 when missing
   virtual bool Exists(const std::string& path) = 0;
   virtual bool IsDirectory(const std::string& path) = 0;
   virtual int MakeDirectory(const std::string& path) = 0;

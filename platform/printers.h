@@ -3,7 +3,9 @@
 // or "|command" to pipe into (the command is run by /bin/sh: it is the installation's
 // own setting, never typed at a screen). An unmapped port is kErrNoPrinter (68); a write
 // that fails or stalls, or a command that fails, is kErrDeviceFault (25) or
-// kErrDeviceTimeout (24).
+// kErrDeviceTimeout (24). A write that makes no progress for 5 seconds has stalled
+// (TOKA_PRINTER_TIMEOUT_MS sets another limit, for tests). A command's own output is
+// dropped, so that it never lands on the screen.
 #pragma once
 
 #include <memory>

@@ -13,8 +13,7 @@ class Programs {
   virtual ~Programs() = default;
   // Returns 0 when the program ran (its exit status in *status), kErrNotFound (53)
   // when it could not be found or started.
-  virtual int Run(const std::string& program, const std::string& launch_line,
-                  int* status) = 0;
+  virtual int Run(const std::string& program, const std::string& launch_line, int* status) = 0;
 };
 
 std::unique_ptr<Programs> MakePosixPrograms();

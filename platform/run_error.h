@@ -15,14 +15,18 @@ namespace platform {
 inline constexpr int kErrDeviceTimeout = 24;
 inline constexpr int kErrDeviceFault = 25;
 inline constexpr int kErrOutOfPaper = 27;
+inline constexpr int kErrBadFileNumber = 52;  // an operation on a file that is not open
 inline constexpr int kErrNotFound = 53;
+inline constexpr int kErrBadFileMode = 54;  // a read on a write open, or the reverse
 inline constexpr int kErrDiskFull = 61;
 inline constexpr int kErrBadRecordNumber = 63;
 inline constexpr int kErrBadFileName = 64;
+inline constexpr int kErrTooManyFiles = 67;
 inline constexpr int kErrNoPrinter = 68;
 inline constexpr int kErrBusy = 70;
 inline constexpr int kErrDiskNotReady = 71;
 inline constexpr int kErrMedia = 72;
+inline constexpr int kErrPathAccess = 75;  // e.g. making a directory that exists
 inline constexpr int kErrPathNotFound = 76;
 
 enum class RunErrorAction { kRetry, kSkip };

@@ -46,5 +46,13 @@ void PutText(uint8_t* p, size_t width, std::string_view text);
 inline std::string GetText(const uint8_t* p, size_t width) {
   return std::string(reinterpret_cast<const char*>(p), width);
 }
+// A one-character text field.
+inline void PutChar(uint8_t* p, char c) { p[0] = static_cast<uint8_t>(c); }
+inline char GetChar(const uint8_t* p) { return static_cast<char>(p[0]); }
+
+// `text` without its trailing blanks.
+std::string_view TrimRight(std::string_view text);
+// `text` blank-padded (or cut) to exactly `width` characters: the stored form of a code.
+std::string PadTo(std::string_view text, size_t width);
 
 }  // namespace records

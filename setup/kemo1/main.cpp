@@ -1,1 +1,9 @@
-int main() { return 0; }
+// kemo1: the owner set-up of the other edition.
+// Until its screens are built it makes its start-up, says that it is not available yet
+// and ends after a key.
+#include "frame/program_specs.h"
+#include "frame/startup.h"
+
+int main(int argc, char** argv) {
+  return frame::RunProgram(frame::kKemo1Spec, argc, argv, frame::NotAvailableYet);
+}

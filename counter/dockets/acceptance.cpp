@@ -1,0 +1,313 @@
+#include "counter/dockets/acceptance.h"
+
+#include <array>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "counter/dockets/invoice.h"
+#include "frame/activity_log.h"
+#include "frame/date_arith.h"
+#include "frame/numeric.h"
+#include "frame/pictures.h"
+#include "frame/print_spool.h"
+#include "frame/run_error_handler.h"
+#include "frame/screen_kit.h"
+#include "frame/session.h"
+#include "platform/env.h"
+#include "platform/shared_file.h"
+#include "records/deposit.h"
+#include "records/docket_line.h"
+#include "records/number_index.h"
+#include "records/owner_details.h"
+#include "records/printer_settings.h"
+#include "records/product.h"
+#include "records/record_file.h"
+#include "records/stock_movement.h"
+
+namespace dockets {
+
+namespace {
+
+using platform::Access;
+using platform::Deny;
+using platform::Disposition;
+
+constexpr std::string_view kWorkPrefix = "invoi.";
+constexpr std::string_view kSpoolPrefix = "inv.";
+
+std::vector<records::DocketWorkLine> ReadWorkLines(const std::string& path) {
+  auto file =
+      records::RecordFile<records::DocketWorkLine>::OpenIfExists(path, Access::kRead, Deny::kNone);
+  std::vector<records::DocketWorkLine> lines;
+  file.ReadBlock(1, file.Count(), &lines);
+  return lines;
+}
+
+// The lines of a text file at `path` (CR LF, CR or LF ends a line); nothing when the
+// file cannot be opened.
+std::optional<int> CountTextLines(const std::string& path) {
+  platform::SharedFile file;
+  if (platform::SharedFile::TryOpen(path, Access::kRead, Deny::kNone, Disposition::kOpenExisting,
+                                    &file) != 0) {
+    return std::nullopt;
+  }
+  const uint64_t size = file.Size();
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  file.ReadAt(0, bytes);
+  int lines = 0;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'))) {
+      ++lines;
+    }
+  }
+  if (!bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r') ++lines;
+  return lines;
+}
+
+// A settings file the documents cannot do without is missing: nothing has been written
+// and the docket stays in the work file; the program ends after a key.
+[[noreturn]] void StopForSettingsFile(std::string_view problem, std::string_view file_name) {
+  frame::SetColours(frame::kMessageColours);
+  frame::DrawBox(9, 9, 14, 72);
+  frame::CentreText(10, std::string(problem) + std::string(file_name));
+  frame::CentreText(11, "Docket Not Saved - It is Kept for the Next Start");
+  frame::CentreText(13, "Please Press Any Key to Return To Dos!");
+  frame::WaitForKey();
+  throw platform::ProgramEnd{frame::kExitUnforeseen};
+}
+
+struct PrintSettings {
+  records::PrinterSettings printer;
+  PageSetup page;
+};
+
+PrintSettings ReadPrintSettings(const std::string& data_dir) {
+  if (!platform::FileExists(records::kPrintTer)) {
+    StopForSettingsFile("Cannot Find File:- ", records::kPrintTer);
+  }
+  const std::string toka = data_dir + records::kTokaDat;
+  const std::optional<int> toka_lines = CountTextLines(toka);
+  if (!toka_lines) StopForSettingsFile("Cannot Find File:- ", records::kTokaDat);
+  if (*toka_lines < static_cast<int>(records::OwnerDetailsFile::kLines)) {
+    StopForSettingsFile("File Incomplete:- ", records::kTokaDat);
+  }
+  PrintSettings s;
+  s.printer = records::ReadPrinterSettings();
+  const records::OwnerDetailsFile owner = records::ReadOwnerDetails(data_dir);
+  s.page.page_length = s.printer.page_length;
+  if (s.printer.letterhead()) {
+    const std::array<std::string, 8> letterhead = records::LetterheadLines(owner);
+    for (size_t i = 0; i < letterhead.size(); ++i) {
+      s.page.heading.push_back(i < 7 ? frame::CentredLine(letterhead[i]) : letterhead[i]);
+    }
+  } else {
+    s.page.heading = BlankHeading();
+  }
+  return s;
+}
+
+void AppendToSpool(std::string* spool, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
+    spool->append(line);
+    spool->append("\r\n");
+  }
+}
+
+DocketPrintLine PrintLineOf(const records::DocketWorkLine& w) {
+  DocketPrintLine p;
+  p.product_code = w.product.product_code;
+  p.product_name = w.product.product_name;
+  p.line_type = w.line_type();
+  p.replace_price_cents = w.product.replacement_price;
+  p.unit_price_cents = w.unit_price_cents();
+  p.price_per = w.product.price_per;
+  p.quantity = w.quantity();
+  return p;
+}
+
+}  // namespace
+
+void AcceptDocket(const DocketDetails& details) {
+  frame::Session& session = frame::TheSession();
+  const std::string& dir = session.data_dir;
+  const std::string work_path = session.WorkFile(kWorkPrefix);
+  const std::string spool_path = session.WorkFile(kSpoolPrefix);
+  const int16_t user_no = session.launch.user_no;
+
+  // Everything read from outside the files written below comes first.
+  const std::vector<records::DocketWorkLine> work = ReadWorkLines(work_path);
+  bool has_hire = false;
+  bool has_sale = false;
+  for (const records::DocketWorkLine& w : work) {
+    if (w.line_type() == 'S') {
+      has_sale = true;
+    } else {
+      has_hire = true;
+    }
+  }
+  const bool invoice_sales = has_sale && details.invoice_now;
+  std::optional<PrintSettings> settings;
+  if (invoice_sales || has_hire) settings = ReadPrintSettings(dir);
+
+  std::vector<SaleLine> sales;
+  if (invoice_sales) {
+    for (const records::DocketWorkLine& w : work) {
+      if (w.line_type() != 'S') continue;
+      SaleLine s{w.product.product_code, w.product.product_name, w.unit_price_cents(), w.quantity(),
+                 false};
+      if (details.discount_rate != 0) s.discountable = ProductDiscountable(dir, s.product_code);
+      sales.push_back(s);
+    }
+  }
+
+  platform::RemoveFile(spool_path);
+  frame::SetColours({11, 5});
+  frame::Con().Locate(23, 34);
+  frame::Con().Print("PROSESSING PLEASE WAIT");
+  frame::Con().Refresh();
+
+  // One reading of the clock: the docket, deposit, invoice and month end agree.
+  const platform::DateTime now = platform::TheEnv().clock->Now();
+  const int32_t today = frame::DateNumber(now);
+  const int16_t time_now = frame::TimeNumber(now);
+  const int32_t date_out = details.from_tomorrow
+                               ? static_cast<int32_t>(frame::NumericValueRounded(
+                                     frame::AddDays(frame::SystemDateText(now), 1)))
+                               : today;
+
+  // The docket number and the ledger lines, under one hold of the docket files.
+  std::string docket_no;
+  {
+    std::vector<platform::SharedFile> group = platform::OpenGroup({
+        {dir + records::kDocketIdx, Access::kReadWrite, Deny::kWrite, Disposition::kOpenOrCreate},
+        {dir + records::kDocketDat, Access::kWrite, Deny::kWrite, Disposition::kOpenOrCreate},
+        {dir + records::kAccoutDat, Access::kWrite, Deny::kWrite, Disposition::kOpenOrCreate},
+    });
+    const std::optional<records::AllocatedNumber> number =
+        records::AllocateNumber(group[0], group[1], records::DocketLineRecord::kLength);
+    if (!number) return;
+    docket_no = number->number;
+    std::vector<records::DocketLineRecord> lines;
+    for (const records::DocketWorkLine& w : work) {
+      records::DocketLineRecord d;
+      d.doc_no = docket_no;
+      d.job_no = details.job_no;
+      d.customer_code = details.customer.code;
+      d.deliver_code = details.delivery.code;
+      d.product_code = w.product.product_code;
+      d.product_name = w.product.product_name;
+      d.line_type = w.line_type();
+      d.unit_price_cents = w.unit_price_cents();
+      d.qty_out = w.quantity();
+      d.price_per = w.product.price_per;
+      d.replace_price_cents = w.product.replacement_price;
+      d.date_done = today;
+      d.date_out = date_out;
+      d.time_out = time_now;
+      d.cross_ref = std::string(7, ' ');
+      d.sent_by = user_no;
+      d.order_no = details.order_no;
+      d.closed_flag = (w.line_type() == 'S' && details.invoice_now) ? 'Y' : ' ';
+      lines.push_back(d);
+    }
+    for (size_t i : {size_t{1}, size_t{2}}) {
+      records::RecordFile<records::DocketLineRecord> ledger(std::move(group[i]));
+      ledger.AppendAll(lines);
+      ledger.file().Sync();
+      group[i] = std::move(ledger.file());
+    }
+    group[0].Sync();
+  }
+
+  if (details.extra_deposit_cents != 0) {
+    auto deposits = records::RecordFile<records::DepositRecord>::Open(
+        dir + records::kDepositDat, Access::kWrite, Deny::kWrite, Disposition::kOpenOrCreate);
+    records::DepositRecord dep;
+    dep.date_taken = today;
+    dep.docket_no = docket_no;
+    dep.customer_code = details.customer.code;
+    dep.customer_name = details.customer.name;
+    dep.deposit_cents = static_cast<int32_t>(details.extra_deposit_cents);
+    deposits.Append(dep);
+    deposits.file().Sync();
+  }
+
+  std::string spool;
+  if (invoice_sales) {
+    InvoiceRequest request;
+    request.data_dir = dir;
+    request.customer = details.customer;
+    request.job_no = details.job_no;
+    request.docket_no = docket_no;
+    request.user_no = user_no;
+    request.today = today;
+    request.month_end = frame::MonthEndDate(today);
+    request.discount_rate = details.discount_rate;
+    request.lines = sales;
+    std::optional<InvoiceDocument> invoice = WriteImmediateInvoice(request);
+    if (invoice) {
+      invoice->date_text = session.launch.date_text;
+      const int copies = settings->printer.two_docket_copies() ? 2 : 1;
+      for (int c = 0; c < copies; ++c) {
+        const PrintedCopy copy = PrintInvoice(settings->page, *invoice);
+        AppendToSpool(&spool, copy.lines);
+        for (int f = 0; f < copy.footers && user_no != 0; ++f) {
+          frame::WriteLogRecord(
+              dir, user_no,
+              "Immediate Invoice " + invoice->invoice_no + " for " + details.customer.code);
+        }
+      }
+    }
+  }
+
+  if (has_hire) {
+    DocketDocument doc;
+    doc.date_text = session.launch.date_text;
+    doc.docket_no = docket_no;
+    doc.order_no = details.order_no;
+    doc.customer = details.customer;
+    doc.delivery = details.delivery;
+    for (const records::DocketWorkLine& w : work) doc.lines.push_back(PrintLineOf(w));
+    doc.from_tomorrow = details.from_tomorrow;
+    doc.start_date = date_out;
+    doc.extra_deposit_cents = details.extra_deposit_cents;
+    const int copies = settings->printer.two_docket_copies() ? 2 : 1;
+    for (int c = 0; c < copies; ++c) {
+      AppendToSpool(&spool, PrintDeliveryDocket(settings->page, doc).lines);
+    }
+    if (user_no != 0) frame::WriteLogRecord(dir, user_no, "Created Delivery Docket " + docket_no);
+  }
+
+  platform::RemoveFile(work_path);
+  if (!spool.empty()) {
+    {
+      platform::SharedFile out = platform::SharedFile::Open(spool_path, Access::kWrite, Deny::kNone,
+                                                            Disposition::kCreateTruncate);
+      out.WriteAt(0, std::span(reinterpret_cast<const uint8_t*>(spool.data()), spool.size()));
+    }
+    const records::PrinterChoice choice =
+        settings->printer.ForDocument(records::DocumentKind::kDocketsAndInvoices);
+    frame::PrintSpoolFile(spool_path, choice, "Printed Above Delivery Docket &/or Invoice");
+  }
+  platform::RemoveFile(spool_path);
+}
+
+void AbortDocket() {
+  frame::Session& session = frame::TheSession();
+  const std::string work_path = session.WorkFile(kWorkPrefix);
+  for (const records::DocketWorkLine& w : ReadWorkLines(work_path)) {
+    if (w.product.stock_controlled != 'Y') continue;
+    records::StockMovement move;
+    move.occasion = records::StockOccasion::kDocketAborted;
+    move.product_code = w.product.product_code;
+    move.quantity = w.quantity();
+    move.line_type = w.line_type();
+    move.line_stock_controlled = w.product.stock_controlled;
+    records::ApplyStockMovement(session.data_dir, move);
+  }
+  platform::RemoveFile(work_path);
+}
+
+}  // namespace dockets

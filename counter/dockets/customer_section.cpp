@@ -1,0 +1,344 @@
+// The customer section: the second half of a docket, in the lower part of the docket
+// screen. It takes the customer, a job site or another delivery address, the order
+// number, a deposit, invoice now or monthly, billed from today or tomorrow, then the
+// docket is accepted or aborted.
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "counter/dockets/acceptance.h"
+#include "counter/dockets/docket.h"
+#include "counter/dockets/menus.h"
+#include "frame/edit_field.h"
+#include "frame/handoff.h"
+#include "frame/money.h"
+#include "frame/pictures.h"
+#include "frame/popup_menu.h"
+#include "frame/screen_kit.h"
+#include "frame/session.h"
+#include "records/code_index.h"
+#include "records/customer.h"
+#include "records/deposit.h"
+#include "records/job_site.h"
+#include "records/letter_index.h"
+#include "records/number_index.h"
+
+namespace dockets {
+
+namespace {
+
+constexpr char kBar = '\xB3';  // character 179
+
+std::string Padded(std::string_view text, size_t width) {
+  std::string s(text.substr(0, std::min(text.size(), width)));
+  s.resize(width, ' ');
+  return s;
+}
+
+bool AllBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string::npos; }
+
+std::string Upper(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+bool Printable(platform::Key key) { return !key.extended() && key.ch >= 33 && key.ch <= 125; }
+
+void PrintAt(int row, int col, std::string_view text) {
+  frame::Con().Locate(row, col);
+  frame::Con().Print(text);
+}
+
+Party PartyOf(const std::string& code, const records::CustomerRecord& c) {
+  return Party{code, c.name, c.street, c.suburb, c.state, c.postcode, c.phone, c.fax};
+}
+
+Party PartyOf(const std::string& code, const records::JobSiteRecord& s) {
+  return Party{code, s.name, s.street, s.suburb, s.state, s.postcode, s.phone, s.fax};
+}
+
+class Section {
+ public:
+  explicit Section(DocketState& state) : state_(state), session_(frame::TheSession()) {}
+
+  void Run();
+
+ private:
+  void Draw();
+  void RedrawDocket() { DocketScreen(state_, 1, customer_chosen_ ? &sale_shown_ : &unused_flag_); }
+  // A field of `width` at (row, col): blanks in 0 on 3, then one key. A printable key
+  // starts the editor with the field's text; its upper-cased result is returned. Any
+  // other key leaves the text as it was (nothing returned) and is kept in last_key_.
+  std::optional<std::string> EnterField(int row, int col, int width, const std::string& text);
+  // The customer picker at `typed`, then the lookup of the code picked, again while
+  // the code is not in the customer files. Nothing when nothing was picked.
+  std::optional<std::pair<std::string, records::CustomerRecord>> PickCustomer(
+      const std::string& typed);
+  void TakeCustomer();
+  // Menu 5's items; false when Esc at the job number goes back to the menu.
+  bool TakeJobNumber();
+  void TakeDeliveryCode();
+  void TakeDeposit();
+  void NumbersOnly();
+
+  DocketState& state_;
+  frame::Session& session_;
+  platform::Key last_key_{};
+
+  DocketDetails details_;
+  bool customer_chosen_ = false;
+  int sale_shown_ = 0;
+  int unused_flag_ = 0;
+  int64_t deposit_held_ = 0;
+  std::string peeked_;
+};
+
+void Section::Draw() {
+  frame::SetColours(frame::kPanelColours);
+  frame::DrawBox(15, 1, 24, 40);
+  PrintAt(16, 2, "Customer Code:-");
+  PrintAt(23, 2, "Job No:- ");
+  if (details_.invoice_now) PrintAt(22, 20, "Deposit. ");
+  PrintAt(23, 20, "Order No.");
+  frame::SetColours({15, 1});
+  const Party& c = details_.customer;
+  PrintAt(16, 18, c.code);
+  PrintAt(17, 2, c.name);
+  PrintAt(18, 2, c.street);
+  PrintAt(19, 2, c.suburb);
+  PrintAt(20, 2, c.state);
+  PrintAt(21, 2, c.postcode);
+  PrintAt(23, 10, details_.job_no);
+  if (details_.invoice_now) {
+    PrintAt(22, 31, frame::FormatCents("#####.##", deposit_held_ + details_.extra_deposit_cents));
+  }
+  PrintAt(23, 29, details_.order_no);
+
+  frame::SetColours(frame::kPanelColours);
+  frame::DrawBox(15, 41, 24, 80);
+  PrintAt(16, 42, "Deliver Code:-");
+  frame::SetColours({15, 1});
+  const Party& d = details_.delivery;
+  PrintAt(16, 57, d.code);
+  PrintAt(17, 42, d.name);
+  PrintAt(18, 42, d.street);
+  PrintAt(19, 42, d.suburb);
+  PrintAt(20, 42, d.state);
+  PrintAt(21, 42, d.postcode);
+}
+
+std::optional<std::string> Section::EnterField(int row, int col, int width,
+                                               const std::string& text) {
+  frame::SetColours(frame::kInputColours);
+  PrintAt(row, col, std::string(static_cast<size_t>(width), ' '));
+  last_key_ = frame::Con().WaitKey();
+  if (!Printable(last_key_)) return std::nullopt;
+  return Upper(frame::EditField(row, col, text, last_key_, width));
+}
+
+std::optional<std::pair<std::string, records::CustomerRecord>> Section::PickCustomer(
+    const std::string& typed) {
+  const std::string line = frame::PickerLaunchBase(session_, session_.user_no_text) + " " + typed;
+  for (;;) {
+    const std::string code = frame::AnswerPadded(
+        frame::RunPicker("customer", line, session_.WorkFile(frame::kPickerHandOff)), 10);
+    RedrawDocket();
+    Draw();
+    if (AllBlank(code)) return std::nullopt;
+    records::CustomerRecord rec;
+    if (records::LookupByLetterIndex(session_.data_dir, records::kCustomerFiles,
+                                     records::CodeIndexRecord::kLength, code, &rec) != 0) {
+      return std::make_pair(code, rec);
+    }
+  }
+}
+
+void Section::TakeCustomer() {
+  for (;;) {
+    const std::optional<std::string> typed = EnterField(16, 18, 10, "");
+    if (!typed || AllBlank(*typed)) {
+      frame::Con().Beep();
+      Draw();
+      continue;
+    }
+    const auto picked = PickCustomer(*typed);
+    if (!picked) {
+      frame::Con().Beep();
+      continue;
+    }
+    details_.customer = PartyOf(picked->first, picked->second);
+    details_.discount_rate = picked->second.discount_rate;
+    if (picked->second.account_flag == 'N') details_.invoice_now = true;
+    customer_chosen_ = true;
+    RedrawDocket();
+    Draw();
+    return;
+  }
+}
+
+bool Section::TakeJobNumber() {
+  for (;;) {
+    std::optional<std::string> typed = EnterField(23, 10, 10, details_.job_no);
+    if (!typed) {
+      if (last_key_ == platform::kKeyEsc) {
+        Draw();
+        return false;
+      }
+      typed = details_.job_no;
+    }
+    if (AllBlank(*typed)) {
+      frame::Con().Beep();
+      Draw();
+      continue;
+    }
+    if (*typed != details_.job_no) {
+      const std::string line = frame::PickerLaunchBase(session_, session_.user_no_text) + "1" +
+                               Padded(details_.customer.code, 10) + *typed;
+      for (;;) {
+        const std::string answer = frame::AnswerPadded(
+            frame::RunPicker("sitenr", line, session_.WorkFile(frame::kPickerHandOff)), 20);
+        const std::string job = answer.substr(0, 10);
+        RedrawDocket();
+        Draw();
+        if (AllBlank(job)) break;
+        const records::JobLookup found = records::FindJob(session_.data_dir, job);
+        if (found.found) {
+          details_.delivery = PartyOf(job, found.site);
+          break;
+        }
+      }
+    }
+    details_.job_no = details_.delivery.code;
+    RedrawDocket();
+    Draw();
+    if (!AllBlank(details_.job_no)) return true;
+    frame::Con().Beep();
+  }
+}
+
+void Section::TakeDeliveryCode() {
+  for (;;) {
+    std::optional<std::string> typed = EnterField(16, 57, 10, details_.delivery.code);
+    if (!typed) typed = details_.delivery.code;
+    if (AllBlank(*typed)) {
+      frame::Con().Beep();
+      Draw();
+      continue;
+    }
+    if (*typed != details_.delivery.code) {
+      const auto picked = PickCustomer(*typed);
+      if (!picked) {
+        frame::Con().Beep();
+        continue;
+      }
+      details_.delivery = PartyOf(picked->first, picked->second);
+    }
+    RedrawDocket();
+    Draw();
+    return;
+  }
+}
+
+void Section::NumbersOnly() {
+  frame::Con().Beep();
+  frame::SetColours(frame::kMessageColours);
+  frame::CentreText(22, std::string(1, kBar) + "      Numbers Only       " + kBar);
+  frame::CentreText(23, std::string(1, kBar) + " Press a Key to Continue " + kBar);
+  frame::Con().WaitKey();
+}
+
+void Section::TakeDeposit() {
+  for (;;) {
+    deposit_held_ = records::DepositHeldCents(session_.data_dir, details_.customer.code);
+    details_.extra_deposit_cents = 0;
+    frame::SetColours(frame::kMessageColours);
+    frame::DrawBox(19, 28, 22, 54);
+    PrintAt(20, 29, "Deposit Held Now " + frame::FormatCents("#####.##", deposit_held_));
+    PrintAt(21, 29, "Extra Deposit");
+    frame::SetColours(frame::kInputColours);
+    PrintAt(21, 46, std::string(8, ' '));
+    const platform::Key key = frame::Con().WaitKey();
+    if (Printable(key)) {
+      const std::string typed = frame::EditField(21, 46, "", key, 8);
+      if (AllBlank(typed)) return;
+      const frame::MoneyEntry money = frame::ParseMoney(8, Upper(typed));
+      if (money.ok) {
+        details_.extra_deposit_cents = money.cents;
+        return;
+      }
+      NumbersOnly();
+      continue;
+    }
+    if (key == platform::kKeyEnter) return;
+    frame::Con().Beep();
+  }
+}
+
+void Section::Run() {
+  RedrawDocket();
+  details_.invoice_now = false;
+  Draw();
+
+  TakeCustomer();
+
+  for (;;) {
+    int item = 1;
+    frame::PopupMenu(DocketsMenus(), 5, item);
+    if (item == 1) {
+      if (!TakeJobNumber()) continue;
+    } else if (item == 2) {
+      TakeDeliveryCode();
+    }
+    break;
+  }
+
+  if (const std::optional<std::string> typed = EnterField(23, 29, 10, details_.order_no)) {
+    details_.order_no = *typed;
+  }
+  Draw();
+
+  const std::optional<int32_t> next =
+      records::PeekNextNumber(session_.data_dir + records::kDocketIdx);
+  peeked_ = next ? records::FormatDocNumber(*next) : std::string(7, ' ');
+
+  if (state_.hire_lines_flag != 0 && details_.invoice_now) TakeDeposit();
+
+  for (;;) {
+    if (!details_.invoice_now && sale_shown_ != 0) {
+      int item = 1;
+      if (frame::PopupMenu(DocketsMenus(), 8, item) == "  Invoice Now   ") {
+        details_.invoice_now = true;
+      }
+    }
+    int item = 1;
+    details_.from_tomorrow = frame::PopupMenu(DocketsMenus(), 9, item) == "   or Tommorow    ";
+
+    Draw();
+    frame::ShowHelpLine(11, 5,
+                        "Press the <Y> key to accept this Invoice or the <N> key to Abort Invoice");
+    frame::SetColours({15, 1});
+    PrintAt(22, 42, "DOCKET No.:- " + peeked_);
+    frame::SetColours(frame::kMessageColours);
+    PrintAt(23, 42, "DOCKET ACCEPT  [Y] = Yes  [N] = No ");
+    const platform::Key key = frame::Con().WaitKey();
+    if (key.ch == 'Y' || key.ch == 'y') {
+      AcceptDocket(details_);
+      return;
+    }
+    if (key.ch == 'N' || key.ch == 'n') {
+      AbortDocket();
+      return;
+    }
+    frame::Con().Beep();
+  }
+}
+
+}  // namespace
+
+void CustomerSection(DocketState& state) { Section(state).Run(); }
+
+}  // namespace dockets

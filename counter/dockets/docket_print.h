@@ -1,0 +1,98 @@
+// The printed delivery docket and immediate invoice: pages of 80-column text for the
+// spool "inv." + suffix, built from the docket's data alone (no file is read here).
+//
+// Each page starts with the common heading (the letterhead, or blank lines for
+// pre-printed stationery), then the address and reference blocks and the column
+// headings. A line counter starts at 24 (docket) or 22 (invoice) on the first page of a
+// copy and at 21 on a continued page; after each printed line it goes up by one, and a
+// page whose counter has reached page length - 12 is closed with the continued footer.
+// The footer fills blank lines up to its mark, then ends with CR and form feed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace dockets {
+
+// A customer or a delivery address as the documents print it. Texts keep their field
+// widths: code 10, name/street/suburb 30, state/postcode 8, phone/fax 18.
+struct Party {
+  std::string code;
+  std::string name;
+  std::string street;
+  std::string suburb;
+  std::string state;
+  std::string postcode;
+  std::string phone;
+  std::string fax;
+};
+
+// What the page layout needs to know of "print.ter" and "toka.dat".
+struct PageSetup {
+  std::vector<std::string> heading;  // the eight letterhead lines, or seven empty lines
+  int page_length = 66;
+};
+
+// One docket line as held in the work file.
+struct DocketPrintLine {
+  std::string product_code;  // 10
+  std::string product_name;  // 23
+  char line_type = 'H';
+  int32_t replace_price_cents = 0;
+  int32_t unit_price_cents = 0;
+  char price_per = ' ';
+  int32_t quantity = 0;
+};
+
+struct DocketDocument {
+  std::string date_text;   // the launch line's date text
+  std::string docket_no;   // 7, right-justified
+  std::string order_no;    // 10
+  Party customer;
+  Party delivery;          // code blank when the goods go to the customer's address
+  std::vector<DocketPrintLine> lines;
+  bool from_tomorrow = false;
+  int32_t start_date = 0;  // yyyymmdd, printed when hire starts tomorrow
+  int64_t extra_deposit_cents = 0;
+};
+
+// One invoice line as printed.
+struct InvoicePrintLine {
+  char source_kind = 'D';
+  std::string source_no;     // 7
+  std::string product_code;  // 10
+  std::string product_name;  // 23 (the first 21 are printed)
+  char line_type = 'S';
+  int32_t unit_price_cents = 0;
+  int32_t days = 0;
+  int32_t quantity = 0;
+  double line_total_cents = 0;
+};
+
+struct InvoiceDocument {
+  std::string date_text;
+  std::string invoice_no;  // 7, right-justified
+  std::string job_no;      // 10
+  Party customer;
+  std::vector<InvoicePrintLine> lines;
+  double gross_cents = 0;
+  int64_t discount_cents = 0;
+};
+
+// Printed text: one entry per line, without the line end (the spool writer adds CR LF).
+// The form feed that ends a page is the line "\r\f".
+struct PrintedCopy {
+  std::vector<std::string> lines;
+  int footers = 0;  // pages closed (the invoice logs once per footer)
+};
+
+// One copy of the delivery docket.
+PrintedCopy PrintDeliveryDocket(const PageSetup& setup, const DocketDocument& docket);
+// One copy of the invoice.
+PrintedCopy PrintInvoice(const PageSetup& setup, const InvoiceDocument& invoice);
+
+// The seven empty lines that stand for the letterhead on pre-printed stationery.
+std::vector<std::string> BlankHeading();
+
+}  // namespace dockets

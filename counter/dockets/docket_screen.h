@@ -1,0 +1,95 @@
+// The docket entry screen's parts: the screen and its list, the line entry, the line
+// list and the product pickers. One EntryScreen lives while the screen runs; the work
+// file "invoi." + suffix stays open in it until the screen is left.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "counter/dockets/docket.h"
+#include "frame/session.h"
+#include "platform/shared_file.h"
+#include "records/product.h"
+
+namespace dockets {
+
+inline constexpr std::string_view kWorkFilePrefix = "invoi.";
+inline constexpr std::string_view kDocketScreenTitle = "Delivery Docket Screen";
+
+// Menus of the docket entry screen (the program's table, counter/dockets/menus.cpp).
+inline constexpr int kEntryMenu = 1;
+inline constexpr int kHireSellMenu = 2;
+inline constexpr int kPriceMenu = 4;
+
+struct EntryScreen {
+  DocketState& state;
+  frame::Session& session;
+  platform::SharedFile work;  // "invoi." + suffix
+  int32_t line_count = 0;     // counted afresh at every redraw
+  int32_t top = 1;            // the line shown on list row 1
+  int cursor_row = 1;         // 1 to 19
+};
+
+// ---- the screen and its list (docket_screen_draw.cpp) ----
+
+// Lines in the work file: its length / 198 (0 when not open).
+int32_t CountWorkLines(platform::SharedFile& work);
+// Line n of the work file (1 to line_count).
+records::DocketWorkLine ReadWorkLine(platform::SharedFile& work, int32_t n);
+// The title bar, the two heading rows and the list frame.
+void DrawDocketScreen(const frame::Session& session);
+// The 78 characters of a docket line from column 2: code, name, type, replacement
+// price (0.00 for a sale line), unit price, price per, quantity, line total.
+std::string ListRowFields(const records::DocketWorkLine& line);
+// List row r (1 to 19): a docket line, the end line after the last line, or a blank
+// row, in 15 on 1 from column 1.
+void ShowListRow(EntryScreen& screen, int r);
+void ShowListRows(EntryScreen& screen);
+// The current row of the list (cursor_row) in 0 on 3 from column 2.
+void ShowCurrentRow(EntryScreen& screen);
+// Everything the screen loop draws: line_count counted again, the screen, the 19 rows.
+void RedrawScreenAndList(EntryScreen& screen);
+// The product panel: box and labels in 7 on 1.
+void DrawProductPanel();
+// The panel's values for the line in hand, in 7 on 1.
+void ShowPanelValues(const records::DocketWorkLine& line);
+
+// ---- the line entry (line_entry.cpp) ----
+
+// The unit price as the price field shows it: cents with a point before the last two
+// digits (5 reads ".05", 1250 "12.50").
+std::string PriceText(int32_t cents);
+// A quantity typed as an amount: cents / 100, a half going to the even neighbour.
+int64_t QuantityOfAmount(int64_t cents);
+// True when unit price × quantity fits the 32-bit count of cents of a line total.
+bool LineTotalFits(int64_t unit_price_cents, int64_t quantity);
+
+// "Numbers Only" / "Press a Key to Continue" with a beep, then a key.
+void ShowNumbersMessage();
+
+// Looks `code` up in the product files and runs the line entry for a new line
+// (`at_record` 0) or for a line replacing line `at_record`. A code that is not in the
+// product index beeps and makes no line.
+void EnterProductLine(EntryScreen& screen, std::string_view code, int32_t at_record);
+// Runs the line entry on saved line n, its type, price and quantity as starting values.
+void EditSavedLine(EntryScreen& screen, int32_t n);
+
+// ---- the pickers (docket_screen.cpp) ----
+
+// Starts the product picker at `typed` (10 characters); the code picked (the answer's
+// first 13 characters), empty when nothing was picked.
+std::string PickProduct(EntryScreen& screen, std::string_view typed);
+
+// ---- the line list (line_list.cpp) ----
+
+// "Edit existing entry": moves through the lines until Esc; top stays where it is left.
+void LineList(EntryScreen& screen);
+
+// Upper-cases a-z of a typed text.
+std::string UpperCase(std::string_view text);
+// True when the text is empty or only blanks.
+bool IsBlank(std::string_view text);
+
+}  // namespace dockets

@@ -1,0 +1,173 @@
+#include "counter/dockets/invoice.h"
+
+#include "frame/numeric.h"
+#include "records/account_total.h"
+#include "records/invoice.h"
+#include "records/letter_index.h"
+#include "records/number_index.h"
+#include "records/product.h"
+#include "records/record_file.h"
+
+namespace dockets {
+
+using platform::Access;
+using platform::Deny;
+using platform::Disposition;
+
+int64_t LineDiscount(int64_t line_total_cents, int32_t discount_rate) {
+  return frame::DivideRoundHalfEven(line_total_cents * discount_rate, 10000);
+}
+
+InvoiceFigures ComputeInvoice(const std::vector<SaleLine>& lines, int32_t discount_rate) {
+  InvoiceFigures f;
+  for (const SaleLine& line : lines) {
+    const int64_t total = int64_t{line.unit_price_cents} * line.quantity;
+    f.line_totals.push_back(total);
+    f.gross_cents += total;
+    if (discount_rate != 0 && line.discountable)
+      f.discount_cents += LineDiscount(total, discount_rate);
+  }
+  return f;
+}
+
+bool ProductDiscountable(const std::string& data_dir, const std::string& code) {
+  platform::SharedFile index;
+  if (!records::OpenIfExists(data_dir + records::kProductsIdx, Access::kRead, Deny::kNone,
+                             &index)) {
+    return false;
+  }
+  int32_t record_no = 0;
+  if (records::ScanCodeIndex(index, code, &record_no) == 0) return false;
+  index.Close();
+  auto products = records::RecordFile<records::ProductRecord>::OpenIfExists(
+      data_dir + records::kProductsDat, Access::kRead, Deny::kNone);
+  records::ProductRecord product;
+  if (!products.Read(record_no, &product)) return false;
+  return product.discountable == 'Y';
+}
+
+void AddToAccount(platform::SharedFile& account_tot, const std::string& customer_code,
+                  const std::string& customer_name, int64_t amount_cents, int32_t month_end) {
+  records::RecordFile<records::AccountTotalRecord> file(std::move(account_tot));
+  const int32_t n = file.Count();
+  // Walk from the end: records with greater codes are passed over (they will move),
+  // the customer's own record takes the amount, a smaller code ends the walk.
+  int32_t after = n;  // the new record goes at after + 1
+  std::vector<records::AccountTotalRecord> greater;
+  while (after >= 1) {
+    records::AccountTotalRecord rec;
+    file.Read(after, &rec);
+    if (rec.customer_code == customer_code) {
+      rec.current_cents += static_cast<double>(amount_cents);
+      rec.total_owing_cents += static_cast<double>(amount_cents);
+      file.Write(after, rec);
+      account_tot = std::move(file.file());
+      return;
+    }
+    if (rec.customer_code < customer_code) break;
+    greater.push_back(rec);
+    --after;
+  }
+  // greater[0] is record n; move each one place on, the last first.
+  for (size_t i = 0; i < greater.size(); ++i) {
+    file.Write(n + 1 - static_cast<int32_t>(i), greater[i]);
+  }
+  records::AccountTotalRecord added;
+  added.customer_code = customer_code;
+  added.customer_name = customer_name;
+  added.current_cents = static_cast<double>(amount_cents);
+  added.total_owing_cents = static_cast<double>(amount_cents);
+  added.current_end_date = month_end;
+  file.Write(after + 1, added);
+  account_tot = std::move(file.file());
+}
+
+std::optional<InvoiceDocument> WriteImmediateInvoice(const InvoiceRequest& r) {
+  const InvoiceFigures figures = ComputeInvoice(r.lines, r.discount_rate);
+  const std::string& dir = r.data_dir;
+  std::vector<platform::SharedFile> group = platform::OpenGroup({
+      {dir + records::kInvoiceIdx, Access::kReadWrite, Deny::kWrite, Disposition::kOpenOrCreate},
+      {dir + records::kInvoiceDat, Access::kReadWrite, Deny::kWrite, Disposition::kOpenOrCreate},
+      {dir + records::kInvoiceTot, Access::kReadWrite, Deny::kWrite, Disposition::kOpenOrCreate},
+      {dir + records::kAccountTot, Access::kReadWrite, Deny::kWrite, Disposition::kOpenOrCreate},
+  });
+  platform::SharedFile& index = group[0];
+  platform::SharedFile& lines_file = group[1];
+  platform::SharedFile& totals_file = group[2];
+  platform::SharedFile& account_file = group[3];
+
+  const std::optional<records::AllocatedNumber> number =
+      records::AllocateNumber(index, lines_file, records::InvoiceLineRecord::kLength);
+  if (!number) return std::nullopt;
+
+  InvoiceDocument doc;
+  doc.invoice_no = number->number;
+  doc.job_no = r.job_no;
+  doc.customer = r.customer;
+  doc.gross_cents = static_cast<double>(figures.gross_cents);
+  doc.discount_cents = figures.discount_cents;
+
+  std::vector<records::InvoiceLineRecord> recs;
+  for (size_t i = 0; i < r.lines.size(); ++i) {
+    const SaleLine& line = r.lines[i];
+    records::InvoiceLineRecord rec;
+    rec.invoice_no = number->number;
+    rec.source_kind = 'D';
+    rec.source_no = r.docket_no;
+    rec.invoice_date = r.today;
+    rec.customer_code = r.customer.code;
+    rec.job_no = r.job_no;
+    rec.product_code = line.product_code;
+    rec.product_name = line.product_name;
+    rec.line_type = 'S';
+    rec.unit_price_cents = line.unit_price_cents;
+    rec.quantity = line.quantity;
+    rec.price_per = ' ';
+    rec.line_total_cents = static_cast<double>(figures.line_totals[i]);
+    rec.days = 0;
+    rec.date_out = r.today;
+    rec.invoiced_by = r.user_no;
+    recs.push_back(rec);
+
+    InvoicePrintLine printed;
+    printed.source_kind = 'D';
+    printed.source_no = r.docket_no;
+    printed.product_code = line.product_code;
+    printed.product_name = line.product_name;
+    printed.line_type = 'S';
+    printed.unit_price_cents = line.unit_price_cents;
+    printed.quantity = line.quantity;
+    printed.line_total_cents = rec.line_total_cents;
+    doc.lines.push_back(printed);
+  }
+  records::RecordFile<records::InvoiceLineRecord> line_records(std::move(lines_file));
+  line_records.AppendAll(recs);
+
+  records::RecordFile<records::InvoiceTotalRecord> totals(std::move(totals_file));
+  if (figures.gross_cents != 0) {
+    records::InvoiceTotalRecord total;
+    total.invoice_no = number->number;
+    total.customer_code = r.customer.code;
+    total.invoice_date = r.today;
+    total.first_line_record = number->first_record;
+    if (figures.discount_cents != 0) {
+      total.invoice_total_cents = static_cast<double>(-figures.discount_cents);
+      total.amount_owing_cents = total.invoice_total_cents;
+      totals.Append(total);
+    }
+    total.invoice_total_cents = static_cast<double>(figures.gross_cents);
+    total.amount_owing_cents = total.invoice_total_cents;
+    totals.Append(total);
+    AddToAccount(account_file, r.customer.code, r.customer.name,
+                 figures.gross_cents - figures.discount_cents, r.month_end);
+  }
+
+  // What was written reaches the disk before the invoice number is released.
+  line_records.file().Sync();
+  totals.file().Sync();
+  account_file.Sync();
+  index.Sync();
+  return doc;
+}
+
+}  // namespace dockets

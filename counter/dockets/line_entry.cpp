@@ -1,0 +1,298 @@
+// The line entry: hire or sale, the unit price, the quantity and the save question for
+// the line in hand; saving writes the line to the work file and moves its stock out.
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "counter/dockets/docket_screen.h"
+#include "frame/edit_field.h"
+#include "frame/money.h"
+#include "frame/numeric.h"
+#include "frame/pictures.h"
+#include "frame/popup_menu.h"
+#include "frame/screen_kit.h"
+#include "records/letter_index.h"
+#include "records/record_file.h"
+#include "records/stock_movement.h"
+
+namespace dockets {
+
+namespace {
+
+using platform::Key;
+using records::DocketWorkLine;
+
+constexpr int kPriceLength = 8;
+constexpr int kQuantityLength = 8;
+
+struct LineInHand {
+  DocketWorkLine line;
+  int32_t product_record_no = 0;           // the lookup's record in "products.dat"
+  int32_t at_record = 0;                   // 0: a new line
+  std::optional<DocketWorkLine> replaced;  // the saved line this one replaces
+};
+
+bool StartsTyping(const Key& key) { return !key.extended() && key.ch >= '!' && key.ch <= '}'; }
+
+void Help(std::string_view text) {
+  frame::ShowHelpLine(frame::kHelpLineColours.fg, frame::kHelpLineColours.bg, text);
+}
+
+void CentredMessage(int row, std::string_view text) {
+  frame::SetColours(frame::kMessageColours);
+  frame::CentreText(row, std::string("\xB3") + std::string(text) + "\xB3");
+}
+
+// Menu 2 until HIRE or SELL is taken; Esc beeps.
+char ChooseHireOrSale() {
+  for (;;) {
+    int item = 1;
+    const std::string result = frame::PopupMenu(kHireSellMenu, item);
+    if (frame::IsMenuEsc(result)) {
+      frame::Con().Beep();
+      continue;
+    }
+    return item == 1 ? 'H' : 'S';
+  }
+}
+
+enum class Step { kType, kQuantity, kSave, kDropped };
+
+// Steps 2 to 6: the line type and the unit price. Returns the next step.
+Step TypeAndPrice(DocketWorkLine& line) {
+  auto& con = frame::Con();
+  if (line.line_type() != 'H') line.set_line_type(ChooseHireOrSale());
+  Help("[ENTER] to Accept Unit Price, [ESC] to quit, or just type a new price");
+  std::string text;
+  if (line.line_type() == 'H') {
+    text = line.unit_price_cents() == 0 ? "" : PriceText(line.unit_price_cents());
+    frame::SetColours(frame::kInputColours);
+    con.Locate(19, 35);
+    std::string shown = text;
+    shown.resize(kPriceLength, ' ');
+    con.Print(shown);
+  } else {
+    frame::SetColours(frame::kMessageColours);
+    frame::DrawBox(10, 50, 13, 72);
+    con.Locate(11, 51);
+    con.Print("Retail Price " + frame::FormatCents("#####.##", line.product.retail_price));
+    con.Locate(12, 51);
+    con.Print("Trade Price  " + frame::FormatCents("#####.##", line.product.trade_price));
+    for (;;) {
+      int item = 1;
+      const std::string result = frame::PopupMenu(kPriceMenu, item);
+      if (frame::IsMenuEsc(result)) {
+        con.Beep();
+        continue;
+      }
+      if (item == 1) {
+        line.set_unit_price_cents(line.product.retail_price);
+        return Step::kQuantity;
+      }
+      if (item == 2) {
+        line.set_unit_price_cents(line.product.trade_price);
+        return Step::kQuantity;
+      }
+      text.clear();
+      break;
+    }
+  }
+  // The price field.
+  const Key key = con.WaitKey();
+  if (key == platform::kKeyEnter) return Step::kQuantity;
+  if (key == platform::kKeyEsc) return Step::kDropped;
+  if (!StartsTyping(key)) {
+    con.Beep();
+    return Step::kType;
+  }
+  frame::SetColours(frame::kInputColours);
+  const std::string typed = UpperCase(frame::EditField(19, 35, text, key, kPriceLength));
+  const frame::MoneyEntry price = frame::ParseMoney(kPriceLength, typed);
+  if (!price.ok || price.cents > std::numeric_limits<int32_t>::max()) {
+    ShowNumbersMessage();
+    return Step::kType;
+  }
+  line.set_unit_price_cents(static_cast<int32_t>(price.cents));
+  return Step::kQuantity;
+}
+
+// Step 7: the quantity. Returns kSave, kDropped, or kQuantity to ask again.
+Step Quantity(DocketWorkLine& line) {
+  auto& con = frame::Con();
+  ShowPanelValues(line);
+  Help("[ENTER] to Accept quantity, [ESC] to quit, or just type a new quantity");
+  frame::SetColours(frame::kInputColours);
+  con.Locate(21, 35);
+  std::string shown = frame::NumberDigits(line.quantity());
+  shown.resize(std::max<size_t>(shown.size(), kQuantityLength), ' ');
+  con.Print(shown);
+  const Key key = con.WaitKey();
+  if (key == platform::kKeyEsc) return Step::kDropped;
+  if (key == platform::kKeyEnter) {
+    if (line.quantity() <= 0) {
+      con.Beep();
+      CentredMessage(23, "   Zero or Minus Stock   ");
+      return Step::kQuantity;
+    }
+    if (!LineTotalFits(line.unit_price_cents(), line.quantity())) {
+      ShowNumbersMessage();
+      return Step::kQuantity;
+    }
+    return Step::kSave;
+  }
+  if (!StartsTyping(key)) {
+    con.Beep();
+    return Step::kQuantity;
+  }
+  frame::SetColours(frame::kInputColours);
+  const std::string typed = UpperCase(frame::EditField(21, 35, "", key, kQuantityLength));
+  const frame::MoneyEntry amount = frame::ParseMoney(kQuantityLength, typed);
+  const int64_t quantity = QuantityOfAmount(amount.cents);
+  // A line whose total would not fit its 32-bit count of cents is refused here, before
+  // anything is saved or moved.
+  if (!amount.ok || !LineTotalFits(line.unit_price_cents(), quantity)) {
+    ShowNumbersMessage();
+    return Step::kQuantity;
+  }
+  line.set_quantity(static_cast<int32_t>(quantity));
+  return Step::kSave;
+}
+
+// Step 8: the save question. True for "Y", false for "N".
+bool SaveQuestion(const DocketWorkLine& line) {
+  auto& con = frame::Con();
+  for (;;) {
+    ShowPanelValues(line);
+    frame::SetColours(frame::kMessageColours);
+    frame::DrawBox(22, 15, 24, 66);
+    frame::CentreText(23, "Save Data [Y] YES  [N] NO ");
+    Help("Press the <Y> key to accept or the <N> key to Abort Record");
+    const Key key = con.WaitKey();
+    if (key.ch == 'Y' || key.ch == 'y') return true;
+    if (key.ch == 'N' || key.ch == 'n') return false;
+    con.Beep();
+  }
+}
+
+int32_t LookUpProduct(const frame::Session& session, std::string_view code,
+                      records::ProductRecord* product) {
+  return records::LookupByLetterIndex(session.data_dir, records::kProductFiles, 15, code,
+                                      product);
+}
+
+// Writes the line and moves its stock. A line that replaces a saved one first puts the
+// saved line's quantity back for its own product and type, so that the stock out always
+// equals what the work file holds.
+void SaveLine(EntryScreen& screen, LineInHand& hand) {
+  const std::string& dir = screen.session.data_dir;
+  if (hand.line.line_type() == 'H') screen.state.hire_lines_flag = -1;
+  const int32_t n = hand.at_record != 0 ? hand.at_record : CountWorkLines(screen.work) + 1;
+  records::WriteRecord(screen.work, n, hand.line);
+  if (hand.replaced && hand.replaced->product.stock_controlled == 'Y') {
+    const DocketWorkLine& old = *hand.replaced;
+    records::ApplyStockMovement(
+        dir, {.occasion = records::StockOccasion::kDocketAborted,
+              .product_code = old.product.product_code,
+              .quantity = old.quantity(),
+              .line_type = old.line_type(),
+              .line_stock_controlled = old.product.stock_controlled});
+  }
+  if (hand.line.product.stock_controlled != 'Y') return;
+  if (hand.product_record_no == 0) {
+    records::ProductRecord product;
+    hand.product_record_no = LookUpProduct(screen.session, hand.line.product.product_code,
+                                           &product);
+  }
+  if (hand.product_record_no == 0) return;
+  records::ApplyStockMovement(dir, {.occasion = records::StockOccasion::kDocketLineSaved,
+                                    .product_code = hand.line.product.product_code,
+                                    .quantity = hand.line.quantity(),
+                                    .line_type = hand.line.line_type(),
+                                    .record_no = hand.product_record_no,
+                                    .line_stock_controlled =
+                                        hand.line.product.stock_controlled});
+}
+
+// The line entry on the line in hand.
+void RunLineEntry(EntryScreen& screen, LineInHand& hand) {
+  Step step = Step::kType;
+  for (;;) {
+    switch (step) {
+      case Step::kType:
+        ShowPanelValues(hand.line);
+        step = TypeAndPrice(hand.line);
+        break;
+      case Step::kQuantity:
+        step = Quantity(hand.line);
+        break;
+      case Step::kSave:
+        if (SaveQuestion(hand.line)) SaveLine(screen, hand);
+        return;
+      case Step::kDropped:
+        return;
+    }
+  }
+}
+
+}  // namespace
+
+std::string PriceText(int32_t cents) {
+  std::string digits = frame::NumberDigits(cents);
+  if (digits.size() < 2) digits = "0" + digits;
+  if (digits.size() < 3) digits = "." + digits;
+  else digits.insert(digits.size() - 2, ".");
+  return digits;
+}
+
+int64_t QuantityOfAmount(int64_t cents) { return frame::DivideRoundHalfEven(cents, 100); }
+
+bool LineTotalFits(int64_t unit_price_cents, int64_t quantity) {
+  constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+  constexpr int64_t kMin = std::numeric_limits<int32_t>::min();
+  if (unit_price_cents < kMin || unit_price_cents > kMax) return false;
+  if (quantity < kMin || quantity > kMax) return false;
+  const int64_t total = unit_price_cents * quantity;  // both fit 32 bits: no overflow
+  return total >= kMin && total <= kMax;
+}
+
+void ShowNumbersMessage() {
+  frame::Con().Beep();
+  CentredMessage(22, "      Numbers Only       ");
+  CentredMessage(23, " Press a Key to Continue ");
+  frame::WaitForKey();
+}
+
+void EnterProductLine(EntryScreen& screen, std::string_view code, int32_t at_record) {
+  LineInHand hand;
+  hand.product_record_no = LookUpProduct(screen.session, code, &hand.line.product);
+  if (hand.product_record_no == 0) {
+    frame::Con().Beep();
+    return;
+  }
+  hand.at_record = at_record;
+  if (at_record != 0) hand.replaced = ReadWorkLine(screen.work, at_record);
+  RunLineEntry(screen, hand);
+}
+
+void EditSavedLine(EntryScreen& screen, int32_t n) {
+  LineInHand hand;
+  hand.line = ReadWorkLine(screen.work, n);
+  hand.at_record = n;
+  hand.replaced = hand.line;
+  RunLineEntry(screen, hand);
+}
+
+std::string UpperCase(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
+bool IsBlank(std::string_view text) {
+  return text.find_first_not_of(' ') == std::string_view::npos;
+}
+
+}  // namespace dockets

@@ -1,0 +1,398 @@
+// The docket entry screen of dockets, run whole and headless over a small product file:
+// lines through the product picker, hire and sale prices, quantities, the stock each
+// saved line takes out of "products.dat" and the category copy, edits, the line list.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "records/code_index.h"
+#include "records/product.h"
+#include "tests/e2e/harness.h"
+
+namespace {
+
+using records::DocketWorkLine;
+using records::ProductRecord;
+
+constexpr char kWorkFile[] = "invoi.001";
+constexpr int kScriptEnded = e2e::kStatusScriptEnded;  // stopped in the customer section
+
+ProductRecord Product(std::string code, std::string name, char type, int32_t hire, char per,
+                      int32_t replace, int32_t stock, char controlled, int32_t trade,
+                      int32_t retail, int16_t category) {
+  ProductRecord p;
+  p.product_code = code;
+  p.product_name = name;
+  p.manufacturer_code = "";
+  p.supplier_code = "";
+  p.product_type = type;
+  p.hire_price = hire;
+  p.price_per = per;
+  p.replacement_price = replace;
+  p.stock_available = stock;
+  p.stock_controlled = controlled;
+  p.trade_price = trade;
+  p.retail_price = retail;
+  p.main_category = "TOOLS";
+  p.sub_category = "GENERAL";
+  p.category_file_no = category;
+  p.location = "SHED";
+  p.discountable = 'Y';
+  return p;
+}
+
+template <class R>
+std::string EncodeAll(const std::vector<R>& recs) {
+  std::string out;
+  for (const R& r : recs) {
+    uint8_t buf[R::kLength];
+    r.EncodeTo(buf);
+    out.append(reinterpret_cast<char*>(buf), sizeof buf);
+  }
+  return out;
+}
+
+std::string Pad(std::string s, size_t w = 10) {
+  s.resize(w, ' ');
+  return s;
+}
+
+// The fixture company's products, in file order (the index sorts them).
+std::vector<ProductRecord> FixtureProducts() {
+  return {
+      Product("DRILL", "Hammer Drill", 'H', 2500, 'D', 45000, 10, 'Y', 0, 0, 1),
+      Product("LADDER", "Extension Ladder 6m", 'B', 1500, 'D', 30000, 5, 'Y', 8000, 9900, 1),
+      Product("PAINT", "Paint 4 Litre", 'S', 0, ' ', 0, 20, 'Y', 2000, 2550, 2),
+      Product("ROPE", "Rope per metre", 'B', 300, 'H', 100, 0, 'N', 400, 500, 2),
+      Product("SAW", "Circular Saw", 'H', 1800, 'D', 20000, 0, 'Y', 0, 0, 2),
+  };
+}
+
+class DocketEntryTest : public ::testing::Test {
+ protected:
+  void SetUp() override { WriteProducts(FixtureProducts()); }
+
+  // "products.dat" in the order given, "products.idx" sorted, "products.sin" to match,
+  // and the category copies "p1"/"p2" written in the reverse order of the main file.
+  void WriteProducts(const std::vector<ProductRecord>& products) {
+    term_.WriteDataFile("products.dat", EncodeAll(products));
+    std::vector<records::CodeIndexRecord> index;
+    for (size_t i = 0; i < products.size(); ++i) {
+      records::CodeIndexRecord e;
+      e.code = Pad(products[i].product_code);
+      e.record_no = static_cast<int32_t>(i + 1);
+      index.push_back(e);
+    }
+    std::sort(index.begin(), index.end(), [](auto& a, auto& b) { return a.code < b.code; });
+    std::vector<std::string> keys;
+    for (auto& e : index) keys.push_back(e.code);
+    term_.WriteDataFile("products.idx", EncodeAll(index));
+    term_.WriteDataFile("products.sin", EncodeAll(records::LetterStartsFor(keys, 2)));
+    std::map<int, std::vector<ProductRecord>> by_category;
+    for (auto it = products.rbegin(); it != products.rend(); ++it) {
+      by_category[it->category_file_no].push_back(*it);
+    }
+    for (auto& [n, copies] : by_category) {
+      std::vector<records::CodeIndexRecord> cat_index;
+      for (size_t i = 0; i < copies.size(); ++i) {
+        records::CodeIndexRecord e;
+        e.code = Pad(copies[i].product_code);
+        e.record_no = static_cast<int32_t>(i + 1);
+        cat_index.push_back(e);
+      }
+      std::sort(cat_index.begin(), cat_index.end(),
+                [](auto& a, auto& b) { return a.code < b.code; });
+      term_.WriteDataFile(records::CategoryDataFile(n), EncodeAll(copies));
+      term_.WriteDataFile(records::CategoryIndexFile(n), EncodeAll(cat_index));
+    }
+  }
+
+  e2e::RunResult Run(const std::string& keys, const std::string& tail = "") {
+    e2e::RunOptions options;
+    options.env.push_back({"TOKA_BEEPS", term_.Path("beeps.txt")});
+    term_.Remove("beeps.txt");
+    return term_.Run("dockets", e2e::Launch(tail), keys, options);
+  }
+
+  // The script offsets at which the last run beeped.
+  std::vector<size_t> Beeps() {
+    std::vector<size_t> out;
+    const std::string text = term_.ReadFile("beeps.txt");
+    size_t start = 0;
+    while (start < text.size()) {
+      const size_t end = text.find('\n', start);
+      out.push_back(static_cast<size_t>(std::stoul(text.substr(start, end - start))));
+      start = end + 1;
+    }
+    return out;
+  }
+
+  ProductRecord MainRecord(const std::string& code) {
+    const std::string bytes = term_.ReadDataFile("products.dat");
+    for (size_t off = 0; off + ProductRecord::kLength <= bytes.size();
+         off += ProductRecord::kLength) {
+      ProductRecord p = ProductRecord::Decode(reinterpret_cast<const uint8_t*>(&bytes[off]));
+      if (p.product_code == Pad(code)) return p;
+    }
+    ADD_FAILURE() << code << " not in products.dat";
+    return {};
+  }
+  ProductRecord CategoryCopy(const std::string& code, int n) {
+    const std::string bytes = term_.ReadDataFile(records::CategoryDataFile(n));
+    for (size_t off = 0; off + ProductRecord::kLength <= bytes.size();
+         off += ProductRecord::kLength) {
+      ProductRecord p = ProductRecord::Decode(reinterpret_cast<const uint8_t*>(&bytes[off]));
+      if (p.product_code == Pad(code)) return p;
+    }
+    ADD_FAILURE() << code << " not in category " << n;
+    return {};
+  }
+  // Stock available, on hire and total hired, in the main record and the category copy
+  // alike.
+  void ExpectCounts(const std::string& code, int32_t stock, int32_t on_hire, int32_t hired) {
+    const ProductRecord main = MainRecord(code);
+    EXPECT_EQ(main.stock_available, stock) << code;
+    EXPECT_EQ(main.on_hire_qty, on_hire) << code;
+    EXPECT_EQ(main.total_hired, hired) << code;
+    const ProductRecord copy = CategoryCopy(code, main.category_file_no);
+    EXPECT_EQ(copy.stock_available, stock) << code << " category copy";
+    EXPECT_EQ(copy.on_hire_qty, on_hire) << code << " category copy";
+    EXPECT_EQ(copy.total_hired, hired) << code << " category copy";
+  }
+
+  std::vector<DocketWorkLine> WorkLines() {
+    const std::string bytes = term_.ReadFile(kWorkFile);
+    std::vector<DocketWorkLine> lines;
+    for (size_t off = 0; off + DocketWorkLine::kLength <= bytes.size();
+         off += DocketWorkLine::kLength) {
+      lines.push_back(DocketWorkLine::Decode(reinterpret_cast<const uint8_t*>(&bytes[off])));
+    }
+    return lines;
+  }
+
+  void WriteWorkLines(const std::vector<DocketWorkLine>& lines) {
+    term_.WriteFile(kWorkFile, EncodeAll(lines));
+  }
+
+  e2e::Terminal term_;
+};
+
+// A line saved through the picker: menu item 1, part of a code, the picker's Enter.
+std::string PickLine(const std::string& part) { return "<Enter>" + part + "<Enter><Enter>"; }
+
+TEST_F(DocketEntryTest, HireLineThroughThePickerTakesStockOut) {
+  // DRILL is hire only: no HIRE/SELL menu; its hire price is accepted, 3 typed.
+  const e2e::RunResult r = Run(PickLine("dr") + "<Enter>3<Enter>Y<Snap><Esc>");
+  ASSERT_EQ(r.status, kScriptEnded) << r.stderr_text << r.screen().ToString();
+  const e2e::Screen& s = r.snaps.at(0);
+  EXPECT_EQ(s.Text(1, 30, 22), "Delivery Docket Screen") << s.ToString();
+  EXPECT_EQ(s.Text(1, 2, 8), "T.O.K.A.");
+  EXPECT_EQ(s.Text(1, 69, 11), "12 MAR 2024");
+  EXPECT_EQ(s.Row(5),
+            "│DRILL      Hammer Drill            H   450.00    25.00 D        3        75.00│");
+  EXPECT_EQ(s.Text(6, 1, 80), "│ " + std::string(32, '*') + " End of File " +
+                                  std::string(32, '*') + "│");
+  EXPECT_EQ(s.Attr(5, 2), e2e::Attribute(15, 1));
+  EXPECT_EQ(s.Text(19, 31, 19), "   Product Code    ");
+  EXPECT_EQ(s.Attr(19, 31), e2e::Attribute(16, 7));  // the menu's current item
+
+  const std::vector<DocketWorkLine> lines = WorkLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].line_type(), 'H');
+  EXPECT_EQ(lines[0].unit_price_cents(), 2500);
+  EXPECT_EQ(lines[0].quantity(), 3);
+  EXPECT_EQ(lines[0].product.product_name, Pad("Hammer Drill", 23));
+  ExpectCounts("DRILL", 7, 3, 3);
+}
+
+TEST_F(DocketEntryTest, SaleLinesAtRetailTradeAndATypedPrice) {
+  const std::string keys =
+      PickLine("LA") + "<Down><Enter>" + "<Enter>" + "1<Enter>Y" +           // retail
+      PickLine("LA") + "<Down><Enter>" + "<Down><Enter>" + "2<Enter>Y" +     // trade
+      PickLine("PA") + "<Down><Enter>" + "<Down><Down><Enter>12.5<Enter>" +  // typed
+      "4<Enter>Y<Snap><Esc>";
+  const e2e::RunResult r = Run(keys);
+  ASSERT_EQ(r.status, kScriptEnded) << r.stderr_text << r.screen().ToString();
+  const std::vector<DocketWorkLine> lines = WorkLines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].line_type(), 'S');
+  EXPECT_EQ(lines[0].unit_price_cents(), 9900);
+  EXPECT_EQ(lines[0].quantity(), 1);
+  EXPECT_EQ(lines[1].unit_price_cents(), 8000);
+  EXPECT_EQ(lines[1].quantity(), 2);
+  EXPECT_EQ(lines[2].line_type(), 'S');
+  EXPECT_EQ(lines[2].unit_price_cents(), 1250);
+  EXPECT_EQ(lines[2].quantity(), 4);
+  // A sale line shows 0.00 as its replacement price.
+  EXPECT_EQ(r.snaps.at(0).Row(6),
+            "│LADDER     Extension Ladder 6m     S     0.00    80.00 D        2       160.00│");
+  ExpectCounts("LADDER", 2, 0, 0);  // sale lines move stock available only
+  ExpectCounts("PAINT", 16, 0, 0);
+}
+
+TEST_F(DocketEntryTest, QuantitiesRoundHalfToEven) {
+  const e2e::RunResult r =
+      Run(PickLine("DR") + "<Enter>2.5<Enter>Y" + PickLine("DR") + "<Enter>3.5<Enter>Y<Esc>");
+  ASSERT_EQ(r.status, kScriptEnded) << r.stderr_text << r.screen().ToString();
+  const std::vector<DocketWorkLine> lines = WorkLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].quantity(), 2);
+  EXPECT_EQ(lines[1].quantity(), 4);
+  ExpectCounts("DRILL", 4, 6, 6);
+}
+
+TEST_F(DocketEntryTest, ZeroStockShownIsRefusedAndEscDropsTheLine) {
+  // SAW has no stock: Enter on the shown quantity 0 beeps with the message.
+  const std::string keys = PickLine("SA") + "<Enter><Enter><Snap><Esc><Esc>";
+  const e2e::RunResult r = Run(keys);
+  ASSERT_EQ(r.status, 0) << r.stderr_text << r.screen().ToString();  // no lines: the end
+  const e2e::Screen& s = r.snaps.at(0);
+  EXPECT_EQ(s.Text(23, 28, 27), "│   Zero or Minus Stock   │") << s.ToString();
+  EXPECT_EQ(s.Attr(23, 30), e2e::Attribute(15, 4));
+  EXPECT_EQ(Beeps().size(), 1u);
+  EXPECT_TRUE(WorkLines().empty());
+  ExpectCounts("SAW", 0, 0, 0);
+}
+
+TEST_F(DocketEntryTest, NumbersMessageForBadTextAndForATotalTooLarge) {
+  // A letter in the price; then 99999.99 × 30000 does not fit 32 bits of cents.
+  const std::string keys = PickLine("DR") + "1x<Enter><Snap> " + "99999.99<Enter>" +
+                           "30000<Enter><Snap> " + "2<Enter>Y<Esc>";
+  const e2e::RunResult r = Run(keys);
+  ASSERT_EQ(r.status, kScriptEnded) << r.stderr_text << r.screen().ToString();
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(r.snaps.at(i).Text(22, 28, 27), "│      Numbers Only       │")
+        << r.snaps.at(i).ToString();
+    EXPECT_EQ(r.snaps.at(i).Text(23, 28, 27), "│ Press a Key to Continue │");
+  }
+  const std::vector<DocketWorkLine> lines = WorkLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].unit_price_cents(), 9999999);
+  EXPECT_EQ(lines[0].quantity(), 2);
+  ExpectCounts("DRILL", 8, 2, 2);
+}
+
+TEST_F(DocketEntryTest, EditedLinePutsTheOldQuantityBackFirst) {
+  const std::string keys = PickLine("DR") + "<Enter>3<Enter>Y" +
+                           // Edit existing entry, Enter on the line: quantity 5.
+                           "<Down><Down><Enter>" + "<Enter><Enter>5<Enter>Y<Esc>" +
+                           // A typed code over the line: LADDER on hire, 1.
+                           "<Down><Down><Enter>" + "la<Enter><Enter><Enter><Enter>1<Enter>Y" +
+                           "<Esc><Snap><Esc>";
+  const e2e::RunResult r = Run(keys);
+  ASSERT_EQ(r.status, kScriptEnded) << r.stderr_text << r.screen().ToString();
+  const std::vector<DocketWorkLine> lines = WorkLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].product.product_code, Pad("LADDER"));
+  EXPECT_EQ(lines[0].line_type(), 'H');
+  EXPECT_EQ(lines[0].quantity(), 1);
+  ExpectCounts("DRILL", 10, 0, 0);
+  ExpectCounts("LADDER", 4, 1, 1);
+}
+
+TEST_F(DocketEntryTest, EditAfterEnterKeepsStockExact) {
+  const std::string keys = PickLine("DR") + "<Enter>3<Enter>Y" +
+                           "<Down><Down><Enter>" + "<Enter><Enter>5<Enter>Y<Esc><Esc>";
+  const e2e::RunResult r = Run(keys);
+  ASSERT_EQ(r.status, kScriptEnded) << r.stderr_text << r.screen().ToString();
+  ASSERT_EQ(WorkLines().size(), 1u);
+  EXPECT_EQ(WorkLines()[0].quantity(), 5);
+  ExpectCounts("DRILL", 5, 5, 5);
+}
+
+TEST_F(DocketEntryTest, LaunchLineCodeStartsTheFirstLineOrBeepsWhenUnknown) {
+  // A code from the part search in positions 21-30, typed in lower case.
+  e2e::RunResult r = Run("<Enter>1<Enter>Y<Snap><Esc>", "drill     ");
+  ASSERT_EQ(r.status, kScriptEnded) << r.stderr_text << r.screen().ToString();
+  ASSERT_EQ(WorkLines().size(), 1u);
+  ExpectCounts("DRILL", 9, 1, 1);
+  term_.Remove(kWorkFile);
+
+  // A code that is not in the product index: a beep, no line, no movement, the menu.
+  r = Run("<Snap><Esc>", "NOSUCH    ");
+  ASSERT_EQ(r.status, 0) << r.stderr_text << r.screen().ToString();
+  EXPECT_EQ(Beeps().size(), 1u);
+  EXPECT_EQ(r.snaps.at(0).Attr(19, 31), e2e::Attribute(16, 7)) << r.snaps.at(0).ToString();
+  EXPECT_TRUE(WorkLines().empty());
+  ExpectCounts("DRILL", 9, 1, 1);
+}
+
+TEST_F(DocketEntryTest, EditOnAnEmptyDocketBeepsAndKeepsItemThree) {
+  const e2e::RunResult r = Run("<Down><Down><Enter><Snap><Esc>");
+  ASSERT_EQ(r.status, 0) << r.stderr_text;
+  EXPECT_EQ(Beeps().size(), 1u);
+  EXPECT_EQ(r.snaps.at(0).Attr(21, 31), e2e::Attribute(16, 7)) << r.snaps.at(0).ToString();
+}
+
+class LongDocketTest : public DocketEntryTest {
+ protected:
+  // 25 lines left in the work file by an earlier run: ITEM01 to ITEM25.
+  void SetUp() override {
+    DocketEntryTest::SetUp();
+    std::vector<DocketWorkLine> lines;
+    for (int i = 1; i <= 25; ++i) {
+      DocketWorkLine line{Product((i < 10 ? "ITEM0" : "ITEM") + std::to_string(i), "Item",
+                                  'H', 100, 'D', 0, i, 'N', 0, 0, 1)};
+      lines.push_back(line);
+    }
+    WriteWorkLines(lines);
+  }
+  static std::string Code(int i) { return Pad((i < 10 ? "ITEM0" : "ITEM") + std::to_string(i)); }
+};
+
+TEST_F(LongDocketTest, OpensOnTheLastLinesAndKeepsTheWorkFile) {
+  const e2e::RunResult r = Run("<Snap><Esc>");
+  ASSERT_EQ(r.status, kScriptEnded) << r.stderr_text;
+  const e2e::Screen& s = r.snaps.at(0);
+  for (int row = 1; row <= 10; ++row) {
+    EXPECT_EQ(s.Text(4 + row, 2, 10), Code(15 + row)) << s.ToString();
+  }
+  EXPECT_TRUE(s.Text(15, 1, 80).find("End of File") != std::string::npos) << s.ToString();
+  EXPECT_EQ(s.Row(16), "│" + std::string(78, ' ') + "│");
+  EXPECT_EQ(WorkLines().size(), 25u);
+}
+
+TEST_F(LongDocketTest, LineListPagesAndBeepsAtTheEnds) {
+  // Into the list (top 16, current line 16), then:
+  const std::string into = "<Down><Down><Enter>";
+  const std::string pgdn = "<PgDn>";          // 35 passes 25: beep, top 25
+  const std::string down_last = "<Down>";     // the last line: beep
+  const std::string pgup_twice = "<PgUp><PgUp>";  // 6, then 1 (no beep)
+  const std::string pgup_top = "<PgUp>";      // already at 1: beep
+  const std::string up_top = "<Up>";          // row 1, top 1: beep
+  std::string downs;
+  for (int i = 0; i < 19; ++i) downs += "<Down>";  // the 19th scrolls: top 2
+  const std::string keys = into + pgdn + "<Snap>" + down_last + pgup_twice + pgup_top + up_top +
+                           "<Snap>" + downs + "<Snap><Esc><Snap><Esc>";
+  const e2e::RunResult r = Run(keys);
+  ASSERT_EQ(r.status, kScriptEnded) << r.stderr_text;
+  ASSERT_GE(r.snaps.size(), 4u);
+
+  EXPECT_EQ(r.snaps[0].Text(5, 2, 10), Code(25)) << r.snaps[0].ToString();
+  EXPECT_EQ(r.snaps[0].Attr(5, 2), e2e::Attribute(0, 3));
+  EXPECT_EQ(r.snaps[1].Text(5, 2, 10), Code(1)) << r.snaps[1].ToString();
+  EXPECT_EQ(r.snaps[1].Attr(5, 2), e2e::Attribute(0, 3));
+  EXPECT_EQ(r.snaps[2].Text(5, 2, 10), Code(2)) << r.snaps[2].ToString();
+  EXPECT_EQ(r.snaps[2].Text(23, 2, 10), Code(20));
+  EXPECT_EQ(r.snaps[2].Attr(23, 2), e2e::Attribute(0, 3));
+  EXPECT_EQ(r.snaps[2].Attr(22, 2), e2e::Attribute(15, 1));
+  // Back at the menu the list stays where the line list left it.
+  EXPECT_EQ(r.snaps[3].Text(5, 2, 10), Code(2)) << r.snaps[3].ToString();
+
+  size_t at = into.size() + pgdn.size();
+  const size_t beep_pgdn = at;
+  at += std::string("<Snap>").size() + down_last.size();
+  const size_t beep_down = at;
+  at += pgup_twice.size() + pgup_top.size();
+  const size_t beep_pgup = at;
+  at += up_top.size();
+  const size_t beep_up = at;
+  // A beep is logged with the script read up to the key's end (or the <Snap> after it).
+  const std::vector<size_t> want = {beep_pgdn, beep_down, beep_pgup, beep_up};
+  EXPECT_EQ(Beeps(), want);
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+#include "frame/handoff.h"
+
+#include <vector>
+
+#include "platform/env.h"
+#include "platform/shared_file.h"
+
+namespace frame {
+namespace {
+
+constexpr uint8_t kEmptyLine[] = {'\r', '\n'};
+constexpr size_t kLineLimit = 4096;  // far more than any answer
+
+void CreateWithEmptyLine(const std::string& path) {
+  platform::SharedFile file =
+      platform::SharedFile::Open(path, platform::Access::kWrite, platform::Deny::kNone,
+                                 platform::Disposition::kCreateTruncate);
+  if (file.is_open()) file.WriteAt(0, kEmptyLine);
+}
+
+// The first line of the file, or "" when it cannot be opened.
+std::string ReadFirstLine(const std::string& path) {
+  platform::SharedFile file;
+  if (platform::SharedFile::TryOpen(path, platform::Access::kRead, platform::Deny::kNone,
+                                    platform::Disposition::kOpenExisting, &file) != 0) {
+    return {};
+  }
+  const uint64_t size = file.Size();
+  std::vector<uint8_t> bytes(size < kLineLimit ? static_cast<size_t>(size) : kLineLimit);
+  file.ReadAt(0, bytes);
+  std::string line;
+  for (uint8_t b : bytes) {
+    if (b == '\r' || b == '\n') break;
+    line += static_cast<char>(b);
+  }
+  return line;
+}
+
+}  // namespace
+
+std::string PickerLaunchBase(const Session& session, std::string_view user_text) {
+  return std::string(user_text) + "2" + session.launch.menu_con_record + session.launch.date_text +
+         session.launch.terminal_suffix;
+}
+
+std::string RunPicker(std::string_view program, std::string_view launch_line,
+                      std::string_view handoff_file) {
+  const std::string path(handoff_file);
+  CreateWithEmptyLine(path);
+
+  platform::Console& con = Con();
+  con.Suspend();
+  int status = 0;
+  // A picker that cannot be found leaves the empty line: nothing picked.
+  platform::TheEnv().programs->Run(std::string(program), std::string(launch_line), &status);
+  con.Resume();
+
+  std::string answer = ReadFirstLine(path);
+  platform::RemoveFile(path);
+  return answer;
+}
+
+std::string AnswerPadded(std::string_view answer, size_t width) {
+  std::string text(answer.substr(0, width));
+  text.resize(width, ' ');
+  return text;
+}
+
+std::string AnswerFirst(std::string_view answer, size_t count) {
+  return std::string(answer.substr(0, count));
+}
+
+}  // namespace frame

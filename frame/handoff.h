@@ -1,0 +1,47 @@
+// The picker hand-off: a screen that needs the operator to pick something another
+// program owns (a customer, a product, a job site, a user) starts that program, the
+// picker, waits for it, and reads the answer it left in a one-line hand-off file in the
+// current directory.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "frame/session.h"
+
+namespace frame {
+
+// Hand-off file prefixes; the file is the prefix followed by the terminal suffix.
+// The answer of customer, products, users and sitenr:
+inline constexpr std::string_view kPickerHandOff = "cust8-1.";
+// The answer of enquiry to a program of the suite, and to the launcher:
+inline constexpr std::string_view kEnquiryHandOff = "enqu14-1.";
+inline constexpr std::string_view kLauncherHandOff = "menu1-5.";
+
+// The first 20 positions of a picker's launch line, rebuilt from the caller's own:
+// `user_text` ("0007", or "0000" in credits, payment, chrgvw and cashvw), the scheme
+// digit "2", then the caller's menu.con record, date text and terminal suffix.
+std::string PickerLaunchBase(const Session& session, std::string_view user_text);
+
+// Runs one exchange and returns the answer, the first line of the hand-off file without
+// its line end (CR, LF); trailing blanks are kept. An empty answer means nothing was
+// picked.
+//   1. The hand-off file is created (an existing one overwritten) holding one empty line.
+//   2. The console gives the terminal to the picker, which is started directly with the
+//      launch line as its one argument (every blank kept) and waited for; then the
+//      console takes the terminal back with a full repaint.
+//   3. The first line is read and the file deleted.
+// A picker that cannot be started leaves the empty line: nothing picked. A hand-off
+// file the picker deleted or left unreadable also reads as nothing picked.
+// The caller redraws its own screen afterwards.
+std::string RunPicker(std::string_view program, std::string_view launch_line,
+                      std::string_view handoff_file);
+
+// Shaping of answers, as each caller keeps them:
+// padded with blanks (or cut) to `width`: a customer code (10), a job site (20).
+std::string AnswerPadded(std::string_view answer, size_t width);
+// its first `count` characters (fewer when shorter): a product code (13 or 10), a user
+// (13), a job site picked from an enquiry (20). The whole line is the answer itself.
+std::string AnswerFirst(std::string_view answer, size_t count);
+
+}  // namespace frame

@@ -1,0 +1,137 @@
+#include "frame/handoff.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "frame/kit_test_console.h"
+#include "platform/run_error.h"
+
+namespace frame {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A terminal's current directory with a small test picker on PATH. The picker records
+// how many arguments it got and the launch line, then answers through the hand-off file
+// named by the suffix in positions 18-20, as the pickers do. What it answers is read
+// from "answer" in the current directory: a missing file leaves the empty line, the
+// word DELETE removes the hand-off file.
+class HandOffTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/kit-handoff-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    fs::create_directory(dir_ / "bin");
+    const fs::path picker = dir_ / "bin" / "testpick";
+    std::ofstream(picker) << "#!/bin/sh\n"
+                             "printf '%s' \"$#\" > argc\n"
+                             "printf '%s' \"$1\" > launch\n"
+                             "f=cust8-1.$(printf '%s' \"$1\" | cut -c18-20)\n"
+                             "if [ -f answer ]; then\n"
+                             "  if [ \"$(cat answer)\" = DELETE ]; then rm -f \"$f\";\n"
+                             "  else cat answer > \"$f\"; fi\n"
+                             "fi\n";
+    fs::permissions(picker, fs::perms::owner_all);
+    old_cwd_ = fs::current_path();
+    fs::current_path(dir_);
+    const char* path = std::getenv("PATH");
+    old_path_ = path ? path : "";
+    setenv("PATH", ((dir_ / "bin").string() + ":" + old_path_).c_str(), 1);
+    platform::InstallRunErrorHandler(
+        [](int) -> platform::RunErrorAction { throw platform::ProgramEnd{1}; });
+  }
+  void TearDown() override {
+    setenv("PATH", old_path_.c_str(), 1);
+    fs::current_path(old_cwd_);
+    fs::remove_all(dir_);
+  }
+  void Answer(const std::string& bytes) {
+    std::ofstream(dir_ / "answer", std::ios::binary) << bytes;
+  }
+
+  fs::path dir_;
+  fs::path old_cwd_;
+  std::string old_path_;
+};
+
+// dockets asking the customer picker for what was typed: base, " ", the typed code.
+constexpr const char* kLaunch = "000721 9 MAR 2001001 AB        ";
+
+TEST_F(HandOffTest, RoundTripKeepsEveryBlank) {
+  KitTestConsole& con = UseKitTestConsole("");
+  Answer("C1234   \r\nsecond line\r\n");
+  const std::string answer = RunPicker("testpick", kLaunch, "cust8-1.001");
+  EXPECT_EQ(answer, "C1234   ");  // only the line end is stripped
+  EXPECT_EQ(ReadText("argc"), "1");
+  EXPECT_EQ(ReadText("launch"), kLaunch);
+  EXPECT_FALSE(fs::exists("cust8-1.001"));
+  EXPECT_EQ(con.suspends, 1);
+  EXPECT_EQ(con.resumes, 1);
+  EXPECT_EQ(AnswerPadded(answer, 10), "C1234     ");
+}
+
+TEST_F(HandOffTest, AnswerWithOnlyLineFeed) {
+  UseKitTestConsole("");
+  Answer("PROD-12\n");
+  EXPECT_EQ(RunPicker("testpick", kLaunch, "cust8-1.001"), "PROD-12");
+}
+
+TEST_F(HandOffTest, NothingPicked) {
+  UseKitTestConsole("");
+  // The picker ends without writing (Esc in it): the empty line is left.
+  EXPECT_EQ(RunPicker("testpick", kLaunch, "cust8-1.001"), "");
+  EXPECT_FALSE(fs::exists("cust8-1.001"));
+  // The picker deleted the hand-off file.
+  Answer("DELETE");
+  EXPECT_EQ(RunPicker("testpick", kLaunch, "cust8-1.001"), "");
+  // An empty file with no line at all.
+  Answer("");
+  EXPECT_EQ(RunPicker("testpick", kLaunch, "cust8-1.001"), "");
+}
+
+TEST_F(HandOffTest, OldAnswerIsOverwrittenBeforeThePickerRuns) {
+  UseKitTestConsole("");
+  std::ofstream("cust8-1.001") << "STALE     \r\n";
+  EXPECT_EQ(RunPicker("testpick", kLaunch, "cust8-1.001"), "");
+}
+
+TEST_F(HandOffTest, MissingPickerPicksNothing) {
+  UseKitTestConsole("");
+  EXPECT_EQ(RunPicker("no-such-picker-here", kLaunch, "cust8-1.001"), "");
+  EXPECT_FALSE(fs::exists("cust8-1.001"));
+}
+
+TEST(HandOffShapingTest, AnswersAsTheCallersKeepThem) {
+  EXPECT_EQ(AnswerPadded("ABC123", 10), "ABC123    ");  // customer code
+  EXPECT_EQ(AnswerPadded("JOB1      CUST", 20), "JOB1      CUST      ");
+  EXPECT_EQ(AnswerPadded("", 10), "          ");
+  EXPECT_EQ(AnswerFirst("P-100     ", 13), "P-100     ");  // product, 13
+  EXPECT_EQ(AnswerFirst("P-100     XYZW", 13), "P-100     XYZ");
+  EXPECT_EQ(AnswerFirst("P-100     XYZW", 10), "P-100     ");
+}
+
+TEST(HandOffShapingTest, LaunchBaseFromTheCallersLine) {
+  Session session;
+  session.launch.menu_con_record = "1";
+  session.launch.date_text = " 9 MAR 2001";
+  session.launch.terminal_suffix = "001";
+  EXPECT_EQ(PickerLaunchBase(session, "0007"), "000721 9 MAR 2001001");
+  EXPECT_EQ(PickerLaunchBase(session, "0000").size(), 20u);
+}
+
+}  // namespace
+}  // namespace frame

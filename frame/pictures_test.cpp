@@ -1,0 +1,87 @@
+#include "frame/pictures.h"
+
+#include <gtest/gtest.h>
+
+namespace frame {
+namespace {
+
+TEST(PictureTest, AmountsInCents) {
+  struct Case {
+    const char* picture;
+    int64_t cents;
+    const char* want;
+  } cases[] = {
+      {"#####.##", 0, "    0.00"},
+      {"#####.##", 50, "    0.50"},
+      {"#####.##", 9999999, "99999.99"},
+      {"#####.##", 10000000, "%100000.00"},  // one integer position too many
+      {"#####.##", -500, "   -5.00"},
+      {"#####.##", -50, "   -0.50"},
+      {"#####.##", -999999, "-9999.99"},  // the sign takes an integer position
+      {"#####.##", -9999999, "%-99999.99"},
+      {"######.##", 123456, "  1234.56"},
+      {"###,###,###.##", 100000000, "  1,000,000.00"},
+      {"###,###,###.##", 99999999999, "999,999,999.99"},
+      {"###,###,###.##", 5, "          0.05"},
+      {"##,###,###.##", 123456, "     1,234.56"},
+      {"##,###,###.##", -123456789, "-1,234,567.89"},
+      {"##,###,###.##", 10000000000, "%100,000,000.00"},
+      {"#######", 1250, "     12"},  // 12.50 rounds to the even 12
+      {"#######", 1350, "     14"},
+      {"###", 0, "  0"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatCents(c.picture, c.cents), c.want) << c.picture << " " << c.cents;
+  }
+}
+
+TEST(PictureTest, NumbersInTheirOwnUnits) {
+  EXPECT_EQ(FormatPicture("###", 7), "  7");
+  EXPECT_EQ(FormatPicture("###", -12), "-12");
+  EXPECT_EQ(FormatPicture("###", 1234), "%1234");
+  EXPECT_EQ(FormatPicture("########", 2.5), "       2");  // half to even
+  EXPECT_EQ(FormatPicture("#####.##", 12.5), "   12.50");
+  EXPECT_EQ(FormatPicture("#####.##", 0.125), "    0.12");
+}
+
+TEST(PlainNumberTest, LeadingBlankAndTrailingBlank) {
+  EXPECT_EQ(NumberText(12), " 12");
+  EXPECT_EQ(NumberText(-3), "-3");
+  EXPECT_EQ(PrintedNumber(0), " 0 ");
+  EXPECT_EQ(PrintedNumber(-45), "-45 ");
+  EXPECT_EQ(NumberDigits(7), "7");
+  EXPECT_EQ(NumberDigits(-7), "-7");
+}
+
+TEST(PrintedLinesTest, ItemsGoToTheirColumnsOrToTheNextLine) {
+  PrintedLines out;
+  out.At(5, "AB").At(10, "CD").Text("EF");
+  out.At(8, "X");   // column 8 already passed: next line
+  out.At(9, "Y");   // the next character falls in column 9: no blanks
+  out.At(1, "ZZ");  // passed again
+  EXPECT_EQ(out.lines(), (std::vector<std::string>{"    AB   CDEF", "       XY", "ZZ"}));
+  out.NewLine().At(3, "Q");
+  EXPECT_EQ(out.lines().back(), "  Q");
+}
+
+TEST(DateFormTest, StoredDatesAndTimes) {
+  EXPECT_EQ(DateForm(20010309), "09-03-2001");
+  EXPECT_EQ(DateForm(19991231), "31-12-1999");
+  EXPECT_EQ(TimeForm(907), "09:07");
+  EXPECT_EQ(TimeForm(1405), "14:05");
+  EXPECT_EQ(TimeForm(5), "00:05");
+  EXPECT_EQ(TimeForm(0), "00:00");
+}
+
+TEST(DateFormTest, TodayFromTheClock) {
+  const platform::DateTime now{2001, 3, 9, 9, 7, 30};
+  EXPECT_EQ(SystemDateText(now), "03-09-2001");
+  EXPECT_EQ(SystemTimeText(now), "09:07:30");
+  EXPECT_EQ(DateNumber(now), 20010309);
+  EXPECT_EQ(TimeNumber(now), 907);
+  EXPECT_EQ(TimeNumber(platform::DateTime{2001, 12, 31, 0, 0, 59}), 0);
+  EXPECT_EQ(TimeNumber(platform::DateTime{2001, 12, 31, 23, 59, 59}), 2359);
+}
+
+}  // namespace
+}  // namespace frame

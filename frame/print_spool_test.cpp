@@ -1,0 +1,194 @@
+#include "frame/print_spool.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+
+#include "frame/activity_log.h"
+#include "frame/kit_test_console.h"
+#include "frame/popup_menu.h"
+#include "frame/run_error_handler.h"
+#include "frame/session.h"
+#include "platform/env.h"
+#include "platform/printers.h"
+
+namespace frame {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr MenuItem kPrinterItems[] = {
+    {20, 31, "Local Printer      ", "local"},
+    {21, 31, "1st Network Printer", "lpt2"},
+    {22, 31, "2nd Network Printer", "lpt3"},
+};
+constexpr MenuItem kFinishItems[] = {
+    {21, 31, "Finish This Print  ", "finish"},
+    {22, 31, "Redo This Print Job", "redo"},
+};
+constexpr MenuDef kMenus[] = {
+    {6, kPrinterItems, {19, 30, 23, 50}},
+    {7, kFinishItems, {20, 30, 23, 50}},
+};
+
+constexpr char kSpool[] = "HEADING\r\n\r\nline two\r\n\r\f\r\nlast\r\n";
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A spool file, the printer ports mapped through the environment as an installation
+// maps them, the reference handler and a user number that logs.
+class PrintSpoolFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("print_spool_test_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    spool_ = (dir_ / "inv.001").string();
+    WriteSpool(kSpool);
+    ::unsetenv("LPT1");
+    ::unsetenv("LPT2");
+    ::unsetenv("LPT3");
+    ::setenv("TOKA_PRINTER_TIMEOUT_MS", "2000", 1);
+    printers_ = platform::MakeEnvPrinters();
+    platform::SetPrintersForTest(printers_.get());
+    InstallMenuTable(kMenus);
+    InstallHandleRunError(HandlerKind::kReference);
+    Session& s = TheSession();
+    s.launch.user_no = 7;
+    s.data_dir = (dir_ / "").string();
+    s.printer_error = 0;
+  }
+  void TearDown() override {
+    platform::SetPrintersForTest(nullptr);
+    fs::remove_all(dir_);
+  }
+  void WriteSpool(const std::string& text) { std::ofstream(spool_, std::ios::binary) << text; }
+  std::string Port(const char* name) {
+    const std::string path = (dir_ / name).string();
+    return path;
+  }
+  int LogRecords() {
+    return static_cast<int>(fs::exists(dir_ / "7.log") ? fs::file_size(dir_ / "7.log") / 58
+                                                        : 0);
+  }
+  bool SawOnRow(const KitTestConsole& con, int row, const std::string& text) {
+    for (const auto& screen : con.screens_at_wait) {
+      if (KitTestConsole::TextIn(screen, row, 1, 80).find(text) != std::string::npos) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  fs::path dir_;
+  std::string spool_;
+  std::unique_ptr<platform::Printers> printers_;
+};
+
+TEST_F(PrintSpoolFileTest, FailingPrinterThenAnotherGetsTheWholeSpoolOnce) {
+  ::setenv("LPT1", "|false", 1);
+  const std::string lpt2 = Port("lpt2.txt");
+  ::setenv("LPT2", lpt2.c_str(), 1);
+  // LPT1 (fails), a key for the box, LPT2, Esc in the finish menu (shown again), Finish.
+  KitTestConsole& con = UseKitTestConsole("<Enter> <Down><Enter><Esc><Enter>");
+  PrintSpoolFile(spool_, {true, "0"}, "Printed Above Delivery Docket &/or Invoice");
+  EXPECT_TRUE(SawOnRow(con, 20, "Printer not responding"));
+  EXPECT_TRUE(SawOnRow(con, 24, std::string(kChooseReportPrinter)));
+  EXPECT_EQ(ReadAll(lpt2), std::string("\r\n") + kSpool);
+  EXPECT_EQ(TheSession().printer_error, 0);
+  EXPECT_EQ(LogRecords(), 1);
+  EXPECT_EQ(con.screens_at_wait.size(), 6u);  // each key of the script was asked for once
+}
+
+TEST_F(PrintSpoolFileTest, UnmappedPortSaysNoPrinterAvailable) {
+  const std::string lpt2 = Port("lpt2.txt");
+  ::setenv("LPT2", lpt2.c_str(), 1);
+  // LPT3 is not mapped: the box, then LPT2, then Finish.
+  KitTestConsole& con = UseKitTestConsole("<Up><Enter> <Down><Enter><Enter>");
+  PrintSpoolFile(spool_, {true, "0"}, "Printed Above Reprint");
+  EXPECT_TRUE(SawOnRow(con, 20, "No Printer Available"));
+  EXPECT_EQ(ReadAll(lpt2), std::string("\r\n") + kSpool);
+  EXPECT_EQ(LogRecords(), 1);
+}
+
+TEST_F(PrintSpoolFileTest, DefaultPortWithoutMenuThenRedoAsks) {
+  const std::string lpt1 = Port("lpt1.txt");
+  const std::string lpt3 = Port("lpt3.txt");
+  ::setenv("LPT1", lpt1.c_str(), 1);
+  ::setenv("LPT3", lpt3.c_str(), 1);
+  // No printer menu at first; the finish menu: Redo; the printer menu: LPT3; Finish.
+  KitTestConsole& con = UseKitTestConsole("<Down><Enter><Up><Enter><Enter>");
+  PrintSpoolFile(spool_, {false, "1"}, "Printed Above Reprint");
+  EXPECT_EQ(ReadAll(lpt1), std::string("\r\n") + kSpool);
+  EXPECT_EQ(ReadAll(lpt3), std::string("\r\n") + kSpool);
+  EXPECT_EQ(LogRecords(), 2);
+  // The first key was asked for by the finish menu, not by a printer menu.
+  EXPECT_EQ(KitTestConsole::TextIn(con.screens_at_wait[0], 21, 31, 19), "Finish This Print  ");
+}
+
+TEST_F(PrintSpoolFileTest, DefaultPortOutsideOneToThreeShowsTheMenu) {
+  const std::string lpt1 = Port("lpt1.txt");
+  ::setenv("LPT1", lpt1.c_str(), 1);
+  UseKitTestConsole("<Enter><Enter>");
+  PrintSpoolFile(spool_, {false, "0"}, "Printed Above Reprint");
+  EXPECT_EQ(ReadAll(lpt1), std::string("\r\n") + kSpool);
+}
+
+TEST_F(PrintSpoolFileTest, EscInThePrinterMenuPrintsAndLogsNothing) {
+  const std::string lpt1 = Port("lpt1.txt");
+  ::setenv("LPT1", lpt1.c_str(), 1);
+  UseKitTestConsole("<Esc><Enter>");
+  PrintSpoolFile(spool_, {true, "1"}, "Printed Above Reprint");
+  EXPECT_FALSE(fs::exists(lpt1));
+  EXPECT_EQ(LogRecords(), 0);
+  EXPECT_TRUE(fs::exists(spool_));  // the caller deletes it
+}
+
+TEST_F(PrintSpoolFileTest, EmptySpoolSendsOnlyTheProbeAndStillLogs) {
+  WriteSpool("");
+  const std::string lpt1 = Port("lpt1.txt");
+  ::setenv("LPT1", lpt1.c_str(), 1);
+  UseKitTestConsole("<Enter><Enter>");
+  PrintSpoolFile(spool_, {true, "1"}, "Printed Above Reprint");
+  EXPECT_EQ(ReadAll(lpt1), "\r\n");
+  EXPECT_EQ(LogRecords(), 1);
+}
+
+TEST_F(PrintSpoolFileTest, UserZeroLogsNothing) {
+  TheSession().launch.user_no = 0;
+  const std::string lpt1 = Port("lpt1.txt");
+  ::setenv("LPT1", lpt1.c_str(), 1);
+  UseKitTestConsole("<Enter>");
+  PrintSpoolFile(spool_, {false, "1"}, "Printed Above Reprint");
+  EXPECT_EQ(LogRecords(), 0);
+}
+
+TEST(PrintCentredLineTest, CentresOnTheEightyColumnPage) {
+  struct Case {
+    size_t length;
+    int column;
+  } cases[] = {{0, 41}, {1, 40}, {5, 38}, {7, 38}, {9, 36}, {30, 26}, {22, 30}, {80, 1}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(PrintCentredColumn(c.length), c.column) << c.length;
+    const std::string text(c.length, 'x');
+    std::string channel = "before\r\n";
+    PrintCentredLine(channel, text);
+    EXPECT_EQ(channel, "before\r\n" + std::string(static_cast<size_t>(c.column - 1), ' ') +
+                           text + "\r\n")
+        << c.length;
+  }
+}
+
+}  // namespace
+}  // namespace frame

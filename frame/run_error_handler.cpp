@@ -1,0 +1,129 @@
+#include "frame/run_error_handler.h"
+
+#include <chrono>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "frame/screen_kit.h"
+
+namespace frame {
+namespace {
+
+using platform::RunErrorAction;
+
+void ShowBox(ColourPair colours, bool beep, int top, int left, int bottom, int right,
+             std::initializer_list<std::pair<int, std::string_view>> lines) {
+  if (beep) Con().Beep();
+  SetColours(colours);
+  DrawBox(top, left, bottom, right);
+  for (const auto& [row, text] : lines) CentreText(row, text);
+}
+
+RunErrorAction PrinterError(int error) {
+  ShowBox(kMessageColours, true, 19, 27, 23, 53,
+          {{20, error == platform::kErrNoPrinter ? "No Printer Available"
+                                                 : "Printer not responding"},
+           {21, "Choose Another Printer"},
+           {22, "Press any to continue"}});
+  TheSession().printer_error = -1;
+  WaitForKey();
+  return RunErrorAction::kSkip;
+}
+
+RunErrorAction DiskError(int error, ColourPair colours) {
+  if (error == platform::kErrDiskFull) {
+    ShowBox(colours, true, 8, 17, 13, 63,
+            {{9, "You Have run out of Space on HARD DRIVE"},
+             {10, "This could Be a Fatal Error"},
+             {11, "Press any key to try Again"},
+             {12, "If succesfull power down & Make Some Space"}});
+  } else {
+    ShowBox(colours, true, 8, 17, 13, 63,
+            {{9, "Can't Find Hard or Floppy Drive or Disk Error"},
+             {10, "This could be a Fatal Error"},
+             {11, "Press any key to try Again"},
+             {12, "If succesfull power down & check Disk Drives"}});
+  }
+  WaitForKey();
+  return RunErrorAction::kRetry;
+}
+
+RunErrorAction Busy(ColourPair colours) {
+  ShowBox(colours, false, 20, 32, 23, 49, {{21, "Data File Busy"}, {22, "Please Wait"}});
+  Con().Refresh();
+  PauseBeforeRetry();
+  return RunErrorAction::kRetry;
+}
+
+[[noreturn]] void Unforeseen(int error) {
+  TheSession().unforeseen_error = error;
+  throw platform::ProgramEnd{kExitUnforeseen};
+}
+
+bool IsPrinterError(int error) {
+  return error == platform::kErrDeviceTimeout || error == platform::kErrDeviceFault ||
+         error == platform::kErrOutOfPaper || error == platform::kErrNoPrinter;
+}
+
+bool IsDiskError(int error) {
+  return error == platform::kErrDiskFull || error == platform::kErrDiskNotReady ||
+         error == platform::kErrMedia;
+}
+
+}  // namespace
+
+RunErrorAction HandleRunError(HandlerKind kind, int error) {
+  ColourPair disk_colours = kMessageColours;
+  ColourPair busy_colours = kBusyColours;
+  if (kind == HandlerKind::kKemo1) {
+    // Entries 9 and 10 of the scheme's colour table: pair 5, and pair 5 reversed.
+    const ColourPair pair5 = KemoColours(TheSession().launch.scheme, 5);
+    disk_colours = pair5;
+    busy_colours = ColourPair{pair5.bg, pair5.fg};
+  }
+
+  if (IsPrinterError(error) && kind == HandlerKind::kReference) return PrinterError(error);
+  if (IsDiskError(error)) return DiskError(error, disk_colours);
+  if (error == platform::kErrBusy) return Busy(busy_colours);
+
+  const bool probe_failed =
+      (kind == HandlerKind::kKemo1 && error == platform::kErrPathNotFound) ||
+      (kind == HandlerKind::kSetbiz &&
+       (error == platform::kErrNotFound || error == platform::kErrBadFileName ||
+        error == platform::kErrPathNotFound));
+  if (probe_failed) {
+    TheSession().directory_found = 0;
+    return RunErrorAction::kSkip;
+  }
+  Unforeseen(error);
+}
+
+void InstallHandleRunError(HandlerKind kind) {
+  platform::InstallRunErrorHandler([kind](int error) { return HandleRunError(kind, error); });
+}
+
+void ShowUnforeseenErrorScreen(int error) {
+  SetColours(kPlainColours);
+  Con().Clear();
+  DrawBox(9, 14, 19, 66);
+  CentreText(10, "A Problem has occurred that has not been foreseen");
+  CentreText(12, "The program will now Exit to Menu");
+  CentreText(14, kContactLine1);
+  CentreText(15, kContactLine2);
+  CentreText(17, "We Would be very interested to discover why.");
+  CentreText(18, kContactLine3);
+  DrawBox(21, 14, 23, 66);
+  Con().Locate(22, 16);
+  Con().Print("Report This Number when Contacting  Us:- " + (" " + std::to_string(error)));
+  WaitForKey();
+}
+
+void PauseBeforeRetry() {
+  static std::minstd_rand random(static_cast<unsigned>(
+      std::chrono::steady_clock::now().time_since_epoch().count() ^ std::random_device{}()));
+  std::uniform_int_distribution<int> milliseconds(20, 60);
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds(random)));
+}
+
+}  // namespace frame

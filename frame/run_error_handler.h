@@ -1,0 +1,50 @@
+// The program's one run-error handler. A platform operation that fails reports its
+// run-error number here (platform::RaiseRunError), and the handler answers:
+//   - printer errors (24, 25, 27, 68): a box and a key, the printer-error flag set to -1,
+//     and the operation skipped;
+//   - disk full (61) and disk errors (71, 72): a box and a key, then the same operation
+//     again;
+//   - busy (70): the "Data File Busy" box, a short pause, then the same operation again,
+//     for as long as the other terminal holds the file;
+//   - in the set-up programs, a failed directory probe (53, 64, 76 in setbiz; 76 in
+//     kemo1): directory_found set to 0 and the operation skipped, with no box;
+//   - anything else ends the program on the unforeseen-error screen.
+// The handler saves nothing about the screen: its box and colours stay until the
+// program draws over them.
+#pragma once
+
+#include <string_view>
+
+#include "frame/session.h"
+#include "platform/run_error.h"
+
+namespace frame {
+
+// Whom to contact about an unforeseen error: settings of this installation.
+inline constexpr std::string_view kContactLine1 = "Please ring your T.O.K.A. support desk";
+inline constexpr std::string_view kContactLine2 = "with this screen in front of you.";
+inline constexpr std::string_view kContactLine3 = "Please tell us what you were doing at the time.";
+
+// Exit statuses of a program.
+inline constexpr int kExitNormal = 0;
+inline constexpr int kExitUnforeseen = 1;  // ended on the unforeseen-error screen
+inline constexpr int kExitRefused = 2;     // refused to start
+
+// Answers run error `error` as the handler of `kind` does. kemo1's boxes take their
+// colours from the scheme in TheSession().launch.scheme, which its colour-system menu
+// updates when the operator chooses another scheme. Ending the program records
+// the error in TheSession().unforeseen_error and throws platform::ProgramEnd
+// (kExitUnforeseen); the start-up frame draws the screen once every file has closed.
+platform::RunErrorAction HandleRunError(HandlerKind kind, int error);
+
+// Installs HandleRunError of `kind` as the program's handler.
+void InstallHandleRunError(HandlerKind kind);
+
+// The unforeseen-error screen for `error`, then a key. Returns after the key.
+void ShowUnforeseenErrorScreen(int error);
+
+// The pause between two tries of a busy file: 20 to 60 milliseconds, varied so that two
+// terminals waiting on one another do not keep meeting.
+void PauseBeforeRetry();
+
+}  // namespace frame

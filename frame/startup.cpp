@@ -1,0 +1,215 @@
+#include "frame/startup.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "frame/numeric.h"
+#include "frame/program_specs.h"
+#include "frame/run_error_handler.h"
+#include "frame/screen_kit.h"
+#include "platform/console_headless.h"
+#include "platform/env.h"
+#include "platform/run_error.h"
+#include "platform/shared_file.h"
+
+namespace frame {
+namespace {
+
+constexpr size_t kMenuConLength = 98;
+constexpr size_t kDataDirectoryOffset = 30;
+constexpr size_t kDataDirectoryWidth = 60;
+
+std::string Field(std::string_view line, size_t from, size_t width) {
+  // `from` counts from 1; a field beyond the end of a shorter line is empty.
+  if (from - 1 >= line.size()) return {};
+  return std::string(line.substr(from - 1, width));
+}
+
+int16_t NumericInt16(std::string_view text) {
+  const int64_t v = NumericValueRounded(text);
+  if (v > INT16_MAX) return INT16_MAX;
+  if (v < INT16_MIN) return INT16_MIN;
+  return static_cast<int16_t>(v);
+}
+
+bool IsLetterOrDigit(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
+// A start the launch line allowed but the terminal's set-up does not: a box naming the
+// problem, then the end after a key. Nothing has been written.
+[[noreturn]] void RefuseStart(std::string_view problem, std::string_view detail) {
+  SetColours(kPlainColours);
+  Con().Clear();
+  SetColours(kMessageColours);
+  DrawBox(9, 9, 14, 72);
+  CentreText(10, problem);
+  CentreText(11, detail);
+  CentreText(13, "Please Press Any Key to Return To Dos!");
+  SetColours(kPlainColours);
+  WaitForKey();
+  throw platform::ProgramEnd{kExitRefused};
+}
+
+}  // namespace
+
+std::string CommandTail(int argc, char** argv) {
+  std::string tail;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) tail += ' ';
+    tail += argv[i];
+  }
+  return tail;
+}
+
+std::string NormaliseLaunchLine(std::string_view tail) {
+  size_t first = 0;
+  while (first < tail.size() && tail[first] == ' ') ++first;
+  std::string line(tail.substr(first));
+  for (char& c : line) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return line;
+}
+
+LaunchCheck ParseLaunchLine(const ProgramSpec& spec, std::string_view line, LaunchLine* out) {
+  if (!AcceptsLength(spec, line.size())) return LaunchCheck::kBadLength;
+  LaunchLine l;
+  l.text = std::string(line);
+  l.user_no = NumericInt16(Field(line, 1, 4));
+  if (spec.setup_launch_line) {
+    l.setup_mode = Field(line, 5, 1);
+    l.scheme = NumericInt16(Field(line, 6, 1));
+    l.pass_through_char = Field(line, 7, 1);
+    l.menu_con_record = Field(line, 8, 1);
+    l.date_text = Field(line, 9, 11);
+    l.terminal_suffix = Field(line, 20, 3);
+  } else {
+    l.scheme = NumericInt16(Field(line, 5, 1));
+    l.menu_con_record = Field(line, 6, 1);
+    l.date_text = Field(line, 7, 11);
+    l.terminal_suffix = Field(line, 18, 3);
+    l.tail = Field(line, 21, line.size());
+  }
+  if (l.scheme < 1 || l.scheme > 2) return LaunchCheck::kBadScheme;
+  if (l.terminal_suffix.size() != 3) return LaunchCheck::kBadSuffix;
+  for (char c : l.terminal_suffix) {
+    if (!IsLetterOrDigit(c)) return LaunchCheck::kBadSuffix;
+  }
+  *out = std::move(l);
+  return LaunchCheck::kAccepted;
+}
+
+std::string UserNoText(int16_t user_no) {
+  const bool negative = user_no < 0;
+  std::string digits = std::to_string(negative ? -static_cast<int>(user_no) : user_no);
+  const size_t width = negative ? 3 : 4;
+  if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
+  return negative ? "-" + digits : digits;
+}
+
+void RefuseWithoutLauncher(const ProgramSpec& spec) {
+  SetColours(kPlainColours);
+  Con().Clear();
+  Con().Locate(10, 16);
+  Con().Print(spec.refuses_as_kemo ? "This Will only run under the KEMO.EXE"
+                                   : "This Will only run under the MENU.EXE");
+  Con().Locate(11, 16);
+  Con().Print("Please Press Any Key to Return To Dos!");
+  WaitForKey();
+  throw platform::ProgramEnd{kExitRefused};
+}
+
+std::string ReadDataDirectory(std::string_view menu_con_record) {
+  platform::SharedFile file;
+  for (;;) {
+    const int error = platform::SharedFile::TryOpen("menu.con", platform::Access::kRead,
+                                                    platform::Deny::kWrite,
+                                                    platform::Disposition::kOpenExisting, &file);
+    if (error == 0) break;
+    if (error == platform::kErrNotFound || error == platform::kErrPathNotFound) {
+      RefuseStart("The company list MENU.CON was not found", "in this terminal's directory");
+    }
+    if (platform::RaiseRunError(error) == platform::RunErrorAction::kSkip) {
+      RefuseStart("The company list MENU.CON could not be read", "");
+    }
+  }
+
+  const int64_t record = NumericValueRounded(menu_con_record);
+  if (record < 1) {
+    platform::RaiseRunError(platform::kErrBadRecordNumber);
+    RefuseStart("The company number of the launch line is not valid", "");
+  }
+  const std::string company = "Company " + std::to_string(record);
+  const uint64_t records = file.Size() / kMenuConLength;
+  if (static_cast<uint64_t>(record) > records) {
+    RefuseStart(company + " is not set up in MENU.CON", "");
+  }
+  std::array<uint8_t, kMenuConLength> bytes{};
+  file.ReadAt(static_cast<uint64_t>(record - 1) * kMenuConLength, bytes);
+  file.Close();
+
+  std::string dir(reinterpret_cast<const char*>(bytes.data()) + kDataDirectoryOffset,
+                  kDataDirectoryWidth);
+  while (!dir.empty() && dir.back() == ' ') dir.pop_back();
+  bool plain = true;
+  for (char& c : dir) {
+    if (c == '\\') c = '/';
+    if (static_cast<unsigned char>(c) < 0x20) plain = false;
+  }
+  if (dir.empty()) RefuseStart(company + " has no data directory in MENU.CON", "");
+  if (!plain || !platform::TheEnv().files->IsDirectory(dir)) {
+    // The path is shown through the screen's glyph table, so any byte is safe to show.
+    RefuseStart("The data directory of " + company + " was not found:", dir);
+  }
+  return dir;
+}
+
+void StartUpFrame(Session& session, std::string_view launch_line) {
+  InstallHandleRunError(session.spec.handler);
+  SetColours(kPlainColours);  // the 80 x 25 text screen, all of it the text area
+
+  if (ParseLaunchLine(session.spec, launch_line, &session.launch) != LaunchCheck::kAccepted) {
+    RefuseWithoutLauncher(session.spec);
+  }
+  if (session.spec.forms_user_no_text) session.user_no_text = UserNoText(session.launch.user_no);
+  // The list window scrolls through the console; it needs no preparing.
+  if (session.spec.reads_menu_con) {
+    session.data_dir = ReadDataDirectory(session.launch.menu_con_record);
+  }
+}
+
+int RunProgram(const ProgramSpec& spec, int argc, char** argv, void (*main_loop)(Session&)) {
+  Session& session = TheSession();
+  session.spec = spec;
+  int status = kExitNormal;
+  try {
+    StartUpFrame(session, NormaliseLaunchLine(CommandTail(argc, argv)));
+    main_loop(session);
+  } catch (const platform::ProgramEnd& end) {
+    status = end.status;
+  }
+  // Every file opened below has closed while unwinding.
+  try {
+    if (session.unforeseen_error != 0) {
+      status = kExitUnforeseen;
+      ShowUnforeseenErrorScreen(session.unforeseen_error);
+    }
+  } catch (const platform::ProgramEnd&) {
+    // A headless run whose key script ran out on the last key wait.
+  }
+  try {
+    platform::WriteFinalScreen(Con());
+  } catch (const platform::ProgramEnd& end) {
+    // No console could be made (a bad key script): nothing to write.
+    if (status == kExitNormal) status = end.status;
+  }
+  return status;
+}
+
+void NotAvailableYet(Session& session) {
+  ShowHelpLine(kHelpLineColours.fg, kHelpLineColours.bg,
+               std::string(session.spec.name) + " is not available yet - Press any key");
+  WaitForKey();
+}
+
+}  // namespace frame

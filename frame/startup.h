@@ -1,0 +1,62 @@
+// The start-up every program makes before its main loop: the run-error handler, the
+// launch line (refusing to run without the launcher), and the company's data directory
+// from "menu.con".
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "frame/session.h"
+
+namespace frame {
+
+// The command tail as the launcher gave it: the arguments joined by single blanks (a
+// program started by another gets its line as one argument, so every blank is kept).
+std::string CommandTail(int argc, char** argv);
+// The launch line made from a command tail: leading blanks dropped, a-z upper-cased;
+// every other character, trailing blanks included, stays.
+std::string NormaliseLaunchLine(std::string_view tail);
+
+enum class LaunchCheck {
+  kAccepted,
+  kBadLength,  // not one of the program's accepted lengths
+  kBadScheme,  // scheme value below 1 or above 2
+  kBadSuffix,  // terminal suffix not three letters or digits (it names files)
+};
+
+// Checks `line` (already normalised) against the program's accepted lengths and splits
+// it into its fields. Only kAccepted fills *out.
+LaunchCheck ParseLaunchLine(const ProgramSpec& spec, std::string_view line, LaunchLine* out);
+
+// The user number as four characters with leading zeros (7 gives "0007").
+std::string UserNoText(int16_t user_no);
+
+// The refusal screen for a line the program does not accept: 7 on 0, the screen
+// cleared, the two lines at row 10 and 11, column 16; then a key and the end
+// (throws platform::ProgramEnd with kExitRefused).
+[[noreturn]] void RefuseWithoutLauncher(const ProgramSpec& spec);
+
+// Record `menu_con_record` (its numeric value) of "menu.con" in the current directory,
+// opened for reading and denying writes (a terminal rewriting it makes this one wait
+// behind the busy box): the data directory, trailing blanks removed, backslashes read
+// as '/'. A record number of 0 or a non-digit is run error 63. A missing "menu.con", a
+// record past its end, and a data directory that is empty or not an existing directory
+// each end the program on a box naming the problem, after a key, with nothing written.
+std::string ReadDataDirectory(std::string_view menu_con_record);
+
+// Steps of the start-up in order, leaving `session` set for the whole run. Refusals and
+// errors end the program by throwing platform::ProgramEnd.
+void StartUpFrame(Session& session, std::string_view launch_line);
+
+// The whole life of a program: installs its run-error handler, makes the launch line
+// from argv, runs the start-up and then `main_loop`, and catches the end of the program
+// (drawing the unforeseen-error screen when a run error ended it, once every file is
+// closed). Writes the final screen of a headless run. Returns main's exit status.
+int RunProgram(const ProgramSpec& spec, int argc, char** argv, void (*main_loop)(Session&));
+
+// The main loop of a program whose screens are not built yet: one line saying so on
+// the help line, then the end after a key.
+void NotAvailableYet(Session& session);
+
+}  // namespace frame

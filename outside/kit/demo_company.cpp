@@ -1,0 +1,268 @@
+#include "outside/kit/demo_company.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "outside/kit/demo_data.h"
+#include "records/category.h"
+#include "records/code_index.h"
+#include "records/coding.h"
+#include "records/customer.h"
+#include "records/job_site.h"
+#include "records/menu_con.h"
+#include "records/owner_details.h"
+#include "records/printer_settings.h"
+#include "records/product.h"
+#include "records/record_file.h"
+
+namespace outside {
+namespace {
+
+// Free slots left at the end of every letter start file, as a maintenance program
+// that grows the file in steps would leave them.
+constexpr int kFreeLetterSlots = 4;
+
+template <class R>
+void WriteFile(const std::string& path, const std::vector<R>& recs) {
+  auto file = records::RecordFile<R>::Open(path, platform::Access::kReadWrite,
+                                           platform::Deny::kReadWrite,
+                                           platform::Disposition::kCreateTruncate);
+  file.AppendAll(recs);
+}
+
+// One keyed record: its code, its record number in the data file, and whether its
+// index entry has been deleted.
+struct KeyedEntry {
+  std::string code;
+  int32_t record_no;
+  bool deleted = false;
+};
+
+// The code index: live entries in ascending byte order of the code, then the deleted
+// entries.
+std::vector<records::CodeIndexRecord> BuildCodeIndex(std::vector<KeyedEntry> entries) {
+  std::stable_sort(entries.begin(), entries.end(), [](const KeyedEntry& a, const KeyedEntry& b) {
+    if (a.deleted != b.deleted) return !a.deleted;
+    return !a.deleted && records::PadTo(a.code, 10) < records::PadTo(b.code, 10);
+  });
+  std::vector<records::CodeIndexRecord> index;
+  for (const KeyedEntry& e : entries) {
+    records::CodeIndexRecord rec;
+    rec.code = e.deleted ? std::string(records::kDeletedKey) : records::PadTo(e.code, 10);
+    rec.record_no = e.record_no;
+    index.push_back(rec);
+  }
+  return index;
+}
+
+// One letter start record per first character of the live keys, pointing at the
+// key's first index entry, then free slots.
+std::vector<records::LetterStartRecord> BuildLetterStarts(const std::vector<std::string>& keys) {
+  std::vector<records::LetterStartRecord> starts;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    if (keys[i] == records::kDeletedKey) break;
+    if (starts.empty() || starts.back().letter != keys[i][0]) {
+      records::LetterStartRecord rec;
+      rec.letter = keys[i][0];
+      rec.first_entry = static_cast<int32_t>(i + 1);
+      starts.push_back(rec);
+    }
+  }
+  for (int i = 0; i < kFreeLetterSlots; ++i) starts.push_back(records::LetterStartRecord{});
+  return starts;
+}
+
+std::vector<std::string> Keys(const std::vector<records::CodeIndexRecord>& index) {
+  std::vector<std::string> keys;
+  for (const auto& e : index) keys.push_back(e.code);
+  return keys;
+}
+
+void WriteCustomers(const std::string& dir) {
+  std::vector<records::CustomerRecord> data;
+  std::vector<KeyedEntry> entries;
+  auto add = [&](const DemoCustomer& c, bool deleted) {
+    records::CustomerRecord rec;
+    rec.name = c.name;
+    rec.street = c.street;
+    rec.suburb = c.suburb;
+    rec.state = c.state;
+    rec.postcode = c.postcode;
+    rec.phone = c.phone;
+    rec.fax = c.fax;
+    rec.personal_name = c.contact;
+    rec.notes = c.notes;
+    rec.notes_2 = "";
+    rec.discount_rate = c.discount_rate;
+    rec.account_flag = c.account_flag;
+    data.push_back(rec);
+    entries.push_back({std::string(c.code), static_cast<int32_t>(data.size()), deleted});
+  };
+  // The customers were keyed in over the years, not in code order: the data file
+  // holds them in the order of the table with the codes reversed in pairs.
+  const auto customers = DemoCustomers();
+  for (size_t i = 0; i < customers.size(); i += 2) {
+    if (i + 1 < customers.size()) add(customers[i + 1], false);
+    add(customers[i], false);
+  }
+  add({kDemoDeletedCustomer, "GONE BUST BUILDING", "", "", "", "", "", "", "", "CLOSED ACCOUNT",
+       0, 'N'},
+      true);
+  const auto index = BuildCodeIndex(entries);
+  WriteFile(dir + records::kCustomerDat, data);
+  WriteFile(dir + records::kCustomerIdx, index);
+  WriteFile(dir + records::kCustomerSin, BuildLetterStarts(Keys(index)));
+}
+
+records::ProductRecord MakeProduct(const DemoProduct& p, const std::string& main_name,
+                                   const std::string& sub_name) {
+  records::ProductRecord rec;
+  rec.product_code = p.code;
+  rec.product_name = p.name;
+  rec.manufacturer_code = p.manufacturer_code;
+  rec.supplier_code = p.supplier_code;
+  rec.product_type = p.type;
+  rec.hire_price = p.hire_price;
+  rec.price_per = p.price_per;
+  rec.replacement_price = p.replacement_price;
+  rec.stock_available = p.stock;
+  rec.stock_controlled = p.stock_controlled;
+  rec.reorder_level = p.stock_controlled == 'Y' ? std::max(1, p.stock / 4) : 0;
+  rec.reorder_qty = p.stock_controlled == 'Y' ? std::max(1, p.stock / 2) : 0;
+  rec.cost_price = p.cost_price;
+  rec.trade_price = p.trade_price;
+  rec.retail_price = p.retail_price;
+  rec.main_category = main_name;
+  rec.sub_category = sub_name;
+  rec.category_file_no = static_cast<int16_t>(p.file_no);
+  rec.location = p.location;
+  rec.average_cost = p.cost_price;
+  rec.on_hire_qty = 0;
+  rec.total_hired = 0;
+  rec.total_stock = p.stock;
+  rec.discountable = p.discountable;
+  return rec;
+}
+
+void WriteProductsAndCategories(const std::string& dir) {
+  std::map<int16_t, std::string> main_names;
+  for (const DemoMainCategory& m : DemoMainCategories()) main_names[m.category_no] = m.name;
+  struct Sub {
+    std::string main_name, name;
+  };
+  std::map<int32_t, Sub> subs;
+  for (const DemoSubCategory& s : DemoSubCategories()) {
+    subs[s.file_no] = {main_names[s.parent_no], std::string(s.name)};
+  }
+
+  std::vector<DemoProduct> products(DemoProducts().begin(), DemoProducts().end());
+  // A discontinued saw: its record stays, its index entries are deleted.
+  products.push_back({kDemoDeletedProduct, "CONCRETE SAW 300MM OLD", "K650", "SUPPHIRE", 'H', 8000,
+                      'D', 150000, 0, 'Y', 120000, 0, 0, 6, "WORKSHOP", 'Y'});
+
+  std::vector<records::ProductRecord> data;
+  std::vector<KeyedEntry> entries;
+  std::map<int32_t, std::vector<records::ProductRecord>> copies;
+  std::map<int32_t, std::vector<KeyedEntry>> copy_entries;
+  for (const DemoProduct& p : products) {
+    const Sub& sub = subs.at(p.file_no);
+    const records::ProductRecord rec = MakeProduct(p, sub.main_name, sub.name);
+    const bool deleted = p.code == std::string_view(kDemoDeletedProduct);
+    data.push_back(rec);
+    entries.push_back({std::string(p.code), static_cast<int32_t>(data.size()), deleted});
+    auto& copy = copies[p.file_no];
+    copy.push_back(rec);
+    copy_entries[p.file_no].push_back(
+        {std::string(p.code), static_cast<int32_t>(copy.size()), deleted});
+  }
+  const auto index = BuildCodeIndex(entries);
+  WriteFile(dir + records::kProductsDat, data);
+  WriteFile(dir + records::kProductsIdx, index);
+  WriteFile(dir + records::kProductsSin, BuildLetterStarts(Keys(index)));
+  for (const auto& [n, copy] : copies) {
+    WriteFile(dir + records::CategoryDataFile(n), copy);
+    WriteFile(dir + records::CategoryIndexFile(n), BuildCodeIndex(copy_entries[n]));
+  }
+
+  std::vector<records::CategoryRecord> categories;
+  for (const DemoMainCategory& m : DemoMainCategories()) {
+    records::CategoryRecord rec;
+    rec.level = 1;
+    rec.parent_no = 1;
+    rec.category_name = m.name;
+    rec.category_no = m.category_no;
+    rec.file_no = 0;
+    categories.push_back(rec);
+  }
+  for (const DemoSubCategory& s : DemoSubCategories()) {
+    records::CategoryRecord rec;
+    rec.level = 2;
+    rec.parent_no = s.parent_no;
+    rec.category_name = s.name;
+    rec.category_no = s.category_no;
+    rec.file_no = s.file_no;
+    categories.push_back(rec);
+  }
+  WriteFile(dir + records::kCatDat, categories);
+}
+
+void WriteJobs(const std::string& dir) {
+  std::vector<records::JobSiteRecord> sites;
+  std::vector<records::JobIndexRecord> index;
+  for (const DemoJob& j : DemoJobs()) {
+    records::JobSiteRecord site;
+    site.name = j.name;
+    site.street = j.street;
+    site.suburb = j.suburb;
+    site.state = j.state;
+    site.postcode = j.postcode;
+    site.phone = j.phone;
+    site.fax = "";
+    site.personal_name = j.contact;
+    site.notes = j.notes;
+    site.notes_2 = "";
+    sites.push_back(site);
+    records::JobIndexRecord entry;
+    entry.job_no = records::PadTo(j.job_no, 10);
+    entry.customer_code = records::PadTo(j.customer_code, 10);
+    entry.site_record = static_cast<int32_t>(sites.size());
+    entry.transactions_flag = ' ';
+    index.push_back(entry);
+  }
+  std::stable_sort(index.begin(), index.end(),
+                   [](const auto& a, const auto& b) { return a.job_no < b.job_no; });
+  std::vector<std::string> keys;
+  for (const auto& e : index) keys.push_back(e.job_no);
+  WriteFile(dir + records::kJobSiteFile, sites);
+  WriteFile(dir + records::kJobIndexFile, index);
+  WriteFile(dir + records::kJobLetterFile, BuildLetterStarts(keys));
+}
+
+void WriteOwner(const std::string& dir) {
+  records::OwnerDetailsFile owner;
+  for (size_t i = 0; i < records::OwnerDetailsFile::kLines; ++i) {
+    owner.lines[i] = DemoOwnerDetails().lines[i];
+  }
+  records::WriteOwnerDetails(dir, owner);
+}
+
+void WriteMenuCon(const DemoPlaces& places) {
+  records::MenuConRecord rec;
+  rec.business_name = DemoOwnerDetails().lines[0];
+  rec.data_directory = places.menu_con_data_dir;
+  WriteFile(places.terminal_dir + "menu.con", std::vector<records::MenuConRecord>{rec});
+}
+
+}  // namespace
+
+void WriteDemoCompany(const DemoPlaces& places) {
+  WriteCustomers(places.data_dir);
+  WriteProductsAndCategories(places.data_dir);
+  WriteJobs(places.data_dir);
+  WriteOwner(places.data_dir);
+  records::WriteDefaultPrintTer(places.terminal_dir + records::kPrintTer);
+  WriteMenuCon(places);
+}
+
+}  // namespace outside

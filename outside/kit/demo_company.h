@@ -1,0 +1,30 @@
+// Writes the demo company (demo_data.h) into a data directory and a terminal's
+// directory, through the record layouts, keeping every invariant of the files: code
+// indexes sorted with deleted entries after the live ones, letter start files that
+// match them, category copies equal to the product records.
+#pragma once
+
+#include <string>
+
+namespace outside {
+
+// The data directory and the terminal directory, each ending in '/'.
+struct DemoPlaces {
+  std::string data_dir;
+  std::string terminal_dir;
+  // The data directory as "menu.con" names it (at most 60 characters, ending in '/').
+  std::string menu_con_data_dir;
+};
+
+// In the data directory: "customer.dat/.idx/.sin", "products.dat/.idx/.sin", the
+// category copies "p" + n + ".dat/.idx", "cat.dat", "sitenr.jo1/.jo2/.jo3" and
+// "toka.dat". In the terminal directory: "print.ter" (default contents) and "menu.con"
+// (record 1 naming the data directory). Existing files are replaced.
+void WriteDemoCompany(const DemoPlaces& places);
+
+// The code of the product and of the customer that the demo keeps as deleted: their
+// records stay in the data files, their index entries are keyed "DELETED   ".
+inline constexpr char kDemoDeletedProduct[] = "SAWOLD";
+inline constexpr char kDemoDeletedCustomer[] = "GONEBUST";
+
+}  // namespace outside

@@ -1,0 +1,43 @@
+#include "outside/kit/outside_program.h"
+
+#include "frame/startup.h"
+#include "platform/shared_file.h"
+
+namespace outside {
+namespace {
+
+constexpr size_t kShortestLine = 20;  // the base alone
+constexpr size_t kLongestLine = 31;   // base, mode character, 10-character code
+
+}  // namespace
+
+int RunOutsideProgram(std::string_view name, bool reads_menu_con, int argc, char** argv,
+                      void (*main_loop)(frame::Session&)) {
+  // The callers send the base, a mode character and the code as typed, which may be
+  // shorter than 10: every length from the base to the longest line is accepted.
+  const size_t length = frame::NormaliseLaunchLine(frame::CommandTail(argc, argv)).size();
+  frame::ProgramSpec spec{.name = name, .accepted_lengths = {21, 31}};
+  if (length >= kShortestLine && length <= kLongestLine) {
+    spec.accepted_lengths[0] = static_cast<int>(length);
+    spec.accepted_lengths[1] = 0;
+  }
+  spec.reads_menu_con = reads_menu_con;
+  return frame::RunProgram(spec, argc, argv, main_loop);
+}
+
+std::string TypedText(const frame::Session& session) {
+  const std::string& tail = session.launch.tail;
+  return tail.size() > 1 ? tail.substr(1) : std::string();
+}
+
+void WriteAnswer(const std::string& path, std::string_view answer) {
+  platform::SharedFile file =
+      platform::SharedFile::Open(path, platform::Access::kWrite, platform::Deny::kWrite,
+                                 platform::Disposition::kCreateTruncate);
+  if (!file.is_open()) return;
+  std::string line(answer);
+  line += "\r\n";
+  file.WriteAt(0, {reinterpret_cast<const uint8_t*>(line.data()), line.size()});
+}
+
+}  // namespace outside

@@ -1,0 +1,76 @@
+#include "outside/kit/pick_entries.h"
+
+#include "frame/pictures.h"
+#include "records/code_index.h"
+#include "records/coding.h"
+#include "records/customer.h"
+#include "records/letter_index.h"
+#include "records/product.h"
+#include "records/record_file.h"
+
+namespace outside {
+namespace {
+
+constexpr char kBar = '\xB3';  // code page 437 vertical line
+
+std::string Col(std::string_view text, size_t width) { return records::PadTo(text, width); }
+
+// Calls `add` with each live entry of the index and the data record it names.
+template <class R, class Add>
+void ReadInCodeOrder(const std::string& index_path, const std::string& data_path, Add add) {
+  auto index = records::RecordFile<records::CodeIndexRecord>::OpenIfExists(
+      index_path, platform::Access::kRead, platform::Deny::kWrite);
+  auto data = records::RecordFile<R>::OpenIfExists(data_path, platform::Access::kRead,
+                                                   platform::Deny::kNone);
+  if (!index.is_open() || !data.is_open()) return;
+  const int32_t live = records::CountLiveIndexEntries(index.file(), records::CodeIndexRecord::kLength);
+  std::vector<records::CodeIndexRecord> entries;
+  index.ReadBlock(1, live, &entries);
+  index.Close();
+  for (const records::CodeIndexRecord& entry : entries) {
+    if (entry.code == records::kDeletedKey) continue;
+    R rec;
+    if (!data.Read(entry.record_no, &rec)) continue;
+    add(entry.code, rec);
+  }
+}
+
+}  // namespace
+
+std::vector<PickEntry> CustomerEntries(const std::string& data_dir) {
+  std::vector<PickEntry> out;
+  ReadInCodeOrder<records::CustomerRecord>(
+      data_dir + records::kCustomerIdx, data_dir + records::kCustomerDat,
+      [&](const std::string& code, const records::CustomerRecord& c) {
+        std::string row = Col(code, 10) + kBar + " " + Col(c.name, 30) + " " + kBar + " " +
+                          Col(c.suburb, 16) + " " + kBar + " " + Col(c.phone, 14);
+        out.push_back({code, row});
+      });
+  return out;
+}
+
+std::string CustomerHeading() {
+  return Col("Code", 10) + kBar + " " + Col("Cust / Supp Name", 30) + " " + kBar + " " +
+         Col("Suburb", 16) + " " + kBar + " " + "Phone Number";
+}
+
+std::vector<PickEntry> ProductEntries(const std::string& data_dir) {
+  std::vector<PickEntry> out;
+  ReadInCodeOrder<records::ProductRecord>(
+      data_dir + records::kProductsIdx, data_dir + records::kProductsDat,
+      [&](const std::string& code, const records::ProductRecord& p) {
+        std::string row = Col(code, 10) + kBar + Col(p.product_name, 23) + " " + kBar +
+                          p.product_type + kBar + frame::FormatCents("#####.##", p.hire_price) +
+                          " " + kBar + p.price_per + kBar + Col(p.location, 18) + kBar +
+                          frame::FormatPicture("########", p.stock_available);
+        out.push_back({code, row});
+      });
+  return out;
+}
+
+std::string ProductHeading() {
+  return Col("Code", 10) + kBar + Col("Product Name", 23) + " " + kBar + "T" + kBar +
+         "   Price " + kBar + "P" + kBar + Col("Location", 18) + kBar + "   Stock";
+}
+
+}  // namespace outside

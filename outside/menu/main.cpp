@@ -1,0 +1,58 @@
+// `menu`: the launcher of the suite. Its own command line names the terminal suffix
+// and the company (the record of "menu.con"): menu [suffix [company]], by default
+// 001 and 1.
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "frame/run_error_handler.h"
+#include "frame/screen_kit.h"
+#include "frame/session.h"
+#include "outside/kit/launch_lines.h"
+#include "outside/menu/launcher.h"
+#include "platform/console_headless.h"
+#include "platform/run_error.h"
+
+int main(int argc, char** argv) {
+  outside::LauncherSettings settings;
+  if (argc > 1) settings.terminal_suffix = argv[1];
+  if (argc > 2) settings.company = argv[2];
+  for (char& c : settings.terminal_suffix) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  if (argc > 3 || !outside::ValidTerminalSuffix(settings.terminal_suffix) ||
+      !outside::ValidCompanyRecord(settings.company)) {
+    std::fprintf(stderr,
+                 "usage: menu [terminal-suffix [company]]\n"
+                 "  terminal-suffix: three letters or digits (default 001)\n"
+                 "  company: its record in menu.con, 1 to 9 (default 1)\n");
+    return 2;
+  }
+
+  frame::Session& session = frame::TheSession();
+  session.launch.terminal_suffix = settings.terminal_suffix;
+  session.launch.menu_con_record = settings.company;
+  frame::InstallHandleRunError(frame::HandlerKind::kReference);
+  int status = frame::kExitNormal;
+  try {
+    try {
+      outside::RunLauncher(settings);
+      frame::SetColours(frame::kPlainColours);
+      frame::Con().Clear();
+    } catch (const platform::ProgramEnd& end) {
+      status = end.status;
+    }
+    if (session.unforeseen_error != 0) {
+      try {
+        frame::ShowUnforeseenErrorScreen(session.unforeseen_error);
+      } catch (const platform::ProgramEnd&) {
+      }
+      status = frame::kExitUnforeseen;
+    }
+    platform::WriteFinalScreen(frame::Con());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "menu: %s\n", e.what());
+    return frame::kExitUnforeseen;
+  }
+  return status;
+}

@@ -1,0 +1,91 @@
+// `mkdemo <data-dir> <terminal-dir>`: writes a demo equipment-hire company, its shared
+// files in the data directory and a terminal's "menu.con" and "print.ter" in the
+// terminal directory. Refuses to write over a company that is already there.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "frame/run_error_handler.h"
+#include "outside/kit/demo_company.h"
+#include "platform/run_error.h"
+#include "platform/shared_file.h"
+#include "records/customer.h"
+#include "records/product.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr size_t kMenuConDirectoryWidth = 60;
+
+std::string WithSlash(std::string dir) {
+  if (dir.empty() || dir.back() != '/') dir += '/';
+  return dir;
+}
+
+// The data directory as "menu.con" names it: the absolute path when it fits the
+// 60-character field, else the path relative to the terminal directory (the programs
+// run in the terminal directory); empty when neither fits.
+std::string MenuConDirectory(const fs::path& data, const fs::path& terminal) {
+  std::error_code ec;
+  const std::string absolute = WithSlash(fs::absolute(data, ec).lexically_normal().string());
+  if (!ec && absolute.size() <= kMenuConDirectoryWidth) return absolute;
+  const fs::path relative = fs::relative(data, terminal, ec);
+  if (ec) return {};
+  const std::string text = WithSlash(relative.string());
+  return text.size() <= kMenuConDirectoryWidth ? text : std::string();
+}
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "mkdemo: %s\n", message.c_str());
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: mkdemo <data-dir> <terminal-dir>\n");
+    return 2;
+  }
+  const fs::path data(argv[1]);
+  const fs::path terminal(argv[2]);
+  std::error_code ec;
+  fs::create_directories(data, ec);
+  if (ec) return Fail("cannot make " + data.string() + ": " + ec.message());
+  fs::create_directories(terminal, ec);
+  if (ec) return Fail("cannot make " + terminal.string() + ": " + ec.message());
+
+  outside::DemoPlaces places;
+  places.data_dir = WithSlash(data.string());
+  places.terminal_dir = WithSlash(terminal.string());
+  places.menu_con_data_dir = MenuConDirectory(data, terminal);
+  if (places.menu_con_data_dir.empty()) {
+    return Fail("the data directory's path is longer than MENU.CON can hold (60 characters)");
+  }
+  for (const char* name : {records::kCustomerDat, records::kProductsDat}) {
+    if (platform::FileExists(places.data_dir + name)) {
+      return Fail(places.data_dir + " already holds a company (" + name + "); nothing written");
+    }
+  }
+
+  // A busy file waits as in the suite; any other failure ends the run.
+  platform::InstallRunErrorHandler([](int error) {
+    if (error == platform::kErrBusy) {
+      frame::PauseBeforeRetry();
+      return platform::RunErrorAction::kRetry;
+    }
+    std::fprintf(stderr, "mkdemo: run error %d while writing the company\n", error);
+    throw platform::ProgramEnd{1};
+  });
+  try {
+    outside::WriteDemoCompany(places);
+  } catch (const platform::ProgramEnd& end) {
+    return end.status;
+  }
+  std::printf("mkdemo: demo company written: data %s, terminal %s (menu.con names %s)\n",
+              places.data_dir.c_str(), places.terminal_dir.c_str(),
+              places.menu_con_data_dir.c_str());
+  return 0;
+}

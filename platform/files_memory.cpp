@@ -1,0 +1,146 @@
+#include <map>
+#include <mutex>
+#include <set>
+
+#include "platform/files.h"
+#include "platform/run_error.h"
+#include "platform/sharing.h"
+
+namespace platform {
+namespace {
+
+struct Node {
+  std::vector<uint8_t> data;
+  int markers[4] = {0, 0, 0, 0};  // how many opens hold each marker
+};
+
+struct State {
+  std::mutex mu;
+  std::map<std::string, std::shared_ptr<Node>> files;
+  std::set<std::string> dirs;
+  std::string cwd;
+};
+
+class MemoryFile final : public File {
+ public:
+  MemoryFile(std::shared_ptr<State> state, std::shared_ptr<Node> node, Access access,
+             sharing::Markers own)
+      : state_(std::move(state)), node_(std::move(node)), access_(access), own_(own) {}
+
+  ~MemoryFile() override {
+    std::lock_guard lock(state_->mu);
+    for (int k = 0; k < 4; ++k) node_->markers[k] -= own_.held[k] ? 1 : 0;
+  }
+
+  int ReadAt(uint64_t offset, std::span<uint8_t> buf, size_t* n) override {
+    *n = 0;
+    if (!sharing::Reads(access_)) return kErrBadFileMode;
+    std::lock_guard lock(state_->mu);
+    const auto& d = node_->data;
+    if (offset >= d.size()) return 0;
+    *n = std::min<size_t>(buf.size(), d.size() - offset);
+    std::copy_n(d.begin() + static_cast<std::ptrdiff_t>(offset), *n, buf.begin());
+    return 0;
+  }
+
+  int WriteAt(uint64_t offset, std::span<const uint8_t> data) override {
+    if (!sharing::Writes(access_)) return kErrBadFileMode;
+    std::lock_guard lock(state_->mu);
+    auto& d = node_->data;
+    if (d.size() < offset + data.size()) d.resize(offset + data.size());
+    std::copy(data.begin(), data.end(), d.begin() + static_cast<std::ptrdiff_t>(offset));
+    return 0;
+  }
+
+  int Size(uint64_t* size) override {
+    std::lock_guard lock(state_->mu);
+    *size = node_->data.size();
+    return 0;
+  }
+
+  int Truncate(uint64_t size) override {
+    if (!sharing::Writes(access_)) return kErrBadFileMode;
+    std::lock_guard lock(state_->mu);
+    node_->data.resize(size);
+    return 0;
+  }
+
+  int Sync() override { return 0; }
+
+ private:
+  std::shared_ptr<State> state_;
+  std::shared_ptr<Node> node_;
+  Access access_;
+  sharing::Markers own_;
+};
+
+class MemoryFileSystem final : public FileSystem {
+ public:
+  int Open(const std::string& path, Access access, Deny deny, Disposition disp,
+           std::unique_ptr<File>* out) override {
+    out->reset();
+    if (sharing::BadName(path)) return kErrBadFileName;
+    std::lock_guard lock(state_->mu);
+    auto it = state_->files.find(path);
+    if (it == state_->files.end()) {
+      if (disp == Disposition::kOpenExisting) return kErrNotFound;
+      it = state_->files.emplace(path, std::make_shared<Node>()).first;
+    }
+    Node& node = *it->second;
+    sharing::Markers conflicts = sharing::ConflictsOf(access, deny);
+    for (int k = 0; k < 4; ++k) {
+      if (conflicts.held[k] && node.markers[k] > 0) return kErrBusy;
+    }
+    sharing::Markers own = sharing::MarkersOf(access, deny);
+    for (int k = 0; k < 4; ++k) node.markers[k] += own.held[k] ? 1 : 0;
+    if (disp == Disposition::kCreateTruncate) node.data.clear();
+    *out = std::make_unique<MemoryFile>(state_, it->second, access, own);
+    return 0;
+  }
+
+  int Remove(const std::string& path) override {
+    if (sharing::BadName(path)) return kErrBadFileName;
+    std::lock_guard lock(state_->mu);
+    return state_->files.erase(path) == 1 ? 0 : kErrNotFound;
+  }
+
+  bool Exists(const std::string& path) override {
+    std::lock_guard lock(state_->mu);
+    return state_->files.count(path) == 1;
+  }
+
+  bool IsDirectory(const std::string& path) override {
+    std::lock_guard lock(state_->mu);
+    return state_->dirs.count(path) == 1;
+  }
+
+  int MakeDirectory(const std::string& path) override {
+    if (sharing::BadName(path)) return kErrBadFileName;
+    std::lock_guard lock(state_->mu);
+    if (state_->dirs.count(path) == 1 || state_->files.count(path) == 1) return kErrPathAccess;
+    state_->dirs.insert(path);
+    return 0;
+  }
+
+  int ChangeDirectory(const std::string& path) override {
+    std::lock_guard lock(state_->mu);
+    if (!path.empty() && state_->dirs.count(path) == 0) return kErrPathNotFound;
+    state_->cwd = path;
+    return 0;
+  }
+
+  int CurrentDirectory(std::string* path) override {
+    std::lock_guard lock(state_->mu);
+    *path = state_->cwd;
+    return 0;
+  }
+
+ private:
+  std::shared_ptr<State> state_ = std::make_shared<State>();
+};
+
+}  // namespace
+
+std::unique_ptr<FileSystem> MakeMemoryFileSystem() { return std::make_unique<MemoryFileSystem>(); }
+
+}  // namespace platform

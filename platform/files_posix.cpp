@@ -1,0 +1,250 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+
+#include "platform/files.h"
+#include "platform/run_error.h"
+#include "platform/sharing.h"
+
+namespace platform {
+namespace {
+
+constexpr off_t kMarkerBase = off_t{1} << 40;
+
+bool IsDir(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string DirectoryOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+using sharing::BadName;
+
+// The run error for a failed system call on `path`.
+int MapErrno(int err, const std::string& path) {
+  switch (err) {
+    case ENOENT:
+      return IsDir(DirectoryOf(path)) ? kErrNotFound : kErrPathNotFound;
+    case ENOTDIR:
+      return kErrPathNotFound;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return kErrDiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY:
+    case EAGAIN:
+      return kErrBusy;
+    case ENAMETOOLONG:
+    case EINVAL:
+    case EISDIR:
+    case ELOOP:
+      return kErrBadFileName;
+    case EMFILE:
+    case ENFILE:
+      return kErrTooManyFiles;
+    case ENXIO:
+    case ENODEV:
+    case ENOMEDIUM:
+    case ESTALE:
+    case ENOTCONN:
+      return kErrDiskNotReady;
+    default:
+      return kErrMedia;
+  }
+}
+
+int LockMarker(int fd, int k, short type, bool wait) {
+  struct flock fl = {};
+  fl.l_type = type;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = kMarkerBase + k;
+  fl.l_len = 1;
+  for (;;) {
+    if (::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &fl) == 0) return 0;
+    if (errno != EINTR) return errno;
+  }
+}
+
+// Whether an open other than this one holds marker k (1), or not (0); <0 is -errno.
+int MarkerHeld(int fd, int k) {
+  struct flock fl = {};
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = kMarkerBase + k;
+  fl.l_len = 1;
+  if (::fcntl(fd, F_OFD_GETLK, &fl) != 0) return -errno;
+  return fl.l_type != F_UNLCK ? 1 : 0;
+}
+
+class PosixFile final : public File {
+ public:
+  PosixFile(int fd, Access access, std::string path)
+      : fd_(fd), access_(access), path_(std::move(path)) {}
+  ~PosixFile() override { ::close(fd_); }  // the kernel drops this open's locks
+
+  int ReadAt(uint64_t offset, std::span<uint8_t> buf, size_t* n) override {
+    *n = 0;
+    if (!sharing::Reads(access_)) return kErrBadFileMode;
+    while (*n < buf.size()) {
+      ssize_t got = ::pread(fd_, buf.data() + *n, buf.size() - *n, static_cast<off_t>(offset + *n));
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        return MapErrno(errno, path_);
+      }
+      if (got == 0) break;
+      *n += static_cast<size_t>(got);
+    }
+    return 0;
+  }
+
+  int WriteAt(uint64_t offset, std::span<const uint8_t> data) override {
+    if (!sharing::Writes(access_)) return kErrBadFileMode;
+    size_t done = 0;
+    while (done < data.size()) {
+      ssize_t put =
+          ::pwrite(fd_, data.data() + done, data.size() - done, static_cast<off_t>(offset + done));
+      if (put < 0) {
+        if (errno == EINTR) continue;
+        return MapErrno(errno, path_);
+      }
+      if (put == 0) return kErrDiskFull;
+      done += static_cast<size_t>(put);
+    }
+    return 0;
+  }
+
+  int Size(uint64_t* size) override {
+    struct stat st;
+    if (::fstat(fd_, &st) != 0) return MapErrno(errno, path_);
+    *size = static_cast<uint64_t>(st.st_size);
+    return 0;
+  }
+
+  int Truncate(uint64_t size) override {
+    if (!sharing::Writes(access_)) return kErrBadFileMode;
+    if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) return MapErrno(errno, path_);
+    return 0;
+  }
+
+  int Sync() override {
+    if (::fdatasync(fd_) != 0) return MapErrno(errno, path_);
+    return 0;
+  }
+
+ private:
+  int fd_;
+  Access access_;
+  std::string path_;
+};
+
+class PosixFileSystem final : public FileSystem {
+ public:
+  int Open(const std::string& path, Access access, Deny deny, Disposition disp,
+           std::unique_ptr<File>* out) override {
+    out->reset();
+    if (BadName(path)) return kErrBadFileName;
+    int create = disp == Disposition::kOpenExisting ? 0 : O_CREAT;
+    // The descriptor is opened for reading and writing where the file allows it, so
+    // that it can take the exclusive gate lock whatever the access asked for.
+    bool gated = true;
+    int fd = ::open(path.c_str(), O_RDWR | create | O_CLOEXEC, 0666);
+    if (fd < 0 && (errno == EACCES || errno == EROFS) && access == Access::kRead) {
+      // A file this user may only read: no gate can be taken, so the test of the
+      // others' markers and the taking of ours are not one step.
+      gated = false;
+      fd = ::open(path.c_str(), O_RDONLY | create | O_CLOEXEC, 0666);
+    }
+    if (fd < 0) return MapErrno(errno, path);
+
+    int err = Share(fd, access, deny, gated);
+    if (err == 0 && disp == Disposition::kCreateTruncate && ::ftruncate(fd, 0) != 0) {
+      err = MapErrno(errno, path);
+    }
+    if (err != 0) {
+      ::close(fd);
+      return err;
+    }
+    *out = std::make_unique<PosixFile>(fd, access, path);
+    return 0;
+  }
+
+  int Remove(const std::string& path) override {
+    if (BadName(path)) return kErrBadFileName;
+    if (IsDir(path)) return kErrPathAccess;
+    if (::unlink(path.c_str()) != 0) return MapErrno(errno, path);
+    return 0;
+  }
+
+  bool Exists(const std::string& path) override {
+    struct stat st;
+    return !BadName(path) && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  }
+
+  bool IsDirectory(const std::string& path) override { return !path.empty() && IsDir(path); }
+
+  int MakeDirectory(const std::string& path) override {
+    if (BadName(path)) return kErrBadFileName;
+    if (::mkdir(path.c_str(), 0777) != 0) {
+      return errno == EEXIST ? kErrPathAccess : MapErrno(errno, path);
+    }
+    return 0;
+  }
+
+  int ChangeDirectory(const std::string& path) override {
+    if (BadName(path)) return kErrBadFileName;
+    if (::chdir(path.c_str()) != 0) {
+      return errno == ENOENT ? kErrPathNotFound : MapErrno(errno, path);
+    }
+    return 0;
+  }
+
+  int CurrentDirectory(std::string* path) override {
+    char buf[PATH_MAX];
+    if (::getcwd(buf, sizeof buf) == nullptr) return MapErrno(errno, ".");
+    *path = buf;
+    return 0;
+  }
+
+ private:
+  // Under the gate: refuses the open when another open holds a marker that conflicts
+  // with it, else takes this open's own markers (shared, so that equal opens agree).
+  static int Share(int fd, Access access, Deny deny, bool gated) {
+    if (gated) {
+      int err = LockMarker(fd, sharing::kGate, F_WRLCK, /*wait=*/true);
+      if (err != 0) return MapErrno(err, "");
+    }
+    int result = 0;
+    sharing::Markers conflicts = sharing::ConflictsOf(access, deny);
+    for (int k = 0; k < 4 && result == 0; ++k) {
+      if (!conflicts.held[k]) continue;
+      int held = MarkerHeld(fd, k);
+      if (held < 0) result = MapErrno(-held, "");
+      if (held > 0) result = kErrBusy;
+    }
+    sharing::Markers own = sharing::MarkersOf(access, deny);
+    for (int k = 0; k < 4 && result == 0; ++k) {
+      if (!own.held[k]) continue;
+      int err = LockMarker(fd, k, F_RDLCK, /*wait=*/false);
+      if (err != 0) result = (err == EAGAIN || err == EACCES) ? kErrBusy : MapErrno(err, "");
+    }
+    if (gated) LockMarker(fd, sharing::kGate, F_UNLCK, /*wait=*/false);
+    return result;
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<FileSystem> MakePosixFileSystem() { return std::make_unique<PosixFileSystem>(); }
+
+}  // namespace platform

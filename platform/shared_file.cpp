@@ -1,0 +1,97 @@
+#include "platform/shared_file.h"
+
+#include <algorithm>
+
+#include "platform/env.h"
+#include "platform/run_error.h"
+
+namespace platform {
+namespace {
+
+// Runs `op` until it succeeds or the handler skips it; true when it succeeded.
+template <typename Op>
+bool WithHandler(Op op) {
+  for (;;) {
+    int err = op();
+    if (err == 0) return true;
+    if (RaiseRunError(err) == RunErrorAction::kSkip) return false;
+  }
+}
+
+}  // namespace
+
+SharedFile SharedFile::Open(const std::string& path, Access access, Deny deny, Disposition disp) {
+  SharedFile file;
+  WithHandler([&] { return TryOpen(path, access, deny, disp, &file); });
+  return file;
+}
+
+int SharedFile::TryOpen(const std::string& path, Access access, Deny deny, Disposition disp,
+                        SharedFile* out) {
+  out->file_.reset();
+  out->path_ = path;
+  return TheEnv().files->Open(path, access, deny, disp, &out->file_);
+}
+
+bool SharedFile::ReadAt(uint64_t offset, std::span<uint8_t> buf) {
+  size_t got = 0;
+  bool done = WithHandler([&] {
+    if (!file_) return kErrBadFileNumber;
+    return file_->ReadAt(offset, buf, &got);
+  });
+  if (!done) got = 0;
+  std::fill(buf.begin() + static_cast<std::ptrdiff_t>(got), buf.end(), uint8_t{0});
+  return done && got == buf.size();
+}
+
+void SharedFile::WriteAt(uint64_t offset, std::span<const uint8_t> data) {
+  WithHandler([&] { return file_ ? file_->WriteAt(offset, data) : kErrBadFileNumber; });
+}
+
+uint64_t SharedFile::Size() {
+  uint64_t size = 0;
+  if (!WithHandler([&] { return file_ ? file_->Size(&size) : kErrBadFileNumber; })) return 0;
+  return size;
+}
+
+void SharedFile::Truncate(uint64_t size) {
+  WithHandler([&] { return file_ ? file_->Truncate(size) : kErrBadFileNumber; });
+}
+
+void SharedFile::Sync() {
+  WithHandler([&] { return file_ ? file_->Sync() : kErrBadFileNumber; });
+}
+
+std::vector<SharedFile> OpenGroup(const std::vector<OpenSpec>& specs) {
+  for (;;) {
+    std::vector<SharedFile> group(specs.size());
+    bool busy = false;
+    for (size_t i = 0; i < specs.size() && !busy; ++i) {
+      const OpenSpec& s = specs[i];
+      WithHandler([&] {
+        int err = SharedFile::TryOpen(s.path, s.access, s.deny, s.disp, &group[i]);
+        if (err == kErrBusy) {
+          busy = true;
+          return 0;  // the whole group goes back to the handler below
+        }
+        return err;
+      });
+    }
+    if (!busy) return group;
+    group.clear();  // nothing is held while the operator sees the busy box
+    if (RaiseRunError(kErrBusy) == RunErrorAction::kSkip) {
+      return std::vector<SharedFile>(specs.size());
+    }
+  }
+}
+
+void RemoveFile(const std::string& path) {
+  WithHandler([&] {
+    int err = TheEnv().files->Remove(path);
+    return (err == kErrNotFound || err == kErrPathNotFound) ? 0 : err;
+  });
+}
+
+bool FileExists(const std::string& path) { return TheEnv().files->Exists(path); }
+
+}  // namespace platform

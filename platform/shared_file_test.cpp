@@ -1,0 +1,88 @@
+#include "platform/shared_file.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/env.h"
+#include "platform/run_error.h"
+#include "platform/testing.h"
+
+namespace platform {
+namespace {
+
+class SharedFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstallRunErrorHandler([this](int error) {
+      errors.push_back(error);
+      if (on_error) on_error(error);
+      return answer;
+    });
+  }
+  void TearDown() override { InstallRunErrorHandler(nullptr); }
+
+  testing::TestEnv env;
+  std::vector<int> errors;
+  RunErrorAction answer = RunErrorAction::kRetry;
+  std::function<void(int)> on_error;
+};
+
+TEST_F(SharedFileTest, BusyOpenIsRetriedUntilFree) {
+  env.WriteFile("docket.dat", "abc");
+  env.files().FailOpens("docket.dat", kErrBusy, 2);
+  SharedFile f = SharedFile::Open("docket.dat", Access::kRead, Deny::kNone);
+  EXPECT_TRUE(f.is_open());
+  EXPECT_EQ(errors, (std::vector<int>{kErrBusy, kErrBusy}));
+}
+
+TEST_F(SharedFileTest, SkippedOpenLeavesTheFileClosedAndLaterUseIsAnError) {
+  answer = RunErrorAction::kSkip;
+  SharedFile f = SharedFile::Open("missing.dat", Access::kRead, Deny::kNone);
+  EXPECT_FALSE(f.is_open());
+  uint8_t buf[4] = {9, 9, 9, 9};
+  EXPECT_FALSE(f.ReadAt(0, buf));
+  EXPECT_EQ(buf[0], 0);
+  EXPECT_EQ(errors, (std::vector<int>{kErrNotFound, kErrBadFileNumber}));
+}
+
+TEST_F(SharedFileTest, ReadPastTheEndGivesZerosAndDiskFullWriteIsRetried) {
+  SharedFile f = SharedFile::Open("x", Access::kReadWrite, Deny::kNone, Disposition::kOpenOrCreate);
+  env.files().FailWrites("x", kErrDiskFull, 1);
+  const uint8_t data[] = {'a', 'b'};
+  f.WriteAt(0, data);
+  EXPECT_EQ(errors, (std::vector<int>{kErrDiskFull}));
+  uint8_t buf[4] = {9, 9, 9, 9};
+  EXPECT_FALSE(f.ReadAt(0, buf));
+  EXPECT_EQ(std::vector<uint8_t>(buf, buf + 4), (std::vector<uint8_t>{'a', 'b', 0, 0}));
+  EXPECT_EQ(f.Size(), 2u);
+}
+
+TEST_F(SharedFileTest, GroupReleasesWhatItHoldsWhileBusy) {
+  env.WriteFile("a.idx", "");
+  env.WriteFile("a.dat", "");
+  env.files().FailOpens("a.dat", kErrBusy, 1);
+  on_error = [&](int) {
+    // While the busy box shows, no file of the group is held.
+    std::unique_ptr<File> probe;
+    EXPECT_EQ(env.memory().Open("a.idx", Access::kReadWrite, Deny::kReadWrite,
+                                Disposition::kOpenExisting, &probe),
+              0);
+  };
+  auto group = OpenGroup({{"a.idx", Access::kReadWrite, Deny::kReadWrite},
+                          {"a.dat", Access::kReadWrite, Deny::kReadWrite}});
+  ASSERT_EQ(group.size(), 2u);
+  EXPECT_TRUE(group[0].is_open() && group[1].is_open());
+  EXPECT_EQ(errors, (std::vector<int>{kErrBusy}));
+}
+
+TEST_F(SharedFileTest, RemovingAMissingFileIsNoError) {
+  RemoveFile("never.001");
+  EXPECT_TRUE(errors.empty());
+  env.WriteFile("work.001", "x");
+  RemoveFile("work.001");
+  EXPECT_FALSE(FileExists("work.001"));
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,185 @@
+#include "platform/testing.h"
+
+#include "platform/console_headless.h"
+#include "platform/env.h"
+#include "platform/run_error.h"
+
+namespace platform::testing {
+namespace {
+
+enum FaultKind { kOpen, kWrite, kRead };
+
+class FaultyFile final : public File {
+ public:
+  FaultyFile(std::unique_ptr<File> base, FaultyFileSystem* fs, std::string path)
+      : base_(std::move(base)), fs_(fs), path_(std::move(path)) {}
+
+  int ReadAt(uint64_t offset, std::span<uint8_t> buf, size_t* n) override {
+    *n = 0;
+    if (int err = fs_->Take(kRead, path_)) return err;
+    return base_->ReadAt(offset, buf, n);
+  }
+  int WriteAt(uint64_t offset, std::span<const uint8_t> data) override {
+    if (int err = fs_->Take(kWrite, path_)) return err;
+    return base_->WriteAt(offset, data);
+  }
+  int Size(uint64_t* size) override { return base_->Size(size); }
+  int Truncate(uint64_t size) override {
+    if (int err = fs_->Take(kWrite, path_)) return err;
+    return base_->Truncate(size);
+  }
+  int Sync() override { return base_->Sync(); }
+
+ private:
+  std::unique_ptr<File> base_;
+  FaultyFileSystem* fs_;
+  std::string path_;
+};
+
+class FakePort final : public PrinterPort {
+ public:
+  explicit FakePort(std::shared_ptr<FakePrinters::PortState> state) : state_(std::move(state)) {}
+  int Write(std::string_view bytes) override {
+    if (state_->write_times > 0) {
+      --state_->write_times;
+      return state_->write_error;
+    }
+    state_->printed += bytes;
+    return 0;
+  }
+  int Close() override {
+    if (state_->close_times > 0) {
+      --state_->close_times;
+      return state_->close_error;
+    }
+    return 0;
+  }
+
+ private:
+  std::shared_ptr<FakePrinters::PortState> state_;
+};
+
+}  // namespace
+
+void FaultyFileSystem::FailOpens(const std::string& path, int error, int times) {
+  faults_.push_back(Fault{kOpen, path, error, times});
+}
+void FaultyFileSystem::FailWrites(const std::string& path, int error, int times) {
+  faults_.push_back(Fault{kWrite, path, error, times});
+}
+void FaultyFileSystem::FailReads(const std::string& path, int error, int times) {
+  faults_.push_back(Fault{kRead, path, error, times});
+}
+
+int FaultyFileSystem::Take(int kind, const std::string& path) {
+  for (Fault& f : faults_) {
+    if (f.kind == kind && f.times > 0 && (f.path.empty() || f.path == path)) {
+      --f.times;
+      ++given_;
+      return f.error;
+    }
+  }
+  return 0;
+}
+
+int FaultyFileSystem::Open(const std::string& path, Access access, Deny deny, Disposition disp,
+                           std::unique_ptr<File>* out) {
+  out->reset();
+  if (int err = Take(kOpen, path)) return err;
+  std::unique_ptr<File> base;
+  int err = base_->Open(path, access, deny, disp, &base);
+  if (err == 0) *out = std::make_unique<FaultyFile>(std::move(base), this, path);
+  return err;
+}
+
+std::shared_ptr<FakePrinters::PortState>& FakePrinters::State(int port) {
+  auto& s = ports_[port];
+  if (!s) s = std::make_shared<PortState>();
+  return s;
+}
+
+void FakePrinters::Map(int port) { State(port)->mapped = true; }
+
+std::string FakePrinters::Printed(int port) const {
+  auto it = ports_.find(port);
+  return it == ports_.end() ? std::string() : it->second->printed;
+}
+
+void FakePrinters::FailOpens(int port, int error, int times) {
+  State(port)->open_error = error;
+  State(port)->open_times = times;
+}
+void FakePrinters::FailWrites(int port, int error, int times) {
+  State(port)->write_error = error;
+  State(port)->write_times = times;
+}
+void FakePrinters::FailCloses(int port, int error, int times) {
+  State(port)->close_error = error;
+  State(port)->close_times = times;
+}
+
+int FakePrinters::Open(int port, std::unique_ptr<PrinterPort>* out) {
+  out->reset();
+  auto& s = State(port);
+  if (s->open_times > 0) {
+    --s->open_times;
+    return s->open_error;
+  }
+  if (!s->mapped) return kErrNoPrinter;
+  *out = std::make_unique<FakePort>(s);
+  return 0;
+}
+
+int FakePrograms::Run(const std::string& program, const std::string& launch_line, int* status) {
+  calls.push_back(Call{program, launch_line});
+  *status = 0;
+  return on_run ? on_run(calls.back(), status) : 0;
+}
+
+TestEnv::TestEnv(DateTime now)
+    : memory_(MakeMemoryFileSystem()),
+      faulty_(std::make_unique<FaultyFileSystem>(memory_.get())),
+      clock_(MakeFixedClock(now)) {
+  SetFileSystemForTest(faulty_.get());
+  SetPrintersForTest(&printers_);
+  SetProgramsForTest(&programs_);
+  SetClockForTest(clock_.get());
+}
+
+TestEnv::~TestEnv() {
+  SetFileSystemForTest(nullptr);
+  SetPrintersForTest(nullptr);
+  SetProgramsForTest(nullptr);
+  SetClockForTest(nullptr);
+  if (console_replaced_) SetConsoleForTest(nullptr);
+}
+
+Console& TestEnv::UseScript(const std::string& script) {
+  SetConsoleForTest(MakeScriptConsole(script));
+  console_replaced_ = true;
+  return TheConsole();
+}
+
+void TestEnv::WriteFile(const std::string& path, const std::string& bytes) {
+  std::unique_ptr<File> f;
+  if (memory_->Open(path, Access::kWrite, Deny::kNone, Disposition::kCreateTruncate, &f) != 0) {
+    return;
+  }
+  f->WriteAt(0, std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+}
+
+std::string TestEnv::ReadFile(const std::string& path) {
+  std::unique_ptr<File> f;
+  if (memory_->Open(path, Access::kRead, Deny::kNone, Disposition::kOpenExisting, &f) != 0) {
+    return {};
+  }
+  uint64_t size = 0;
+  f->Size(&size);
+  std::string bytes(size, '\0');
+  size_t n = 0;
+  f->ReadAt(0, std::span(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size()), &n);
+  bytes.resize(n);
+  return bytes;
+}
+
+}  // namespace platform::testing

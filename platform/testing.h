@@ -1,0 +1,136 @@
+// Test doubles of the platform services: a file system that fails chosen operations,
+// printers that keep what is printed and fail on demand, a recorder of started
+// programs, and TestEnv, which installs them all for one test.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/printers.h"
+#include "platform/programs.h"
+
+namespace platform::testing {
+
+// Passes everything to `base` except the faults it is told to give. A fault names a
+// path ("" for any path) and how many times it is given; each time it is given, it
+// counts down.
+class FaultyFileSystem final : public FileSystem {
+ public:
+  explicit FaultyFileSystem(FileSystem* base) : base_(base) {}
+
+  // The next `times` opens of `path` fail with `error` (kErrBusy: the file is held).
+  void FailOpens(const std::string& path, int error, int times);
+  // The next `times` writes (WriteAt, Truncate) through opens of `path` fail with
+  // `error` (kErrDiskFull: the disk is full). Applies to files already open too.
+  void FailWrites(const std::string& path, int error, int times);
+  // As FailWrites, for ReadAt.
+  void FailReads(const std::string& path, int error, int times);
+  // How many faults were given so far.
+  int faults_given() const { return given_; }
+
+  int Open(const std::string& path, Access access, Deny deny, Disposition disp,
+           std::unique_ptr<File>* out) override;
+  int Remove(const std::string& path) override { return base_->Remove(path); }
+  bool Exists(const std::string& path) override { return base_->Exists(path); }
+  bool IsDirectory(const std::string& path) override { return base_->IsDirectory(path); }
+  int MakeDirectory(const std::string& path) override { return base_->MakeDirectory(path); }
+  int ChangeDirectory(const std::string& path) override { return base_->ChangeDirectory(path); }
+  int CurrentDirectory(std::string* path) override { return base_->CurrentDirectory(path); }
+
+  // Internal: the error to give now for `kind` on `path`, or 0.
+  int Take(int kind, const std::string& path);
+
+ private:
+  struct Fault {
+    int kind;
+    std::string path;
+    int error;
+    int times;
+  };
+  FileSystem* base_;
+  std::vector<Fault> faults_;
+  int given_ = 0;
+};
+
+// Printer ports that keep what is printed in memory. A port not mapped with Map() is
+// unavailable (kErrNoPrinter).
+class FakePrinters final : public Printers {
+ public:
+  void Map(int port);
+  // Everything printed on the port so far (closed jobs and the open one).
+  std::string Printed(int port) const;
+  // The next `times` opens / writes / closes of the port fail with `error`.
+  void FailOpens(int port, int error, int times);
+  void FailWrites(int port, int error, int times);
+  void FailCloses(int port, int error, int times);
+
+  int Open(int port, std::unique_ptr<PrinterPort>* out) override;
+
+  // Internal.
+  struct PortState {
+    bool mapped = false;
+    std::string printed;
+    int open_error = 0, open_times = 0;
+    int write_error = 0, write_times = 0;
+    int close_error = 0, close_times = 0;
+  };
+
+ private:
+  std::map<int, std::shared_ptr<PortState>> ports_;
+  std::shared_ptr<PortState>& State(int port);
+};
+
+// Records the programs started. By default each "runs" and exits with status 0;
+// on_run replaces that (it can write the hand-off file a picker would write).
+class FakePrograms final : public Programs {
+ public:
+  struct Call {
+    std::string program;
+    std::string launch_line;
+  };
+  std::vector<Call> calls;
+  // Returns the run error (0, or kErrNotFound) and sets *status.
+  std::function<int(const Call& call, int* status)> on_run;
+
+  int Run(const std::string& program, const std::string& launch_line, int* status) override;
+};
+
+// Installs an in-memory file system (behind a FaultyFileSystem), fake printers, fake
+// programs and a fixed clock for the lifetime of the object; the real services come
+// back when it is destroyed. Also installs a script console on request.
+class TestEnv {
+ public:
+  explicit TestEnv(DateTime now = DateTime{2024, 3, 15, 10, 30, 0});
+  ~TestEnv();
+  TestEnv(const TestEnv&) = delete;
+  TestEnv& operator=(const TestEnv&) = delete;
+
+  // Replaces the console by a headless one typing `script` (console_headless.h syntax)
+  // and returns it; the console is dropped again when the TestEnv is destroyed.
+  Console& UseScript(const std::string& script);
+
+  FileSystem& memory() { return *memory_; }
+  FaultyFileSystem& files() { return *faulty_; }
+  FakePrinters& printers() { return printers_; }
+  FakePrograms& programs() { return programs_; }
+
+  // Convenience: whole-file contents of the in-memory file system.
+  void WriteFile(const std::string& path, const std::string& bytes);
+  std::string ReadFile(const std::string& path);  // "" when missing
+
+ private:
+  std::unique_ptr<FileSystem> memory_;
+  std::unique_ptr<FaultyFileSystem> faulty_;
+  FakePrinters printers_;
+  FakePrograms programs_;
+  std::unique_ptr<Clock> clock_;
+  bool console_replaced_ = false;
+};
+
+}  // namespace platform::testing

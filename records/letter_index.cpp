@@ -1,0 +1,150 @@
+#include "records/letter_index.h"
+
+#include <algorithm>
+
+#include "records/code_index.h"
+#include "records/coding.h"
+#include "records/record_file.h"
+
+namespace records {
+namespace {
+
+using platform::Access;
+using platform::Deny;
+using platform::SharedFile;
+
+// Index entries read at a time: a lookup reads only the run of one letter, so blocks
+// stay small.
+constexpr int32_t kIndexBlockEntries = 256;
+
+std::string_view KeyOf(const uint8_t* entry) {
+  return std::string_view(reinterpret_cast<const char*>(entry), kCodeWidth);
+}
+
+// Step 2 of the lookup: the first entry of the code's letter, of the greatest letter
+// below it, or 0.
+int32_t FindStart(SharedFile& letters, std::string_view code) {
+  const int32_t count = CountRecords(letters, LetterStartRecord::kLength);
+  std::vector<uint8_t> buf(static_cast<size_t>(count) * LetterStartRecord::kLength);
+  letters.ReadAt(0, buf);
+  const std::string_view first = code.substr(0, 1);
+  int32_t start = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    const uint8_t* rec = buf.data() + static_cast<size_t>(i) * LetterStartRecord::kLength;
+    const std::string_view letter(reinterpret_cast<const char*>(rec), 1);
+    if (first == letter) return GetInt32(rec + 1);
+    if (first < letter) break;
+    start = GetInt32(rec + 1);
+  }
+  return start;
+}
+
+}  // namespace
+
+LetterIndexHit LookupByLetterIndexRaw(const std::string& data_dir, const KeyedFiles& files,
+                                      size_t index_length, std::string_view code,
+                                      size_t data_length, bool missing_reads_empty) {
+  LetterIndexHit hit;
+  const std::string letter_path = data_dir + files.letter_start;
+  const std::string index_path = data_dir + files.index;
+  const std::string data_path = data_dir + files.data;
+  if (missing_reads_empty &&
+      (!platform::FileExists(letter_path) || !platform::FileExists(index_path))) {
+    return hit;
+  }
+
+  // The letter start file and the index are taken together, so that a rewrite of both
+  // by another terminal cannot fall between reading one and the other.
+  std::vector<SharedFile> group = platform::OpenGroup(
+      {{letter_path, Access::kRead, Deny::kWrite}, {index_path, Access::kRead, Deny::kWrite}});
+  if (group.size() != 2 || !group[0].is_open() || !group[1].is_open()) return hit;
+  SharedFile& index = group[1];
+
+  int32_t entry = FindStart(group[0], code);
+  group[0].Close();
+  if (entry <= 0) entry = 1;
+
+  const size_t rec_offset = index_length - 5;
+  const int32_t count = CountRecords(index, index_length);
+  std::vector<uint8_t> block;
+  int32_t found_record = 0;
+  bool done = false;
+  while (!done && entry <= count) {
+    const int32_t n = std::min(kIndexBlockEntries, count - entry + 1);
+    block.resize(static_cast<size_t>(n) * index_length);
+    index.ReadAt(static_cast<uint64_t>(entry - 1) * index_length, block);
+    for (int32_t i = 0; i < n; ++i, ++entry) {
+      const uint8_t* rec = block.data() + static_cast<size_t>(i) * index_length;
+      const std::string_view key = KeyOf(rec);
+      if (code < key) {
+        done = true;
+        break;
+      }
+      if (code == key) {
+        found_record = GetInt32(rec + rec_offset);
+        hit.index_entry = entry;
+        hit.index_bytes.assign(rec, rec + index_length);
+        done = true;
+        break;
+      }
+    }
+  }
+  group.clear();  // closes the index
+  if (hit.index_entry == 0) return hit;
+
+  SharedFile data;
+  if (missing_reads_empty) {
+    if (!OpenIfExists(data_path, Access::kRead, Deny::kNone, &data)) return LetterIndexHit{};
+  } else {
+    data = SharedFile::Open(data_path, Access::kRead, Deny::kNone);
+  }
+  // An entry that names no record of the data file reads as not found.
+  if (found_record < 1 || found_record > CountRecords(data, data_length)) {
+    return LetterIndexHit{};
+  }
+  hit.data_bytes.resize(data_length);
+  data.ReadAt(static_cast<uint64_t>(found_record - 1) * data_length, hit.data_bytes);
+  hit.record_no = found_record;
+  return hit;
+}
+
+int32_t CountLiveIndexEntries(SharedFile& index, size_t record_length) {
+  int32_t count = CountRecords(index, record_length);
+  std::vector<uint8_t> block;
+  while (count > 0) {
+    const int32_t n = std::min(kIndexBlockEntries, count);
+    const int32_t first = count - n + 1;
+    block.resize(static_cast<size_t>(n) * record_length);
+    index.ReadAt(static_cast<uint64_t>(first - 1) * record_length, block);
+    for (int32_t i = n - 1; i >= 0; --i) {
+      if (KeyOf(block.data() + static_cast<size_t>(i) * record_length) != kDeletedKey) {
+        return count;
+      }
+      --count;
+    }
+  }
+  return 0;
+}
+
+int32_t ScanCodeIndex(SharedFile& index, std::string_view code, int32_t* record_no) {
+  const size_t len = CodeIndexRecord::kLength;
+  const int32_t count = CountRecords(index, len);
+  const int32_t per_block = static_cast<int32_t>(kScanBlockBytes / len);
+  std::vector<uint8_t> block;
+  for (int32_t entry = 1; entry <= count;) {
+    const int32_t n = std::min(per_block, count - entry + 1);
+    block.resize(static_cast<size_t>(n) * len);
+    index.ReadAt(static_cast<uint64_t>(entry - 1) * len, block);
+    for (int32_t i = 0; i < n; ++i, ++entry) {
+      const uint8_t* rec = block.data() + static_cast<size_t>(i) * len;
+      if (KeyOf(rec) == code) {
+        *record_no = GetInt32(rec + 10);
+        return entry;
+      }
+    }
+  }
+  *record_no = 0;
+  return 0;
+}
+
+}  // namespace records

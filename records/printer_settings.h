@@ -1,0 +1,54 @@
+// "print.ter" (per terminal, current directory): letterhead flag, page length and the
+// print options string. Read again for every document printed; written by setbiz.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace records {
+
+inline constexpr char kPrintTer[] = "print.ter";
+
+// Kinds of document with an ask-printer / default-port pair in print_options.
+enum class DocumentKind {
+  kDocketsAndInvoices,  // positions 2, 3
+  kReturns,             // 4, 5: return dockets and credit invoices
+  kReports,             // 6, 7: enquiry reports and listings
+  kPurchaseOrders,      // 8, 9
+  kReprintedInvoices,   // 10, 11
+  kReceipts,            // 12, 13
+  kAccountNotes,        // 16, 17
+};
+
+struct PrinterChoice {
+  bool ask = true;          // show the printer menu
+  std::string default_lpt;  // the port digit when not asking ("lpt" + digit + ":")
+};
+
+struct PrinterSettings {
+  std::string letterhead_flag;  // line 1
+  int32_t page_length = 0;      // line 2
+  std::string print_options;    // line 3
+
+  // Only "Y" prints the letterhead ("y" does not).
+  bool letterhead() const { return letterhead_flag == "Y"; }
+  // The option at `position` (from 1), one character; empty when the string is shorter.
+  std::string Option(size_t position) const;
+  // Position 1 is "2": delivery dockets (and immediate invoices) print twice.
+  bool two_docket_copies() const { return Option(1) == "2"; }
+  // The pair of a kind of document: ask unless its first character is "N".
+  PrinterChoice ForDocument(DocumentKind kind) const;
+};
+
+// Reads "print.ter" at `path`: a text item, a whole number, a text item (items end at a
+// comma or the end of a line; leading blanks skipped). Opened for input denying
+// `deny_writes ? writes : nothing`. A missing file goes to the handler (53, unforeseen);
+// if the handler skips, the settings are empty.
+PrinterSettings ReadPrinterSettings(const std::string& path = kPrintTer, bool deny_writes = false);
+
+// The default contents: "Y", " 66 ", "2Y0Y0Y0Y0Y0Y0", each line ended by CR LF.
+std::string DefaultPrintTerText();
+// Writes the default "print.ter" at `path`, created anew, denying writes meanwhile.
+void WriteDefaultPrintTer(const std::string& path = kPrintTer);
+
+}  // namespace records

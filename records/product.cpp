@@ -1,0 +1,70 @@
+#include "records/product.h"
+
+#include <algorithm>
+
+#include "records/coding.h"
+
+namespace records {
+
+std::string CategoryDataFile(int n) { return "p" + std::to_string(n) + ".dat"; }
+std::string CategoryIndexFile(int n) { return "p" + std::to_string(n) + ".idx"; }
+
+void ProductRecord::EncodeTo(uint8_t* dst) const {
+  std::copy(raw.begin(), raw.end(), dst);
+  PutText(dst + 0, 10, product_code);
+  PutText(dst + 10, 23, product_name);
+  PutText(dst + 33, 20, manufacturer_code);
+  PutText(dst + 53, 10, supplier_code);
+  PutChar(dst + 63, product_type);
+  PutInt32(dst + 64, hire_price);
+  PutChar(dst + 68, price_per);
+  PutInt32(dst + 69, replacement_price);
+  PutInt32(dst + 73, stock_available);
+  PutChar(dst + 77, stock_controlled);
+  PutInt32(dst + 78, reorder_level);
+  PutInt32(dst + 82, reorder_qty);
+  PutInt32(dst + 86, cost_price);
+  PutInt32(dst + 90, trade_price);
+  PutInt32(dst + 94, retail_price);
+  PutText(dst + 98, 18, main_category);
+  PutText(dst + 118, 18, sub_category);
+  PutInt16(dst + 136, category_file_no);
+  PutText(dst + 138, 18, location);
+  PutInt32(dst + 156, average_cost);
+  PutInt32(dst + 160, on_hire_qty);
+  PutInt32(dst + 164, total_hired);
+  PutInt32(dst + 168, total_stock);
+  PutChar(dst + 172, discountable);
+}
+
+ProductRecord ProductRecord::Decode(const uint8_t* src) {
+  ProductRecord r;
+  std::copy(src, src + kLength, r.raw.begin());
+  r.product_code = GetText(src + 0, 10);
+  r.product_name = GetText(src + 10, 23);
+  r.manufacturer_code = GetText(src + 33, 20);
+  r.supplier_code = GetText(src + 53, 10);
+  r.product_type = GetChar(src + 63);
+  r.hire_price = GetInt32(src + 64);
+  r.price_per = GetChar(src + 68);
+  r.replacement_price = GetInt32(src + 69);
+  r.stock_available = GetInt32(src + 73);
+  r.stock_controlled = GetChar(src + 77);
+  r.reorder_level = GetInt32(src + 78);
+  r.reorder_qty = GetInt32(src + 82);
+  r.cost_price = GetInt32(src + 86);
+  r.trade_price = GetInt32(src + 90);
+  r.retail_price = GetInt32(src + 94);
+  r.main_category = GetText(src + 98, 18);
+  r.sub_category = GetText(src + 118, 18);
+  r.category_file_no = GetInt16(src + 136);
+  r.location = GetText(src + 138, 18);
+  r.average_cost = GetInt32(src + 156);
+  r.on_hire_qty = GetInt32(src + 160);
+  r.total_hired = GetInt32(src + 164);
+  r.total_stock = GetInt32(src + 168);
+  r.discountable = GetChar(src + 172);
+  return r;
+}
+
+}  // namespace records

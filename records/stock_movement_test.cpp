@@ -1,0 +1,258 @@
+#include "records/stock_movement.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/testing.h"
+#include "records/code_index.h"
+#include "records/coding.h"
+#include "records/product.h"
+#include "records/record_file.h"
+#include "records/test_support.h"
+
+namespace records {
+namespace {
+
+using platform::Access;
+using platform::Deny;
+
+ProductRecord Product(std::string_view code, char controlled, int16_t cat) {
+  ProductRecord p;
+  p.product_code = std::string(code);
+  p.product_name = "MAIN " + std::string(code);
+  p.stock_controlled = controlled;
+  p.category_file_no = cat;
+  p.stock_available = 10;
+  p.on_hire_qty = 2;
+  p.total_hired = 5;
+  p.raw[116] = 0xAB;  // reserved bytes written by the product maintenance
+  p.raw[190] = 0xCD;
+  return p;
+}
+
+template <class R>
+void WriteAll(const std::string& path, const std::vector<R>& recs) {
+  auto f = RecordFile<R>::Open(path, Access::kWrite, Deny::kWrite,
+                               platform::Disposition::kCreateTruncate);
+  f.AppendAll(recs);
+}
+
+CodeIndexRecord Entry(std::string_view code, int32_t n) {
+  CodeIndexRecord e;
+  e.code = PadTo(code, kCodeWidth);
+  e.record_no = n;
+  return e;
+}
+
+// products.dat: 1 AAA, 2 DRILL1, 3 NOSTOCK (not counted), 4 LOST (not in its category
+// index), 5 NOCAT (category 9, whose files do not exist). Category 3 holds stale
+// copies of AAA, DRILL1 and NOSTOCK, DRILL1's at record 2.
+void MakeProducts(const std::string& dir) {
+  WriteAll<ProductRecord>(dir + kProductsDat, {Product("AAA", 'Y', 3), Product("DRILL1", 'Y', 3),
+                                               Product("NOSTOCK", 'N', 3), Product("LOST", 'Y', 3),
+                                               Product("NOCAT", 'Y', 9)});
+  WriteAll<CodeIndexRecord>(
+      dir + kProductsIdx, {Entry("AAA", 1), Entry("DRILL1", 2), Entry("LOST", 4), Entry("NOCAT", 5),
+                           Entry("NOSTOCK", 3)});
+  std::vector<ProductRecord> copies = {Product("AAA", 'Y', 3), Product("DRILL1", 'Y', 3),
+                                       Product("NOSTOCK", 'N', 3)};
+  for (ProductRecord& c : copies) c.product_name = "STALE COPY";
+  WriteAll<ProductRecord>(dir + CategoryDataFile(3), copies);
+  WriteAll<CodeIndexRecord>(dir + CategoryIndexFile(3),
+                            {Entry("AAA", 1), Entry("DRILL1", 2), Entry("NOSTOCK", 3)});
+}
+
+template <class R>
+std::vector<R> ReadAll(const std::string& path) {
+  auto f = RecordFile<R>::Open(path, Access::kRead, Deny::kNone);
+  std::vector<R> out;
+  f.ReadBlock(1, f.Count(), &out);
+  return out;
+}
+
+std::vector<uint8_t> Encoded(const ProductRecord& p) {
+  std::vector<uint8_t> b(ProductRecord::kLength);
+  p.EncodeTo(b.data());
+  return b;
+}
+
+TEST(ApplyStockMovement, Occasions) {
+  using O = StockOccasion;
+  using Res = StockMoveResult;
+  struct Case {
+    const char* what;
+    StockMovement move;
+    Res result;
+    int32_t main_record;  // the record that must change (0: none)
+    int32_t stock, on_hire, hired;
+    int32_t copy_record;  // the category copy that must be rewritten (0: none)
+  } cases[] = {
+      {"saved hire line goes out",
+       {O::kDocketLineSaved, "DRILL1", 3, 'H', 2, 'Y'},
+       Res::kMoved,
+       2,
+       7,
+       5,
+       8,
+       2},
+      {"aborted sale line comes back, stock only",
+       {O::kDocketAborted, "DRILL1", 4, 'S', 0, 'Y'},
+       Res::kMoved,
+       2,
+       14,
+       2,
+       5,
+       2},
+      {"returned hire line",
+       {O::kGoodsReturned, "DRILL1", 2, 'H', 0, ' '},
+       Res::kMoved,
+       2,
+       12,
+       0,
+       3,
+       2},
+      {"stock may go below zero",
+       {O::kDocketLineSaved, "AAA", 15, 'S', 1, 'Y'},
+       Res::kMoved,
+       1,
+       -5,
+       2,
+       5,
+       1},
+      {"line copy not stock-controlled",
+       {O::kDocketLineSaved, "DRILL1", 3, 'H', 2, 'N'},
+       Res::kNotStockControlled,
+       0,
+       0,
+       0,
+       0,
+       0},
+      {"return tests the product record",
+       {O::kGoodsReturned, "NOSTOCK", 3, 'H', 0, 'Y'},
+       Res::kNotStockControlled,
+       0,
+       0,
+       0,
+       0,
+       0},
+      {"not in its category index",
+       {O::kGoodsReturned, "LOST", 1, 'S', 0, ' '},
+       Res::kMoved,
+       4,
+       11,
+       2,
+       5,
+       0},
+      {"category files missing",
+       {O::kDocketAborted, "NOCAT", 1, 'S', 0, 'Y'},
+       Res::kMoved,
+       5,
+       11,
+       2,
+       5,
+       0},
+      {"unknown code",
+       {O::kGoodsReturned, "NOSUCH", 1, 'S', 0, ' '},
+       Res::kNotFound,
+       0,
+       0,
+       0,
+       0,
+       0},
+      {"record no longer holds the code",
+       {O::kDocketLineSaved, "DRILL1", 3, 'H', 1, 'Y'},
+       Res::kNotFound,
+       0,
+       0,
+       0,
+       0,
+       0},
+  };
+  for (const Case& c : cases) {
+    platform::testing::TestEnv env;
+    test::InstallTestHandler();
+    MakeProducts("d/");
+    const auto main_before = ReadAll<ProductRecord>("d/products.dat");
+    const auto copies_before = ReadAll<ProductRecord>("d/p3.dat");
+
+    EXPECT_EQ(ApplyStockMovement("d/", c.move), c.result) << c.what;
+
+    const auto main_after = ReadAll<ProductRecord>("d/products.dat");
+    const auto copies_after = ReadAll<ProductRecord>("d/p3.dat");
+    for (size_t i = 0; i < main_after.size(); ++i) {
+      const int32_t n = static_cast<int32_t>(i + 1);
+      if (n != c.main_record) {
+        EXPECT_EQ(Encoded(main_after[i]), Encoded(main_before[i])) << c.what << " record " << n;
+        continue;
+      }
+      ProductRecord expect = main_before[i];  // only the three counts change
+      expect.stock_available = c.stock;
+      expect.on_hire_qty = c.on_hire;
+      expect.total_hired = c.hired;
+      EXPECT_EQ(Encoded(main_after[i]), Encoded(expect)) << c.what;
+    }
+    for (size_t i = 0; i < copies_after.size(); ++i) {
+      const int32_t n = static_cast<int32_t>(i + 1);
+      // The copy becomes the whole main record, reserved bytes and all.
+      const ProductRecord& expect =
+          n == c.copy_record ? main_after[c.main_record - 1] : copies_before[i];
+      EXPECT_EQ(Encoded(copies_after[i]), Encoded(expect)) << c.what << " copy " << n;
+    }
+    EXPECT_FALSE(platform::FileExists("d/p9.dat")) << c.what;
+    EXPECT_FALSE(platform::FileExists("d/p9.idx")) << c.what;
+    EXPECT_TRUE(test::SeenErrors().empty()) << c.what;
+  }
+}
+
+// Two terminals moving the same product out and back at the same time lose nothing.
+TEST(ApplyStockMovement, TwoProcessesKeepTheCountsExact) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("records_stock_" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string data = dir.string() + "/";
+  test::InstallTestHandler();
+  MakeProducts(data);
+  constexpr int kEach = 200;
+
+  pid_t children[2];
+  for (int c = 0; c < 2; ++c) {
+    children[c] = fork();
+    ASSERT_GE(children[c], 0);
+    if (children[c] == 0) {
+      test::InstallTestHandler();
+      int bad = 0;
+      for (int i = 0; i < kEach; ++i) {
+        // Out 3 on a docket line, back 2 by a return or an aborted docket.
+        if (ApplyStockMovement(data, {StockOccasion::kDocketLineSaved, "DRILL1", 3, 'H', 2, 'Y'}) !=
+            StockMoveResult::kMoved) {
+          ++bad;
+        }
+        const StockOccasion back =
+            i % 2 ? StockOccasion::kGoodsReturned : StockOccasion::kDocketAborted;
+        if (ApplyStockMovement(data, {back, "DRILL1", 2, 'H', 0, 'Y'}) != StockMoveResult::kMoved) {
+          ++bad;
+        }
+      }
+      _exit(bad == 0 && test::SeenErrors().empty() ? 0 : 1);
+    }
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  const auto main = ReadAll<ProductRecord>(data + kProductsDat);
+  const auto copies = ReadAll<ProductRecord>(data + CategoryDataFile(3));
+  EXPECT_EQ(main[1].stock_available, 10 - 2 * kEach);
+  EXPECT_EQ(main[1].on_hire_qty, 2 + 2 * kEach);
+  EXPECT_EQ(main[1].total_hired, 5 + 2 * kEach);
+  EXPECT_EQ(Encoded(copies[1]), Encoded(main[1]));
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace records

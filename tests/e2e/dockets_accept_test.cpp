@@ -1,0 +1,659 @@
+// dockets, whole program: the customer section, the acceptance of a docket (ledger
+// lines, deposit, immediate invoice, account totals, printed documents) and its abort.
+//
+// The fixture files are written byte by byte from the record layouts, so these tests
+// also check the layouts the program writes independently of its own encoders.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "platform/files.h"
+#include "tests/e2e/harness.h"
+
+namespace {
+
+// ---- bytes of records ----
+
+class Bytes {
+ public:
+  explicit Bytes(size_t n) : b_(n, '\0') {}
+  Bytes& Text(size_t off, size_t width, std::string_view t) {
+    for (size_t i = 0; i < width; ++i) b_[off + i] = i < t.size() ? t[i] : ' ';
+    return *this;
+  }
+  Bytes& Ch(size_t off, char c) {
+    b_[off] = c;
+    return *this;
+  }
+  Bytes& I16(size_t off, int16_t v) {
+    const auto u = static_cast<uint16_t>(v);
+    b_[off] = static_cast<char>(u & 0xFF);
+    b_[off + 1] = static_cast<char>(u >> 8);
+    return *this;
+  }
+  Bytes& I32(size_t off, int32_t v) {
+    const auto u = static_cast<uint32_t>(v);
+    for (int i = 0; i < 4; ++i) b_[off + i] = static_cast<char>((u >> (8 * i)) & 0xFF);
+    return *this;
+  }
+  Bytes& F64(size_t off, double v) {
+    uint64_t u;
+    std::memcpy(&u, &v, 8);
+    for (int i = 0; i < 8; ++i) b_[off + i] = static_cast<char>((u >> (8 * i)) & 0xFF);
+    return *this;
+  }
+  const std::string& str() const { return b_; }
+
+ private:
+  std::string b_;
+};
+
+int32_t I32At(const std::string& s, size_t off) {
+  uint32_t u = 0;
+  for (int i = 0; i < 4; ++i)
+    u |= static_cast<uint32_t>(static_cast<uint8_t>(s[off + i])) << (8 * i);
+  return static_cast<int32_t>(u);
+}
+int16_t I16At(const std::string& s, size_t off) {
+  return static_cast<int16_t>(static_cast<uint8_t>(s[off]) |
+                              (static_cast<uint8_t>(s[off + 1]) << 8));
+}
+double F64At(const std::string& s, size_t off) {
+  uint64_t u = 0;
+  for (int i = 0; i < 8; ++i)
+    u |= static_cast<uint64_t>(static_cast<uint8_t>(s[off + i])) << (8 * i);
+  double v;
+  std::memcpy(&v, &u, 8);
+  return v;
+}
+std::string Rec(const std::string& file, size_t length, int n) {
+  return file.substr(static_cast<size_t>(n - 1) * length, length);
+}
+
+std::string Pad(std::string s, size_t w) {
+  s.resize(w, ' ');
+  return s;
+}
+
+// ---- the fixture company ----
+
+struct Customer {
+  const char* code;
+  const char* name;
+  int16_t discount_rate;
+  char account_flag;
+};
+// In code order.
+const Customer kCustomers[] = {
+    {"ACCT", "ACCOUNT BUILDERS", 0, 'Y'},
+    {"CASHY", "CASH WITH DISCOUNT", 1000, 'N'},
+    {"CASHZ", "CASH NO DISCOUNT", 0, 'N'},
+};
+
+struct Product {
+  const char* code;
+  const char* name;
+  char type;
+  int32_t hire_price;
+  char price_per;
+  int32_t replacement;
+  int32_t stock;
+  int32_t retail;
+  int32_t on_hire;
+  char discountable;
+};
+// In code order; all stock-controlled, in category file 1.
+const Product kProducts[] = {
+    {"BLADE9", "SAW BLADE 9 INCH", 'S', 0, ' ', 1500, 100, 495, 0, 'Y'},
+    {"DRILL01", "HAMMER DRILL", 'H', 4500, 'D', 25000, 7, 0, 3, 'N'},
+    {"GENSET", "GENERATOR 5KVA", 'B', 9000, 'D', 90000, 5, 12000, 0, 'Y'},
+};
+
+std::string CustomerBytes(const Customer& c) {
+  return Bytes(225)
+      .Text(0, 30, c.name)
+      .Text(30, 30, "1 MAIN ST")
+      .Text(60, 30, "GREENVALE")
+      .Text(90, 8, "N.S.W")
+      .Text(98, 8, "2150")
+      .Text(106, 18, "9631 4410")
+      .Text(124, 18, "9631 4411")
+      .Text(142, 20, "")
+      .Text(162, 30, "")
+      .Text(192, 30, "")
+      .I16(222, c.discount_rate)
+      .Ch(224, c.account_flag)
+      .str();
+}
+
+Bytes ProductBytes(const Product& p) {
+  Bytes b(198);
+  b.Text(0, 10, p.code).Text(10, 23, p.name).Text(33, 20, "").Text(53, 10, "");
+  b.Ch(63, p.type).I32(64, p.hire_price).Ch(68, p.price_per).I32(69, p.replacement);
+  b.I32(73, p.stock).Ch(77, 'Y').I32(90, p.retail).I32(94, p.retail);
+  b.Text(98, 18, "TOOLS").Text(118, 18, "POWER TOOLS").I16(136, 1).Text(138, 18, "SHELF A");
+  b.I32(160, p.on_hire).I32(164, p.on_hire).I32(168, p.stock + p.on_hire).Ch(172, p.discountable);
+  return b;
+}
+
+std::string IndexEntry(std::string_view code, int32_t record) {
+  return Bytes(15).Text(0, 10, code).I32(10, record).str();
+}
+
+std::string LetterStarts(const std::vector<std::string>& codes) {
+  std::string out;
+  char last = 0;
+  for (size_t i = 0; i < codes.size(); ++i) {
+    if (codes[i][0] == last) continue;
+    last = codes[i][0];
+    out += Bytes(5).Ch(0, last).I32(1, static_cast<int32_t>(i + 1)).str();
+  }
+  return out;
+}
+
+constexpr size_t kProductLen = 198;
+constexpr size_t kDocketLineLen = 131;
+constexpr size_t kInvoiceLineLen = 105;
+constexpr size_t kInvoiceTotalLen = 61;
+constexpr size_t kAccountLen = 96;
+constexpr size_t kDepositLen = 63;
+
+// One docket line as the docket entry screen leaves it in "invoi." + suffix.
+std::string WorkLine(const Product& p, char type, int32_t price, int32_t qty) {
+  return ProductBytes(p).Ch(63, type).I32(64, price).I32(73, qty).str();
+}
+
+const char kPrintTer[] = "N\r\n 66 \r\n1N1\r\n";
+
+void WriteCompany(const e2e::Terminal& t, std::string_view print_ter = kPrintTer) {
+  std::string dat, idx;
+  std::vector<std::string> codes;
+  int n = 0;
+  for (const Customer& c : kCustomers) {
+    dat += CustomerBytes(c);
+    idx += IndexEntry(c.code, ++n);
+    codes.push_back(c.code);
+  }
+  t.WriteDataFile("customer.dat", dat);
+  t.WriteDataFile("customer.idx", idx);
+  t.WriteDataFile("customer.sin", LetterStarts(codes));
+
+  dat.clear();
+  idx.clear();
+  codes.clear();
+  n = 0;
+  for (const Product& p : kProducts) {
+    dat += ProductBytes(p).str();
+    idx += IndexEntry(p.code, ++n);
+    codes.push_back(p.code);
+  }
+  for (const char* name : {"products.dat", "p1.dat"}) t.WriteDataFile(name, dat);
+  for (const char* name : {"products.idx", "p1.idx"}) t.WriteDataFile(name, idx);
+  t.WriteDataFile("products.sin", LetterStarts(codes));
+
+  std::string toka;
+  for (int i = 1; i <= 14; ++i) toka += "OWNER LINE " + std::to_string(i) + "\r\n";
+  t.WriteDataFile("toka.dat", toka);
+  t.WriteFile("print.ter", print_ter);
+}
+
+const Product& P(std::string_view code) {
+  for (const Product& p : kProducts) {
+    if (code == p.code) return p;
+  }
+  return kProducts[0];
+}
+
+e2e::RunOptions Printer(const e2e::Terminal& t) {
+  e2e::RunOptions o;
+  o.env.push_back({"LPT1", t.Path("lpt1.out")});
+  return o;
+}
+
+// Keys from the docket entry screen's menu to the customer picker's choice: the docket
+// in the work file is finished, the customer code typed and picked.
+std::string FinishAndPick(std::string_view customer) {
+  return "<Esc>" + std::string(customer) + "<Enter><Enter>";
+}
+// Menu 5 "  NO DELIVERY  ", then the order number.
+std::string NoDeliveryOrder(std::string_view order) {
+  return "<Down><Down><Enter>" + std::string(order) + "<Enter>";
+}
+// After Y: the finish menu of the printer chooser, then an empty docket ends dockets.
+const char kPrintedAndDone[] = "<Enter><Esc>";
+const char kDone[] = "<Esc>";
+// On the docket entry screen: a hire line of 2 DRILL01 through the product picker, at
+// the shown price (the saved hire line is what offers the deposit box).
+const char kEnterTwoDrills[] = "<Enter>DRILL01<Enter><Enter><Enter>2<Enter>Y";
+
+std::vector<std::string> LogTexts(const e2e::Terminal& t) {
+  const std::string log = t.ReadDataFile("7.log");
+  std::vector<std::string> out;
+  for (size_t off = 0; off + 58 <= log.size(); off += 58) {
+    std::string text = log.substr(off + 6, 50);
+    text.erase(text.find_last_not_of(' ') + 1);
+    out.push_back(text);
+  }
+  return out;
+}
+
+int CountOf(const std::string& haystack, std::string_view needle) {
+  int n = 0;
+  for (size_t p = haystack.find(needle); p != std::string::npos; p = haystack.find(needle, p + 1)) {
+    ++n;
+  }
+  return n;
+}
+
+TEST(DocketAcceptanceTest, HireDocketForAccountCustomer) {
+  e2e::Terminal t;
+  WriteCompany(t);
+  t.WriteFile("invoi.001", WorkLine(P("DRILL01"), 'H', 4500, 2));
+
+  const e2e::RunResult r = t.Run(
+      "dockets", e2e::Launch(),
+      FinishAndPick("ACCT") + NoDeliveryOrder("po1") + "<Enter>Y" + kPrintedAndDone, Printer(t));
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
+
+  const std::string idx = t.ReadDataFile("docket.idx");
+  ASSERT_EQ(idx.size(), 12u);
+  EXPECT_EQ(idx.substr(0, 7), "      1");
+  EXPECT_EQ(I32At(idx, 8), 1);
+
+  const std::string dat = t.ReadDataFile("docket.dat");
+  ASSERT_EQ(dat.size(), kDocketLineLen);
+  EXPECT_EQ(t.ReadDataFile("accout.dat"), dat);
+  EXPECT_EQ(dat.substr(0, 7), "      1");
+  EXPECT_EQ(dat.substr(7, 10), Pad("", 10));       // job
+  EXPECT_EQ(dat.substr(17, 10), Pad("ACCT", 10));  // customer
+  EXPECT_EQ(dat.substr(27, 10), Pad("", 10));      // deliver code
+  EXPECT_EQ(dat.substr(37, 10), Pad("DRILL01", 10));
+  EXPECT_EQ(dat.substr(47, 23), Pad("HAMMER DRILL", 23));
+  EXPECT_EQ(dat[70], 'H');
+  EXPECT_EQ(I32At(dat, 71), 4500);
+  EXPECT_EQ(I32At(dat, 75), 2);
+  EXPECT_EQ(dat[79], 'D');
+  EXPECT_EQ(I32At(dat, 80), 25000);
+  EXPECT_EQ(I32At(dat, 84), 20240312);
+  EXPECT_EQ(I32At(dat, 88), 20240312);
+  EXPECT_EQ(I16At(dat, 92), 1030);
+  EXPECT_EQ(I32At(dat, 94), 0);
+  EXPECT_EQ(dat.substr(108, 7), "       ");
+  EXPECT_EQ(I16At(dat, 115), 7);
+  EXPECT_EQ(dat[119], ' ');
+  EXPECT_EQ(dat.substr(120, 10), Pad("PO1", 10));
+  EXPECT_EQ(dat[130], '\0');
+
+  EXPECT_FALSE(t.DataExists("deposit.dat"));
+  EXPECT_FALSE(t.DataExists("invoice.idx"));
+  EXPECT_EQ(t.ReadFile("invoi.001"), "");  // the next docket starts empty
+  EXPECT_FALSE(t.Exists("inv.001"));
+
+  const std::string printed = t.ReadFile("lpt1.out");
+  EXPECT_EQ(CountOf(printed, "\r\f"), 1);
+  EXPECT_EQ(CountOf(printed, "Docket No.|1\r\n"), 1);
+  EXPECT_EQ(CountOf(printed, "INVOICED TO"), 0);
+  EXPECT_EQ(LogTexts(t), (std::vector<std::string>{"Created Delivery Docket       1",
+                                                   "Printed Above Delivery Docket &/or Invoice"}));
+}
+
+TEST(DocketAcceptanceTest, CashCustomerWithHireAndSaleGetsDepositAndInvoice) {
+  e2e::Terminal t;
+  WriteCompany(t);
+  t.WriteFile("invoi.001", WorkLine(P("BLADE9"), 'S', 495, 10));
+
+  // A hire line added; deposit box: 50; menu 9: or Tomorrow.
+  const e2e::RunResult r = t.Run("dockets", e2e::Launch(),
+                                 kEnterTwoDrills + FinishAndPick("CASHZ") + NoDeliveryOrder("") +
+                                     "50<Enter>" + "<Down><Enter>Y" + kPrintedAndDone,
+                                 Printer(t));
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
+
+  const std::string dat = t.ReadDataFile("docket.dat");
+  ASSERT_EQ(dat.size(), 2 * kDocketLineLen);
+  EXPECT_EQ(Rec(dat, kDocketLineLen, 1)[119], 'Y');  // sale invoiced now
+  EXPECT_EQ(Rec(dat, kDocketLineLen, 2)[119], ' ');  // hire line open
+  EXPECT_EQ(I32At(Rec(dat, kDocketLineLen, 2), 84), 20240312);
+  EXPECT_EQ(I32At(Rec(dat, kDocketLineLen, 2), 88), 20240313);  // billed from tomorrow
+  EXPECT_EQ(I32At(Rec(t.ReadDataFile("products.dat"), kProductLen, 2), 73), 5);
+
+  const std::string dep = t.ReadDataFile("deposit.dat");
+  ASSERT_EQ(dep.size(), kDepositLen);
+  EXPECT_EQ(I32At(dep, 0), 20240312);
+  EXPECT_EQ(dep.substr(4, 7), "      1");
+  EXPECT_EQ(dep.substr(11, 10), Pad("CASHZ", 10));
+  EXPECT_EQ(dep.substr(21, 30), Pad("CASH NO DISCOUNT", 30));
+  EXPECT_EQ(I32At(dep, 51), 5000);
+  EXPECT_EQ(I32At(dep, 55), 0);
+  EXPECT_EQ(I32At(dep, 59), 0);
+
+  const std::string iidx = t.ReadDataFile("invoice.idx");
+  ASSERT_EQ(iidx.size(), 12u);
+  EXPECT_EQ(iidx.substr(0, 7), "      1");
+  EXPECT_EQ(I32At(iidx, 8), 1);
+
+  const std::string line = t.ReadDataFile("invoice.dat");
+  ASSERT_EQ(line.size(), kInvoiceLineLen);
+  EXPECT_EQ(line.substr(0, 7), "      1");
+  EXPECT_EQ(line[7], 'D');
+  EXPECT_EQ(line.substr(8, 7), "      1");
+  EXPECT_EQ(I32At(line, 15), 20240312);
+  EXPECT_EQ(line.substr(19, 10), Pad("CASHZ", 10));
+  EXPECT_EQ(line.substr(39, 10), Pad("BLADE9", 10));
+  EXPECT_EQ(line[72], 'S');
+  EXPECT_EQ(I32At(line, 73), 495);
+  EXPECT_EQ(I32At(line, 77), 10);
+  EXPECT_EQ(line[81], ' ');
+  EXPECT_EQ(F64At(line, 82), 4950.0);
+  EXPECT_EQ(I16At(line, 90), 0);
+  EXPECT_EQ(I32At(line, 92), 20240312);
+  EXPECT_EQ(I16At(line, 96), 7);
+  EXPECT_EQ(line[100], '\0');
+
+  const std::string tot = t.ReadDataFile("invoice.tot");
+  ASSERT_EQ(tot.size(), kInvoiceTotalLen);
+  EXPECT_EQ(F64At(tot, 21), 4950.0);
+  EXPECT_EQ(F64At(tot, 37), 4950.0);
+  EXPECT_EQ(I32At(tot, 57), 1);
+
+  const std::string acc = t.ReadDataFile("account.tot");
+  ASSERT_EQ(acc.size(), kAccountLen);
+  EXPECT_EQ(acc.substr(0, 10), Pad("CASHZ", 10));
+  EXPECT_EQ(F64At(acc, 76), 4950.0);
+  EXPECT_EQ(I32At(acc, 84), 20240331);
+  EXPECT_EQ(F64At(acc, 88), 4950.0);
+
+  // The invoice first, then the docket.
+  const std::string printed = t.ReadFile("lpt1.out");
+  EXPECT_EQ(CountOf(printed, "\r\f"), 2);
+  EXPECT_LT(printed.find("INVOICED TO"), printed.find("DELIVER TO"));
+  EXPECT_EQ(CountOf(printed, "Date for Invoicing purposes is:- 13-03-2024"), 1);
+  EXPECT_EQ(CountOf(printed, "Deposit Taken    50.00"), 1);
+  EXPECT_EQ(LogTexts(t), (std::vector<std::string>{"Immediate Invoice       1 for CASHZ",
+                                                   "Created Delivery Docket       1",
+                                                   "Printed Above Delivery Docket &/or Invoice"}));
+}
+
+TEST(DocketAcceptanceTest, DiscountInvoiceWritesDiscountRecordFirstAndInsertsAccount) {
+  e2e::Terminal t;
+  WriteCompany(t);
+  t.WriteFile("invoi.001",
+              WorkLine(P("BLADE9"), 'S', 495, 10) + WorkLine(P("GENSET"), 'S', 12000, 1));
+  // Accounts on either side of the new customer's code.
+  std::string acc;
+  for (const char* code : {"AAA", "DDD"}) {
+    acc += Bytes(kAccountLen).Text(0, 10, code).Text(10, 30, code).F64(76, 100).F64(88, 100).str();
+  }
+  t.WriteDataFile("account.tot", acc);
+
+  const e2e::RunResult r = t.Run(
+      "dockets", e2e::Launch(),
+      FinishAndPick("CASHY") + NoDeliveryOrder("") + "<Enter>Y" + kPrintedAndDone, Printer(t));
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
+
+  const std::string tot = t.ReadDataFile("invoice.tot");
+  ASSERT_EQ(tot.size(), 2 * kInvoiceTotalLen);
+  EXPECT_EQ(F64At(Rec(tot, kInvoiceTotalLen, 1), 21), -1695.0);
+  EXPECT_EQ(F64At(Rec(tot, kInvoiceTotalLen, 1), 37), -1695.0);
+  EXPECT_EQ(F64At(Rec(tot, kInvoiceTotalLen, 2), 21), 16950.0);
+  EXPECT_EQ(F64At(Rec(tot, kInvoiceTotalLen, 2), 37), 16950.0);
+
+  const std::string after = t.ReadDataFile("account.tot");
+  ASSERT_EQ(after.size(), 3 * kAccountLen);
+  EXPECT_EQ(Rec(after, kAccountLen, 1), Rec(acc, kAccountLen, 1));
+  EXPECT_EQ(Rec(after, kAccountLen, 3), Rec(acc, kAccountLen, 2));
+  const std::string added = Rec(after, kAccountLen, 2);
+  EXPECT_EQ(added.substr(0, 10), Pad("CASHY", 10));
+  EXPECT_EQ(added.substr(10, 30), Pad("CASH WITH DISCOUNT", 30));
+  EXPECT_EQ(F64At(added, 76), 15255.0);
+  EXPECT_EQ(F64At(added, 88), 15255.0);
+
+  const std::string printed = t.ReadFile("lpt1.out");
+  EXPECT_EQ(CountOf(printed, "Discount Amt :- $         16.95"), 1);
+  EXPECT_EQ(CountOf(printed, "Amount Owing :- $        152.55"), 1);
+  EXPECT_EQ(CountOf(printed, "DELIVER TO"), 0);  // no hire lines: no docket printed
+  EXPECT_FALSE(t.DataExists("deposit.dat"));
+}
+
+TEST(DocketAcceptanceTest, SaleOnlyLeftForMonthlyIsWrittenButNotPrintedOrLogged) {
+  e2e::Terminal t;
+  WriteCompany(t);
+  t.WriteFile("invoi.001", WorkLine(P("BLADE9"), 'S', 495, 10));
+
+  // Menu 8 is offered (account customer, a sale line shown): Spool to Monthly.
+  const e2e::RunResult r =
+      t.Run("dockets", e2e::Launch(),
+            FinishAndPick("ACCT") + NoDeliveryOrder("") + "<Enter><Enter>Y" + kDone, Printer(t));
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
+
+  const std::string dat = t.ReadDataFile("docket.dat");
+  ASSERT_EQ(dat.size(), kDocketLineLen);
+  EXPECT_EQ(dat[119], ' ');
+  EXPECT_EQ(t.ReadDataFile("accout.dat"), dat);
+  EXPECT_FALSE(t.DataExists("invoice.idx"));
+  EXPECT_FALSE(t.Exists("lpt1.out"));
+  EXPECT_FALSE(t.DataExists("7.log"));
+  EXPECT_EQ(t.ReadFile("invoi.001"), "");  // the next docket starts empty
+}
+
+TEST(DocketAcceptanceTest, AbortPutsStockBackInBothCopies) {
+  e2e::Terminal t;
+  WriteCompany(t);  // DRILL01: 7 available, 3 on hire and hired (the docket's 3 are out)
+  t.WriteFile("invoi.001", WorkLine(P("DRILL01"), 'H', 4500, 3));
+
+  const e2e::RunResult r =
+      t.Run("dockets", e2e::Launch(),
+            FinishAndPick("ACCT") + NoDeliveryOrder("") + "<Enter>N" + kDone, Printer(t));
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
+
+  for (const char* file : {"products.dat", "p1.dat"}) {
+    const std::string drill = Rec(t.ReadDataFile(file), kProductLen, 2);
+    EXPECT_EQ(I32At(drill, 73), 10) << file;
+    EXPECT_EQ(I32At(drill, 160), 0) << file;
+    EXPECT_EQ(I32At(drill, 164), 0) << file;
+  }
+  EXPECT_FALSE(t.DataExists("docket.idx"));
+  EXPECT_FALSE(t.DataExists("docket.dat"));
+  EXPECT_EQ(t.ReadFile("invoi.001"), "");  // the next docket starts empty
+  EXPECT_FALSE(t.DataExists("7.log"));
+}
+
+TEST(DocketAcceptanceTest, TwoCopiesPrintTwiceAndWriteOnce) {
+  e2e::Terminal t;
+  WriteCompany(t, "N\r\n 66 \r\n2N1\r\n");
+  t.WriteFile("invoi.001", WorkLine(P("BLADE9"), 'S', 495, 10));
+
+  const e2e::RunResult r = t.Run("dockets", e2e::Launch(),
+                                 kEnterTwoDrills + FinishAndPick("CASHZ") + NoDeliveryOrder("") +
+                                     "<Enter>" + "<Enter>Y" + kPrintedAndDone,
+                                 Printer(t));
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
+
+  EXPECT_EQ(t.ReadDataFile("invoice.dat").size(), kInvoiceLineLen);
+  EXPECT_EQ(t.ReadDataFile("invoice.tot").size(), kInvoiceTotalLen);
+  EXPECT_EQ(F64At(t.ReadDataFile("account.tot"), 88), 4950.0);
+  EXPECT_EQ(t.ReadDataFile("docket.dat").size(), 2 * kDocketLineLen);
+  const std::string printed = t.ReadFile("lpt1.out");
+  EXPECT_EQ(CountOf(printed, "\r\f"), 4);
+  EXPECT_EQ(CountOf(printed, "INVOICED TO"), 2);
+  EXPECT_EQ(CountOf(printed, "DELIVER TO"), 2);
+  EXPECT_LT(printed.rfind("INVOICED TO"), printed.find("DELIVER TO"));
+  EXPECT_EQ(LogTexts(t),
+            (std::vector<std::string>{
+                "Immediate Invoice       1 for CASHZ", "Immediate Invoice       1 for CASHZ",
+                "Created Delivery Docket       1", "Printed Above Delivery Docket &/or Invoice"}));
+}
+
+TEST(DocketAcceptanceTest, MissingSettingsFileStopsBeforeAnythingIsWritten) {
+  for (const char* missing : {"print.ter", "toka.dat"}) {
+    e2e::Terminal t;
+    WriteCompany(t);
+    if (std::string_view(missing) == "print.ter") {
+      t.Remove("print.ter");
+    } else {
+      t.WriteDataFile("toka.dat", "ONLY\r\nTHREE\r\nLINES\r\n");
+    }
+    const std::string work = WorkLine(P("DRILL01"), 'H', 4500, 2);
+    t.WriteFile("invoi.001", work);
+
+    const e2e::RunResult r =
+        t.Run("dockets", e2e::Launch(),
+              FinishAndPick("ACCT") + NoDeliveryOrder("") + "<Enter>Y<Enter>", Printer(t));
+    EXPECT_NE(r.status, e2e::kStatusNormal);
+    EXPECT_TRUE(r.screen().Contains(missing)) << r.screen().ToString();
+    EXPECT_EQ(t.ReadFile("invoi.001"), work);
+    EXPECT_FALSE(t.DataExists("docket.idx"));
+    EXPECT_FALSE(t.DataExists("docket.dat"));
+    EXPECT_FALSE(t.DataExists("7.log"));
+  }
+}
+
+// ---- several terminals on one data directory ----
+
+// A terminal of its own whose "menu.con" names `shared`'s data directory.
+void JoinCompany(const e2e::Terminal& t, const e2e::Terminal& shared) {
+  t.WriteMenuCon({shared.data_dir()});
+  t.WriteFile("print.ter", kPrintTer);
+}
+
+std::vector<std::string> Records(const std::string& file, size_t length) {
+  std::vector<std::string> out;
+  for (size_t off = 0; off + length <= file.size(); off += length)
+    out.push_back(file.substr(off, length));
+  return out;
+}
+
+TEST(DocketConcurrencyTest, FourTerminalsAcceptingAtOnceGetNumbersOneToFour) {
+  e2e::Terminal shared;
+  WriteCompany(shared);
+  std::vector<std::unique_ptr<e2e::Terminal>> terms;
+  for (int i = 0; i < 4; ++i) {
+    terms.push_back(std::make_unique<e2e::Terminal>());
+    JoinCompany(*terms.back(), shared);
+  }
+  const std::string keys = "<Enter>DRILL01<Enter><Enter><Enter>1<Enter>Y" + FinishAndPick("ACCT") +
+                           NoDeliveryOrder("") + "<Enter>Y" + kPrintedAndDone;
+  std::vector<e2e::Process> running;
+  {
+    // Another terminal allocating: all four queue behind the busy box, then go at once.
+    auto held = shared.Hold(shared.DataPath("docket.idx"), platform::Access::kReadWrite,
+                            platform::Deny::kWrite);
+    for (auto& t : terms) running.push_back(t->Start("dockets", e2e::Launch(), keys, Printer(*t)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  }
+  for (auto& p : running) {
+    const e2e::RunResult r = p.Wait();
+    EXPECT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
+  }
+
+  const std::vector<std::string> index = Records(shared.ReadDataFile("docket.idx"), 12);
+  const std::vector<std::string> lines = Records(shared.ReadDataFile("docket.dat"), kDocketLineLen);
+  ASSERT_EQ(index.size(), 4u);
+  ASSERT_EQ(lines.size(), 4u);
+  for (int i = 0; i < 4; ++i) {
+    const std::string number = Pad("", 6) + std::to_string(i + 1);
+    EXPECT_EQ(index[i].substr(0, 7), number);
+    const int32_t first = I32At(index[i], 8);
+    ASSERT_GE(first, 1);
+    ASSERT_LE(first, 4);
+    EXPECT_EQ(lines[static_cast<size_t>(first - 1)].substr(0, 7), number);
+  }
+  EXPECT_EQ(shared.ReadDataFile("accout.dat"), shared.ReadDataFile("docket.dat"));
+  for (const char* file : {"products.dat", "p1.dat"}) {
+    const std::string drill = Rec(shared.ReadDataFile(file), kProductLen, 2);
+    EXPECT_EQ(I32At(drill, 73), 7 - 4) << file;
+    EXPECT_EQ(I32At(drill, 160), 3 + 4) << file;
+    EXPECT_EQ(I32At(drill, 164), 3 + 4) << file;
+  }
+}
+
+TEST(DocketConcurrencyTest, TwoTerminalsInvoicingAtOnceGetConsecutiveInvoiceNumbers) {
+  e2e::Terminal shared;
+  WriteCompany(shared);
+  std::vector<std::unique_ptr<e2e::Terminal>> terms;
+  for (int i = 0; i < 2; ++i) {
+    terms.push_back(std::make_unique<e2e::Terminal>());
+    JoinCompany(*terms.back(), shared);
+    terms.back()->WriteFile("invoi.001", WorkLine(P("BLADE9"), 'S', 495, i + 1));
+  }
+  const std::string keys =
+      FinishAndPick("CASHZ") + NoDeliveryOrder("") + "<Enter>Y" + kPrintedAndDone;
+  std::vector<e2e::Process> running;
+  {
+    auto held = shared.Hold(shared.DataPath("invoice.idx"), platform::Access::kReadWrite,
+                            platform::Deny::kWrite);
+    for (auto& t : terms) running.push_back(t->Start("dockets", e2e::Launch(), keys, Printer(*t)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+  }
+  for (auto& p : running) {
+    const e2e::RunResult r = p.Wait();
+    EXPECT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
+  }
+  const std::vector<std::string> index = Records(shared.ReadDataFile("invoice.idx"), 12);
+  const std::vector<std::string> lines =
+      Records(shared.ReadDataFile("invoice.dat"), kInvoiceLineLen);
+  ASSERT_EQ(index.size(), 2u);
+  ASSERT_EQ(lines.size(), 2u);
+  for (int i = 0; i < 2; ++i) {
+    const std::string number = Pad("", 6) + std::to_string(i + 1);
+    EXPECT_EQ(index[i].substr(0, 7), number);
+    EXPECT_EQ(lines[static_cast<size_t>(I32At(index[i], 8) - 1)].substr(0, 7), number);
+  }
+  EXPECT_EQ(Records(shared.ReadDataFile("invoice.tot"), kInvoiceTotalLen).size(), 2u);
+  const std::string acc = shared.ReadDataFile("account.tot");
+  ASSERT_EQ(acc.size(), kAccountLen);
+  EXPECT_EQ(F64At(acc, 88), 495.0 * 3);
+}
+
+// A terminal killed while it holds the docket files leaves nothing held: the kernel
+// drops its locks, and another terminal accepts at once.
+TEST(DocketConcurrencyTest, KilledWhileHoldingDocketFilesLeavesNothingHeld) {
+  e2e::Terminal first;
+  WriteCompany(first);
+  // A long docket, so that writing its ledger lines takes a while.
+  std::string work;
+  const std::string line = WorkLine(P("DRILL01"), 'H', 4500, 1);
+  for (int i = 0; i < 60000; ++i) work += line;
+  first.WriteFile("invoi.001", work);
+
+  std::unique_ptr<platform::FileSystem> files = platform::MakePosixFileSystem();
+  bool seen_held = false;
+  {
+    e2e::Process p = first.Start(
+        "dockets", e2e::Launch(),
+        FinishAndPick("ACCT") + NoDeliveryOrder("") + "<Enter>Y" + kPrintedAndDone, Printer(first));
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!seen_held && p.Running() && std::chrono::steady_clock::now() < give_up) {
+      std::unique_ptr<platform::File> probe;
+      const int error =
+          files->Open(first.DataPath("docket.idx"), platform::Access::kWrite, platform::Deny::kNone,
+                      platform::Disposition::kOpenOrCreate, &probe);
+      seen_held = error == 70;
+    }
+  }  // killed with SIGKILL here
+  ASSERT_TRUE(seen_held) << "dockets never held docket.idx";
+
+  e2e::Terminal second;
+  JoinCompany(second, first);
+  second.WriteFile("invoi.001", WorkLine(P("DRILL01"), 'H', 4500, 1));
+  e2e::RunOptions options = Printer(second);
+  options.timeout_ms = 10000;
+  const e2e::RunResult r = second.Run(
+      "dockets", e2e::Launch(),
+      FinishAndPick("ACCT") + NoDeliveryOrder("") + "<Enter>Y" + kPrintedAndDone, options);
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
+  EXPECT_EQ(second.ReadFile("invoi.001"), "");
+  const std::vector<std::string> index = Records(first.ReadDataFile("docket.idx"), 12);
+  ASSERT_FALSE(index.empty());
+  EXPECT_EQ(index.back().substr(0, 7), Pad("", 6) + std::to_string(index.size()));
+}
+
+}  // namespace

@@ -1,0 +1,379 @@
+#include "tests/e2e/harness.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/console.h"
+
+extern char** environ;
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+int64_t NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+std::u32string DecodeUtf8(std::string_view s) {
+  std::u32string out;
+  size_t i = 0;
+  while (i < s.size()) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    const int len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+    if (len == 1 || i + static_cast<size_t>(len) > s.size()) {
+      out += static_cast<char32_t>(b);
+      ++i;
+      continue;
+    }
+    char32_t cp = b & (0x3F >> (len - 1));
+    for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    out += cp;
+    i += static_cast<size_t>(len);
+  }
+  return out;
+}
+
+std::string EncodeUtf8(std::u32string_view s) {
+  std::string out;
+  for (char32_t cp : s) {
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      out += static_cast<char>(0xC0 | (cp >> 6));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+      out += static_cast<char>(0xE0 | (cp >> 12));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (cp >> 18));
+      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
+  return out;
+}
+
+// Snapshots: 25 text rows, optionally 25 attribute rows, then a line "----".
+std::vector<Screen> ParseSnapshots(const std::string& text) {
+  std::vector<Screen> snaps;
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line != "----") {
+      lines.push_back(line);
+      continue;
+    }
+    Screen screen;
+    for (size_t i = 0; i < lines.size() && i < 25; ++i) screen.rows.push_back(DecodeUtf8(lines[i]));
+    for (size_t i = 25; i < lines.size() && i < 50; ++i) screen.attrs.push_back(lines[i]);
+    snaps.push_back(std::move(screen));
+    lines.clear();
+  }
+  return snaps;
+}
+
+std::string Padded(std::string_view text, size_t width) {
+  std::string out(text.substr(0, std::min(text.size(), width)));
+  out.resize(width, ' ');
+  return out;
+}
+
+std::string TempRoot() {
+  std::string base = "/tmp";
+  if (const char* t = std::getenv("TMPDIR"); t != nullptr && *t != '\0' && std::strlen(t) < 30) {
+    base = t;
+  }
+  std::string pattern = base + "/toka-e2e-XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  return pattern;
+}
+
+}  // namespace
+
+std::string BinDir() {
+  if (const char* bin = std::getenv("TOKA_BIN"); bin != nullptr && *bin != '\0') return bin;
+  return TOKA_BIN;
+}
+
+std::string Launch(std::string_view tail, std::string_view user, char scheme, char company,
+                   std::string_view date, std::string_view suffix) {
+  std::string line(user);
+  line += scheme;
+  line += company;
+  line += Padded(date, 11);
+  line += suffix;
+  line += tail;
+  return line;
+}
+
+std::string SetupLaunch(char mode, std::string_view user, char scheme, char pass_through,
+                        char company, std::string_view date, std::string_view suffix) {
+  std::string line(user);
+  line += mode;
+  line += scheme;
+  line += pass_through;
+  line += company;
+  line += Padded(date, 11);
+  line += suffix;
+  return line;
+}
+
+std::string MenuConRecord(std::string_view business_name, std::string_view data_directory) {
+  return Padded(business_name, 30) + Padded(data_directory, 60) + std::string(8, '\0');
+}
+
+uint8_t Attribute(int fg, int bg) { return platform::MakeAttribute(fg, bg); }
+
+std::string Screen::Row(int row) const {
+  if (row < 1 || row > static_cast<int>(rows.size())) return {};
+  return EncodeUtf8(rows[static_cast<size_t>(row - 1)]);
+}
+
+std::string Screen::Text(int row, int col, int width) const {
+  if (row < 1 || row > static_cast<int>(rows.size()) || col < 1) return {};
+  const std::u32string& r = rows[static_cast<size_t>(row - 1)];
+  const auto from = static_cast<size_t>(col - 1);
+  if (from >= r.size()) return {};
+  return EncodeUtf8(std::u32string_view(r).substr(from, static_cast<size_t>(width)));
+}
+
+uint8_t Screen::Attr(int row, int col) const {
+  if (row < 1 || row > static_cast<int>(attrs.size()) || col < 1 || col > 80) return 0;
+  const std::string& line = attrs[static_cast<size_t>(row - 1)];
+  const auto at = static_cast<size_t>(col - 1) * 2;
+  if (at + 2 > line.size()) return 0;
+  unsigned value = 0;
+  std::from_chars(line.data() + at, line.data() + at + 2, value, 16);
+  return static_cast<uint8_t>(value);
+}
+
+bool Screen::Contains(std::string_view text) const {
+  for (int row = 1; row <= static_cast<int>(rows.size()); ++row) {
+    if (Row(row).find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+std::string Screen::ToString() const {
+  std::string out;
+  for (int row = 1; row <= static_cast<int>(rows.size()); ++row) out += Row(row) + "\n";
+  return out;
+}
+
+const Screen& RunResult::screen() const {
+  static const Screen kBlank{std::vector<std::u32string>(25, std::u32string(80, U' ')), {}};
+  return snaps.empty() ? kBlank : snaps.back();
+}
+
+Process::Process(pid_t pid, std::string screen_path, std::string stderr_path, int timeout_ms)
+    : pid_(pid),
+      screen_path_(std::move(screen_path)),
+      stderr_path_(std::move(stderr_path)),
+      deadline_ms_(NowMs() + timeout_ms) {}
+
+Process::Process(Process&& other) noexcept
+    : pid_(other.pid_),
+      reaped_(other.reaped_),
+      raw_status_(other.raw_status_),
+      screen_path_(std::move(other.screen_path_)),
+      stderr_path_(std::move(other.stderr_path_)),
+      deadline_ms_(other.deadline_ms_) {
+  other.pid_ = -1;
+}
+
+Process::~Process() {
+  if (pid_ > 0 && !reaped_) {
+    ::kill(-pid_, SIGKILL);
+    ::waitpid(pid_, &raw_status_, 0);
+  }
+}
+
+bool Process::Running() {
+  if (pid_ <= 0 || reaped_) return false;
+  if (::waitpid(pid_, &raw_status_, WNOHANG) == pid_) reaped_ = true;
+  return !reaped_;
+}
+
+RunResult Process::Wait() {
+  RunResult result;
+  while (Running()) {
+    if (NowMs() > deadline_ms_) {
+      ::kill(-pid_, SIGKILL);
+      ::waitpid(pid_, &raw_status_, 0);
+      reaped_ = true;
+      result.timed_out = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ::kill(-pid_, SIGKILL);  // anything the program left running in its group
+  if (!result.timed_out && WIFEXITED(raw_status_)) result.status = WEXITSTATUS(raw_status_);
+  result.snaps = ParseSnapshots(ReadBytes(screen_path_));
+  result.stderr_text = ReadBytes(stderr_path_);
+  return result;
+}
+
+Terminal::Terminal() {
+  root_ = TempRoot();
+  dir_ = root_ + "/term";
+  data_dir_ = root_ + "/data/";
+  run_dir_ = root_ + "/run";
+  fs::create_directory(dir_);
+  fs::create_directory(data_dir_);
+  fs::create_directory(run_dir_);
+  WriteMenuCon({data_dir_});
+}
+
+Terminal::~Terminal() {
+  const char* keep = std::getenv("TOKA_E2E_KEEP");
+  if (keep != nullptr && std::string_view(keep) == "1") return;
+  std::error_code ec;
+  fs::remove_all(root_, ec);
+}
+
+std::string Terminal::Path(std::string_view name) const { return dir_ + "/" + std::string(name); }
+void Terminal::WriteFile(std::string_view name, std::string_view bytes) const {
+  WriteBytes(Path(name), bytes);
+}
+std::string Terminal::ReadFile(std::string_view name) const { return ReadBytes(Path(name)); }
+bool Terminal::Exists(std::string_view name) const { return fs::exists(Path(name)); }
+void Terminal::Remove(std::string_view name) const {
+  std::error_code ec;
+  fs::remove(Path(name), ec);
+}
+
+static std::vector<std::string> ListOf(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::string> Terminal::ListFiles() const { return ListOf(dir_); }
+std::vector<std::string> Terminal::ListDataFiles() const { return ListOf(data_dir_); }
+
+std::string Terminal::DataPath(std::string_view name) const { return data_dir_ + std::string(name); }
+void Terminal::WriteDataFile(std::string_view name, std::string_view bytes) const {
+  WriteBytes(DataPath(name), bytes);
+}
+std::string Terminal::ReadDataFile(std::string_view name) const {
+  return ReadBytes(DataPath(name));
+}
+bool Terminal::DataExists(std::string_view name) const { return fs::exists(DataPath(name)); }
+
+void Terminal::WriteMenuCon(const std::vector<std::string>& data_directories) const {
+  std::string bytes;
+  int n = 0;
+  for (const std::string& d : data_directories) {
+    bytes += MenuConRecord("Company " + std::to_string(++n), d);
+  }
+  WriteFile("menu.con", bytes);
+}
+
+RunResult Terminal::Run(std::string_view program, std::string_view launch_line,
+                        std::string_view keys, const RunOptions& options) const {
+  return Start(program, launch_line, keys, options).Wait();
+}
+
+Process Terminal::Start(std::string_view program, std::string_view launch_line,
+                        std::string_view keys, const RunOptions& options) const {
+  const int run = ++runs_;
+  const std::string keys_path = run_dir_ + "/keys-" + std::to_string(run);
+  const std::string screen_path = run_dir_ + "/screen-" + std::to_string(run);
+  const std::string stderr_path = run_dir_ + "/stderr-" + std::to_string(run);
+  WriteBytes(keys_path, keys);
+
+  // Everything the child needs is made before the fork.
+  const std::string path = BinDir() + "/" + std::string(program);
+  const std::string arg0(program);
+  const std::string arg1(launch_line);
+  std::vector<std::string> env;
+  std::string old_path;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string_view v(*e);
+    if (v.starts_with("PATH=")) {
+      old_path = std::string(v.substr(5));
+      continue;
+    }
+    if (v.starts_with("TOKA_") || v.starts_with("LPT1=") || v.starts_with("LPT2=") ||
+        v.starts_with("LPT3=")) {
+      continue;
+    }
+    env.emplace_back(v);
+  }
+  env.push_back("PATH=" + BinDir() + (old_path.empty() ? "" : ":" + old_path));
+  env.push_back("TOKA_KEYS=" + keys_path);
+  env.push_back("TOKA_SCREEN=" + screen_path);
+  env.push_back("TOKA_SCREEN_ATTRS=1");
+  env.push_back("TOKA_CLOCK=" + options.clock);
+  for (const auto& [name, value] : options.env) env.push_back(name + "=" + value);
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  char* argv[] = {const_cast<char*>(arg0.c_str()), const_cast<char*>(arg1.c_str()), nullptr};
+
+  const pid_t pid = ::fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    ::setpgid(0, 0);
+    if (::chdir(dir_.c_str()) != 0) ::_exit(126);
+    const int in = ::open("/dev/null", O_RDONLY);
+    const int err = ::open(stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in >= 0) ::dup2(in, 0);
+    if (err >= 0) {
+      ::dup2(err, 1);
+      ::dup2(err, 2);
+    }
+    ::execve(path.c_str(), argv, envp.data());
+    ::_exit(127);
+  }
+  ::setpgid(pid, pid);
+  return Process(pid, screen_path, stderr_path, options.timeout_ms);
+}
+
+std::unique_ptr<platform::File> Terminal::Hold(const std::string& path, platform::Access access,
+                                               platform::Deny deny) const {
+  static std::unique_ptr<platform::FileSystem> files = platform::MakePosixFileSystem();
+  std::unique_ptr<platform::File> file;
+  const int error = files->Open(path, access, deny, platform::Disposition::kOpenOrCreate, &file);
+  if (error != 0) throw std::runtime_error("cannot hold " + path + ": " + std::to_string(error));
+  return file;
+}
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+void WriteBytes(const std::string& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace e2e

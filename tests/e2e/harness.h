@@ -1,0 +1,165 @@
+// Whole-program tests: run the real executables headless in a terminal directory of
+// their own, with a key script, a fixed clock and a small fixture data directory, and
+// read back the exit status, every screen snapshot and the files left behind.
+//
+//   e2e::Terminal term;                       // a fresh terminal with company 1
+//   term.WriteDataFile("customer.dat", bytes);
+//   e2e::RunResult r = term.Run("credits", e2e::Launch(), "<Esc>");
+//   EXPECT_EQ(r.status, 0);
+//   EXPECT_EQ(r.screen().Text(10, 16, 37), "This Will only run under the MENU.EXE");
+//
+// Key scripts are those of the headless console (platform/console_headless.h):
+// characters as themselves, <Enter>, <Esc>, <Up>, <F1>, <Snap>, <Ahead>...</Ahead>, ...
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace e2e {
+
+// Exit statuses the frame gives (frame/run_error_handler.h), and the headless console's
+// status for a key script that ran out while the program waited for a key.
+inline constexpr int kStatusNormal = 0;
+inline constexpr int kStatusUnforeseen = 1;
+inline constexpr int kStatusRefused = 2;
+inline constexpr int kStatusScriptEnded = 3;
+
+// The folder of the built programs (TOKA_BIN).
+std::string BinDir();
+
+// A launch line of 20 characters plus `tail`: user number, scheme digit, company
+// record, date text (11 characters) and terminal suffix.
+std::string Launch(std::string_view tail = "", std::string_view user = "0007", char scheme = '2',
+                   char company = '1', std::string_view date = "12 MAR 2024",
+                   std::string_view suffix = "001");
+// The 22-character launch line of setbiz and kemo1.
+std::string SetupLaunch(char mode = '5', std::string_view user = "0007", char scheme = '2',
+                        char pass_through = '0', char company = '1',
+                        std::string_view date = "12 MAR 2024", std::string_view suffix = "001");
+
+// One 98-byte record of "menu.con": company name (30) and data directory (60),
+// blank-padded, then 8 reserved bytes of 0x00.
+std::string MenuConRecord(std::string_view business_name, std::string_view data_directory);
+
+// One screen as the headless console wrote it.
+struct Screen {
+  std::vector<std::u32string> rows;  // 25 rows of 80 glyphs
+  std::vector<std::string> attrs;    // 25 rows of 160 hex digits
+
+  // Row `row` (from 1) as UTF-8, trailing blanks kept.
+  std::string Row(int row) const;
+  // `width` glyphs of row `row` from column `col` (from 1), as UTF-8.
+  std::string Text(int row, int col, int width) const;
+  // The PC attribute byte at (row, col); 0 when no attributes were written.
+  uint8_t Attr(int row, int col) const;
+  bool Contains(std::string_view text) const;
+  // The 25 rows as UTF-8 lines, for failure messages.
+  std::string ToString() const;
+};
+
+// The PC attribute of a colour pair, as the console stores it.
+uint8_t Attribute(int fg, int bg);
+
+struct RunOptions {
+  std::string clock = "202403121030";  // TOKA_CLOCK, yyyymmddhhmm
+  int timeout_ms = 30000;              // killed after this (status -1, timed_out)
+  std::vector<std::pair<std::string, std::string>> env;  // added to the environment
+};
+
+struct RunResult {
+  int status = -1;  // the exit status; -1 when killed by a signal or the timeout
+  bool timed_out = false;
+  std::vector<Screen> snaps;  // every <Snap>, then the final screen
+  std::string stderr_text;
+
+  // The last snapshot (the final screen); a blank screen when there is none.
+  const Screen& screen() const;
+};
+
+class Terminal;
+
+// A program running in the background (Terminal::Start).
+class Process {
+ public:
+  Process(Process&&) noexcept;
+  Process& operator=(Process&&) = delete;
+  ~Process();  // kills the program if it still runs
+  bool Running();
+  // Waits for the end (or the timeout) and collects the result.
+  RunResult Wait();
+
+ private:
+  friend class Terminal;
+  Process(pid_t pid, std::string screen_path, std::string stderr_path, int timeout_ms);
+  pid_t pid_ = -1;
+  bool reaped_ = false;
+  int raw_status_ = 0;
+  std::string screen_path_, stderr_path_;
+  int64_t deadline_ms_ = 0;
+};
+
+// A terminal's current directory and a company data directory, both fresh and removed
+// afterwards (set TOKA_E2E_KEEP=1 to keep them). "menu.con" names the data directory as
+// company 1 from the start.
+class Terminal {
+ public:
+  Terminal();
+  ~Terminal();
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  // The terminal's current directory (absolute, no trailing '/').
+  const std::string& dir() const { return dir_; }
+  // The data directory (absolute, ending in '/'), as "menu.con" names it.
+  const std::string& data_dir() const { return data_dir_; }
+
+  // Files of the terminal's current directory.
+  std::string Path(std::string_view name) const;
+  void WriteFile(std::string_view name, std::string_view bytes) const;
+  std::string ReadFile(std::string_view name) const;  // empty when missing
+  bool Exists(std::string_view name) const;
+  void Remove(std::string_view name) const;
+  // Names in the current directory, sorted.
+  std::vector<std::string> ListFiles() const;
+
+  // Files of the data directory.
+  std::string DataPath(std::string_view name) const;
+  void WriteDataFile(std::string_view name, std::string_view bytes) const;
+  std::string ReadDataFile(std::string_view name) const;
+  bool DataExists(std::string_view name) const;
+  std::vector<std::string> ListDataFiles() const;
+
+  // Rewrites "menu.con" with one record per data directory (companies 1, 2, ...).
+  void WriteMenuCon(const std::vector<std::string>& data_directories) const;
+
+  // Runs `program` from TOKA_BIN with `launch_line` as its one argument and `keys` as
+  // its key script, in this terminal's directory, and waits for it.
+  RunResult Run(std::string_view program, std::string_view launch_line, std::string_view keys,
+                const RunOptions& options = {}) const;
+  // As Run, without waiting.
+  Process Start(std::string_view program, std::string_view launch_line, std::string_view keys,
+                const RunOptions& options = {}) const;
+
+  // Opens a file by the shared-file lock protocol from this test process and keeps it
+  // open until the result is destroyed: another terminal holding it.
+  std::unique_ptr<platform::File> Hold(const std::string& path, platform::Access access,
+                                       platform::Deny deny) const;
+
+ private:
+  std::string root_, dir_, data_dir_, run_dir_;
+  mutable int runs_ = 0;
+};
+
+// Reads a whole file as bytes; empty when missing.
+std::string ReadBytes(const std::string& path);
+void WriteBytes(const std::string& path, std::string_view bytes);
+
+}  // namespace e2e

@@ -1,0 +1,209 @@
+// The start-up every program makes: refusal without the launcher, the company's data
+// directory from "menu.con", and waiting behind a busy "menu.con".
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/e2e/harness.h"
+
+namespace e2e {
+namespace {
+
+struct Program {
+  const char* name;
+  bool setup;  // takes the 22-character set-up line
+  bool kemo;   // names the other edition's launcher
+};
+
+const Program kPrograms[] = {
+    {"dockets", false, false}, {"credits", false, false},  {"payment", false, false},
+    {"reprint", false, false}, {"sitenr", false, false},   {"setbiz", true, false},
+    {"kemo1", true, true},     {"chitvw", false, false},   {"backvw", false, false},
+    {"chrgvw", false, false},  {"bondvw", false, false},   {"cashvw", false, false},
+    {"debtvw", false, true},   {"enquiry", false, false},  {"gearuse", false, false},
+    {"shelfchk", false, false}, {"supplyvw", false, false},
+};
+
+bool ShowsRefusal(const Screen& s) {
+  return s.Text(10, 16, 28) == "This Will only run under the" &&
+         s.Text(11, 16, 38) == "Please Press Any Key to Return To Dos!";
+}
+
+// Nothing but "menu.con" in the terminal, nothing in the data directory.
+void ExpectNothingWritten(const Terminal& term) {
+  EXPECT_EQ(term.ListFiles(), std::vector<std::string>{"menu.con"});
+  EXPECT_TRUE(term.ListDataFiles().empty());
+}
+
+TEST(StartUpTest, EveryProgramRefusesSchemeThree) {
+  for (const Program& p : kPrograms) {
+    SCOPED_TRACE(p.name);
+    Terminal term;
+    const std::string line = p.setup ? SetupLaunch('5', "0007", '3') : Launch("", "0007", '3');
+    const RunResult r = term.Run(p.name, line, "x");
+    EXPECT_EQ(r.status, kStatusRefused) << r.stderr_text;
+    const Screen& s = r.screen();
+    EXPECT_EQ(s.Text(10, 16, 37), p.kemo ? "This Will only run under the KEMO.EXE"
+                                         : "This Will only run under the MENU.EXE")
+        << s.ToString();
+    EXPECT_EQ(s.Text(11, 16, 38), "Please Press Any Key to Return To Dos!");
+    EXPECT_EQ(s.Text(10, 1, 15), std::string(15, ' '));
+    EXPECT_EQ(s.Attr(10, 16), Attribute(7, 0));
+    EXPECT_EQ(s.Attr(25, 80), Attribute(7, 0));
+    ExpectNothingWritten(term);
+  }
+}
+
+TEST(StartUpTest, RefusalDropsKeysTypedBeforeIt) {
+  Terminal term;
+  // The only key was typed before the refusal was on the screen: the program is still
+  // waiting for its key when the script runs out.
+  const RunResult r = term.Run("credits", Launch("", "0007", '0'), "<Ahead>x</Ahead>");
+  EXPECT_EQ(r.status, kStatusScriptEnded);
+  EXPECT_TRUE(ShowsRefusal(r.screen()));
+}
+
+TEST(StartUpTest, ThirtyCharactersAreRefusedByExactlySeven) {
+  std::set<std::string> refused;
+  for (const Program& p : kPrograms) {
+    Terminal term;
+    const RunResult r = term.Run(p.name, Launch("PRODUCT123"), "x");
+    ASSERT_FALSE(r.timed_out) << p.name;
+    if (ShowsRefusal(r.screen())) {
+      EXPECT_EQ(r.status, kStatusRefused) << p.name;
+      refused.insert(p.name);
+    }
+  }
+  EXPECT_EQ(refused, (std::set<std::string>{"credits", "debtvw", "payment", "sitenr", "enquiry",
+                                            "setbiz", "kemo1"}));
+}
+
+TEST(StartUpTest, SchemeOneOrTwoStartsAndLettersAreUpperCased) {
+  for (char scheme : {'0', '1', '2', '3', 'A'}) {
+    Terminal term;
+    const RunResult r = term.Run("gearuse", Launch("", "0007", scheme), "x");
+    const bool accepted = scheme == '1' || scheme == '2';
+    EXPECT_EQ(ShowsRefusal(r.screen()), !accepted) << scheme;
+    EXPECT_EQ(r.status, accepted ? kStatusNormal : kStatusRefused) << scheme;
+  }
+  // Leading blanks are dropped before the length is measured; lower case is accepted.
+  Terminal term;
+  RunResult r = term.Run("credits", "   0007211 jan 2024 abc", "x");
+  EXPECT_EQ(r.status, kStatusNormal) << r.screen().ToString();
+  EXPECT_FALSE(ShowsRefusal(r.screen()));
+  // A trailing blank counts.
+  r = term.Run("credits", "0007211 jan 2024 abc ", "x");
+  EXPECT_EQ(r.status, kStatusRefused);
+}
+
+TEST(StartUpTest, SuffixThatIsNotLettersOrDigitsIsRefused) {
+  for (const char* suffix : {"../", "a b", "*.*"}) {
+    Terminal term;
+    const RunResult r = term.Run("chitvw", Launch("", "0007", '2', '1', "12 MAR 2024", suffix), "x");
+    EXPECT_EQ(r.status, kStatusRefused) << suffix;
+    EXPECT_TRUE(ShowsRefusal(r.screen())) << suffix;
+    ExpectNothingWritten(term);
+  }
+}
+
+TEST(StartUpTest, ProgramNotBuiltYetSaysSoAndEndsAfterAKey) {
+  Terminal term;
+  const RunResult r = term.Run("bondvw", Launch(), "x");
+  EXPECT_EQ(r.status, kStatusNormal);
+  EXPECT_TRUE(r.screen().Row(25).find("bondvw is not available yet") != std::string::npos)
+      << r.screen().ToString();
+  EXPECT_EQ(r.screen().Attr(25, 1), Attribute(11, 5));
+  ExpectNothingWritten(term);
+}
+
+// The data directory problems that stop a start, each on a box naming it.
+TEST(StartUpTest, MenuConProblemsAreNamedAndNothingIsWritten) {
+  const struct {
+    const char* what;
+    std::string menu_con;  // empty: no "menu.con"
+    char company;
+    const char* shown;
+  } cases[] = {
+      {"missing", "", '1', "MENU.CON was not found"},
+      {"record past its end", MenuConRecord("One", "/tmp/"), '2', "Company 2 is not set up"},
+      {"torn record", MenuConRecord("One", "/tmp/") + std::string(50, 'x'), '2',
+       "Company 2 is not set up"},
+      {"empty directory", MenuConRecord("One", ""), '1', "Company 1 has no data directory"},
+      {"no such directory", MenuConRecord("One", "/no/such/dir/"), '1',
+       "data directory of Company 1 was not found"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Terminal term;
+    if (c.menu_con.empty()) {
+      term.Remove("menu.con");
+    } else {
+      term.WriteFile("menu.con", c.menu_con);
+    }
+    const RunResult r = term.Run("cashvw", Launch("", "0007", '2', c.company), "x");
+    EXPECT_EQ(r.status, kStatusRefused);
+    EXPECT_TRUE(r.screen().Contains(c.shown)) << r.screen().ToString();
+    EXPECT_TRUE(r.screen().Contains("Please Press Any Key to Return To Dos!"));
+    EXPECT_EQ(term.ListFiles(),
+              c.menu_con.empty() ? std::vector<std::string>{} : std::vector<std::string>{"menu.con"});
+    EXPECT_TRUE(term.ListDataFiles().empty());
+  }
+}
+
+TEST(StartUpTest, CompanyNumberThatIsNotADigitIsAnUnforeseenError) {
+  for (char company : {'0', 'X'}) {
+    Terminal term;
+    const RunResult r = term.Run("supplyvw", Launch("", "0007", '2', company), "x");
+    EXPECT_EQ(r.status, kStatusUnforeseen) << company;
+    const Screen& s = r.screen();
+    EXPECT_TRUE(s.Contains("A Problem has occurred that has not been foreseen")) << s.ToString();
+    EXPECT_EQ(s.Text(22, 16, 44), "Report This Number when Contacting  Us:-  63");
+  }
+}
+
+TEST(StartUpTest, DataDirectoryWithBackslashesAndASecondCompany) {
+  Terminal term;
+  // "..\data\" from the terminal's directory, written the DOS way, as company 2.
+  term.WriteMenuCon({"/no/such/dir/", "..\\data\\"});
+  const RunResult r = term.Run("backvw", Launch("", "0007", '2', '2'), "x");
+  EXPECT_EQ(r.status, kStatusNormal) << r.screen().ToString();
+  EXPECT_FALSE(r.screen().Contains("not found"));
+}
+
+TEST(StartUpTest, SetupProgramsDoNotReadMenuCon) {
+  Terminal term;
+  term.Remove("menu.con");
+  const RunResult r = term.Run("kemo1", SetupLaunch('5'), "x");
+  EXPECT_FALSE(r.screen().Contains("MENU.CON")) << r.screen().ToString();
+  EXPECT_FALSE(ShowsRefusal(r.screen()));
+}
+
+TEST(StartUpTest, BusyMenuConIsWaitedForAndTheProgramGoesOnByItself) {
+  Terminal term;
+  auto held = term.Hold(term.Path("menu.con"), platform::Access::kWrite, platform::Deny::kNone);
+  Process p = term.Start("debtvw", Launch(), "x");
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_TRUE(p.Running());
+  held.reset();
+  const RunResult r = p.Wait();
+  // The one key went to the program's own key wait: the busy box waited for none.
+  EXPECT_EQ(r.status, kStatusNormal) << r.screen().ToString();
+  EXPECT_TRUE(r.screen().Contains("debtvw is not available yet")) << r.screen().ToString();
+}
+
+TEST(StartUpTest, ReadersOfMenuConDoNotWaitForOneAnother) {
+  Terminal term;
+  auto held = term.Hold(term.Path("menu.con"), platform::Access::kRead, platform::Deny::kWrite);
+  RunOptions options;
+  options.timeout_ms = 5000;
+  const RunResult r = term.Run("shelfchk", Launch(), "x", options);
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.status, kStatusNormal);
+}
+
+}  // namespace
+}  // namespace e2e

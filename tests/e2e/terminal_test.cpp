@@ -1,0 +1,45 @@
+// The programs in a real 80x25 terminal, as a new user would try them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/e2e/harness.h"
+#include "tests/e2e/tmux.h"
+
+namespace e2e {
+namespace {
+
+TEST(TerminalTest, RefusalScreenAndEndAfterAKey) {
+  if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+  for (const char* program : {"credits", "debtvw"}) {
+    SCOPED_TRACE(program);
+    Terminal term;
+    TmuxSession tmux(term.dir(), program, Launch("", "0007", '3'));
+    ASSERT_TRUE(tmux.WaitFor("Please Press Any Key")) << tmux.Row(11);
+    const std::string launcher = std::string(program) == "debtvw" ? "KEMO" : "MENU";
+    EXPECT_EQ(tmux.Row(10).substr(15, 37), "This Will only run under the " + launcher + ".EXE");
+    EXPECT_EQ(tmux.Row(11).substr(15, 38), "Please Press Any Key to Return To Dos!");
+    EXPECT_EQ(tmux.Row(10).substr(0, 15), std::string(15, ' '));
+    tmux.SendKeys("x");
+    EXPECT_TRUE(tmux.WaitFor("EXIT=2"));
+  }
+}
+
+TEST(TerminalTest, BusyBoxWhileAnotherTerminalRewritesMenuCon) {
+  if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+  Terminal term;
+  auto held = term.Hold(term.Path("menu.con"), platform::Access::kReadWrite,
+                        platform::Deny::kWrite);
+  TmuxSession tmux(term.dir(), "chitvw", Launch());
+  ASSERT_TRUE(tmux.WaitFor("Data File Busy")) << tmux.Row(21);
+  // The box (20, 32, 23, 49): its frame from column 32, the text centred at 34.
+  EXPECT_EQ(tmux.Row(21).find("\u2502 Data File Busy \u2502"), 31u) << tmux.Row(21);
+  EXPECT_TRUE(tmux.Row(22).find("Please Wait") != std::string::npos);
+  held.reset();
+  EXPECT_TRUE(tmux.WaitFor("not available yet"));
+  tmux.SendKeys("x");
+  EXPECT_TRUE(tmux.WaitFor("EXIT=0"));
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,115 @@
+#include "tests/e2e/tmux.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "tests/e2e/harness.h"
+
+namespace e2e {
+namespace {
+
+// Runs tmux with `args` directly (no shell); returns its standard output.
+std::string RunTmux(const std::vector<std::string>& args, int* status = nullptr) {
+  int out[2];
+  if (::pipe(out) != 0) return {};
+  std::vector<char*> argv;
+  std::vector<std::string> copy = args;
+  copy.insert(copy.begin(), "tmux");
+  for (std::string& a : copy) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(out[1], 1);
+    ::close(out[0]);
+    ::close(out[1]);
+    ::execvp("tmux", argv.data());
+    ::_exit(127);
+  }
+  ::close(out[1]);
+  std::string text;
+  char buf[4096];
+  ssize_t n;
+  while ((n = ::read(out[0], buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
+  ::close(out[0]);
+  int raw = 0;
+  ::waitpid(pid, &raw, 0);
+  if (status != nullptr) *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return text;
+}
+
+std::string Quote(std::string_view s) {
+  std::string q = "'";
+  for (char c : s) {
+    if (c == '\'') {
+      q += "'\\''";
+    } else {
+      q += c;
+    }
+  }
+  return q + "'";
+}
+
+}  // namespace
+
+bool TmuxSession::Available() {
+  int status = -1;
+  RunTmux({"-V"}, &status);
+  return status == 0;
+}
+
+TmuxSession::TmuxSession(const std::string& dir, std::string_view program,
+                         std::string_view launch_line) {
+  socket_ = "toka-e2e-" + std::to_string(::getpid()) + "-" +
+            std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+  // The pane runs a shell line made only of our own paths and the quoted launch line.
+  const std::string command = "cd " + Quote(dir) + " && PATH=" + Quote(BinDir()) +
+                              ":\"$PATH\" " + Quote(program) + " " + Quote(launch_line) +
+                              "; echo EXIT=$?; sleep 600";
+  RunTmux({"-L", socket_, "-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "25",
+           "/bin/sh", "-c", command});
+}
+
+TmuxSession::~TmuxSession() { RunTmux({"-L", socket_, "kill-server"}); }
+
+std::vector<std::string> TmuxSession::Capture() const {
+  const std::string text = RunTmux({"-L", socket_, "capture-pane", "-p"});
+  std::vector<std::string> rows;
+  size_t from = 0;
+  while (from < text.size()) {
+    size_t end = text.find('\n', from);
+    if (end == std::string::npos) end = text.size();
+    rows.push_back(text.substr(from, end - from));
+    from = end + 1;
+  }
+  rows.resize(25);
+  return rows;
+}
+
+std::string TmuxSession::Row(int row) const {
+  const std::vector<std::string> rows = Capture();
+  if (row < 1 || row > 25) return {};
+  std::string r = rows[static_cast<size_t>(row - 1)];
+  if (r.size() < 80) r.resize(80, ' ');
+  return r;
+}
+
+bool TmuxSession::WaitFor(std::string_view text, int timeout_ms) const {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  for (;;) {
+    for (const std::string& row : Capture()) {
+      if (row.find(text) != std::string::npos) return true;
+    }
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
+void TmuxSession::SendKeys(std::string_view keys) const {
+  RunTmux({"-L", socket_, "send-keys", "-t", "0", std::string(keys)});
+}
+
+}  // namespace e2e

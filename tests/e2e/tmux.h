@@ -1,0 +1,36 @@
+// A program in a real 80x25 terminal: a private tmux server runs it, and the test reads
+// the pane and types keys, as a person at the terminal would.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace e2e {
+
+class TmuxSession {
+ public:
+  // True when tmux can be run here.
+  static bool Available();
+
+  // Starts `program` from TOKA_BIN with `launch_line` in directory `dir`. After the
+  // program ends the pane shows "EXIT=<status>" and stays.
+  TmuxSession(const std::string& dir, std::string_view program, std::string_view launch_line);
+  ~TmuxSession();  // ends the tmux server
+  TmuxSession(const TmuxSession&) = delete;
+  TmuxSession& operator=(const TmuxSession&) = delete;
+
+  // The 25 rows of the pane as UTF-8 (trailing blanks dropped by tmux).
+  std::vector<std::string> Capture() const;
+  // Row `row` (from 1), padded with blanks to at least 80 characters.
+  std::string Row(int row) const;
+  // Waits up to `timeout_ms` until some row contains `text`.
+  bool WaitFor(std::string_view text, int timeout_ms = 5000) const;
+  // Types keys (tmux send-keys names: "x", "Enter", "Escape", "Up", ...).
+  void SendKeys(std::string_view keys) const;
+
+ private:
+  std::string socket_;
+};
+
+}  // namespace e2e
