@@ -88,10 +88,14 @@ bool SendSpool(const std::string& spool_file, int port) {
 int PortOfMenuResult(std::string_view result) {
   if (result.empty()) return 0;
   switch (result[0]) {
-    case 'L': return 1;
-    case '1': return 2;
-    case '2': return 3;
-    default: return 0;
+    case 'L':
+      return 1;
+    case '1':
+      return 2;
+    case '2':
+      return 3;
+    default:
+      return 0;
   }
 }
 

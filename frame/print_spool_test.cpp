@@ -79,8 +79,7 @@ class PrintSpoolFileTest : public ::testing::Test {
     return path;
   }
   int LogRecords() {
-    return static_cast<int>(fs::exists(dir_ / "7.log") ? fs::file_size(dir_ / "7.log") / 58
-                                                        : 0);
+    return static_cast<int>(fs::exists(dir_ / "7.log") ? fs::file_size(dir_ / "7.log") / 58 : 0);
   }
   bool SawOnRow(const KitTestConsole& con, int row, const std::string& text) {
     for (const auto& screen : con.screens_at_wait) {
@@ -184,8 +183,8 @@ TEST(PrintCentredLineTest, CentresOnTheEightyColumnPage) {
     const std::string text(c.length, 'x');
     std::string channel = "before\r\n";
     PrintCentredLine(channel, text);
-    EXPECT_EQ(channel, "before\r\n" + std::string(static_cast<size_t>(c.column - 1), ' ') +
-                           text + "\r\n")
+    EXPECT_EQ(channel,
+              "before\r\n" + std::string(static_cast<size_t>(c.column - 1), ' ') + text + "\r\n")
         << c.length;
   }
 }

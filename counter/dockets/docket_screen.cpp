@@ -1,9 +1,10 @@
 // The docket entry screen: the screen loop with menu 1, the product-code entry through
 // the product picker, and the category search through the part search.
+#include "counter/dockets/docket_screen.h"
+
 #include <algorithm>
 #include <string>
 
-#include "counter/dockets/docket_screen.h"
 #include "frame/edit_field.h"
 #include "frame/handoff.h"
 #include "frame/popup_menu.h"
@@ -104,16 +105,16 @@ void DocketScreen(DocketState& state, int mode, int* sale_line_flag) {
   if (mode == 1) {
     // The acceptance shows the docket in hand; nothing is written.
     if (platform::FileExists(work_file)) {
-      screen.work = platform::SharedFile::Open(work_file, platform::Access::kRead,
-                                               platform::Deny::kNone);
+      screen.work =
+          platform::SharedFile::Open(work_file, platform::Access::kRead, platform::Deny::kNone);
     }
     DisplayOnly(screen, sale_line_flag);
     return;
   }
   // Opened, never emptied: lines left by an earlier run are the docket in hand.
-  screen.work = platform::SharedFile::Open(work_file, platform::Access::kReadWrite,
-                                           platform::Deny::kNone,
-                                           platform::Disposition::kOpenOrCreate);
+  screen.work =
+      platform::SharedFile::Open(work_file, platform::Access::kReadWrite, platform::Deny::kNone,
+                                 platform::Disposition::kOpenOrCreate);
   bool last_choice_edit = false;
   for (;;) {
     screen.line_count = CountWorkLines(screen.work);
@@ -140,10 +141,17 @@ void DocketScreen(DocketState& state, int mode, int* sale_line_flag) {
     }
     last_choice_edit = item == kEditEntry;
     switch (item) {
-      case kProductCode: ProductCodeEntry(screen); break;
-      case kCategorySearch: CategorySearch(screen); break;
-      case kEditEntry: LineList(screen); break;
-      default: break;
+      case kProductCode:
+        ProductCodeEntry(screen);
+        break;
+      case kCategorySearch:
+        CategorySearch(screen);
+        break;
+      case kEditEntry:
+        LineList(screen);
+        break;
+      default:
+        break;
     }
   }
 }

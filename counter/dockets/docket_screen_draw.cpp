@@ -107,8 +107,7 @@ void DrawProductPanel() {
   auto& con = frame::Con();
   frame::SetColours(frame::kPanelColours);
   frame::DrawBox(16, 20, 22, 60);
-  const char* labels[] = {"Code         ", "Product Name ", "Unit Price", "Hire Unit",
-                          "Quantity"};
+  const char* labels[] = {"Code         ", "Product Name ", "Unit Price", "Hire Unit", "Quantity"};
   for (int i = 0; i < 5; ++i) {
     con.Locate(17 + i, 21);
     con.Print(labels[i]);
@@ -126,9 +125,15 @@ void ShowPanelValues(const records::DocketWorkLine& line) {
   con.Print(frame::FormatCents("#####.##", line.unit_price_cents()));
   con.Locate(20, 35);
   switch (line.product.price_per) {
-    case 'D': con.Print("DAY     "); break;
-    case 'H': con.Print("HALF DAY"); break;
-    default: con.Print(std::string(8, ' ')); break;
+    case 'D':
+      con.Print("DAY     ");
+      break;
+    case 'H':
+      con.Print("HALF DAY");
+      break;
+    default:
+      con.Print(std::string(8, ' '));
+      break;
   }
   con.Locate(21, 35);
   con.Print(frame::FormatPicture("########", line.quantity()));

@@ -177,8 +177,7 @@ bool SaveQuestion(const DocketWorkLine& line) {
 
 int32_t LookUpProduct(const frame::Session& session, std::string_view code,
                       records::ProductRecord* product) {
-  return records::LookupByLetterIndex(session.data_dir, records::kProductFiles, 15, code,
-                                      product);
+  return records::LookupByLetterIndex(session.data_dir, records::kProductFiles, 15, code, product);
 }
 
 // Writes the line and moves its stock. A line that replaces a saved one first puts the
@@ -191,18 +190,17 @@ void SaveLine(EntryScreen& screen, LineInHand& hand) {
   records::WriteRecord(screen.work, n, hand.line);
   if (hand.replaced && hand.replaced->product.stock_controlled == 'Y') {
     const DocketWorkLine& old = *hand.replaced;
-    records::ApplyStockMovement(
-        dir, {.occasion = records::StockOccasion::kDocketAborted,
-              .product_code = old.product.product_code,
-              .quantity = old.quantity(),
-              .line_type = old.line_type(),
-              .line_stock_controlled = old.product.stock_controlled});
+    records::ApplyStockMovement(dir, {.occasion = records::StockOccasion::kDocketAborted,
+                                      .product_code = old.product.product_code,
+                                      .quantity = old.quantity(),
+                                      .line_type = old.line_type(),
+                                      .line_stock_controlled = old.product.stock_controlled});
   }
   if (hand.line.product.stock_controlled != 'Y') return;
   if (hand.product_record_no == 0) {
     records::ProductRecord product;
-    hand.product_record_no = LookUpProduct(screen.session, hand.line.product.product_code,
-                                           &product);
+    hand.product_record_no =
+        LookUpProduct(screen.session, hand.line.product.product_code, &product);
   }
   if (hand.product_record_no == 0) return;
   records::ApplyStockMovement(dir, {.occasion = records::StockOccasion::kDocketLineSaved,
@@ -210,8 +208,7 @@ void SaveLine(EntryScreen& screen, LineInHand& hand) {
                                     .quantity = hand.line.quantity(),
                                     .line_type = hand.line.line_type(),
                                     .record_no = hand.product_record_no,
-                                    .line_stock_controlled =
-                                        hand.line.product.stock_controlled});
+                                    .line_stock_controlled = hand.line.product.stock_controlled});
 }
 
 // The line entry on the line in hand.
@@ -240,8 +237,10 @@ void RunLineEntry(EntryScreen& screen, LineInHand& hand) {
 std::string PriceText(int32_t cents) {
   std::string digits = frame::NumberDigits(cents);
   if (digits.size() < 2) digits = "0" + digits;
-  if (digits.size() < 3) digits = "." + digits;
-  else digits.insert(digits.size() - 2, ".");
+  if (digits.size() < 3)
+    digits = "." + digits;
+  else
+    digits.insert(digits.size() - 2, ".");
   return digits;
 }
 

@@ -25,9 +25,9 @@ constexpr int kFreeLetterSlots = 4;
 
 template <class R>
 void WriteFile(const std::string& path, const std::vector<R>& recs) {
-  auto file = records::RecordFile<R>::Open(path, platform::Access::kReadWrite,
-                                           platform::Deny::kReadWrite,
-                                           platform::Disposition::kCreateTruncate);
+  auto file =
+      records::RecordFile<R>::Open(path, platform::Access::kReadWrite, platform::Deny::kReadWrite,
+                                   platform::Disposition::kCreateTruncate);
   file.AppendAll(recs);
 }
 
@@ -106,8 +106,8 @@ void WriteCustomers(const std::string& dir) {
     if (i + 1 < customers.size()) add(customers[i + 1], false);
     add(customers[i], false);
   }
-  add({kDemoDeletedCustomer, "GONE BUST BUILDING", "", "", "", "", "", "", "", "CLOSED ACCOUNT",
-       0, 'N'},
+  add({kDemoDeletedCustomer, "GONE BUST BUILDING", "", "", "", "", "", "", "", "CLOSED ACCOUNT", 0,
+       'N'},
       true);
   const auto index = BuildCodeIndex(entries);
   WriteFile(dir + records::kCustomerDat, data);

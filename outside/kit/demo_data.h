@@ -23,14 +23,14 @@ struct DemoMainCategory {
 
 struct DemoSubCategory {
   std::string_view name;
-  int16_t parent_no;    // category_no of its main category
+  int16_t parent_no;  // category_no of its main category
   int16_t category_no;
-  int32_t file_no;      // n of "p" + n + ".dat" / ".idx"
+  int32_t file_no;  // n of "p" + n + ".dat" / ".idx"
 };
 
 struct DemoProduct {
   std::string_view code, name, manufacturer_code, supplier_code;
-  char type;       // 'H' hire, 'S' sale, 'B' both
+  char type;  // 'H' hire, 'S' sale, 'B' both
   int32_t hire_price;
   char price_per;  // 'D', 'H', 'W', 'M'
   int32_t replacement_price;

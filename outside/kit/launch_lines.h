@@ -22,7 +22,7 @@ struct SuiteProgram {
   std::string_view name;         // executable, found through PATH
   std::string_view description;  // shown on the launcher's menu
   LaunchKind kind;
-  std::string_view help;         // the help line while it is highlighted
+  std::string_view help;  // the help line while it is highlighted
 };
 
 // The seventeen programs in the order of the launcher's menu.

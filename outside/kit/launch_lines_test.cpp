@@ -9,15 +9,32 @@ namespace {
 
 TEST(LaunchLines, PlainLineHasTwentyPositions) {
   const std::string line = BuildLaunchLine(7, "1", DateText({2026, 12, 17, 9, 5, 0}), "001");
-  EXPECT_EQ(line, "0007" "2" "1" "17-Dec-2026" "001");
+  EXPECT_EQ(line,
+            "0007"
+            "2"
+            "1"
+            "17-Dec-2026"
+            "001");
   EXPECT_EQ(line.size(), 20u);
-  EXPECT_EQ(BuildLaunchLine(1234, "9", "01-Jan-2025", "A7B"), "1234" "2" "9" "01-Jan-2025" "A7B");
+  EXPECT_EQ(BuildLaunchLine(1234, "9", "01-Jan-2025", "A7B"),
+            "1234"
+            "2"
+            "9"
+            "01-Jan-2025"
+            "A7B");
 }
 
 TEST(LaunchLines, SetupLineHasItsOwnTwentyTwoPositions) {
   const std::string line = BuildSetupLaunchLine(12, '5', "3", "02-Feb-2027", "002");
   // user, mode, scheme, pass-through, company, date, suffix
-  EXPECT_EQ(line, "0012" "5" "2" "0" "3" "02-Feb-2027" "002");
+  EXPECT_EQ(line,
+            "0012"
+            "5"
+            "2"
+            "0"
+            "3"
+            "02-Feb-2027"
+            "002");
   EXPECT_EQ(line.size(), 22u);
 }
 
@@ -32,12 +49,12 @@ TEST(LaunchLines, PartHandedBackByThePartSearch) {
     std::optional<std::string> code;
   } cases[] = {
       {"1LADEXT4   ", "LADEXT4   "},
-      {"1LADEXT4", "LADEXT4   "},        // padded to 10
-      {"1ABCDEFGHIJK", "ABCDEFGHIJ"},    // never more than 10
-      {"", std::nullopt},                // nothing picked
+      {"1LADEXT4", "LADEXT4   "},      // padded to 10
+      {"1ABCDEFGHIJK", "ABCDEFGHIJ"},  // never more than 10
+      {"", std::nullopt},              // nothing picked
       {"1", std::nullopt},
-      {"1          ", std::nullopt},     // a blank code
-      {"2LADEXT4", std::nullopt},        // not an answer for the launcher
+      {"1          ", std::nullopt},  // a blank code
+      {"2LADEXT4", std::nullopt},     // not an answer for the launcher
   };
   for (const Case& c : cases) EXPECT_EQ(PartForDocket(c.answer), c.code) << c.answer;
 }
@@ -53,9 +70,7 @@ TEST(LaunchLines, TerminalSuffixAndCompany) {
   for (const char* bad : {"", "0", "10", "A"}) EXPECT_FALSE(ValidCompanyRecord(bad)) << bad;
 }
 
-TEST(LaunchLines, SeventeenProgramsOnTheMenu) {
-  EXPECT_EQ(SuitePrograms().size(), 17u);
-}
+TEST(LaunchLines, SeventeenProgramsOnTheMenu) { EXPECT_EQ(SuitePrograms().size(), 17u); }
 
 TEST(PickList, OpensAtTheFirstCodeNotBelowTheTypedText) {
   const std::vector<PickEntry> entries = {
@@ -63,8 +78,8 @@ TEST(PickList, OpensAtTheFirstCodeNotBelowTheTypedText) {
   struct Case {
     std::string typed;
     size_t at;
-  } cases[] = {{"", 0},     {"          ", 0}, {"STA", 1},  {"STA       ", 1}, {"STARTER", 1},
-               {"STARTERS", 2}, {"A", 0},     {"ZZ", 3},   {"TAMPER    ", 3}};
+  } cases[] = {{"", 0},         {"          ", 0}, {"STA", 1}, {"STA       ", 1}, {"STARTER", 1},
+               {"STARTERS", 2}, {"A", 0},          {"ZZ", 3},  {"TAMPER    ", 3}};
   for (const Case& c : cases) EXPECT_EQ(PlaceList(entries, c.typed), c.at) << c.typed;
   EXPECT_EQ(PlaceList({}, "X"), 0u);
 }

@@ -23,7 +23,8 @@ void ReadInCodeOrder(const std::string& index_path, const std::string& data_path
   auto data = records::RecordFile<R>::OpenIfExists(data_path, platform::Access::kRead,
                                                    platform::Deny::kNone);
   if (!index.is_open() || !data.is_open()) return;
-  const int32_t live = records::CountLiveIndexEntries(index.file(), records::CodeIndexRecord::kLength);
+  const int32_t live =
+      records::CountLiveIndexEntries(index.file(), records::CodeIndexRecord::kLength);
   std::vector<records::CodeIndexRecord> entries;
   index.ReadBlock(1, live, &entries);
   index.Close();
@@ -59,18 +60,22 @@ std::vector<PickEntry> ProductEntries(const std::string& data_dir) {
   ReadInCodeOrder<records::ProductRecord>(
       data_dir + records::kProductsIdx, data_dir + records::kProductsDat,
       [&](const std::string& code, const records::ProductRecord& p) {
+        // Sale-only products show their retail price, the others their hire price per
+        // period.
+        const bool sale_only = p.product_type == 'S';
+        const int32_t price = sale_only ? p.retail_price : p.hire_price;
         std::string row = Col(code, 10) + kBar + Col(p.product_name, 23) + " " + kBar +
-                          p.product_type + kBar + frame::FormatCents("#####.##", p.hire_price) +
-                          " " + kBar + p.price_per + kBar + Col(p.location, 18) + kBar +
-                          frame::FormatPicture("########", p.stock_available);
+                          p.product_type + kBar + frame::FormatCents("#####.##", price) + " " +
+                          kBar + (sale_only ? ' ' : p.price_per) + kBar + Col(p.location, 18) +
+                          kBar + frame::FormatPicture("########", p.stock_available);
         out.push_back({code, row});
       });
   return out;
 }
 
 std::string ProductHeading() {
-  return Col("Code", 10) + kBar + Col("Product Name", 23) + " " + kBar + "T" + kBar +
-         "   Price " + kBar + "P" + kBar + Col("Location", 18) + kBar + "   Stock";
+  return Col("Code", 10) + kBar + Col("Product Name", 23) + " " + kBar + "T" + kBar + "   Price " +
+         kBar + "P" + kBar + Col("Location", 18) + kBar + "   Stock";
 }
 
 }  // namespace outside

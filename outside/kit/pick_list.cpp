@@ -96,13 +96,25 @@ std::optional<size_t> RunPickList(const PickScreen& screen, const std::vector<Pi
     if (key == platform::kKeyEnter) return current;
     if (key == platform::kKeyEsc) return std::nullopt;
     if (key == platform::kKeyUp) {
-      if (current == 0) con.Beep(); else next = current - 1;
+      if (current == 0)
+        con.Beep();
+      else
+        next = current - 1;
     } else if (key == platform::kKeyDown) {
-      if (current == last) con.Beep(); else next = current + 1;
+      if (current == last)
+        con.Beep();
+      else
+        next = current + 1;
     } else if (key == platform::kKeyPageUp) {
-      if (current == 0) con.Beep(); else next = current > page ? current - page : 0;
+      if (current == 0)
+        con.Beep();
+      else
+        next = current > page ? current - page : 0;
     } else if (key == platform::kKeyPageDown) {
-      if (current == last) con.Beep(); else next = std::min(current + page, last);
+      if (current == last)
+        con.Beep();
+      else
+        next = std::min(current + page, last);
     } else if (key == platform::kKeyHome) {
       next = 0;
     } else if (key == platform::kKeyEnd) {

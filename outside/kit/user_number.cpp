@@ -32,7 +32,7 @@ std::optional<int> AskUserNumber(std::string_view title, std::string_view date_t
   frame::SetColours(frame::kPanelColours);
   frame::DrawBox(2, 1, 24, 80);
   frame::SetColours(frame::kMenuColours);
-  frame::DrawBox(10, 24, 15, 57);
+  frame::DrawBox(10, 20, 15, 61);
   frame::CentreText(11, "USER NUMBER");
   frame::CentreText(12, "Type your number and press ENTER");
   frame::ShowHelpLine(frame::kHelpLineColours.fg, frame::kHelpLineColours.bg,
@@ -57,7 +57,10 @@ std::optional<int> AskUserNumber(std::string_view title, std::string_view date_t
       return value;
     }
     if (key == platform::kKeyBackspace) {
-      if (digits.empty()) con.Beep(); else digits.pop_back();
+      if (digits.empty())
+        con.Beep();
+      else
+        digits.pop_back();
     } else if (!key.extended() && key.ch >= '0' && key.ch <= '9' && digits.size() < kDigits) {
       digits += static_cast<char>(key.ch);
     } else {

@@ -37,8 +37,7 @@ const ProgramMenuTable& ProgramMenu() {
     ProgramMenuTable t;
     const auto programs = SuitePrograms();
     for (const SuiteProgram& p : programs) {
-      t.labels.push_back(" " + records::PadTo(p.name, 9) + " " +
-                         records::PadTo(p.description, 24));
+      t.labels.push_back(" " + records::PadTo(p.name, 9) + " " + records::PadTo(p.description, 24));
     }
     for (size_t i = 0; i < programs.size(); ++i) {
       t.items.push_back({5 + static_cast<int>(i), 23, t.labels[i], programs[i].help});
@@ -78,10 +77,9 @@ void DrawMenuScreen(const std::string& date_text, const std::string& business,
   frame::DrawBox(2, 1, 24, 80);
   frame::SetColours(frame::kHeadingColours);
   const std::string company =
-      business.empty() ? "Company " + settings.company + " is not set up in MENU.CON"
-                       : business;
-  frame::CentreText(3, " " + company + "   User " + user_text + "   Terminal " +
-                           settings.terminal_suffix + " ");
+      business.empty() ? "Company " + settings.company + " is not set up in MENU.CON" : business;
+  frame::CentreText(
+      3, " " + company + "   User " + user_text + "   Terminal " + settings.terminal_suffix + " ");
 }
 
 // A line at the foot of the screen that stays until the next key.
@@ -107,13 +105,11 @@ bool StartProgram(std::string_view program, const std::string& launch_line) {
 class Launcher {
  public:
   explicit Launcher(const LauncherSettings& settings)
-      : settings_(settings),
-        date_text_(DateText(platform::TheEnv().clock->Now())),
-        business_(BusinessName(settings.company)) {}
+      : settings_(settings), business_(BusinessName(settings.company)) {}
 
   void Run() {
     for (;;) {
-      const std::optional<int> user = AskUserNumber(kTitle, date_text_);
+      const std::optional<int> user = AskUserNumber(kTitle, Today());
       if (!user) return;
       user_no_ = *user;
       ProgramsMenu();
@@ -125,16 +121,21 @@ class Launcher {
     const ProgramMenuTable& menu = ProgramMenu();
     int current = 1;
     for (;;) {
-      DrawMenuScreen(date_text_, business_, UserText(user_no_), settings_);
+      DrawMenuScreen(Today(), business_, UserText(user_no_), settings_);
       const std::string choice = frame::PopupMenu(menu.defs, kProgramMenu, current);
       if (frame::IsMenuEsc(choice)) return;
       Start(SuitePrograms()[static_cast<size_t>(current - 1)]);
     }
   }
 
+  // The date text is taken from the clock for every start, so that a launcher left
+  // running overnight starts the next day's programs with the next day's date.
+  static std::string Today() { return DateText(platform::TheEnv().clock->Now()); }
+
   void Start(const SuiteProgram& program) {
+    const std::string date_text = Today();
     const std::string line =
-        BuildLaunchLine(user_no_, settings_.company, date_text_, settings_.terminal_suffix);
+        BuildLaunchLine(user_no_, settings_.company, date_text, settings_.terminal_suffix);
     switch (program.kind) {
       case LaunchKind::kPlain:
         Run(program.name, line);
@@ -142,9 +143,9 @@ class Launcher {
       case LaunchKind::kEnquiry: {
         // A part chosen there with "PART TO DOCKET" comes back in "menu1-5." + suffix
         // and starts a new delivery docket with it.
-        const std::string answer = frame::RunPicker(
-            program.name, line + "1",
-            std::string(frame::kLauncherHandOff) + settings_.terminal_suffix);
+        const std::string answer =
+            frame::RunPicker(program.name, line + "1",
+                             std::string(frame::kLauncherHandOff) + settings_.terminal_suffix);
         if (const std::optional<std::string> code = PartForDocket(answer)) {
           Run("dockets", line + *code);
         }
@@ -154,9 +155,8 @@ class Launcher {
         int item = 1;
         const std::string choice = frame::PopupMenu(kSetupMenuDefs, kSetupMenu, item);
         if (frame::IsMenuEsc(choice)) return;
-        Run(program.name,
-            BuildSetupLaunchLine(user_no_, kSetupModes[item - 1], settings_.company, date_text_,
-                                 settings_.terminal_suffix));
+        Run(program.name, BuildSetupLaunchLine(user_no_, kSetupModes[item - 1], settings_.company,
+                                               date_text, settings_.terminal_suffix));
         break;
       }
     }
@@ -171,7 +171,6 @@ class Launcher {
   }
 
   const LauncherSettings settings_;
-  const std::string date_text_;
   std::string business_;
   int user_no_ = 0;
 };

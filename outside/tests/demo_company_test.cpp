@@ -1,5 +1,7 @@
 // mkdemo run whole into a fresh directory: every file of the demo company read back
 // through the record layouts, and every invariant the suite's readers rely on checked.
+#include "outside/kit/demo_company.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,8 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "outside/kit/demo_company.h"
-#include "tests/e2e/harness.h"
 #include "outside/tests/run_mkdemo.h"
 #include "platform/run_error.h"
 #include "records/category.h"
@@ -24,6 +24,7 @@
 #include "records/printer_settings.h"
 #include "records/product.h"
 #include "records/record_file.h"
+#include "tests/e2e/harness.h"
 
 namespace {
 
@@ -120,8 +121,7 @@ TEST_F(DemoCompanyTest, CustomerFilesHoldTheirInvariantsAndEveryCodeIsFound) {
   int without_account = 0, with_discount = 0;
   for (size_t i = 0; i < live.size(); ++i) {
     records::CustomerRecord c;
-    const int32_t n =
-        records::LookupByLetterIndex(data_, records::kCustomerFiles, 15, live[i], &c);
+    const int32_t n = records::LookupByLetterIndex(data_, records::kCustomerFiles, 15, live[i], &c);
     ASSERT_EQ(n, index[i].record_no) << live[i];
     EXPECT_NE(records::TrimRight(c.name), "") << live[i];
     if (!c.has_credit_account()) ++without_account;
@@ -167,8 +167,7 @@ TEST_F(DemoCompanyTest, ProductFilesAndCategoryCopiesAgree) {
   std::map<int32_t, int> products_per_file;
   for (const std::string& code : live) {
     records::ProductRecord p;
-    ASSERT_NE(records::LookupByLetterIndex(data_, records::kProductFiles, 15, code, &p), 0)
-        << code;
+    ASSERT_NE(records::LookupByLetterIndex(data_, records::kProductFiles, 15, code, &p), 0) << code;
     EXPECT_EQ(p.product_code, code);
     ASSERT_TRUE(subs.count(p.category_file_no)) << code;
     EXPECT_EQ(p.main_category, subs[p.category_file_no].first) << code;

@@ -40,7 +40,7 @@ TEST_F(PickerTest, ProductsOpensAtTheTypedCodeAndHandsBackTenCharacters) {
   EXPECT_EQ(first.Text(5, 2, 10), "LADEXT4   ") << first.ToString();
   EXPECT_EQ(first.Text(6, 2, 10), "LADEXT6   ");
   EXPECT_EQ(first.Attr(5, 2), e2e::Attribute(0, 3));  // the current line
-  EXPECT_FALSE(first.Contains("SAWOLD"));              // a deleted product
+  EXPECT_FALSE(first.Contains("SAWOLD"));             // a deleted product
   EXPECT_EQ(term_.ReadFile(kHandOff), "LADEXT6   \r\n");
 }
 
@@ -103,9 +103,9 @@ TEST_F(PickerTest, LauncherShowsTheSeventeenPrograms) {
   const e2e::Screen& menu = r.snaps[0];
   EXPECT_TRUE(menu.Contains("METRO EQUIPMENT HIRE")) << menu.ToString();
   EXPECT_TRUE(menu.Contains("User 0007"));
-  const char* programs[] = {"dockets", "credits", "payment", "reprint",  "chitvw", "backvw",
-                            "chrgvw",  "bondvw",  "cashvw",  "debtvw",   "enquiry", "gearuse",
-                            "shelfchk", "supplyvw", "sitenr", "setbiz",  "kemo1"};
+  const char* programs[] = {"dockets",  "credits",  "payment", "reprint", "chitvw",  "backvw",
+                            "chrgvw",   "bondvw",   "cashvw",  "debtvw",  "enquiry", "gearuse",
+                            "shelfchk", "supplyvw", "sitenr",  "setbiz",  "kemo1"};
   for (int i = 0; i < 17; ++i) {
     EXPECT_EQ(menu.Text(5 + i, 24, 9).substr(0, std::string(programs[i]).size()), programs[i])
         << menu.ToString();

@@ -257,10 +257,32 @@ TEST(DocketAcceptanceTest, HireDocketForAccountCustomer) {
   WriteCompany(t);
   t.WriteFile("invoi.001", WorkLine(P("DRILL01"), 'H', 4500, 2));
 
-  const e2e::RunResult r = t.Run(
-      "dockets", e2e::Launch(),
-      FinishAndPick("ACCT") + NoDeliveryOrder("po1") + "<Enter>Y" + kPrintedAndDone, Printer(t));
+  const e2e::RunResult r =
+      t.Run("dockets", e2e::Launch(),
+            FinishAndPick("ACCT") + NoDeliveryOrder("po1") + "<Enter><Snap>Y" + kPrintedAndDone,
+            Printer(t));
   ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
+
+  // The section at the acceptance question.
+  // (The picker's last screen is among the snapshots too.)
+  const e2e::Screen* question = nullptr;
+  for (const e2e::Screen& snap : r.snaps) {
+    if (snap.Contains("DOCKET ACCEPT")) question = &snap;
+  }
+  ASSERT_NE(question, nullptr);
+  const e2e::Screen& q = *question;
+  EXPECT_EQ(q.Text(16, 2, 26), "Customer Code:- ACCT      ") << q.ToString();
+  EXPECT_EQ(q.Text(17, 2, 16), "ACCOUNT BUILDERS");
+  EXPECT_EQ(q.Text(23, 2, 37), "Job No:-          Order No.PO1       ");
+  EXPECT_EQ(q.Text(16, 42, 14), "Deliver Code:-");
+  EXPECT_EQ(q.Text(22, 42, 20), "DOCKET No.:-       1");
+  EXPECT_EQ(q.Text(23, 42, 35), "DOCKET ACCEPT  [Y] = Yes  [N] = No ");
+  EXPECT_EQ(q.Attr(23, 42), e2e::Attribute(15, 4));
+  EXPECT_EQ(q.Attr(16, 18), e2e::Attribute(15, 1));
+  EXPECT_TRUE(
+      q.Row(25).find("Press the <Y> key to accept this Invoice or the <N> key to Abort Invoice") !=
+      std::string::npos);
+  EXPECT_FALSE(q.Contains("Deposit."));
 
   const std::string idx = t.ReadDataFile("docket.idx");
   ASSERT_EQ(idx.size(), 12u);
@@ -309,11 +331,13 @@ TEST(DocketAcceptanceTest, CashCustomerWithHireAndSaleGetsDepositAndInvoice) {
   WriteCompany(t);
   t.WriteFile("invoi.001", WorkLine(P("BLADE9"), 'S', 495, 10));
 
-  // A hire line added; deposit box: 50; menu 9: or Tomorrow.
-  const e2e::RunResult r = t.Run("dockets", e2e::Launch(),
-                                 kEnterTwoDrills + FinishAndPick("CASHZ") + NoDeliveryOrder("") +
-                                     "50<Enter>" + "<Down><Enter>Y" + kPrintedAndDone,
-                                 Printer(t));
+  // A hire line added; deposit box: a bad amount ("Numbers Only"), then 12.5; menu 9:
+  // or Tomorrow.
+  const e2e::RunResult r =
+      t.Run("dockets", e2e::Launch(),
+            kEnterTwoDrills + FinishAndPick("CASHZ") + NoDeliveryOrder("") +
+                "5X<Enter><Enter>12.5<Enter>" + "<Down><Enter>Y" + kPrintedAndDone,
+            Printer(t));
   ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
 
   const std::string dat = t.ReadDataFile("docket.dat");
@@ -330,7 +354,7 @@ TEST(DocketAcceptanceTest, CashCustomerWithHireAndSaleGetsDepositAndInvoice) {
   EXPECT_EQ(dep.substr(4, 7), "      1");
   EXPECT_EQ(dep.substr(11, 10), Pad("CASHZ", 10));
   EXPECT_EQ(dep.substr(21, 30), Pad("CASH NO DISCOUNT", 30));
-  EXPECT_EQ(I32At(dep, 51), 5000);
+  EXPECT_EQ(I32At(dep, 51), 1250);
   EXPECT_EQ(I32At(dep, 55), 0);
   EXPECT_EQ(I32At(dep, 59), 0);
 
@@ -375,7 +399,7 @@ TEST(DocketAcceptanceTest, CashCustomerWithHireAndSaleGetsDepositAndInvoice) {
   EXPECT_EQ(CountOf(printed, "\r\f"), 2);
   EXPECT_LT(printed.find("INVOICED TO"), printed.find("DELIVER TO"));
   EXPECT_EQ(CountOf(printed, "Date for Invoicing purposes is:- 13-03-2024"), 1);
-  EXPECT_EQ(CountOf(printed, "Deposit Taken    50.00"), 1);
+  EXPECT_EQ(CountOf(printed, "Deposit Taken    12.50"), 1);
   EXPECT_EQ(LogTexts(t), (std::vector<std::string>{"Immediate Invoice       1 for CASHZ",
                                                    "Created Delivery Docket       1",
                                                    "Printed Above Delivery Docket &/or Invoice"}));
@@ -420,6 +444,29 @@ TEST(DocketAcceptanceTest, DiscountInvoiceWritesDiscountRecordFirstAndInsertsAcc
   EXPECT_EQ(CountOf(printed, "Amount Owing :- $        152.55"), 1);
   EXPECT_EQ(CountOf(printed, "DELIVER TO"), 0);  // no hire lines: no docket printed
   EXPECT_FALSE(t.DataExists("deposit.dat"));
+}
+
+TEST(DocketAcceptanceTest, DeliveryCodeOfAnotherCustomerPrintsBothAddresses) {
+  e2e::Terminal t;
+  WriteCompany(t);
+  t.WriteFile("invoi.001", WorkLine(P("DRILL01"), 'H', 4500, 2));
+
+  // Menu 5 " DELIVERY CODE ": CASHZ through the customer picker.
+  const e2e::RunResult r = t.Run(
+      "dockets", e2e::Launch(),
+      FinishAndPick("ACCT") + "<Down><Enter>CASHZ<Enter><Enter><Enter><Enter>Y" + kPrintedAndDone,
+      Printer(t));
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
+
+  const std::string dat = t.ReadDataFile("docket.dat");
+  ASSERT_EQ(dat.size(), kDocketLineLen);
+  EXPECT_EQ(dat.substr(17, 10), Pad("ACCT", 10));
+  EXPECT_EQ(dat.substr(27, 10), Pad("CASHZ", 10));
+  EXPECT_EQ(dat.substr(7, 10), Pad("", 10));
+  const std::string printed = t.ReadFile("lpt1.out");
+  EXPECT_EQ(CountOf(printed, "                 DELIVER TO                      INVOICE TO\r\n"), 1);
+  EXPECT_EQ(CountOf(printed, "                CASH NO DISCOUNT                ACCOUNT BUILDERS"),
+            1);
 }
 
 TEST(DocketAcceptanceTest, SaleOnlyLeftForMonthlyIsWrittenButNotPrintedOrLogged) {

@@ -180,6 +180,16 @@ class DocketEntryTest : public ::testing::Test {
   e2e::Terminal term_;
 };
 
+// The snapshots of the docket screen itself (a picker writes its own last screen into
+// the same file when it ends).
+std::vector<e2e::Screen> DocketSnaps(const e2e::RunResult& r) {
+  std::vector<e2e::Screen> out;
+  for (const e2e::Screen& s : r.snaps) {
+    if (s.Text(1, 30, 22) == "Delivery Docket Screen") out.push_back(s);
+  }
+  return out;
+}
+
 // A line saved through the picker: menu item 1, part of a code, the picker's Enter.
 std::string PickLine(const std::string& part) { return "<Enter>" + part + "<Enter><Enter>"; }
 
@@ -187,14 +197,14 @@ TEST_F(DocketEntryTest, HireLineThroughThePickerTakesStockOut) {
   // DRILL is hire only: no HIRE/SELL menu; its hire price is accepted, 3 typed.
   const e2e::RunResult r = Run(PickLine("dr") + "<Enter>3<Enter>Y<Snap><Esc>");
   ASSERT_EQ(r.status, kScriptEnded) << r.stderr_text << r.screen().ToString();
-  const e2e::Screen& s = r.snaps.at(0);
+  const e2e::Screen s = DocketSnaps(r).at(0);
   EXPECT_EQ(s.Text(1, 30, 22), "Delivery Docket Screen") << s.ToString();
   EXPECT_EQ(s.Text(1, 2, 8), "T.O.K.A.");
   EXPECT_EQ(s.Text(1, 69, 11), "12 MAR 2024");
   EXPECT_EQ(s.Row(5),
             "│DRILL      Hammer Drill            H   450.00    25.00 D        3        75.00│");
-  EXPECT_EQ(s.Text(6, 1, 80), "│ " + std::string(32, '*') + " End of File " +
-                                  std::string(32, '*') + "│");
+  EXPECT_EQ(s.Text(6, 1, 80),
+            "│ " + std::string(32, '*') + " End of File " + std::string(32, '*') + "│");
   EXPECT_EQ(s.Attr(5, 2), e2e::Attribute(15, 1));
   EXPECT_EQ(s.Text(19, 31, 19), "   Product Code    ");
   EXPECT_EQ(s.Attr(19, 31), e2e::Attribute(16, 7));  // the menu's current item
@@ -227,7 +237,7 @@ TEST_F(DocketEntryTest, SaleLinesAtRetailTradeAndATypedPrice) {
   EXPECT_EQ(lines[2].unit_price_cents(), 1250);
   EXPECT_EQ(lines[2].quantity(), 4);
   // A sale line shows 0.00 as its replacement price.
-  EXPECT_EQ(r.snaps.at(0).Row(6),
+  EXPECT_EQ(DocketSnaps(r).at(0).Row(6),
             "│LADDER     Extension Ladder 6m     S     0.00    80.00 D        2       160.00│");
   ExpectCounts("LADDER", 2, 0, 0);  // sale lines move stock available only
   ExpectCounts("PAINT", 16, 0, 0);
@@ -249,7 +259,7 @@ TEST_F(DocketEntryTest, ZeroStockShownIsRefusedAndEscDropsTheLine) {
   const std::string keys = PickLine("SA") + "<Enter><Enter><Snap><Esc><Esc>";
   const e2e::RunResult r = Run(keys);
   ASSERT_EQ(r.status, 0) << r.stderr_text << r.screen().ToString();  // no lines: the end
-  const e2e::Screen& s = r.snaps.at(0);
+  const e2e::Screen s = DocketSnaps(r).at(0);
   EXPECT_EQ(s.Text(23, 28, 27), "│   Zero or Minus Stock   │") << s.ToString();
   EXPECT_EQ(s.Attr(23, 30), e2e::Attribute(15, 4));
   EXPECT_EQ(Beeps().size(), 1u);
@@ -263,10 +273,11 @@ TEST_F(DocketEntryTest, NumbersMessageForBadTextAndForATotalTooLarge) {
                            "30000<Enter><Snap> " + "2<Enter>Y<Esc>";
   const e2e::RunResult r = Run(keys);
   ASSERT_EQ(r.status, kScriptEnded) << r.stderr_text << r.screen().ToString();
+  const std::vector<e2e::Screen> snaps = DocketSnaps(r);
   for (int i = 0; i < 2; ++i) {
-    EXPECT_EQ(r.snaps.at(i).Text(22, 28, 27), "│      Numbers Only       │")
-        << r.snaps.at(i).ToString();
-    EXPECT_EQ(r.snaps.at(i).Text(23, 28, 27), "│ Press a Key to Continue │");
+    EXPECT_EQ(snaps.at(i).Text(22, 28, 27), "│      Numbers Only       │")
+        << snaps.at(i).ToString();
+    EXPECT_EQ(snaps.at(i).Text(23, 28, 27), "│ Press a Key to Continue │");
   }
   const std::vector<DocketWorkLine> lines = WorkLines();
   ASSERT_EQ(lines.size(), 1u);
@@ -294,8 +305,8 @@ TEST_F(DocketEntryTest, EditedLinePutsTheOldQuantityBackFirst) {
 }
 
 TEST_F(DocketEntryTest, EditAfterEnterKeepsStockExact) {
-  const std::string keys = PickLine("DR") + "<Enter>3<Enter>Y" +
-                           "<Down><Down><Enter>" + "<Enter><Enter>5<Enter>Y<Esc><Esc>";
+  const std::string keys = PickLine("DR") + "<Enter>3<Enter>Y" + "<Down><Down><Enter>" +
+                           "<Enter><Enter>5<Enter>Y<Esc><Esc>";
   const e2e::RunResult r = Run(keys);
   ASSERT_EQ(r.status, kScriptEnded) << r.stderr_text << r.screen().ToString();
   ASSERT_EQ(WorkLines().size(), 1u);
@@ -334,8 +345,8 @@ class LongDocketTest : public DocketEntryTest {
     DocketEntryTest::SetUp();
     std::vector<DocketWorkLine> lines;
     for (int i = 1; i <= 25; ++i) {
-      DocketWorkLine line{Product((i < 10 ? "ITEM0" : "ITEM") + std::to_string(i), "Item",
-                                  'H', 100, 'D', 0, i, 'N', 0, 0, 1)};
+      DocketWorkLine line{Product((i < 10 ? "ITEM0" : "ITEM") + std::to_string(i), "Item", 'H', 100,
+                                  'D', 0, i, 'N', 0, 0, 1)};
       lines.push_back(line);
     }
     WriteWorkLines(lines);
@@ -346,7 +357,7 @@ class LongDocketTest : public DocketEntryTest {
 TEST_F(LongDocketTest, OpensOnTheLastLinesAndKeepsTheWorkFile) {
   const e2e::RunResult r = Run("<Snap><Esc>");
   ASSERT_EQ(r.status, kScriptEnded) << r.stderr_text;
-  const e2e::Screen& s = r.snaps.at(0);
+  const e2e::Screen s = DocketSnaps(r).at(0);
   for (int row = 1; row <= 10; ++row) {
     EXPECT_EQ(s.Text(4 + row, 2, 10), Code(15 + row)) << s.ToString();
   }
@@ -358,11 +369,11 @@ TEST_F(LongDocketTest, OpensOnTheLastLinesAndKeepsTheWorkFile) {
 TEST_F(LongDocketTest, LineListPagesAndBeepsAtTheEnds) {
   // Into the list (top 16, current line 16), then:
   const std::string into = "<Down><Down><Enter>";
-  const std::string pgdn = "<PgDn>";          // 35 passes 25: beep, top 25
-  const std::string down_last = "<Down>";     // the last line: beep
+  const std::string pgdn = "<PgDn>";              // 35 passes 25: beep, top 25
+  const std::string down_last = "<Down>";         // the last line: beep
   const std::string pgup_twice = "<PgUp><PgUp>";  // 6, then 1 (no beep)
-  const std::string pgup_top = "<PgUp>";      // already at 1: beep
-  const std::string up_top = "<Up>";          // row 1, top 1: beep
+  const std::string pgup_top = "<PgUp>";          // already at 1: beep
+  const std::string up_top = "<Up>";              // row 1, top 1: beep
   std::string downs;
   for (int i = 0; i < 19; ++i) downs += "<Down>";  // the 19th scrolls: top 2
   const std::string keys = into + pgdn + "<Snap>" + down_last + pgup_twice + pgup_top + up_top +
