@@ -62,8 +62,6 @@ std::string PopupMenu(MenuTable table, int menu_number, int& current_item) {
 
 void InstallMenuTable(MenuTable table) { Installed() = table; }
 
-MenuTable InstalledMenuTable() { return Installed(); }
-
 std::string PopupMenu(int menu_number, int& current_item) {
   return PopupMenu(Installed(), menu_number, current_item);
 }

@@ -55,7 +55,6 @@ std::string PopupMenu(MenuTable table, int menu_number, int& current_item);
 // The running program's menu table, installed once at start-up; PopupMenu without a
 // table uses it (an empty table until one is installed).
 void InstallMenuTable(MenuTable table);
-MenuTable InstalledMenuTable();
 std::string PopupMenu(int menu_number, int& current_item);
 
 }  // namespace frame

@@ -21,11 +21,11 @@ void ShowBox(ColourPair colours, bool beep, int top, int left, int bottom, int r
 }
 
 RunErrorAction PrinterError(int error) {
-  ShowBox(kMessageColours, true, 19, 27, 23, 53,
-          {{20, error == platform::kErrNoPrinter ? "No Printer Available"
-                                                 : "Printer not responding"},
-           {21, "Choose Another Printer"},
-           {22, "Press any to continue"}});
+  ShowBox(
+      kMessageColours, true, 19, 27, 23, 53,
+      {{20, error == platform::kErrNoPrinter ? "No Printer Available" : "Printer not responding"},
+       {21, "Choose Another Printer"},
+       {22, "Press any to continue"}});
   TheSession().printer_error = -1;
   WaitForKey();
   return RunErrorAction::kSkip;
@@ -87,11 +87,10 @@ RunErrorAction HandleRunError(HandlerKind kind, int error) {
   if (IsDiskError(error)) return DiskError(error, disk_colours);
   if (error == platform::kErrBusy) return Busy(busy_colours);
 
-  const bool probe_failed =
-      (kind == HandlerKind::kKemo1 && error == platform::kErrPathNotFound) ||
-      (kind == HandlerKind::kSetbiz &&
-       (error == platform::kErrNotFound || error == platform::kErrBadFileName ||
-        error == platform::kErrPathNotFound));
+  const bool probe_failed = (kind == HandlerKind::kKemo1 && error == platform::kErrPathNotFound) ||
+                            (kind == HandlerKind::kSetbiz && (error == platform::kErrNotFound ||
+                                                              error == platform::kErrBadFileName ||
+                                                              error == platform::kErrPathNotFound));
   if (probe_failed) {
     TheSession().directory_found = 0;
     return RunErrorAction::kSkip;

@@ -102,11 +102,11 @@ TEST_F(RunErrorHandlerTest, Kemo1DrawsInItsSchemeColours) {
     Start("k");
     TheSession().launch.scheme = static_cast<int16_t>(scheme);
     HandleRunError(HandlerKind::kKemo1, 70);
-    EXPECT_EQ(Attr(21, 33), scheme == 2 ? platform::MakeAttribute(4, 15)
-                                        : platform::MakeAttribute(0, 15));
+    EXPECT_EQ(Attr(21, 33),
+              scheme == 2 ? platform::MakeAttribute(4, 15) : platform::MakeAttribute(0, 15));
     HandleRunError(HandlerKind::kKemo1, 61);
-    EXPECT_EQ(Attr(9, 20), scheme == 2 ? platform::MakeAttribute(15, 4)
-                                       : platform::MakeAttribute(15, 0));
+    EXPECT_EQ(Attr(9, 20),
+              scheme == 2 ? platform::MakeAttribute(15, 4) : platform::MakeAttribute(15, 0));
   }
 }
 

@@ -47,7 +47,9 @@ void ShowHelpLine(int fg, int bg, std::string_view text) {
   CentreText(25, text);
 }
 
-void ScrollListUp() { Con().ScrollWindow(kListTop, kListLeft, kListBottom, kListRight, true, 0x00); }
+void ScrollListUp() {
+  Con().ScrollWindow(kListTop, kListLeft, kListBottom, kListRight, true, 0x00);
+}
 
 void ScrollListDown() {
   Con().ScrollWindow(kListTop, kListLeft, kListBottom, kListRight, false, 0x00);

@@ -23,7 +23,7 @@ TEST_F(ScreenKitTest, CentreColumnRoundsHalfToEven) {
   const struct {
     size_t length;
     int column;
-  } cases[] = {{0, 41}, {1, 40}, {2, 40}, {3, 40}, {5, 38}, {7, 38},
+  } cases[] = {{0, 41}, {1, 40},  {2, 40},  {3, 40}, {5, 38}, {7, 38},
                {9, 36}, {11, 36}, {22, 30}, {79, 2}, {80, 1}};
   for (const auto& c : cases) EXPECT_EQ(CentreColumn(c.length), c.column) << c.length;
 }

@@ -37,22 +37,22 @@ enum class HandlerKind {
 };
 
 // How one program starts.
-struct ProgramSpec {
+struct ProgramRules {
   std::string_view name;
   int accepted_lengths[2];  // a second length of 0 means none
   HandlerKind handler = HandlerKind::kReference;
-  bool refuses_as_kemo = false;     // "...the KEMO.EXE" (debtvw, kemo1)
-  bool forms_user_no_text = true;   // not payment, sitenr, enquiry, setbiz, kemo1
-  bool has_scroll_list = true;      // not reprint, setbiz, kemo1
-  bool reads_menu_con = true;       // not setbiz, kemo1
-  bool setup_launch_line = false;   // setbiz, kemo1: scheme digit at position 6
+  bool refuses_as_kemo = false;    // "...the KEMO.EXE" (debtvw, kemo1)
+  bool forms_user_no_text = true;  // not payment, sitenr, enquiry, setbiz, kemo1
+  bool has_scroll_list = true;     // not reprint, setbiz, kemo1
+  bool reads_menu_con = true;      // not setbiz, kemo1
+  bool setup_launch_line = false;  // setbiz, kemo1: scheme digit at position 6
 };
 
 struct Session {
-  ProgramSpec spec;
+  ProgramRules rules;
   LaunchLine launch;
-  std::string user_no_text;  // "0007"
-  std::string data_dir;      // plain prefix of every shared file name
+  std::string user_no_text;      // "0007"
+  std::string data_dir;          // plain prefix of every shared file name
   int16_t printer_error = 0;     // set to -1 by the handler on a printer error
   int16_t directory_found = -1;  // set-up programs' directory probe
   // The run error that is ending the program on the unforeseen-error screen (0: none).
@@ -65,9 +65,7 @@ struct Session {
     return std::string(prefix) + launch.terminal_suffix;
   }
   // A shared file in the data directory.
-  std::string DataFile(std::string_view name) const {
-    return data_dir + std::string(name);
-  }
+  std::string DataFile(std::string_view name) const { return data_dir + std::string(name); }
 };
 
 // The running program's session and console.

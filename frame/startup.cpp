@@ -5,7 +5,7 @@
 #include <string>
 
 #include "frame/numeric.h"
-#include "frame/program_specs.h"
+#include "frame/program_rules.h"
 #include "frame/run_error_handler.h"
 #include "frame/screen_kit.h"
 #include "platform/console_headless.h"
@@ -71,12 +71,12 @@ std::string NormaliseLaunchLine(std::string_view tail) {
   return line;
 }
 
-LaunchCheck ParseLaunchLine(const ProgramSpec& spec, std::string_view line, LaunchLine* out) {
-  if (!AcceptsLength(spec, line.size())) return LaunchCheck::kBadLength;
+LaunchCheck ParseLaunchLine(const ProgramRules& rules, std::string_view line, LaunchLine* out) {
+  if (!AcceptsLength(rules, line.size())) return LaunchCheck::kBadLength;
   LaunchLine l;
   l.text = std::string(line);
   l.user_no = NumericInt16(Field(line, 1, 4));
-  if (spec.setup_launch_line) {
+  if (rules.setup_launch_line) {
     l.setup_mode = Field(line, 5, 1);
     l.scheme = NumericInt16(Field(line, 6, 1));
     l.pass_through_char = Field(line, 7, 1);
@@ -107,12 +107,12 @@ std::string UserNoText(int16_t user_no) {
   return negative ? "-" + digits : digits;
 }
 
-void RefuseWithoutLauncher(const ProgramSpec& spec) {
+void RefuseWithoutLauncher(const ProgramRules& rules) {
   SetColours(kPlainColours);
   Con().Clear();
   Con().Locate(10, 16);
-  Con().Print(spec.refuses_as_kemo ? "This Will only run under the KEMO.EXE"
-                                   : "This Will only run under the MENU.EXE");
+  Con().Print(rules.refuses_as_kemo ? "This Will only run under the KEMO.EXE"
+                                    : "This Will only run under the MENU.EXE");
   Con().Locate(11, 16);
   Con().Print("Please Press Any Key to Return To Dos!");
   WaitForKey();
@@ -122,9 +122,9 @@ void RefuseWithoutLauncher(const ProgramSpec& spec) {
 std::string ReadDataDirectory(std::string_view menu_con_record) {
   platform::SharedFile file;
   for (;;) {
-    const int error = platform::SharedFile::TryOpen("menu.con", platform::Access::kRead,
-                                                    platform::Deny::kWrite,
-                                                    platform::Disposition::kOpenExisting, &file);
+    const int error =
+        platform::SharedFile::TryOpen("menu.con", platform::Access::kRead, platform::Deny::kWrite,
+                                      platform::Disposition::kOpenExisting, &file);
     if (error == 0) break;
     if (error == platform::kErrNotFound || error == platform::kErrPathNotFound) {
       RefuseStart("The company list MENU.CON was not found", "in this terminal's directory");
@@ -165,22 +165,22 @@ std::string ReadDataDirectory(std::string_view menu_con_record) {
 }
 
 void StartUpFrame(Session& session, std::string_view launch_line) {
-  InstallHandleRunError(session.spec.handler);
+  InstallHandleRunError(session.rules.handler);
   SetColours(kPlainColours);  // the 80 x 25 text screen, all of it the text area
 
-  if (ParseLaunchLine(session.spec, launch_line, &session.launch) != LaunchCheck::kAccepted) {
-    RefuseWithoutLauncher(session.spec);
+  if (ParseLaunchLine(session.rules, launch_line, &session.launch) != LaunchCheck::kAccepted) {
+    RefuseWithoutLauncher(session.rules);
   }
-  if (session.spec.forms_user_no_text) session.user_no_text = UserNoText(session.launch.user_no);
+  if (session.rules.forms_user_no_text) session.user_no_text = UserNoText(session.launch.user_no);
   // The list window scrolls through the console; it needs no preparing.
-  if (session.spec.reads_menu_con) {
+  if (session.rules.reads_menu_con) {
     session.data_dir = ReadDataDirectory(session.launch.menu_con_record);
   }
 }
 
-int RunProgram(const ProgramSpec& spec, int argc, char** argv, void (*main_loop)(Session&)) {
+int RunProgram(const ProgramRules& rules, int argc, char** argv, void (*main_loop)(Session&)) {
   Session& session = TheSession();
-  session.spec = spec;
+  session.rules = rules;
   int status = kExitNormal;
   try {
     StartUpFrame(session, NormaliseLaunchLine(CommandTail(argc, argv)));
@@ -208,7 +208,7 @@ int RunProgram(const ProgramSpec& spec, int argc, char** argv, void (*main_loop)
 
 void NotAvailableYet(Session& session) {
   ShowHelpLine(kHelpLineColours.fg, kHelpLineColours.bg,
-               std::string(session.spec.name) + " is not available yet - Press any key");
+               std::string(session.rules.name) + " is not available yet - Press any key");
   WaitForKey();
 }
 

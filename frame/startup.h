@@ -27,7 +27,7 @@ enum class LaunchCheck {
 
 // Checks `line` (already normalised) against the program's accepted lengths and splits
 // it into its fields. Only kAccepted fills *out.
-LaunchCheck ParseLaunchLine(const ProgramSpec& spec, std::string_view line, LaunchLine* out);
+LaunchCheck ParseLaunchLine(const ProgramRules& rules, std::string_view line, LaunchLine* out);
 
 // The user number as four characters with leading zeros (7 gives "0007").
 std::string UserNoText(int16_t user_no);
@@ -35,7 +35,7 @@ std::string UserNoText(int16_t user_no);
 // The refusal screen for a line the program does not accept: 7 on 0, the screen
 // cleared, the two lines at row 10 and 11, column 16; then a key and the end
 // (throws platform::ProgramEnd with kExitRefused).
-[[noreturn]] void RefuseWithoutLauncher(const ProgramSpec& spec);
+[[noreturn]] void RefuseWithoutLauncher(const ProgramRules& rules);
 
 // Record `menu_con_record` (its numeric value) of "menu.con" in the current directory,
 // opened for reading and denying writes (a terminal rewriting it makes this one wait
@@ -53,7 +53,7 @@ void StartUpFrame(Session& session, std::string_view launch_line);
 // from argv, runs the start-up and then `main_loop`, and catches the end of the program
 // (drawing the unforeseen-error screen when a run error ended it, once every file is
 // closed). Writes the final screen of a headless run. Returns main's exit status.
-int RunProgram(const ProgramSpec& spec, int argc, char** argv, void (*main_loop)(Session&));
+int RunProgram(const ProgramRules& rules, int argc, char** argv, void (*main_loop)(Session&));
 
 // The main loop of a program whose screens are not built yet: one line saying so on
 // the help line, then the end after a key.

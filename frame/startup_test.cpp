@@ -12,7 +12,7 @@
 #include <set>
 #include <string>
 
-#include "frame/program_specs.h"
+#include "frame/program_rules.h"
 #include "frame/run_error_handler.h"
 #include "platform/console_headless.h"
 #include "platform/files.h"
@@ -37,27 +37,26 @@ std::string SetupLine(size_t length, char scheme = '2') {
 
 // The accepted lengths of every program, as the launcher and the pickers send them.
 const std::map<std::string, std::set<size_t>> kAccepted = {
-    {"dockets", {20, 30}}, {"credits", {20}},      {"payment", {20, 31}},
-    {"reprint", {20, 30}}, {"sitenr", {20, 41}},   {"setbiz", {22}},
-    {"kemo1", {22}},       {"chitvw", {20, 30}},   {"backvw", {20, 30}},
-    {"chrgvw", {20, 30}},  {"bondvw", {20, 30}},   {"cashvw", {20, 30}},
-    {"debtvw", {20, 21}},  {"enquiry", {20, 21}},  {"gearuse", {20, 30}},
-    {"shelfchk", {20, 30}}, {"supplyvw", {20, 30}},
+    {"dockets", {20, 30}},  {"credits", {20}},     {"payment", {20, 31}}, {"reprint", {20, 30}},
+    {"sitenr", {20, 41}},   {"setbiz", {22}},      {"kemo1", {22}},       {"chitvw", {20, 30}},
+    {"backvw", {20, 30}},   {"chrgvw", {20, 30}},  {"bondvw", {20, 30}},  {"cashvw", {20, 30}},
+    {"debtvw", {20, 21}},   {"enquiry", {20, 21}}, {"gearuse", {20, 30}}, {"shelfchk", {20, 30}},
+    {"supplyvw", {20, 30}},
 };
 
 TEST(LaunchLineTest, EveryProgramAcceptsExactlyItsLengths) {
-  ASSERT_EQ(AllProgramSpecs().size(), kAccepted.size());
-  for (const ProgramSpec& spec : AllProgramSpecs()) {
-    const auto want = kAccepted.find(std::string(spec.name));
-    ASSERT_NE(want, kAccepted.end()) << spec.name;
+  ASSERT_EQ(AllProgramRules().size(), kAccepted.size());
+  for (const ProgramRules& rules : AllProgramRules()) {
+    const auto want = kAccepted.find(std::string(rules.name));
+    ASSERT_NE(want, kAccepted.end()) << rules.name;
     for (size_t length = 0; length <= 45; ++length) {
-      const std::string line = spec.setup_launch_line ? SetupLine(length) : Line(length);
+      const std::string line = rules.setup_launch_line ? SetupLine(length) : Line(length);
       LaunchLine parsed;
-      const LaunchCheck check = ParseLaunchLine(spec, line, &parsed);
+      const LaunchCheck check = ParseLaunchLine(rules, line, &parsed);
       if (want->second.count(length)) {
-        EXPECT_EQ(check, LaunchCheck::kAccepted) << spec.name << " " << length;
+        EXPECT_EQ(check, LaunchCheck::kAccepted) << rules.name << " " << length;
       } else {
-        EXPECT_EQ(check, LaunchCheck::kBadLength) << spec.name << " " << length;
+        EXPECT_EQ(check, LaunchCheck::kBadLength) << rules.name << " " << length;
       }
     }
   }
@@ -65,10 +64,10 @@ TEST(LaunchLineTest, EveryProgramAcceptsExactlyItsLengths) {
 
 TEST(LaunchLineTest, ThirtyCharactersAreRefusedByExactlyTheseSeven) {
   std::set<std::string> refused;
-  for (const ProgramSpec& spec : AllProgramSpecs()) {
+  for (const ProgramRules& rules : AllProgramRules()) {
     LaunchLine parsed;
-    if (ParseLaunchLine(spec, Line(30), &parsed) != LaunchCheck::kAccepted) {
-      refused.insert(std::string(spec.name));
+    if (ParseLaunchLine(rules, Line(30), &parsed) != LaunchCheck::kAccepted) {
+      refused.insert(std::string(rules.name));
     }
   }
   EXPECT_EQ(refused, (std::set<std::string>{"credits", "debtvw", "payment", "sitenr", "enquiry",
@@ -76,29 +75,35 @@ TEST(LaunchLineTest, ThirtyCharactersAreRefusedByExactlyTheseSeven) {
 }
 
 TEST(LaunchLineTest, OnlySchemeOneOrTwoIsAccepted) {
-  for (const ProgramSpec& spec : AllProgramSpecs()) {
-    const size_t length = spec.setup_launch_line ? 22 : 20;
+  for (const ProgramRules& rules : AllProgramRules()) {
+    const size_t length = rules.setup_launch_line ? 22 : 20;
     for (char scheme : {'0', '1', '2', '3', '9', 'A', ' '}) {
       const std::string line =
-          spec.setup_launch_line ? SetupLine(length, scheme) : Line(length, scheme);
+          rules.setup_launch_line ? SetupLine(length, scheme) : Line(length, scheme);
       LaunchLine parsed;
       const LaunchCheck want =
           scheme == '1' || scheme == '2' ? LaunchCheck::kAccepted : LaunchCheck::kBadScheme;
-      EXPECT_EQ(ParseLaunchLine(spec, line, &parsed), want) << spec.name << " '" << scheme << "'";
+      EXPECT_EQ(ParseLaunchLine(rules, line, &parsed), want) << rules.name << " '" << scheme << "'";
     }
   }
   // The set-up line's scheme is at position 6: a 3 at position 5 is its mode.
   LaunchLine parsed;
-  EXPECT_EQ(ParseLaunchLine(kSetbizSpec, "00073" "1P112 MAR 2024001", &parsed),
+  EXPECT_EQ(ParseLaunchLine(kSetbizRules,
+                            "00073"
+                            "1P112 MAR 2024001",
+                            &parsed),
             LaunchCheck::kAccepted);
   EXPECT_EQ(parsed.setup_mode, "3");
-  EXPECT_EQ(ParseLaunchLine(kSetbizSpec, "00071" "3P112 MAR 2024001", &parsed),
+  EXPECT_EQ(ParseLaunchLine(kSetbizRules,
+                            "00071"
+                            "3P112 MAR 2024001",
+                            &parsed),
             LaunchCheck::kBadScheme);
 }
 
 TEST(LaunchLineTest, FieldsByPosition) {
   LaunchLine l;
-  ASSERT_EQ(ParseLaunchLine(kSitenrSpec, "0012231 JAN 1999A0B21CUST001   JOB7      ", &l),
+  ASSERT_EQ(ParseLaunchLine(kSitenrRules, "0012231 JAN 1999A0B21CUST001   JOB7      ", &l),
             LaunchCheck::kAccepted);
   EXPECT_EQ(l.user_no, 12);
   EXPECT_EQ(l.scheme, 2);
@@ -107,11 +112,11 @@ TEST(LaunchLineTest, FieldsByPosition) {
   EXPECT_EQ(l.terminal_suffix, "0B2");
   EXPECT_EQ(l.tail, "1CUST001   JOB7      ");
 
-  ASSERT_EQ(ParseLaunchLine(kDocketsSpec, Line(20), &l), LaunchCheck::kAccepted);
+  ASSERT_EQ(ParseLaunchLine(kDocketsRules, Line(20), &l), LaunchCheck::kAccepted);
   EXPECT_EQ(l.tail, "");  // a shorter accepted line leaves the tail empty
 
-  ASSERT_EQ(ParseLaunchLine(kKemo1Spec, "12346178 FEB 2001 X9Z", &l), LaunchCheck::kBadLength);
-  ASSERT_EQ(ParseLaunchLine(kKemo1Spec, "123461788 FEB 2001 X9Z", &l), LaunchCheck::kAccepted);
+  ASSERT_EQ(ParseLaunchLine(kKemo1Rules, "12346178 FEB 2001 X9Z", &l), LaunchCheck::kBadLength);
+  ASSERT_EQ(ParseLaunchLine(kKemo1Rules, "123461788 FEB 2001 X9Z", &l), LaunchCheck::kAccepted);
   EXPECT_EQ(l.user_no, 1234);
   EXPECT_EQ(l.setup_mode, "6");
   EXPECT_EQ(l.scheme, 1);
@@ -126,12 +131,12 @@ TEST(LaunchLineTest, UserNumberIsTheNumericValueOfItsFourCharacters) {
     const char* user;
     int16_t value;
     const char* text;
-  } cases[] = {{"0007", 7, "0007"}, {"1234", 1234, "1234"}, {"12AB", 12, "0012"},
-               {"ABCD", 0, "0000"}, {"1.50", 2, "0002"},   {"2.50", 2, "0002"},
+  } cases[] = {{"0007", 7, "0007"},  {"1234", 1234, "1234"}, {"12AB", 12, "0012"},
+               {"ABCD", 0, "0000"},  {"1.50", 2, "0002"},    {"2.50", 2, "0002"},
                {"-012", -12, "-012"}};
   for (const auto& c : cases) {
     LaunchLine l;
-    ASSERT_EQ(ParseLaunchLine(kDocketsSpec, std::string(c.user) + "2112 MAR 2024001", &l),
+    ASSERT_EQ(ParseLaunchLine(kDocketsRules, std::string(c.user) + "2112 MAR 2024001", &l),
               LaunchCheck::kAccepted)
         << c.user;
     EXPECT_EQ(l.user_no, c.value) << c.user;
@@ -155,25 +160,27 @@ TEST(LaunchLineTest, CommandTailIsNormalisedBeforeItIsMeasured) {
 
   // Leading blanks do not count towards the length.
   LaunchLine l;
-  EXPECT_EQ(ParseLaunchLine(kCreditsSpec, NormaliseLaunchLine("  00072112 mar 2024abc"), &l),
+  EXPECT_EQ(ParseLaunchLine(kCreditsRules, NormaliseLaunchLine("  00072112 mar 2024abc"), &l),
             LaunchCheck::kAccepted);
   EXPECT_EQ(l.date_text, "12 MAR 2024");
   EXPECT_EQ(l.terminal_suffix, "ABC");
   // Trailing blanks do.
-  EXPECT_EQ(ParseLaunchLine(kCreditsSpec, NormaliseLaunchLine("00072112 mar 2024abc "), &l),
+  EXPECT_EQ(ParseLaunchLine(kCreditsRules, NormaliseLaunchLine("00072112 mar 2024abc "), &l),
             LaunchCheck::kBadLength);
 }
 
 TEST(LaunchLineTest, TerminalSuffixMustBeThreeLettersOrDigits) {
   for (const char* suffix : {"001", "A1Z", "ZZZ"}) {
     LaunchLine l;
-    EXPECT_EQ(ParseLaunchLine(kDocketsSpec, std::string("0007211 JAN 2024 ") + suffix, &l),
+    EXPECT_EQ(ParseLaunchLine(kDocketsRules, std::string("0007211 JAN 2024 ") + suffix, &l),
               LaunchCheck::kAccepted)
         << suffix;
   }
-  for (const char* suffix : {"0/1", "..1", "0 1", "00*", "\x82" "01"}) {
+  for (const char* suffix : {"0/1", "..1", "0 1", "00*",
+                             "\x82"
+                             "01"}) {
     LaunchLine l;
-    EXPECT_EQ(ParseLaunchLine(kDocketsSpec, std::string("0007211 JAN 2024 ") + suffix, &l),
+    EXPECT_EQ(ParseLaunchLine(kDocketsRules, std::string("0007211 JAN 2024 ") + suffix, &l),
               LaunchCheck::kBadSuffix)
         << suffix;
   }
@@ -220,8 +227,13 @@ class ReadDataDirectoryTest : public ::testing::Test {
 };
 
 TEST_F(ReadDataDirectoryTest, TrailingBlanksGoAndBackslashesReadAsSlashes) {
-  WriteMenuCon(Record("/nowhere/") + Record("data\\"));
+  // Company 3 fills the 60-character field to its last character.
+  const std::string full = "data/" + std::string(54, 'x') + "/";
+  ASSERT_EQ(full.size(), 60u);
+  ASSERT_EQ(::mkdir((root_ + "/" + full).c_str(), 0755), 0);
+  WriteMenuCon(Record("/nowhere/") + Record("data\\") + Record(full));
   EXPECT_EQ(ReadDataDirectory("2"), "data/");
+  EXPECT_EQ(ReadDataDirectory("3"), full);
 }
 
 // Another terminal (a second process) rewrites "menu.con": this one shows the busy box,

@@ -62,12 +62,12 @@ void SharedFile::Sync() {
   WithHandler([&] { return file_ ? file_->Sync() : kErrBadFileNumber; });
 }
 
-std::vector<SharedFile> OpenGroup(const std::vector<OpenSpec>& specs) {
+std::vector<SharedFile> OpenGroup(const std::vector<OpenRequest>& requests) {
   for (;;) {
-    std::vector<SharedFile> group(specs.size());
+    std::vector<SharedFile> group(requests.size());
     bool busy = false;
-    for (size_t i = 0; i < specs.size() && !busy; ++i) {
-      const OpenSpec& s = specs[i];
+    for (size_t i = 0; i < requests.size() && !busy; ++i) {
+      const OpenRequest& s = requests[i];
       WithHandler([&] {
         int err = SharedFile::TryOpen(s.path, s.access, s.deny, s.disp, &group[i]);
         if (err == kErrBusy) {
@@ -80,7 +80,7 @@ std::vector<SharedFile> OpenGroup(const std::vector<OpenSpec>& specs) {
     if (!busy) return group;
     group.clear();  // nothing is held while the operator sees the busy box
     if (RaiseRunError(kErrBusy) == RunErrorAction::kSkip) {
-      return std::vector<SharedFile>(specs.size());
+      return std::vector<SharedFile>(requests.size());
     }
   }
 }

@@ -46,7 +46,7 @@ class SharedFile {
   std::string path_;
 };
 
-struct OpenSpec {
+struct OpenRequest {
   std::string path;
   Access access;
   Deny deny;
@@ -57,7 +57,7 @@ struct OpenSpec {
 // the ones already taken are closed, kErrBusy goes to the handler (which shows the busy
 // box and pauses) and the whole group is tried again. Other failures go to the handler
 // one by one as in SharedFile::Open.
-std::vector<SharedFile> OpenGroup(const std::vector<OpenSpec>& specs);
+std::vector<SharedFile> OpenGroup(const std::vector<OpenRequest>& requests);
 
 // Deletes a file; a missing file is no error.
 void RemoveFile(const std::string& path);

@@ -39,7 +39,7 @@ std::vector<LetterStartRecord> LetterStartsFor(const std::vector<std::string>& k
   std::vector<LetterStartRecord> out;
   for (size_t i = 0; i < keys.size(); ++i) {
     const std::string key = PadTo(keys[i], kCodeWidth);
-    if (key == kDeletedKey || key.empty()) continue;
+    if (key == kDeletedKey) continue;
     if (!out.empty() && out.back().letter == key[0]) continue;
     LetterStartRecord l;
     l.letter = key[0];

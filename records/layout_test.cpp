@@ -104,11 +104,27 @@ TEST(Layout, CodeIndexAndLetterStartRecords) {
 
 TEST(Layout, JobSiteAndJobIndexRecords) {
   JobSiteRecord s;
-  s.name = "SITE";
+  s.name = "LOT 12 HARBOUR ESTATE";
+  s.street = "88 CHURCH STREET";
+  s.suburb = "PARRAMATTA";
+  s.state = "N.S.W";
+  s.postcode = "2150";
+  s.phone = "0411 220 330";
+  s.fax = "0411 220 331";
+  s.personal_name = "SITE FOREMAN";
+  s.notes = "LOADING DOCK AT REAR";
   s.notes_2 = "GATE 3";
   Bytes sb(225);
-  sb.Text(0, "SITE" + std::string(26, ' ')).Text(30, std::string(192 - 30, ' '));
-  sb.Text(192, "GATE 3" + std::string(24, ' '));
+  sb.Text(0, "LOT 12 HARBOUR ESTATE         ")
+      .Text(30, "88 CHURCH STREET              ")
+      .Text(60, "PARRAMATTA                    ")
+      .Text(90, "N.S.W   ")
+      .Text(98, "2150    ")
+      .Text(106, "0411 220 330      ")
+      .Text(124, "0411 220 331      ")
+      .Text(142, "SITE FOREMAN        ")
+      .Text(162, "LOADING DOCK AT REAR          ")
+      .Text(192, "GATE 3                        ");  // 222-224 stay 0x00
   ExpectLayout(s, sb);
 
   JobIndexRecord j;

@@ -19,12 +19,12 @@ namespace {
 using platform::Access;
 using platform::Deny;
 using platform::Disposition;
-using platform::OpenSpec;
+using platform::OpenRequest;
 
 std::vector<platform::SharedFile> TakeDocketFiles(const std::string& dir) {
   return platform::OpenGroup({
-      OpenSpec{dir + kDocketIdx, Access::kReadWrite, Deny::kWrite, Disposition::kOpenOrCreate},
-      OpenSpec{dir + kDocketDat, Access::kReadWrite, Deny::kWrite, Disposition::kOpenOrCreate},
+      OpenRequest{dir + kDocketIdx, Access::kReadWrite, Deny::kWrite, Disposition::kOpenOrCreate},
+      OpenRequest{dir + kDocketDat, Access::kReadWrite, Deny::kWrite, Disposition::kOpenOrCreate},
   });
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 using platform::Access;
 using platform::Deny;
-using platform::OpenSpec;
+using platform::OpenRequest;
 using platform::SharedFile;
 
 // How one occasion opens the product files.
@@ -100,15 +100,15 @@ StockMoveResult ApplyStockMovement(const std::string& data_dir, const StockMovem
         platform::FileExists(cat_idx_path) && platform::FileExists(cat_dat_path);
 
     // The group, in the one order: product index, products.dat, category index, copy.
-    std::vector<OpenSpec> specs;
-    if (opens.scans_index) specs.push_back({idx_path, opens.index_access, opens.index_deny});
-    specs.push_back({dat_path, Access::kReadWrite, opens.dat_deny});
+    std::vector<OpenRequest> requests;
+    if (opens.scans_index) requests.push_back({idx_path, opens.index_access, opens.index_deny});
+    requests.push_back({dat_path, Access::kReadWrite, opens.dat_deny});
     if (with_category) {
-      specs.push_back({cat_idx_path, opens.cat_index_access, opens.cat_index_deny});
-      specs.push_back({cat_dat_path, Access::kReadWrite, opens.cat_dat_deny});
+      requests.push_back({cat_idx_path, opens.cat_index_access, opens.cat_index_deny});
+      requests.push_back({cat_dat_path, Access::kReadWrite, opens.cat_dat_deny});
     }
-    std::vector<SharedFile> group = platform::OpenGroup(specs);
-    if (group.size() != specs.size()) return StockMoveResult::kNotFound;
+    std::vector<SharedFile> group = platform::OpenGroup(requests);
+    if (group.size() != requests.size()) return StockMoveResult::kNotFound;
     for (SharedFile& f : group) {
       if (!f.is_open()) return StockMoveResult::kNotFound;
     }

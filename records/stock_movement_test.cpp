@@ -226,13 +226,14 @@ TEST(ApplyStockMovement, TwoProcessesKeepTheCountsExact) {
       test::InstallTestHandler();
       int bad = 0;
       for (int i = 0; i < kEach; ++i) {
-        // Out 3 on a docket line, back 2 by a return or an aborted docket.
+        // Out 3 on a docket line, back 2 by a return or now and then an aborted docket
+        // (which holds every file against writes anyway).
         if (ApplyStockMovement(data, {StockOccasion::kDocketLineSaved, "DRILL1", 3, 'H', 2, 'Y'}) !=
             StockMoveResult::kMoved) {
           ++bad;
         }
         const StockOccasion back =
-            i % 2 ? StockOccasion::kGoodsReturned : StockOccasion::kDocketAborted;
+            i % 4 ? StockOccasion::kGoodsReturned : StockOccasion::kDocketAborted;
         if (ApplyStockMovement(data, {back, "DRILL1", 2, 'H', 0, 'Y'}) != StockMoveResult::kMoved) {
           ++bad;
         }

@@ -1,9 +1,9 @@
 // credits: goods back into stock, credit lines and credit invoices.
 // Until its screens are built it makes its start-up, says that it is not available yet
 // and ends after a key.
-#include "frame/program_specs.h"
+#include "frame/program_rules.h"
 #include "frame/startup.h"
 
 int main(int argc, char** argv) {
-  return frame::RunProgram(frame::kCreditsSpec, argc, argv, frame::NotAvailableYet);
+  return frame::RunProgram(frame::kCreditsRules, argc, argv, frame::NotAvailableYet);
 }

@@ -1,5 +1,6 @@
 #include "counter/dockets/acceptance.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <span>
@@ -25,6 +26,7 @@
 #include "records/product.h"
 #include "records/record_file.h"
 #include "records/stock_movement.h"
+#include "records/text_file.h"
 
 namespace dockets {
 
@@ -42,27 +44,6 @@ std::vector<records::DocketWorkLine> ReadWorkLines(const std::string& path) {
       records::RecordFile<records::DocketWorkLine>::OpenIfExists(path, Access::kRead, Deny::kNone);
   std::vector<records::DocketWorkLine> lines;
   file.ReadBlock(1, file.Count(), &lines);
-  return lines;
-}
-
-// The lines of a text file at `path` (CR LF, CR or LF ends a line); nothing when the
-// file cannot be opened.
-std::optional<int> CountTextLines(const std::string& path) {
-  platform::SharedFile file;
-  if (platform::SharedFile::TryOpen(path, Access::kRead, Deny::kNone, Disposition::kOpenExisting,
-                                    &file) != 0) {
-    return std::nullopt;
-  }
-  const uint64_t size = file.Size();
-  std::vector<uint8_t> bytes(static_cast<size_t>(size));
-  file.ReadAt(0, bytes);
-  int lines = 0;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'))) {
-      ++lines;
-    }
-  }
-  if (!bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r') ++lines;
   return lines;
 }
 
@@ -87,15 +68,21 @@ PrintSettings ReadPrintSettings(const std::string& data_dir) {
   if (!platform::FileExists(records::kPrintTer)) {
     StopForSettingsFile("Cannot Find File:- ", records::kPrintTer);
   }
-  const std::string toka = data_dir + records::kTokaDat;
-  const std::optional<int> toka_lines = CountTextLines(toka);
-  if (!toka_lines) StopForSettingsFile("Cannot Find File:- ", records::kTokaDat);
-  if (*toka_lines < static_cast<int>(records::OwnerDetailsFile::kLines)) {
-    StopForSettingsFile("File Incomplete:- ", records::kTokaDat);
+  // "toka.dat" is read once, reading and denying writes, and checked before use.
+  records::OwnerDetailsFile owner;
+  {
+    platform::SharedFile toka;
+    if (!records::OpenIfExists(data_dir + records::kTokaDat, Access::kRead, Deny::kWrite, &toka)) {
+      StopForSettingsFile("Cannot Find File:- ", records::kTokaDat);
+    }
+    const std::vector<std::string> lines = records::SplitLines(records::ReadWholeFile(toka));
+    if (lines.size() < records::OwnerDetailsFile::kLines) {
+      StopForSettingsFile("File Incomplete:- ", records::kTokaDat);
+    }
+    std::copy_n(lines.begin(), owner.lines.size(), owner.lines.begin());
   }
   PrintSettings s;
   s.printer = records::ReadPrinterSettings();
-  const records::OwnerDetailsFile owner = records::ReadOwnerDetails(data_dir);
   s.page.page_length = s.printer.page_length;
   if (s.printer.letterhead()) {
     const std::array<std::string, 8> letterhead = records::LetterheadLines(owner);

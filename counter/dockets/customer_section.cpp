@@ -2,7 +2,6 @@
 // screen. It takes the customer, a job site or another delivery address, the order
 // number, a deposit, invoice now or monthly, billed from today or tomorrow, then the
 // docket is accepted or aborted.
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +18,7 @@
 #include "frame/screen_kit.h"
 #include "frame/session.h"
 #include "records/code_index.h"
+#include "records/coding.h"
 #include "records/customer.h"
 #include "records/deposit.h"
 #include "records/job_site.h"
@@ -30,12 +30,6 @@ namespace dockets {
 namespace {
 
 constexpr char kBar = '\xB3';  // character 179
-
-std::string Padded(std::string_view text, size_t width) {
-  std::string s(text.substr(0, std::min(text.size(), width)));
-  s.resize(width, ' ');
-  return s;
-}
 
 bool AllBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string::npos; }
 
@@ -69,7 +63,9 @@ class Section {
 
  private:
   void Draw();
-  void RedrawDocket() { DocketScreen(state_, 1, customer_chosen_ ? &sale_shown_ : &unused_flag_); }
+  // The docket's last ten lines above the section; once the customer is chosen, a sale
+  // line among them sets the sale-shown flag.
+  void RedrawDocket() { DocketScreen(state_, 1, customer_chosen_ ? &sale_shown_ : nullptr); }
   // A field of `width` at (row, col): blanks in 0 on 3, then one key. A printable key
   // starts the editor with the field's text; its upper-cased result is returned. Any
   // other key leaves the text as it was (nothing returned) and is kept in last_key_.
@@ -92,7 +88,6 @@ class Section {
   DocketDetails details_;
   bool customer_chosen_ = false;
   int sale_shown_ = 0;
-  int unused_flag_ = 0;
   int64_t deposit_held_ = 0;
   std::string peeked_;
 };
@@ -197,7 +192,7 @@ bool Section::TakeJobNumber() {
     }
     if (*typed != details_.job_no) {
       const std::string line = frame::PickerLaunchBase(session_, session_.user_no_text) + "1" +
-                               Padded(details_.customer.code, 10) + *typed;
+                               records::PadTo(details_.customer.code, 10) + *typed;
       for (;;) {
         const std::string answer = frame::AnswerPadded(
             frame::RunPicker("sitenr", line, session_.WorkFile(frame::kPickerHandOff)), 20);
@@ -265,7 +260,7 @@ void Section::TakeDeposit() {
     if (Printable(key)) {
       const std::string typed = frame::EditField(21, 46, "", key, 8);
       if (AllBlank(typed)) return;
-      const frame::MoneyEntry money = frame::ParseMoney(8, Upper(typed));
+      const frame::MoneyEntry money = frame::ParseMoney(8, typed);
       if (money.ok) {
         details_.extra_deposit_cents = money.cents;
         return;

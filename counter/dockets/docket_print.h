@@ -46,11 +46,11 @@ struct DocketPrintLine {
 };
 
 struct DocketDocument {
-  std::string date_text;   // the launch line's date text
-  std::string docket_no;   // 7, right-justified
-  std::string order_no;    // 10
+  std::string date_text;  // the launch line's date text
+  std::string docket_no;  // 7, right-justified
+  std::string order_no;   // 10
   Party customer;
-  Party delivery;          // code blank when the goods go to the customer's address
+  Party delivery;  // code blank when the goods go to the customer's address
   std::vector<DocketPrintLine> lines;
   bool from_tomorrow = false;
   int32_t start_date = 0;  // yyyymmdd, printed when hire starts tomorrow

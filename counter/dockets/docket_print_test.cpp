@@ -219,10 +219,8 @@ TEST(InvoicePrintTest, DiscountInvoiceMatchesLineByLine) {
 
   Lines want = Empty(7);
   Append(&want, InvoiceBlocks("123"));
-  want.push_back(
-      "D     42 BLADE9     SAW BLADE 9 INCH      S    4.95       0      10       49.50");
-  want.push_back(
-      "D     42 GENSET     GENERATOR 5KVA PETROL S  120.00       0       1      120.00");
+  want.push_back("D     42 BLADE9     SAW BLADE 9 INCH      S    4.95       0      10       49.50");
+  want.push_back("D     42 GENSET     GENERATOR 5KVA PETROL S  120.00       0       1      120.00");
   Append(&want, Empty(56 - 24));  // counter 24 filled to page length - 10
   want.push_back(kRule);
   want.push_back("                                               Invoice Total :- $        169.50");

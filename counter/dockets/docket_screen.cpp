@@ -16,13 +16,7 @@ namespace {
 
 using platform::Key;
 
-constexpr int kCodeLength = 10;
-
 enum EntryItem { kProductCode = 1, kCategorySearch = 2, kEditEntry = 3, kFinishDocket = 4 };
-
-void Help(std::string_view text) {
-  frame::ShowHelpLine(frame::kHelpLineColours.fg, frame::kHelpLineColours.bg, text);
-}
 
 // The screen, its list (the list position stays), the current row and the product
 // panel, drawn again over what a picker left on the terminal.
@@ -42,13 +36,15 @@ void ProductCodeEntry(EntryScreen& screen) {
     frame::SetColours(frame::kInputColours);
     con.Locate(17, 35);
     con.Print(std::string(kCodeLength, ' '));
-    Help("Type in a Part of the Product Part Code & press ENTER to Search");
+    ShowHelp("Type in a Part of the Product Part Code & press ENTER to Search");
     const Key key = con.WaitKey();
     if (key == platform::kKeyEsc) return;
-    if (key.extended() || key.ch < '!' || key.ch > '}') {
+    if (!StartsTyping(key)) {
       con.Beep();
       continue;
     }
+    // The help line left its colours current: the code is typed in the field's own.
+    frame::SetColours(frame::kInputColours);
     typed = UpperCase(frame::EditField(17, 35, "", key, kCodeLength));
     if (IsBlank(typed)) {
       con.Beep();

@@ -4,12 +4,12 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "counter/dockets/docket.h"
 #include "frame/session.h"
+#include "platform/console.h"
 #include "platform/shared_file.h"
 #include "records/product.h"
 
@@ -17,6 +17,8 @@ namespace dockets {
 
 inline constexpr std::string_view kWorkFilePrefix = "invoi.";
 inline constexpr std::string_view kDocketScreenTitle = "Delivery Docket Screen";
+// A product code as typed and as keyed in the product index.
+inline constexpr int kCodeLength = 10;
 
 // Menus of the docket entry screen (the program's table, counter/dockets/menus.cpp).
 inline constexpr int kEntryMenu = 1;
@@ -87,6 +89,10 @@ std::string PickProduct(EntryScreen& screen, std::string_view typed);
 // "Edit existing entry": moves through the lines until Esc; top stays where it is left.
 void LineList(EntryScreen& screen);
 
+// The help line on row 25, in its colours (which stay current).
+void ShowHelp(std::string_view text);
+// True for a key from "!" to "}", which starts the typing of a code or an amount.
+bool StartsTyping(const platform::Key& key);
 // Upper-cases a-z of a typed text.
 std::string UpperCase(std::string_view text);
 // True when the text is empty or only blanks.

@@ -103,6 +103,10 @@ void RedrawScreenAndList(EntryScreen& screen) {
   ShowListRows(screen);
 }
 
+void ShowHelp(std::string_view text) {
+  frame::ShowHelpLine(frame::kHelpLineColours.fg, frame::kHelpLineColours.bg, text);
+}
+
 void DrawProductPanel() {
   auto& con = frame::Con();
   frame::SetColours(frame::kPanelColours);

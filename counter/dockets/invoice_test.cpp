@@ -49,13 +49,12 @@ TEST(InvoiceFiguresTest, HalfCentDiscountsGoToTheEvenCent) {
     int32_t rate;
     int64_t want;
   } cases[] = {
-      {10, 500, 0},    // 0.5 cent
-      {30, 500, 2},    // 1.5 cents
-      {50, 500, 2},    // 2.5 cents
-      {70, 500, 4},    // 3.5 cents
-      {11, 500, 1},    // 0.55 cent
-      {4950, 1000, 495},
-      {333, 3333, 111},  // 110.99 cents
+      {10, 500, 0},                         // 0.5 cent
+      {30, 500, 2},                         // 1.5 cents
+      {50, 500, 2},                         // 2.5 cents
+      {70, 500, 4},                         // 3.5 cents
+      {11, 500, 1},                         // 0.55 cent
+      {4950, 1000, 495}, {333, 3333, 111},  // 110.99 cents
   };
   for (const Case& c : cases) {
     EXPECT_EQ(LineDiscount(c.total, c.rate), c.want) << c.total << " at " << c.rate;
@@ -86,14 +85,14 @@ class AccountTotTest : public ::testing::Test {
   }
 
   void Add(const std::string& code, int64_t amount) {
-    platform::SharedFile f = platform::SharedFile::Open(
-        "account.tot", Access::kReadWrite, Deny::kWrite, Disposition::kOpenOrCreate);
+    platform::SharedFile f = platform::SharedFile::Open("account.tot", Access::kReadWrite,
+                                                        Deny::kWrite, Disposition::kOpenOrCreate);
     AddToAccount(f, Code(code), "NEW NAME", amount, 20261231);
   }
 
   std::vector<records::AccountTotalRecord> All() {
     auto f = records::RecordFile<records::AccountTotalRecord>::Open("account.tot", Access::kRead,
-                                                                     Deny::kNone);
+                                                                    Deny::kNone);
     std::vector<records::AccountTotalRecord> out;
     f.ReadBlock(1, f.Count(), &out);
     return out;

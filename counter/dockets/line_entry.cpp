@@ -33,12 +33,6 @@ struct LineInHand {
   std::optional<DocketWorkLine> replaced;  // the saved line this one replaces
 };
 
-bool StartsTyping(const Key& key) { return !key.extended() && key.ch >= '!' && key.ch <= '}'; }
-
-void Help(std::string_view text) {
-  frame::ShowHelpLine(frame::kHelpLineColours.fg, frame::kHelpLineColours.bg, text);
-}
-
 void CentredMessage(int row, std::string_view text) {
   frame::SetColours(frame::kMessageColours);
   frame::CentreText(row, std::string("\xB3") + std::string(text) + "\xB3");
@@ -63,7 +57,7 @@ enum class Step { kType, kQuantity, kSave, kDropped };
 Step TypeAndPrice(DocketWorkLine& line) {
   auto& con = frame::Con();
   if (line.line_type() != 'H') line.set_line_type(ChooseHireOrSale());
-  Help("[ENTER] to Accept Unit Price, [ESC] to quit, or just type a new price");
+  ShowHelp("[ENTER] to Accept Unit Price, [ESC] to quit, or just type a new price");
   std::string text;
   if (line.line_type() == 'H') {
     text = line.unit_price_cents() == 0 ? "" : PriceText(line.unit_price_cents());
@@ -121,7 +115,7 @@ Step TypeAndPrice(DocketWorkLine& line) {
 Step Quantity(DocketWorkLine& line) {
   auto& con = frame::Con();
   ShowPanelValues(line);
-  Help("[ENTER] to Accept quantity, [ESC] to quit, or just type a new quantity");
+  ShowHelp("[ENTER] to Accept quantity, [ESC] to quit, or just type a new quantity");
   frame::SetColours(frame::kInputColours);
   con.Locate(21, 35);
   std::string shown = frame::NumberDigits(line.quantity());
@@ -167,7 +161,7 @@ bool SaveQuestion(const DocketWorkLine& line) {
     frame::SetColours(frame::kMessageColours);
     frame::DrawBox(22, 15, 24, 66);
     frame::CentreText(23, "Save Data [Y] YES  [N] NO ");
-    Help("Press the <Y> key to accept or the <N> key to Abort Record");
+    ShowHelp("Press the <Y> key to accept or the <N> key to Abort Record");
     const Key key = con.WaitKey();
     if (key.ch == 'Y' || key.ch == 'y') return true;
     if (key.ch == 'N' || key.ch == 'n') return false;
@@ -281,6 +275,8 @@ void EditSavedLine(EntryScreen& screen, int32_t n) {
   hand.replaced = hand.line;
   RunLineEntry(screen, hand);
 }
+
+bool StartsTyping(const Key& key) { return !key.extended() && key.ch >= '!' && key.ch <= '}'; }
 
 std::string UpperCase(std::string_view text) {
   std::string out(text);

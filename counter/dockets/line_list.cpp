@@ -14,12 +14,7 @@ namespace {
 
 using platform::Key;
 
-constexpr int kCodeLength = 10;
-
 int32_t CurrentLine(const EntryScreen& screen) { return screen.top + screen.cursor_row - 1; }
-
-// The screen and all 19 rows again, after a line entry or a picker drew over them.
-void RedrawAll(EntryScreen& screen) { RedrawScreenAndList(screen); }
 
 void MoveUp(EntryScreen& screen) {
   ShowListRow(screen, screen.cursor_row);
@@ -81,12 +76,12 @@ void ReplaceByTypedCode(EntryScreen& screen, const Key& key) {
     return;
   }
   const std::string code = PickProduct(screen, typed);
-  RedrawAll(screen);
+  RedrawScreenAndList(screen);
   if (code.empty()) return;
   ShowCurrentRow(screen);
   DrawProductPanel();
   EnterProductLine(screen, code, CurrentLine(screen));
-  RedrawAll(screen);
+  RedrawScreenAndList(screen);
 }
 
 }  // namespace
@@ -94,8 +89,7 @@ void ReplaceByTypedCode(EntryScreen& screen, const Key& key) {
 void LineList(EntryScreen& screen) {
   auto& con = frame::Con();
   for (;;) {
-    frame::ShowHelpLine(frame::kHelpLineColours.fg, frame::kHelpLineColours.bg,
-                        "Move the cursor to pick then press <ENTER> or <ESC> to quit");
+    ShowHelp("Move the cursor to pick then press <ENTER> or <ESC> to quit");
     ShowCurrentRow(screen);
     const Key key = con.WaitKey();
     if (key == platform::kKeyUp) {
@@ -109,7 +103,7 @@ void LineList(EntryScreen& screen) {
     } else if (key == platform::kKeyEnter) {
       DrawProductPanel();
       EditSavedLine(screen, CurrentLine(screen));
-      RedrawAll(screen);
+      RedrawScreenAndList(screen);
     } else if (key == platform::kKeyEsc) {
       return;
     } else if (!key.extended() && key.ch >= '!' && key.ch <= '~') {

@@ -4,10 +4,10 @@
 #include "counter/dockets/docket.h"
 #include "counter/dockets/menus.h"
 #include "frame/popup_menu.h"
-#include "frame/program_specs.h"
+#include "frame/program_rules.h"
 #include "frame/startup.h"
 
 int main(int argc, char** argv) {
   frame::InstallMenuTable(dockets::DocketsMenus());
-  return frame::RunProgram(frame::kDocketsSpec, argc, argv, dockets::DocketsMain);
+  return frame::RunProgram(frame::kDocketsRules, argc, argv, dockets::DocketsMain);
 }

@@ -1,9 +1,9 @@
 // payment: customer payments allocated over invoices and deposits, with receipts.
 // Until its screens are built it makes its start-up, says that it is not available yet
 // and ends after a key.
-#include "frame/program_specs.h"
+#include "frame/program_rules.h"
 #include "frame/startup.h"
 
 int main(int argc, char** argv) {
-  return frame::RunProgram(frame::kPaymentSpec, argc, argv, frame::NotAvailableYet);
+  return frame::RunProgram(frame::kPaymentRules, argc, argv, frame::NotAvailableYet);
 }

@@ -21,7 +21,7 @@ namespace {
 
 // Free slots left at the end of every letter start file, as a maintenance program
 // that grows the file in steps would leave them.
-constexpr int kFreeLetterSlots = 4;
+constexpr size_t kFreeLetterSlots = 4;
 
 template <class R>
 void WriteFile(const std::string& path, const std::vector<R>& recs) {
@@ -54,23 +54,6 @@ std::vector<records::CodeIndexRecord> BuildCodeIndex(std::vector<KeyedEntry> ent
     index.push_back(rec);
   }
   return index;
-}
-
-// One letter start record per first character of the live keys, pointing at the
-// key's first index entry, then free slots.
-std::vector<records::LetterStartRecord> BuildLetterStarts(const std::vector<std::string>& keys) {
-  std::vector<records::LetterStartRecord> starts;
-  for (size_t i = 0; i < keys.size(); ++i) {
-    if (keys[i] == records::kDeletedKey) break;
-    if (starts.empty() || starts.back().letter != keys[i][0]) {
-      records::LetterStartRecord rec;
-      rec.letter = keys[i][0];
-      rec.first_entry = static_cast<int32_t>(i + 1);
-      starts.push_back(rec);
-    }
-  }
-  for (int i = 0; i < kFreeLetterSlots; ++i) starts.push_back(records::LetterStartRecord{});
-  return starts;
 }
 
 std::vector<std::string> Keys(const std::vector<records::CodeIndexRecord>& index) {
@@ -112,7 +95,7 @@ void WriteCustomers(const std::string& dir) {
   const auto index = BuildCodeIndex(entries);
   WriteFile(dir + records::kCustomerDat, data);
   WriteFile(dir + records::kCustomerIdx, index);
-  WriteFile(dir + records::kCustomerSin, BuildLetterStarts(Keys(index)));
+  WriteFile(dir + records::kCustomerSin, records::LetterStartsFor(Keys(index), kFreeLetterSlots));
 }
 
 records::ProductRecord MakeProduct(const DemoProduct& p, const std::string& main_name,
@@ -179,7 +162,7 @@ void WriteProductsAndCategories(const std::string& dir) {
   const auto index = BuildCodeIndex(entries);
   WriteFile(dir + records::kProductsDat, data);
   WriteFile(dir + records::kProductsIdx, index);
-  WriteFile(dir + records::kProductsSin, BuildLetterStarts(Keys(index)));
+  WriteFile(dir + records::kProductsSin, records::LetterStartsFor(Keys(index), kFreeLetterSlots));
   for (const auto& [n, copy] : copies) {
     WriteFile(dir + records::CategoryDataFile(n), copy);
     WriteFile(dir + records::CategoryIndexFile(n), BuildCodeIndex(copy_entries[n]));
@@ -236,7 +219,7 @@ void WriteJobs(const std::string& dir) {
   for (const auto& e : index) keys.push_back(e.job_no);
   WriteFile(dir + records::kJobSiteFile, sites);
   WriteFile(dir + records::kJobIndexFile, index);
-  WriteFile(dir + records::kJobLetterFile, BuildLetterStarts(keys));
+  WriteFile(dir + records::kJobLetterFile, records::LetterStartsFor(keys, kFreeLetterSlots));
 }
 
 void WriteOwner(const std::string& dir) {

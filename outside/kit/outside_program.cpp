@@ -16,13 +16,13 @@ int RunOutsideProgram(std::string_view name, bool reads_menu_con, int argc, char
   // The callers send the base, a mode character and the code as typed, which may be
   // shorter than 10: every length from the base to the longest line is accepted.
   const size_t length = frame::NormaliseLaunchLine(frame::CommandTail(argc, argv)).size();
-  frame::ProgramSpec spec{.name = name, .accepted_lengths = {21, 31}};
+  frame::ProgramRules rules{.name = name, .accepted_lengths = {21, 31}};
   if (length >= kShortestLine && length <= kLongestLine) {
-    spec.accepted_lengths[0] = static_cast<int>(length);
-    spec.accepted_lengths[1] = 0;
+    rules.accepted_lengths[0] = static_cast<int>(length);
+    rules.accepted_lengths[1] = 0;
   }
-  spec.reads_menu_con = reads_menu_con;
-  return frame::RunProgram(spec, argc, argv, main_loop);
+  rules.reads_menu_con = reads_menu_con;
+  return frame::RunProgram(rules, argc, argv, main_loop);
 }
 
 std::string TypedText(const frame::Session& session) {

@@ -5,6 +5,7 @@
 #include "frame/screen_kit.h"
 #include "frame/session.h"
 #include "platform/console.h"
+#include "records/coding.h"
 
 namespace outside {
 namespace {
@@ -12,26 +13,15 @@ namespace {
 constexpr std::string_view kHelp = "Move the cursor to pick then press <ENTER> or <ESC> to quit";
 constexpr int kWidth = frame::kListRight - frame::kListLeft + 1;  // 78
 
-std::string_view TrimRight(std::string_view text) {
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
-std::string Fitted(std::string_view text, size_t width) {
-  std::string s(text.substr(0, width));
-  s.resize(width, ' ');
-  return s;
-}
-
 void DrawFrame(const PickScreen& screen) {
   frame::SetColours(frame::kPlainColours);
   frame::Con().Clear();
   frame::TitleBar(screen.title, screen.date_text);
   frame::SetColours(frame::kHeadingColours);
   frame::Con().Locate(2, 1);
-  frame::Con().Print(Fitted(" " + screen.subtitle, 80));
+  frame::Con().Print(records::PadTo(" " + screen.subtitle, 80));
   frame::Con().Locate(3, 1);
-  frame::Con().Print(Fitted(" " + screen.heading, 80));
+  frame::Con().Print(records::PadTo(" " + screen.heading, 80));
   frame::SetColours(frame::kListFrameColours);
   frame::DrawBox(4, 1, 24, 80);
 }
@@ -40,7 +30,7 @@ void DrawRow(const std::vector<PickEntry>& entries, size_t entry, int row, bool 
   frame::SetColours(current ? frame::kCurrentLineColours : frame::kListFrameColours);
   frame::Con().Locate(row, frame::kListLeft);
   if (entry < entries.size()) {
-    frame::Con().Print(Fitted(entries[entry].row, kWidth));
+    frame::Con().Print(records::PadTo(entries[entry].row, kWidth));
   } else if (entry == entries.size()) {
     std::string end(kWidth, '*');
     const std::string_view mark = " End of File ";
@@ -61,10 +51,10 @@ void DrawWindow(const std::vector<PickEntry>& entries, size_t top, size_t curren
 }  // namespace
 
 size_t PlaceList(const std::vector<PickEntry>& entries, std::string_view typed) {
-  typed = TrimRight(typed);
+  typed = records::TrimRight(typed);
   if (entries.empty() || typed.empty()) return 0;
   for (size_t i = 0; i < entries.size(); ++i) {
-    if (TrimRight(entries[i].code) >= typed) return i;
+    if (records::TrimRight(entries[i].code) >= typed) return i;
   }
   return entries.size() - 1;
 }

@@ -1,9 +1,9 @@
 // kemo1: the owner set-up of the other edition.
 // Until its screens are built it makes its start-up, says that it is not available yet
 // and ends after a key.
-#include "frame/program_specs.h"
+#include "frame/program_rules.h"
 #include "frame/startup.h"
 
 int main(int argc, char** argv) {
-  return frame::RunProgram(frame::kKemo1Spec, argc, argv, frame::NotAvailableYet);
+  return frame::RunProgram(frame::kKemo1Rules, argc, argv, frame::NotAvailableYet);
 }

@@ -3,10 +3,15 @@
 //
 // The fixture files are written byte by byte from the record layouts, so these tests
 // also check the layouts the program writes independently of its own encoders.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -16,6 +21,7 @@
 
 #include "platform/files.h"
 #include "tests/e2e/harness.h"
+#include "tests/e2e/tmux.h"
 
 namespace {
 
@@ -252,6 +258,13 @@ int CountOf(const std::string& haystack, std::string_view needle) {
   return n;
 }
 
+std::vector<std::string> Records(const std::string& file, size_t length) {
+  std::vector<std::string> out;
+  for (size_t off = 0; off + length <= file.size(); off += length)
+    out.push_back(file.substr(off, length));
+  return out;
+}
+
 TEST(DocketAcceptanceTest, HireDocketForAccountCustomer) {
   e2e::Terminal t;
   WriteCompany(t);
@@ -324,6 +337,129 @@ TEST(DocketAcceptanceTest, HireDocketForAccountCustomer) {
   EXPECT_EQ(CountOf(printed, "INVOICED TO"), 0);
   EXPECT_EQ(LogTexts(t), (std::vector<std::string>{"Created Delivery Docket       1",
                                                    "Printed Above Delivery Docket &/or Invoice"}));
+}
+
+// The printer receives, byte for byte: the chooser's probe line, the invoice page, then
+// the delivery docket page, each under the owner's letterhead, every line ended by CR
+// LF and every page by CR and form feed.
+TEST(DocketAcceptanceTest, PrintedInvoiceAndDocketUnderTheLetterheadByteForByte) {
+  e2e::Terminal t;
+  WriteCompany(t, "Y\r\n 66 \r\n1N1\r\n");
+  t.WriteFile("invoi.001",
+              WorkLine(P("BLADE9"), 'S', 495, 10) + WorkLine(P("DRILL01"), 'H', 4500, 2));
+
+  // Enter at the Extra Deposit box, menu 9 "Billed from Today", Y.
+  const e2e::RunResult r =
+      t.Run("dockets", e2e::Launch(),
+            FinishAndPick("CASHZ") + NoDeliveryOrder("po7") + "<Enter><Enter>Y" + kPrintedAndDone,
+            Printer(t));
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
+
+  const std::string rule(79, '=');
+  const auto blanks = [](size_t n) { return std::string(n, ' '); };
+  const std::vector<std::string> letterhead = {
+      blanks(34) + "OWNER LINE 1",
+      blanks(32) + std::string(16, '*'),
+      blanks(34) + "OWNER LINE 3",
+      blanks(34) + "OWNER LINE 4",
+      blanks(25) + "OWNER LINE 5     OWNER LINE 6",
+      blanks(20) + "Ph:- OWNER LINE 7     Fax:- OWNER LINE 8",
+      blanks(29) + "ACN No. OWNER LINE 13",
+      rule,
+  };
+  std::vector<std::string> want = {""};  // the probe
+  const auto add = [&want](const std::vector<std::string>& lines) {
+    want.insert(want.end(), lines.begin(), lines.end());
+  };
+  const auto empties = [&want](int n) { want.insert(want.end(), static_cast<size_t>(n), ""); };
+
+  add(letterhead);
+  add({
+      blanks(17) + "INVOICED TO",
+      blanks(16) + "*************",
+      blanks(16) + "CASH NO DISCOUNT              " + blanks(8) + "Job Number ",
+      blanks(16) + "1 MAIN ST                     ",
+      blanks(16) + "GREENVALE                     ",
+      blanks(16) + "N.S.W     2150    ",
+      rule,
+      "Cust Fax|9631 4411" + blanks(11) + "Inv Date.|12 MAR 2024" + blanks(7) + "Invoice No.|1",
+      "Cust Ph |9631 4410" + blanks(39) + "Cust Code:-|CASHZ     ",
+      rule,
+      "Doc/ret  Product                               Unit                      Line",
+      "Number    Code      Product Name               Price    Days    Qty      Price",
+      rule,
+      "D      1 BLADE9     SAW BLADE 9 INCH      S    4.95       0      10       49.50",
+  });
+  empties(56 - 23);
+  add({rule, blanks(47) + "Invoice Total :- $         49.50", blanks(65) + std::string(14, '=')});
+  empties(3);
+  add({"\r\f"});
+
+  add(letterhead);
+  add({
+      blanks(17) + "DELIVER TO",
+      blanks(16) + "*************",
+      blanks(16) + "CASH NO DISCOUNT              ",
+      blanks(16) + "1 MAIN ST                     ",
+      blanks(16) + "GREENVALE                     ",
+      blanks(16) + "N.S.W     2150    ",
+      rule,
+      "Cust Fax|9631 4411" + blanks(15) + "Date.|12 MAR 2024" + blanks(7) + " Docket No.|1",
+      "Cust Ph |9631 4410" + blanks(11) + "Order No.|PO7       " + blanks(8) +
+          "Cust Code:-|CASHZ     ",
+      rule,
+      blanks(33) + "Sale  Replace   Unit",
+      "Code       Product Name          Type   Price    Price Per    Qty    Unit Cost",
+      rule,
+      "BLADE9     SAW BLADE 9 INCH        S    15.00     4.95         10        49.50",
+      "DRILL01    HAMMER DRILL            H   250.00    45.00 D        2        90.00",
+  });
+  empties(55 - 26);
+  add({blanks(57) + "Deposit Taken     0.00", rule,
+       "Above Goods Received in Good Order on Behalf of Above Named Client", "",
+       "Name " + std::string(25, '_') + " Signed " + std::string(25, '_'), "\r\f"});
+
+  std::string bytes;
+  for (const std::string& line : want) bytes += line + "\r\n";
+  const std::string printed = t.ReadFile("lpt1.out");
+  EXPECT_EQ(printed, bytes);
+  if (printed != bytes) {  // the first line that differs, for the failure message
+    size_t at = 0;
+    while (at < printed.size() && at < bytes.size() && printed[at] == bytes[at]) ++at;
+    ADD_FAILURE() << "first difference at byte " << at << ": printed ["
+                  << printed.substr(printed.rfind('\n', at) + 1, 90) << "] wanted ["
+                  << bytes.substr(bytes.rfind('\n', at) + 1, 90) << "]";
+  }
+}
+
+// Twelve lines whose only sale lines are the first two: the sales are not among the
+// last ten lines shown, so menu 8 is not offered and they are left for the monthly
+// invoicing. Any key but Y or N at the question beeps and asks menu 9 again.
+TEST(DocketAcceptanceTest, SalesAboveTheLastTenLinesAreLeftForMonthlyAndOtherKeysAskAgain) {
+  e2e::Terminal t;
+  WriteCompany(t);
+  std::string work = WorkLine(P("BLADE9"), 'S', 495, 1) + WorkLine(P("GENSET"), 'S', 12000, 1);
+  for (int i = 0; i < 10; ++i) work += WorkLine(P("DRILL01"), 'H', 4500, 1);
+  t.WriteFile("invoi.001", work);
+  e2e::RunOptions options = Printer(t);
+  options.env.push_back({"TOKA_BEEPS", t.Path("beeps")});
+
+  // Menu 9 "or Tommorow" (were menu 8 shown, this would take "Invoice Now"), a wrong
+  // key, then menu 9 "Billed from Today" and Y.
+  const std::string before = FinishAndPick("ACCT") + NoDeliveryOrder("");
+  const e2e::RunResult r =
+      t.Run("dockets", e2e::Launch(), before + "<Down><Enter>x<Enter>Y" + kPrintedAndDone, options);
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
+
+  const std::vector<std::string> lines = Records(t.ReadDataFile("docket.dat"), kDocketLineLen);
+  ASSERT_EQ(lines.size(), 12u);
+  for (const std::string& line : lines) {
+    EXPECT_EQ(line[119], ' ');
+    EXPECT_EQ(I32At(line, 88), 20240312);  // the second answer to menu 9 counts
+  }
+  EXPECT_FALSE(t.DataExists("invoice.idx"));
+  const std::string x_read = std::to_string(before.size() + std::string("<Down><Enter>x").size());
+  EXPECT_EQ(t.ReadFile("beeps"), x_read + "\n");
 }
 
 TEST(DocketAcceptanceTest, CashCustomerWithHireAndSaleGetsDepositAndInvoice) {
@@ -570,13 +706,6 @@ void JoinCompany(const e2e::Terminal& t, const e2e::Terminal& shared) {
   t.WriteFile("print.ter", kPrintTer);
 }
 
-std::vector<std::string> Records(const std::string& file, size_t length) {
-  std::vector<std::string> out;
-  for (size_t off = 0; off + length <= file.size(); off += length)
-    out.push_back(file.substr(off, length));
-  return out;
-}
-
 TEST(DocketConcurrencyTest, FourTerminalsAcceptingAtOnceGetNumbersOneToFour) {
   e2e::Terminal shared;
   WriteCompany(shared);
@@ -701,6 +830,101 @@ TEST(DocketConcurrencyTest, KilledWhileHoldingDocketFilesLeavesNothingHeld) {
   const std::vector<std::string> index = Records(first.ReadDataFile("docket.idx"), 12);
   ASSERT_FALSE(index.empty());
   EXPECT_EQ(index.back().substr(0, 7), Pad("", 6) + std::to_string(index.size()));
+}
+
+// ---- in a real terminal ----
+
+// Runs `mkdemo data terminal` from the built programs and waits for it.
+int MakeDemoCompany(const std::string& data, const std::string& terminal) {
+  std::string program = e2e::BinDir() + "/mkdemo";
+  std::vector<std::string> args = {program, data, terminal};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t quiet;
+  ::posix_spawn_file_actions_init(&quiet);
+  ::posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int error = ::posix_spawn(&pid, program.c_str(), &quiet, nullptr, argv.data(), environ);
+  ::posix_spawn_file_actions_destroy(&quiet);
+  if (error != 0) return -1;
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// As a new user would try it, from the launcher of a demo company: a docket of one hire
+// line for a customer without a credit account is entered, accepted, printed to the
+// file LPT1 is mapped to, and the next docket starts empty.
+TEST(DocketAcceptanceTerminalTest, DocketEnteredAcceptedPrintedAndTheNextOneStarted) {
+  if (!e2e::TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+  e2e::Terminal t;
+  const std::string data = t.dir() + "/demo/data";
+  const std::string terminal = t.dir() + "/demo/terminal";
+  ASSERT_EQ(MakeDemoCompany(data, terminal), 0);
+  const std::string printer = t.dir() + "/demo/lpt1.txt";
+  ::setenv("LPT1", printer.c_str(), 1);  // the terminal's tmux server inherits it
+  e2e::TmuxSession tmux(terminal, "menu", "001");
+  ::unsetenv("LPT1");
+
+  // A menu drops keys typed before it is drawn, so each key waits for its screen, and
+  // keys within one menu are spaced.
+  const auto step = [&tmux](std::string_view wait_for, std::string_view key) {
+    EXPECT_TRUE(tmux.WaitFor(wait_for, 10000)) << "waiting for " << wait_for;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    tmux.SendKeys(key);
+  };
+  const auto type = [&tmux](std::string_view text) {
+    for (char c : text) tmux.SendKeys(std::string(1, c));
+  };
+
+  step("USER NUMBER", "7");
+  tmux.SendKeys("Enter");
+  step("Delivery Dockets", "Enter");
+  step("Search the product files", "Enter");  // menu 1: Product Code
+  step("Type in a Part of the Product", "M");
+  type("IXER");
+  tmux.SendKeys("Enter");
+  step("Product Pick List", "Enter");
+  step("to Accept Unit Price", "Enter");
+  step("to Accept quantity", "2");
+  tmux.SendKeys("Enter");
+  step("Save Data", "Y");
+  step("Search the product files", "Up");  // menu 1 again: Finish Docket
+  step("Finish this delivery docket", "Enter");
+  step("Customer Code:-", "D");
+  type("UNNE");
+  tmux.SendKeys("Enter");
+  step("Customer & Supplier Pick List", "Enter");
+  step("Book this Delivery Docket", "Up");  // menu 5: NO DELIVERY
+  step("No different Delivery Address", "Enter");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  type("P1");
+  tmux.SendKeys("Enter");
+  step("Extra Deposit", "2");
+  type("5");
+  tmux.SendKeys("Enter");
+  step("Billed from Today", "Enter");
+  step("DOCKET ACCEPT  [Y] = Yes  [N] = No", "y");
+  step("Print this Delivery Docket on the Local Printer", "Enter");
+  step("Finish This Print", "Enter");
+
+  // The next docket: an empty list under the menu of the entry screen.
+  EXPECT_TRUE(tmux.WaitFor("Search the product files", 10000));
+  EXPECT_NE(tmux.Row(5).find("End of File"), std::string::npos) << tmux.Row(5);
+  EXPECT_EQ(tmux.Row(6).find("MIXER"), std::string::npos) << tmux.Row(6);
+
+  const std::string printed = e2e::ReadBytes(printer);
+  EXPECT_EQ(CountOf(printed, "DELIVER TO"), 2) << printed;  // the demo prints two copies
+  EXPECT_EQ(CountOf(printed, " Docket No.|1\r\n"), 2);
+  EXPECT_EQ(CountOf(printed, "Deposit Taken    25.00\r\n"), 2);
+  EXPECT_EQ(CountOf(printed, "Order No.|P1 "), 2);
+  const std::string lines = e2e::ReadBytes(data + "/docket.dat");
+  ASSERT_EQ(lines.size(), kDocketLineLen);
+  EXPECT_EQ(lines.substr(17, 10), Pad("DUNNE", 10));
+  EXPECT_EQ(lines.substr(37, 10), Pad("MIXER", 10));
+  EXPECT_EQ(I32At(lines, 75), 2);
+  EXPECT_EQ(I32At(e2e::ReadBytes(data + "/deposit.dat"), 51), 2500);
 }
 
 }  // namespace

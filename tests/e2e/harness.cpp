@@ -275,7 +275,9 @@ static std::vector<std::string> ListOf(const std::string& dir) {
 std::vector<std::string> Terminal::ListFiles() const { return ListOf(dir_); }
 std::vector<std::string> Terminal::ListDataFiles() const { return ListOf(data_dir_); }
 
-std::string Terminal::DataPath(std::string_view name) const { return data_dir_ + std::string(name); }
+std::string Terminal::DataPath(std::string_view name) const {
+  return data_dir_ + std::string(name);
+}
 void Terminal::WriteDataFile(std::string_view name, std::string_view bytes) const {
   WriteBytes(DataPath(name), bytes);
 }

@@ -69,8 +69,8 @@ struct Screen {
 uint8_t Attribute(int fg, int bg);
 
 struct RunOptions {
-  std::string clock = "202403121030";  // TOKA_CLOCK, yyyymmddhhmm
-  int timeout_ms = 30000;              // killed after this (status -1, timed_out)
+  std::string clock = "202403121030";                    // TOKA_CLOCK, yyyymmddhhmm
+  int timeout_ms = 30000;                                // killed after this (status -1, timed_out)
   std::vector<std::pair<std::string, std::string>> env;  // added to the environment
 };
 

@@ -20,11 +20,11 @@ struct Program {
 };
 
 const Program kPrograms[] = {
-    {"dockets", false, false}, {"credits", false, false},  {"payment", false, false},
-    {"reprint", false, false}, {"sitenr", false, false},   {"setbiz", true, false},
-    {"kemo1", true, true},     {"chitvw", false, false},   {"backvw", false, false},
-    {"chrgvw", false, false},  {"bondvw", false, false},   {"cashvw", false, false},
-    {"debtvw", false, true},   {"enquiry", false, false},  {"gearuse", false, false},
+    {"dockets", false, false},  {"credits", false, false},  {"payment", false, false},
+    {"reprint", false, false},  {"sitenr", false, false},   {"setbiz", true, false},
+    {"kemo1", true, true},      {"chitvw", false, false},   {"backvw", false, false},
+    {"chrgvw", false, false},   {"bondvw", false, false},   {"cashvw", false, false},
+    {"debtvw", false, true},    {"enquiry", false, false},  {"gearuse", false, false},
     {"shelfchk", false, false}, {"supplyvw", false, false},
 };
 
@@ -103,7 +103,8 @@ TEST(StartUpTest, SchemeOneOrTwoStartsAndLettersAreUpperCased) {
 TEST(StartUpTest, SuffixThatIsNotLettersOrDigitsIsRefused) {
   for (const char* suffix : {"../", "a b", "*.*"}) {
     Terminal term;
-    const RunResult r = term.Run("chitvw", Launch("", "0007", '2', '1', "12 MAR 2024", suffix), "x");
+    const RunResult r =
+        term.Run("chitvw", Launch("", "0007", '2', '1', "12 MAR 2024", suffix), "x");
     EXPECT_EQ(r.status, kStatusRefused) << suffix;
     EXPECT_TRUE(ShowsRefusal(r.screen())) << suffix;
     ExpectNothingWritten(term);
@@ -148,8 +149,8 @@ TEST(StartUpTest, MenuConProblemsAreNamedAndNothingIsWritten) {
     EXPECT_EQ(r.status, kStatusRefused);
     EXPECT_TRUE(r.screen().Contains(c.shown)) << r.screen().ToString();
     EXPECT_TRUE(r.screen().Contains("Please Press Any Key to Return To Dos!"));
-    EXPECT_EQ(term.ListFiles(),
-              c.menu_con.empty() ? std::vector<std::string>{} : std::vector<std::string>{"menu.con"});
+    EXPECT_EQ(term.ListFiles(), c.menu_con.empty() ? std::vector<std::string>{}
+                                                   : std::vector<std::string>{"menu.con"});
     EXPECT_TRUE(term.ListDataFiles().empty());
   }
 }

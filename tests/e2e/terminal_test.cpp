@@ -27,18 +27,33 @@ TEST(TerminalTest, RefusalScreenAndEndAfterAKey) {
 
 TEST(TerminalTest, BusyBoxWhileAnotherTerminalRewritesMenuCon) {
   if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
-  Terminal term;
-  auto held = term.Hold(term.Path("menu.con"), platform::Access::kReadWrite,
-                        platform::Deny::kWrite);
-  TmuxSession tmux(term.dir(), "chitvw", Launch());
-  ASSERT_TRUE(tmux.WaitFor("Data File Busy")) << tmux.Row(21);
-  // The box (20, 32, 23, 49): its frame from column 32, the text centred at 34.
-  EXPECT_EQ(tmux.Row(21).find("\u2502 Data File Busy \u2502"), 31u) << tmux.Row(21);
-  EXPECT_TRUE(tmux.Row(22).find("Please Wait") != std::string::npos);
-  held.reset();
-  EXPECT_TRUE(tmux.WaitFor("not available yet"));
-  tmux.SendKeys("x");
-  EXPECT_TRUE(tmux.WaitFor("EXIT=0"));
+  // A UTF-8 terminal shows the frame as box-drawing characters; elsewhere it goes out
+  // as the terminal's own line-drawing set, which tmux reads back as its letters.
+  const struct {
+    const char* locale;
+    const char* top;
+    const char* side;
+  } cases[] = {
+      {"C.UTF-8", "\u250c\u2500\u2500", "\u2502"},
+      {"C", "lqq", "x"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale);
+    Terminal term;
+    auto held =
+        term.Hold(term.Path("menu.con"), platform::Access::kReadWrite, platform::Deny::kWrite);
+    TmuxSession tmux(term.dir(), "chitvw", Launch(), c.locale);
+    ASSERT_TRUE(tmux.WaitFor("Data File Busy")) << tmux.Row(21);
+    // The box (20, 32, 23, 49): its frame from column 32, the text centred at 34.
+    EXPECT_EQ(tmux.Row(20).find(c.top), 31u) << tmux.Row(20);
+    EXPECT_EQ(tmux.Row(21).find(std::string(c.side) + " Data File Busy " + c.side), 31u)
+        << tmux.Row(21);
+    EXPECT_TRUE(tmux.Row(22).find("Please Wait") != std::string::npos);
+    held.reset();
+    EXPECT_TRUE(tmux.WaitFor("not available yet"));
+    tmux.SendKeys("x");
+    EXPECT_TRUE(tmux.WaitFor("EXIT=0"));
+  }
 }
 
 }  // namespace

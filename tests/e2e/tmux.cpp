@@ -62,15 +62,15 @@ bool TmuxSession::Available() {
 }
 
 TmuxSession::TmuxSession(const std::string& dir, std::string_view program,
-                         std::string_view launch_line) {
+                         std::string_view launch_line, std::string_view locale) {
   socket_ = "toka-e2e-" + std::to_string(::getpid()) + "-" +
             std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
   // The pane runs a shell line made only of our own paths and the quoted launch line.
-  const std::string command = "cd " + Quote(dir) + " && PATH=" + Quote(BinDir()) +
-                              ":\"$PATH\" " + Quote(program) + " " + Quote(launch_line) +
-                              "; echo EXIT=$?; sleep 600";
-  RunTmux({"-L", socket_, "-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "25",
-           "/bin/sh", "-c", command});
+  const std::string command = "cd " + Quote(dir) + " && LC_ALL=" + Quote(locale) +
+                              " PATH=" + Quote(BinDir()) + ":\"$PATH\" " + Quote(program) + " " +
+                              Quote(launch_line) + "; echo EXIT=$?; sleep 600";
+  RunTmux({"-L", socket_, "-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "25", "/bin/sh",
+           "-c", command});
 }
 
 TmuxSession::~TmuxSession() { RunTmux({"-L", socket_, "kill-server"}); }

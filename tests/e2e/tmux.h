@@ -13,9 +13,11 @@ class TmuxSession {
   // True when tmux can be run here.
   static bool Available();
 
-  // Starts `program` from TOKA_BIN with `launch_line` in directory `dir`. After the
-  // program ends the pane shows "EXIT=<status>" and stays.
-  TmuxSession(const std::string& dir, std::string_view program, std::string_view launch_line);
+  // Starts `program` from TOKA_BIN with `launch_line` in directory `dir`, under the
+  // locale `locale` (LC_ALL; the test's own environment does not decide how the
+  // screen is drawn). After the program ends the pane shows "EXIT=<status>" and stays.
+  TmuxSession(const std::string& dir, std::string_view program, std::string_view launch_line,
+              std::string_view locale = "C.UTF-8");
   ~TmuxSession();  // ends the tmux server
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <map>
 #include <string>
 #include <vector>
@@ -123,8 +124,10 @@ class DocketEntryTest : public ::testing::Test {
     const std::string text = term_.ReadFile("beeps.txt");
     size_t start = 0;
     while (start < text.size()) {
-      const size_t end = text.find('\n', start);
-      out.push_back(static_cast<size_t>(std::stoul(text.substr(start, end - start))));
+      const size_t end = std::min(text.find('\n', start), text.size());
+      size_t offset = 0;
+      std::from_chars(text.data() + start, text.data() + end, offset);
+      out.push_back(offset);
       start = end + 1;
     }
     return out;
@@ -195,9 +198,20 @@ std::string PickLine(const std::string& part) { return "<Enter>" + part + "<Ente
 
 TEST_F(DocketEntryTest, HireLineThroughThePickerTakesStockOut) {
   // DRILL is hire only: no HIRE/SELL menu; its hire price is accepted, 3 typed.
-  const e2e::RunResult r = Run(PickLine("dr") + "<Enter>3<Enter>Y<Snap><Esc>");
+  const e2e::RunResult r =
+      Run("<Enter>dr<Snap><Enter><Enter>" + std::string("<Enter>3<Enter>Y<Snap><Esc>"));
   ASSERT_EQ(r.status, kScriptEnded) << r.stderr_text << r.screen().ToString();
-  const e2e::Screen s = DocketSnaps(r).at(0);
+  // The part of a code is typed in the input field's colours, inside the product panel.
+  const e2e::Screen typing = DocketSnaps(r).at(0);
+  EXPECT_EQ(typing.Text(17, 21, 24), "Code" + std::string(10, ' ') + "dr" + std::string(8, ' '))
+      << typing.ToString();
+  EXPECT_EQ(typing.Attr(17, 35), e2e::Attribute(0, 3));
+  EXPECT_EQ(typing.Attr(17, 44), e2e::Attribute(0, 3));
+  EXPECT_EQ(typing.Attr(17, 21), e2e::Attribute(7, 1));
+  std::string panel_top = "┌";
+  for (int i = 0; i < 39; ++i) panel_top += "─";
+  EXPECT_EQ(typing.Text(16, 20, 41), panel_top + "┐");
+  const e2e::Screen s = DocketSnaps(r).at(1);
   EXPECT_EQ(s.Text(1, 30, 22), "Delivery Docket Screen") << s.ToString();
   EXPECT_EQ(s.Text(1, 2, 8), "T.O.K.A.");
   EXPECT_EQ(s.Text(1, 69, 11), "12 MAR 2024");
