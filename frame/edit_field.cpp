@@ -57,4 +57,18 @@ std::string EditField(int row, int column, std::string_view initial, platform::K
   return text;
 }
 
+bool StartsTyping(platform::Key key) { return !key.extended() && key.ch >= '!' && key.ch <= '}'; }
+
+std::string UpperCase(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
+bool IsBlank(std::string_view text) {
+  return text.find_first_not_of(' ') == std::string_view::npos;
+}
+
 }  // namespace frame

@@ -29,4 +29,14 @@ namespace frame {
 std::string EditField(int row, int column, std::string_view initial, platform::Key first_key,
                       int length);
 
+// A key that starts typing into a field when a screen reads it as the first key: the
+// characters "!" to "}" (not the blank, not "~").
+bool StartsTyping(platform::Key key);
+
+// The text with a to z made A to Z; typed codes and amounts are upper-cased first.
+std::string UpperCase(std::string_view text);
+
+// True for an empty or all-blank text (a field left empty).
+bool IsBlank(std::string_view text);
+
 }  // namespace frame

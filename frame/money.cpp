@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "frame/screen_kit.h"
+#include "frame/session.h"
+
 namespace frame {
 namespace {
 
@@ -63,6 +66,13 @@ MoneyEntry ParseMoney(int length, std::string_view text) {
   }
   entry.cents = value;
   return entry;
+}
+
+void ShowNumbersMessage() {
+  Con().Beep();
+  CentreBarredText(22, "      Numbers Only       ");
+  CentreBarredText(23, " Press a Key to Continue ");
+  WaitForKey();
 }
 
 }  // namespace frame

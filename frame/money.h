@@ -24,4 +24,9 @@ struct MoneyEntry {
 // A text whose digits would make more than 18 digits of cents is not ok.
 MoneyEntry ParseMoney(int length, std::string_view text);
 
+// The message for a text that is not an amount: a beep, "Numbers Only" and "Press a Key
+// to Continue" as barred lines on rows 22 and 23, then a key (keys typed before it
+// are dropped).
+void ShowNumbersMessage();
+
 }  // namespace frame

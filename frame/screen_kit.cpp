@@ -40,6 +40,11 @@ void CentreText(int row, std::string_view text) {
   Con().Print(text);
 }
 
+void CentreBarredText(int row, std::string_view text) {
+  SetColours(kMessageColours);
+  CentreText(row, "\xB3" + std::string(text) + "\xB3");
+}
+
 void ShowHelpLine(int fg, int bg, std::string_view text) {
   Con().SetColour(fg, bg);
   Con().Locate(25, 1);

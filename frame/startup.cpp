@@ -91,12 +91,17 @@ LaunchCheck ParseLaunchLine(const ProgramRules& rules, std::string_view line, La
     l.tail = Field(line, 21, line.size());
   }
   if (l.scheme < 1 || l.scheme > 2) return LaunchCheck::kBadScheme;
-  if (l.terminal_suffix.size() != 3) return LaunchCheck::kBadSuffix;
-  for (char c : l.terminal_suffix) {
-    if (!IsLetterOrDigit(c)) return LaunchCheck::kBadSuffix;
-  }
+  if (!ValidTerminalSuffix(l.terminal_suffix)) return LaunchCheck::kBadSuffix;
   *out = std::move(l);
   return LaunchCheck::kAccepted;
+}
+
+bool ValidTerminalSuffix(std::string_view suffix) {
+  if (suffix.size() != 3) return false;
+  for (char c : suffix) {
+    if (!IsLetterOrDigit(c)) return false;
+  }
+  return true;
 }
 
 std::string UserNoText(int16_t user_no) {

@@ -29,6 +29,9 @@ enum class LaunchCheck {
 // it into its fields. Only kAccepted fills *out.
 LaunchCheck ParseLaunchLine(const ProgramRules& rules, std::string_view line, LaunchLine* out);
 
+// A terminal suffix names files: three letters (A to Z) or digits.
+bool ValidTerminalSuffix(std::string_view suffix);
+
 // The user number as four characters with leading zeros (7 gives "0007").
 std::string UserNoText(int16_t user_no);
 

@@ -29,19 +29,6 @@ namespace dockets {
 
 namespace {
 
-constexpr char kBar = '\xB3';  // character 179
-
-bool AllBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string::npos; }
-
-std::string Upper(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
-bool Printable(platform::Key key) { return !key.extended() && key.ch >= 33 && key.ch <= 125; }
-
 void PrintAt(int row, int col, std::string_view text) {
   frame::Con().Locate(row, col);
   frame::Con().Print(text);
@@ -79,7 +66,6 @@ class Section {
   bool TakeJobNumber();
   void TakeDeliveryCode();
   void TakeDeposit();
-  void NumbersOnly();
 
   DocketState& state_;
   frame::Session& session_;
@@ -131,8 +117,8 @@ std::optional<std::string> Section::EnterField(int row, int col, int width,
   frame::SetColours(frame::kInputColours);
   PrintAt(row, col, std::string(static_cast<size_t>(width), ' '));
   last_key_ = frame::Con().WaitKey();
-  if (!Printable(last_key_)) return std::nullopt;
-  return Upper(frame::EditField(row, col, text, last_key_, width));
+  if (!frame::StartsTyping(last_key_)) return std::nullopt;
+  return frame::UpperCase(frame::EditField(row, col, text, last_key_, width));
 }
 
 std::optional<std::pair<std::string, records::CustomerRecord>> Section::PickCustomer(
@@ -143,7 +129,7 @@ std::optional<std::pair<std::string, records::CustomerRecord>> Section::PickCust
         frame::RunPicker("customer", line, session_.WorkFile(frame::kPickerHandOff)), 10);
     RedrawDocket();
     Draw();
-    if (AllBlank(code)) return std::nullopt;
+    if (frame::IsBlank(code)) return std::nullopt;
     records::CustomerRecord rec;
     if (records::LookupByLetterIndex(session_.data_dir, records::kCustomerFiles,
                                      records::CodeIndexRecord::kLength, code, &rec) != 0) {
@@ -155,7 +141,7 @@ std::optional<std::pair<std::string, records::CustomerRecord>> Section::PickCust
 void Section::TakeCustomer() {
   for (;;) {
     const std::optional<std::string> typed = EnterField(16, 18, 10, "");
-    if (!typed || AllBlank(*typed)) {
+    if (!typed || frame::IsBlank(*typed)) {
       frame::Con().Beep();
       Draw();
       continue;
@@ -185,7 +171,7 @@ bool Section::TakeJobNumber() {
       }
       typed = details_.job_no;
     }
-    if (AllBlank(*typed)) {
+    if (frame::IsBlank(*typed)) {
       frame::Con().Beep();
       Draw();
       continue;
@@ -199,7 +185,7 @@ bool Section::TakeJobNumber() {
         const std::string job = answer.substr(0, 10);
         RedrawDocket();
         Draw();
-        if (AllBlank(job)) break;
+        if (frame::IsBlank(job)) break;
         const records::JobLookup found = records::FindJob(session_.data_dir, job);
         if (found.found) {
           details_.delivery = PartyOf(job, found.site);
@@ -210,7 +196,7 @@ bool Section::TakeJobNumber() {
     details_.job_no = details_.delivery.code;
     RedrawDocket();
     Draw();
-    if (!AllBlank(details_.job_no)) return true;
+    if (!frame::IsBlank(details_.job_no)) return true;
     frame::Con().Beep();
   }
 }
@@ -219,7 +205,7 @@ void Section::TakeDeliveryCode() {
   for (;;) {
     std::optional<std::string> typed = EnterField(16, 57, 10, details_.delivery.code);
     if (!typed) typed = details_.delivery.code;
-    if (AllBlank(*typed)) {
+    if (frame::IsBlank(*typed)) {
       frame::Con().Beep();
       Draw();
       continue;
@@ -238,14 +224,6 @@ void Section::TakeDeliveryCode() {
   }
 }
 
-void Section::NumbersOnly() {
-  frame::Con().Beep();
-  frame::SetColours(frame::kMessageColours);
-  frame::CentreText(22, std::string(1, kBar) + "      Numbers Only       " + kBar);
-  frame::CentreText(23, std::string(1, kBar) + " Press a Key to Continue " + kBar);
-  frame::Con().WaitKey();
-}
-
 void Section::TakeDeposit() {
   for (;;) {
     deposit_held_ = records::DepositHeldCents(session_.data_dir, details_.customer.code);
@@ -257,15 +235,15 @@ void Section::TakeDeposit() {
     frame::SetColours(frame::kInputColours);
     PrintAt(21, 46, std::string(8, ' '));
     const platform::Key key = frame::Con().WaitKey();
-    if (Printable(key)) {
+    if (frame::StartsTyping(key)) {
       const std::string typed = frame::EditField(21, 46, "", key, 8);
-      if (AllBlank(typed)) return;
+      if (frame::IsBlank(typed)) return;
       const frame::MoneyEntry money = frame::ParseMoney(8, typed);
       if (money.ok) {
         details_.extra_deposit_cents = money.cents;
         return;
       }
-      NumbersOnly();
+      frame::ShowNumbersMessage();
       continue;
     }
     if (key == platform::kKeyEnter) return;

@@ -39,14 +39,14 @@ void ProductCodeEntry(EntryScreen& screen) {
     ShowHelp("Type in a Part of the Product Part Code & press ENTER to Search");
     const Key key = con.WaitKey();
     if (key == platform::kKeyEsc) return;
-    if (!StartsTyping(key)) {
+    if (!frame::StartsTyping(key)) {
       con.Beep();
       continue;
     }
     // The help line left its colours current: the code is typed in the field's own.
     frame::SetColours(frame::kInputColours);
-    typed = UpperCase(frame::EditField(17, 35, "", key, kCodeLength));
-    if (IsBlank(typed)) {
+    typed = frame::UpperCase(frame::EditField(17, 35, "", key, kCodeLength));
+    if (frame::IsBlank(typed)) {
       con.Beep();
       continue;
     }

@@ -68,9 +68,6 @@ int64_t QuantityOfAmount(int64_t cents);
 // True when unit price × quantity fits the 32-bit count of cents of a line total.
 bool LineTotalFits(int64_t unit_price_cents, int64_t quantity);
 
-// "Numbers Only" / "Press a Key to Continue" with a beep, then a key.
-void ShowNumbersMessage();
-
 // Looks `code` up in the product files and runs the line entry for a new line
 // (`at_record` 0) or for a line replacing line `at_record`. A code that is not in the
 // product index beeps and makes no line.
@@ -91,11 +88,5 @@ void LineList(EntryScreen& screen);
 
 // The help line on row 25, in its colours (which stay current).
 void ShowHelp(std::string_view text);
-// True for a key from "!" to "}", which starts the typing of a code or an amount.
-bool StartsTyping(const platform::Key& key);
-// Upper-cases a-z of a typed text.
-std::string UpperCase(std::string_view text);
-// True when the text is empty or only blanks.
-bool IsBlank(std::string_view text);
 
 }  // namespace dockets

@@ -33,11 +33,6 @@ struct LineInHand {
   std::optional<DocketWorkLine> replaced;  // the saved line this one replaces
 };
 
-void CentredMessage(int row, std::string_view text) {
-  frame::SetColours(frame::kMessageColours);
-  frame::CentreText(row, std::string("\xB3") + std::string(text) + "\xB3");
-}
-
 // Menu 2 until HIRE or SELL is taken; Esc beeps.
 char ChooseHireOrSale() {
   for (;;) {
@@ -96,15 +91,15 @@ Step TypeAndPrice(DocketWorkLine& line) {
   const Key key = con.WaitKey();
   if (key == platform::kKeyEnter) return Step::kQuantity;
   if (key == platform::kKeyEsc) return Step::kDropped;
-  if (!StartsTyping(key)) {
+  if (!frame::StartsTyping(key)) {
     con.Beep();
     return Step::kType;
   }
   frame::SetColours(frame::kInputColours);
-  const std::string typed = UpperCase(frame::EditField(19, 35, text, key, kPriceLength));
+  const std::string typed = frame::UpperCase(frame::EditField(19, 35, text, key, kPriceLength));
   const frame::MoneyEntry price = frame::ParseMoney(kPriceLength, typed);
   if (!price.ok || price.cents > std::numeric_limits<int32_t>::max()) {
-    ShowNumbersMessage();
+    frame::ShowNumbersMessage();
     return Step::kType;
   }
   line.set_unit_price_cents(static_cast<int32_t>(price.cents));
@@ -126,27 +121,27 @@ Step Quantity(DocketWorkLine& line) {
   if (key == platform::kKeyEnter) {
     if (line.quantity() <= 0) {
       con.Beep();
-      CentredMessage(23, "   Zero or Minus Stock   ");
+      frame::CentreBarredText(23, "   Zero or Minus Stock   ");
       return Step::kQuantity;
     }
     if (!LineTotalFits(line.unit_price_cents(), line.quantity())) {
-      ShowNumbersMessage();
+      frame::ShowNumbersMessage();
       return Step::kQuantity;
     }
     return Step::kSave;
   }
-  if (!StartsTyping(key)) {
+  if (!frame::StartsTyping(key)) {
     con.Beep();
     return Step::kQuantity;
   }
   frame::SetColours(frame::kInputColours);
-  const std::string typed = UpperCase(frame::EditField(21, 35, "", key, kQuantityLength));
+  const std::string typed = frame::UpperCase(frame::EditField(21, 35, "", key, kQuantityLength));
   const frame::MoneyEntry amount = frame::ParseMoney(kQuantityLength, typed);
   const int64_t quantity = QuantityOfAmount(amount.cents);
   // A line whose total would not fit its 32-bit count of cents is refused here, before
   // anything is saved or moved.
   if (!amount.ok || !LineTotalFits(line.unit_price_cents(), quantity)) {
-    ShowNumbersMessage();
+    frame::ShowNumbersMessage();
     return Step::kQuantity;
   }
   line.set_quantity(static_cast<int32_t>(quantity));
@@ -249,13 +244,6 @@ bool LineTotalFits(int64_t unit_price_cents, int64_t quantity) {
   return total >= kMin && total <= kMax;
 }
 
-void ShowNumbersMessage() {
-  frame::Con().Beep();
-  CentredMessage(22, "      Numbers Only       ");
-  CentredMessage(23, " Press a Key to Continue ");
-  frame::WaitForKey();
-}
-
 void EnterProductLine(EntryScreen& screen, std::string_view code, int32_t at_record) {
   LineInHand hand;
   hand.product_record_no = LookUpProduct(screen.session, code, &hand.line.product);
@@ -274,20 +262,6 @@ void EditSavedLine(EntryScreen& screen, int32_t n) {
   hand.at_record = n;
   hand.replaced = hand.line;
   RunLineEntry(screen, hand);
-}
-
-bool StartsTyping(const Key& key) { return !key.extended() && key.ch >= '!' && key.ch <= '}'; }
-
-std::string UpperCase(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
-
-bool IsBlank(std::string_view text) {
-  return text.find_first_not_of(' ') == std::string_view::npos;
 }
 
 }  // namespace dockets

@@ -69,8 +69,8 @@ void ReplaceByTypedCode(EntryScreen& screen, const Key& key) {
   frame::SetColours(frame::kInputColours);
   con.Locate(row, 2);
   con.Print(std::string(kCodeLength, ' '));
-  const std::string typed = UpperCase(frame::EditField(row, 2, "", key, kCodeLength));
-  if (IsBlank(typed)) {
+  const std::string typed = frame::UpperCase(frame::EditField(row, 2, "", key, kCodeLength));
+  if (frame::IsBlank(typed)) {
     con.Beep();
     ShowListRow(screen, screen.cursor_row);
     return;

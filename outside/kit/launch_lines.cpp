@@ -2,8 +2,16 @@
 
 #include <cstdio>
 
+#include "frame/startup.h"
+
 namespace outside {
 namespace {
+
+// The user number as the launch line carries it; one the launcher cannot have is 0.
+std::string UserNumberText(int user_no) {
+  if (user_no < 0 || user_no > 9999) user_no = 0;
+  return frame::UserNoText(static_cast<int16_t>(user_no));
+}
 
 constexpr SuiteProgram kPrograms[] = {
     {"dockets", "Delivery Dockets", LaunchKind::kPlain,
@@ -36,20 +44,9 @@ constexpr SuiteProgram kPrograms[] = {
 constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-bool IsAlnum(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
 }  // namespace
 
 std::span<const SuiteProgram> SuitePrograms() { return kPrograms; }
-
-std::string UserText(int user_no) {
-  if (user_no < 0 || user_no > 9999) user_no = 0;
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "%04d", user_no);
-  return buf;
-}
 
 std::string DateText(const platform::DateTime& now) {
   const int month = (now.month >= 1 && now.month <= 12) ? now.month : 1;
@@ -61,7 +58,7 @@ std::string DateText(const platform::DateTime& now) {
 
 std::string BuildLaunchLine(int user_no, std::string_view company, std::string_view date_text,
                             std::string_view suffix) {
-  std::string line = UserText(user_no);
+  std::string line = UserNumberText(user_no);
   line += '2';
   line += company.substr(0, 1);
   line += std::string(date_text.substr(0, 11));
@@ -72,7 +69,7 @@ std::string BuildLaunchLine(int user_no, std::string_view company, std::string_v
 
 std::string BuildSetupLaunchLine(int user_no, char setup_mode, std::string_view company,
                                  std::string_view date_text, std::string_view suffix) {
-  std::string line = UserText(user_no);
+  std::string line = UserNumberText(user_no);
   line += setup_mode;
   line += '2';
   line += '0';
@@ -89,13 +86,6 @@ std::optional<std::string> PartForDocket(std::string_view answer) {
   if (code.find_first_not_of(' ') == std::string::npos) return std::nullopt;
   code.resize(10, ' ');
   return code;
-}
-
-bool ValidTerminalSuffix(std::string_view suffix) {
-  if (suffix.size() != 3) return false;
-  for (char c : suffix)
-    if (!IsAlnum(c)) return false;
-  return true;
 }
 
 bool ValidCompanyRecord(std::string_view company) {

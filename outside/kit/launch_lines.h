@@ -31,9 +31,6 @@ std::span<const SuiteProgram> SuitePrograms();
 // "17-Dec-2026": day, month abbreviation and year, 11 characters.
 std::string DateText(const platform::DateTime& now);
 
-// The user number as four digits with leading zeros (7 gives "0007").
-std::string UserText(int user_no);
-
 // The 20-character launch line: user number (4 digits), scheme "2", the company's
 // record of "menu.con", the date text, the terminal suffix.
 std::string BuildLaunchLine(int user_no, std::string_view company, std::string_view date_text,
@@ -48,8 +45,6 @@ std::string BuildSetupLaunchLine(int user_no, char setup_mode, std::string_view 
 // the product code padded with blanks to 10, or nothing.
 std::optional<std::string> PartForDocket(std::string_view answer);
 
-// A terminal suffix names files: three letters or digits.
-bool ValidTerminalSuffix(std::string_view suffix);
 // A company is a record of "menu.con": one digit 1 to 9.
 bool ValidCompanyRecord(std::string_view company);
 

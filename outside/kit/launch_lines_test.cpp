@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/edit_field.h"
+#include "frame/startup.h"
 #include "outside/kit/pick_list.h"
 
 namespace outside {
@@ -60,10 +62,11 @@ TEST(LaunchLines, PartHandedBackByThePartSearch) {
 }
 
 TEST(LaunchLines, TerminalSuffixAndCompany) {
-  EXPECT_TRUE(ValidTerminalSuffix("001"));
-  EXPECT_TRUE(ValidTerminalSuffix("T2a"));
+  // The launcher upper-cases its suffix first, as the programs do with the launch line.
+  EXPECT_TRUE(frame::ValidTerminalSuffix("001"));
+  EXPECT_TRUE(frame::ValidTerminalSuffix(frame::UpperCase("T2a")));
   for (const char* bad : {"", "01", "0001", "0/1", "0.1", "0 1"}) {
-    EXPECT_FALSE(ValidTerminalSuffix(bad)) << bad;
+    EXPECT_FALSE(frame::ValidTerminalSuffix(bad)) << bad;
   }
   EXPECT_TRUE(ValidCompanyRecord("1"));
   EXPECT_TRUE(ValidCompanyRecord("9"));

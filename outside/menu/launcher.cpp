@@ -10,6 +10,8 @@
 #include "frame/popup_menu.h"
 #include "frame/screen_kit.h"
 #include "frame/session.h"
+#include "frame/startup.h"
+#include "frame/startup.h"
 #include "outside/kit/launch_lines.h"
 #include "outside/kit/user_number.h"
 #include "platform/env.h"
@@ -121,7 +123,8 @@ class Launcher {
     const ProgramMenuTable& menu = ProgramMenu();
     int current = 1;
     for (;;) {
-      DrawMenuScreen(Today(), business_, UserText(user_no_), settings_);
+      DrawMenuScreen(Today(), business_, frame::UserNoText(static_cast<int16_t>(user_no_)),
+                     settings_);
       const std::string choice = frame::PopupMenu(menu.defs, kProgramMenu, current);
       if (frame::IsMenuEsc(choice)) return;
       Start(SuitePrograms()[static_cast<size_t>(current - 1)]);

@@ -5,9 +5,11 @@
 #include <exception>
 #include <string>
 
+#include "frame/edit_field.h"
 #include "frame/run_error_handler.h"
 #include "frame/screen_kit.h"
 #include "frame/session.h"
+#include "frame/startup.h"
 #include "outside/kit/launch_lines.h"
 #include "outside/menu/launcher.h"
 #include "platform/console_headless.h"
@@ -17,10 +19,8 @@ int main(int argc, char** argv) {
   outside::LauncherSettings settings;
   if (argc > 1) settings.terminal_suffix = argv[1];
   if (argc > 2) settings.company = argv[2];
-  for (char& c : settings.terminal_suffix) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  if (argc > 3 || !outside::ValidTerminalSuffix(settings.terminal_suffix) ||
+  settings.terminal_suffix = frame::UpperCase(settings.terminal_suffix);
+  if (argc > 3 || !frame::ValidTerminalSuffix(settings.terminal_suffix) ||
       !outside::ValidCompanyRecord(settings.company)) {
     std::fprintf(stderr,
                  "usage: menu [terminal-suffix [company]]\n"
