@@ -5,25 +5,21 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <set>
 #include <thread>
 #include <vector>
 
 #include "platform/env.h"
 #include "platform/run_error.h"
+#include "platform/testing.h"
 
 namespace frame {
 namespace {
 
-namespace fs = std::filesystem;
-
-std::vector<uint8_t> ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+std::vector<uint8_t> ReadAll(const std::string& path) {
+  const std::string bytes = platform::testing::ReadBytes(path);
+  return {bytes.begin(), bytes.end()};
 }
 
 void RetryWhenBusy() {
@@ -37,20 +33,14 @@ void RetryWhenBusy() {
 class ActivityLogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/kit-log-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    data_dir_ = dir_.string() + "/";
+    data_dir_ = dir_.path() + "/";
     clock_ = platform::MakeFixedClock({2001, 3, 9, 9, 7, 30});
     platform::SetClockForTest(clock_.get());
     RetryWhenBusy();
   }
-  void TearDown() override {
-    platform::SetClockForTest(nullptr);
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { platform::SetClockForTest(nullptr); }
 
-  fs::path dir_;
+  platform::testing::TempDir dir_;
   std::string data_dir_;
   std::unique_ptr<platform::Clock> clock_;
 };
@@ -92,7 +82,7 @@ TEST(LogRecordTest, FileNamedByTheUserNumber) {
 TEST_F(ActivityLogTest, FirstRecordCreatesTheLogThenAppends) {
   WriteLogRecord(data_dir_, 12, "Printed Above Reprint");
   WriteLogRecord(data_dir_, 12, "Viewed");
-  const auto bytes = ReadAll(dir_ / "12.log");
+  const auto bytes = ReadAll(dir_.File("12.log"));
   ASSERT_EQ(bytes.size(), 2 * LogRecord::kLength);
   const LogRecord first = LogRecord::Decode(bytes.data());
   EXPECT_EQ(first.log_date, 20010309);
@@ -104,7 +94,7 @@ TEST_F(ActivityLogTest, FirstRecordCreatesTheLogThenAppends) {
 
 TEST_F(ActivityLogTest, TornRecordAtTheEndIsWrittenOver) {
   {
-    std::ofstream out(dir_ / "3.log", std::ios::binary);
+    std::ofstream out(dir_.File("3.log"), std::ios::binary);
     LogRecord whole;
     whole.log_text = "whole";
     const auto b = whole.Encode();
@@ -112,7 +102,7 @@ TEST_F(ActivityLogTest, TornRecordAtTheEndIsWrittenOver) {
     out.write("torn record", 11);
   }
   WriteLogRecord(data_dir_, 3, "after");
-  const auto bytes = ReadAll(dir_ / "3.log");
+  const auto bytes = ReadAll(dir_.File("3.log"));
   ASSERT_EQ(bytes.size(), 2 * LogRecord::kLength);
   EXPECT_EQ(LogRecord::Decode(bytes.data()).log_text.substr(0, 5), "whole");
   EXPECT_EQ(LogRecord::Decode(bytes.data() + 58).log_text.substr(0, 5), "after");
@@ -144,7 +134,7 @@ TEST_F(ActivityLogTest, TwoTerminalsAppendingAtOnceKeepEveryRecordWhole) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
 
-  const auto bytes = ReadAll(dir_ / "5.log");
+  const auto bytes = ReadAll(dir_.File("5.log"));
   ASSERT_EQ(bytes.size(), 2 * kPerTerminal * LogRecord::kLength);
   std::set<std::string> texts;
   for (size_t off = 0; off < bytes.size(); off += LogRecord::kLength) {

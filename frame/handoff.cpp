@@ -4,19 +4,13 @@
 
 #include "platform/env.h"
 #include "platform/shared_file.h"
+#include "records/coding.h"
+#include "records/text_file.h"
 
 namespace frame {
 namespace {
 
-constexpr uint8_t kEmptyLine[] = {'\r', '\n'};
 constexpr size_t kLineLimit = 4096;  // far more than any answer
-
-void CreateWithEmptyLine(const std::string& path) {
-  platform::SharedFile file =
-      platform::SharedFile::Open(path, platform::Access::kWrite, platform::Deny::kNone,
-                                 platform::Disposition::kCreateTruncate);
-  if (file.is_open()) file.WriteAt(0, kEmptyLine);
-}
 
 // The first line of the file, or "" when it cannot be opened.
 std::string ReadFirstLine(const std::string& path) {
@@ -46,7 +40,7 @@ std::string PickerLaunchBase(const Session& session, std::string_view user_text)
 std::string RunPicker(std::string_view program, std::string_view launch_line,
                       std::string_view handoff_file) {
   const std::string path(handoff_file);
-  CreateWithEmptyLine(path);
+  records::WriteTextFile(path, "\r\n", platform::Deny::kNone);  // one empty line
 
   platform::Console& con = Con();
   con.Suspend();
@@ -61,9 +55,7 @@ std::string RunPicker(std::string_view program, std::string_view launch_line,
 }
 
 std::string AnswerPadded(std::string_view answer, size_t width) {
-  std::string text(answer.substr(0, width));
-  text.resize(width, ' ');
-  return text;
+  return records::PadTo(answer, width);
 }
 
 std::string AnswerFirst(std::string_view answer, size_t count) {

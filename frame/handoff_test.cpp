@@ -1,28 +1,21 @@
 #include "frame/handoff.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "frame/kit_test_console.h"
 #include "platform/run_error.h"
+#include "platform/testing.h"
 
 namespace frame {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using platform::testing::ReadBytes;
 
 // A terminal's current directory with a small test picker on PATH. The picker records
 // how many arguments it got and the launch line, then answers through the hand-off file
@@ -32,11 +25,9 @@ std::string ReadText(const fs::path& path) {
 class HandOffTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/kit-handoff-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    fs::create_directory(dir_ / "bin");
-    const fs::path picker = dir_ / "bin" / "testpick";
+    const fs::path dir = dir_.path();
+    fs::create_directory(dir / "bin");
+    const fs::path picker = dir / "bin" / "testpick";
     std::ofstream(picker) << "#!/bin/sh\n"
                              "printf '%s' \"$#\" > argc\n"
                              "printf '%s' \"$1\" > launch\n"
@@ -47,23 +38,22 @@ class HandOffTest : public ::testing::Test {
                              "fi\n";
     fs::permissions(picker, fs::perms::owner_all);
     old_cwd_ = fs::current_path();
-    fs::current_path(dir_);
+    fs::current_path(dir);
     const char* path = std::getenv("PATH");
     old_path_ = path ? path : "";
-    setenv("PATH", ((dir_ / "bin").string() + ":" + old_path_).c_str(), 1);
+    setenv("PATH", ((dir / "bin").string() + ":" + old_path_).c_str(), 1);
     platform::InstallRunErrorHandler(
         [](int) -> platform::RunErrorAction { throw platform::ProgramEnd{1}; });
   }
   void TearDown() override {
     setenv("PATH", old_path_.c_str(), 1);
     fs::current_path(old_cwd_);
-    fs::remove_all(dir_);
   }
   void Answer(const std::string& bytes) {
-    std::ofstream(dir_ / "answer", std::ios::binary) << bytes;
+    std::ofstream(dir_.File("answer"), std::ios::binary) << bytes;
   }
 
-  fs::path dir_;
+  platform::testing::TempDir dir_;
   fs::path old_cwd_;
   std::string old_path_;
 };
@@ -76,8 +66,8 @@ TEST_F(HandOffTest, RoundTripKeepsEveryBlank) {
   Answer("C1234   \r\nsecond line\r\n");
   const std::string answer = RunPicker("testpick", kLaunch, "cust8-1.001");
   EXPECT_EQ(answer, "C1234   ");  // only the line end is stripped
-  EXPECT_EQ(ReadText("argc"), "1");
-  EXPECT_EQ(ReadText("launch"), kLaunch);
+  EXPECT_EQ(ReadBytes("argc"), "1");
+  EXPECT_EQ(ReadBytes("launch"), kLaunch);
   EXPECT_FALSE(fs::exists("cust8-1.001"));
   EXPECT_EQ(con.suspends, 1);
   EXPECT_EQ(con.resumes, 1);

@@ -1,22 +1,22 @@
 #include "frame/print_spool.h"
 
-#include <cmath>
-#include <functional>
 #include <memory>
 #include <vector>
 
 #include "frame/activity_log.h"
-#include "frame/numeric.h"
 #include "frame/popup_menu.h"
 #include "frame/screen_kit.h"
 #include "frame/session.h"
 #include "platform/env.h"
 #include "platform/run_error.h"
 #include "platform/shared_file.h"
+#include "records/text_file.h"
 
 namespace frame {
 
 namespace {
+
+using platform::RunThroughHandler;
 
 constexpr int kPrinterMenu = 6;
 constexpr int kFinishMenu = 7;
@@ -26,10 +26,8 @@ constexpr int kFinishMenu = 7;
 std::vector<std::string> ReadSpoolLines(const std::string& path) {
   platform::SharedFile spool =
       platform::SharedFile::Open(path, platform::Access::kRead, platform::Deny::kNone);
+  const std::string text = records::ReadWholeFile(spool);
   std::vector<std::string> lines;
-  if (!spool.is_open()) return lines;
-  std::string text(spool.Size(), '\0');
-  spool.ReadAt(0, std::span<uint8_t>(reinterpret_cast<uint8_t*>(text.data()), text.size()));
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.find('\n', start);
@@ -42,37 +40,25 @@ std::vector<std::string> ReadSpoolLines(const std::string& path) {
   return lines;
 }
 
-// Runs one printer operation through the run-error handler. False when the operation
-// failed and was skipped; the handler has then set the printer-error flag (set here too,
-// so that a skip always leads to a new choice of printer).
-bool Attempt(const std::function<int()>& op) {
-  for (;;) {
-    const int error = op();
-    if (error == 0) return true;
-    if (platform::RaiseRunError(error) == platform::RunErrorAction::kSkip) {
-      TheSession().printer_error = -1;
-      return false;
-    }
-  }
-}
-
 // Sends the probe line and the whole spool to `port`. False when the printer failed.
+// Each printer operation goes through the run-error handler, which shows the printer's
+// box, sets the printer-error flag and skips the operation when it fails.
 bool SendSpool(const std::string& spool_file, int port) {
   Session& session = TheSession();
   const std::vector<std::string> lines = ReadSpoolLines(spool_file);
   std::unique_ptr<platform::PrinterPort> out;
   platform::Printers& printers = *platform::TheEnv().printers;
-  bool ok = Attempt([&] { return printers.Open(port, &out); }) && out != nullptr;
-  if (ok && session.printer_error == 0) ok = Attempt([&] { return out->Write("\r\n"); });
+  bool ok = RunThroughHandler([&] { return printers.Open(port, &out); }) && out != nullptr;
+  if (ok && session.printer_error == 0) ok = RunThroughHandler([&] { return out->Write("\r\n"); });
   for (size_t i = 0; ok && session.printer_error == 0 && i < lines.size(); ++i) {
     const std::string line = lines[i] + "\r\n";
-    ok = Attempt([&] { return out->Write(line); });
+    ok = RunThroughHandler([&] { return out->Write(line); });
   }
   if (out != nullptr) {
     // A piped printer reports a failed job only when the job is closed; a job that has
     // already failed is closed quietly, its failure shown once.
     if (ok && session.printer_error == 0) {
-      if (!Attempt([&] { return out->Close(); })) ok = false;
+      if (!RunThroughHandler([&] { return out->Close(); })) ok = false;
     } else {
       out->Close();
     }
@@ -142,12 +128,9 @@ void PrintSpoolFile(const std::string& spool_file, const records::PrinterChoice&
   }
 }
 
-int PrintCentredColumn(size_t length) {
-  return static_cast<int>(RoundHalfEven(41.0 - static_cast<double>(length) / 2.0));
-}
-
 std::string CentredLine(std::string_view text) {
-  const int column = PrintCentredColumn(text.size());
+  // The page is centred as the screen is: from 41 - length / 2, a half going to the even.
+  const int column = CentreColumn(text.size());
   std::string line(column > 1 ? static_cast<size_t>(column - 1) : 0, ' ');
   line += text;
   return line;

@@ -33,11 +33,10 @@ inline constexpr std::string_view kChooseReportPrinter = "\xB4  CHOOSE REPORT PR
 void PrintSpoolFile(const std::string& spool_file, const records::PrinterChoice& choice,
                     std::string_view log_text);
 
-// The column at which a printed line of `length` characters is centred on the
-// 80-column page: 41 - length / 2, rounded to the nearest whole number with a half going
-// to the even one (5 or 7 characters start in column 38, 30 in column 26, 80 in 1).
-int PrintCentredColumn(size_t length);
-// The text preceded by the blanks that centre it (no line end).
+// The text preceded by the blanks that centre it on the 80-column page (no line end): it
+// starts in the column where CentreText would put it on the screen, 41 - length / 2
+// rounded with a half going to the even one (5 or 7 characters start in column 38, 30 in
+// column 26, 80 in 1).
 std::string CentredLine(std::string_view text);
 // Appends the centred text and CR LF to `channel`, the text of a document being built.
 void PrintCentredLine(std::string& channel, std::string_view text);

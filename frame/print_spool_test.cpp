@@ -2,21 +2,20 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
-#include <sstream>
 
 #include "frame/activity_log.h"
 #include "frame/kit_test_console.h"
 #include "frame/popup_menu.h"
 #include "frame/run_error_handler.h"
+#include "frame/screen_kit.h"
 #include "frame/session.h"
 #include "platform/env.h"
 #include "platform/printers.h"
+#include "platform/testing.h"
 
 namespace frame {
 namespace {
@@ -39,22 +38,14 @@ constexpr MenuDef kMenus[] = {
 
 constexpr char kSpool[] = "HEADING\r\n\r\nline two\r\n\r\f\r\nlast\r\n";
 
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using platform::testing::ReadBytes;
 
 // A spool file, the printer ports mapped through the environment as an installation
 // maps them, the reference handler and a user number that logs.
 class PrintSpoolFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("print_spool_test_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    spool_ = (dir_ / "inv.001").string();
+    spool_ = dir_.File("inv.001");
     WriteSpool(kSpool);
     ::unsetenv("LPT1");
     ::unsetenv("LPT2");
@@ -66,21 +57,13 @@ class PrintSpoolFileTest : public ::testing::Test {
     InstallHandleRunError(HandlerKind::kReference);
     Session& s = TheSession();
     s.launch.user_no = 7;
-    s.data_dir = (dir_ / "").string();
+    s.data_dir = dir_.path() + "/";
     s.printer_error = 0;
   }
-  void TearDown() override {
-    platform::SetPrintersForTest(nullptr);
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { platform::SetPrintersForTest(nullptr); }
   void WriteSpool(const std::string& text) { std::ofstream(spool_, std::ios::binary) << text; }
-  std::string Port(const char* name) {
-    const std::string path = (dir_ / name).string();
-    return path;
-  }
-  int LogRecords() {
-    return static_cast<int>(fs::exists(dir_ / "7.log") ? fs::file_size(dir_ / "7.log") / 58 : 0);
-  }
+  std::string Port(const char* name) { return dir_.File(name); }
+  int LogRecords() { return static_cast<int>(ReadBytes(dir_.File("7.log")).size() / 58); }
   bool SawOnRow(const KitTestConsole& con, int row, const std::string& text) {
     for (const auto& screen : con.screens_at_wait) {
       if (KitTestConsole::TextIn(screen, row, 1, 80).find(text) != std::string::npos) {
@@ -90,7 +73,7 @@ class PrintSpoolFileTest : public ::testing::Test {
     return false;
   }
 
-  fs::path dir_;
+  platform::testing::TempDir dir_;
   std::string spool_;
   std::unique_ptr<platform::Printers> printers_;
 };
@@ -104,7 +87,7 @@ TEST_F(PrintSpoolFileTest, FailingPrinterThenAnotherGetsTheWholeSpoolOnce) {
   PrintSpoolFile(spool_, {true, "0"}, "Printed Above Delivery Docket &/or Invoice");
   EXPECT_TRUE(SawOnRow(con, 20, "Printer not responding"));
   EXPECT_TRUE(SawOnRow(con, 24, std::string(kChooseReportPrinter)));
-  EXPECT_EQ(ReadAll(lpt2), std::string("\r\n") + kSpool);
+  EXPECT_EQ(ReadBytes(lpt2), std::string("\r\n") + kSpool);
   EXPECT_EQ(TheSession().printer_error, 0);
   EXPECT_EQ(LogRecords(), 1);
   EXPECT_EQ(con.screens_at_wait.size(), 6u);  // each key of the script was asked for once
@@ -117,7 +100,7 @@ TEST_F(PrintSpoolFileTest, UnmappedPortSaysNoPrinterAvailable) {
   KitTestConsole& con = UseKitTestConsole("<Up><Enter> <Down><Enter><Enter>");
   PrintSpoolFile(spool_, {true, "0"}, "Printed Above Reprint");
   EXPECT_TRUE(SawOnRow(con, 20, "No Printer Available"));
-  EXPECT_EQ(ReadAll(lpt2), std::string("\r\n") + kSpool);
+  EXPECT_EQ(ReadBytes(lpt2), std::string("\r\n") + kSpool);
   EXPECT_EQ(LogRecords(), 1);
 }
 
@@ -129,8 +112,8 @@ TEST_F(PrintSpoolFileTest, DefaultPortWithoutMenuThenRedoAsks) {
   // No printer menu at first; the finish menu: Redo; the printer menu: LPT3; Finish.
   KitTestConsole& con = UseKitTestConsole("<Down><Enter><Up><Enter><Enter>");
   PrintSpoolFile(spool_, {false, "1"}, "Printed Above Reprint");
-  EXPECT_EQ(ReadAll(lpt1), std::string("\r\n") + kSpool);
-  EXPECT_EQ(ReadAll(lpt3), std::string("\r\n") + kSpool);
+  EXPECT_EQ(ReadBytes(lpt1), std::string("\r\n") + kSpool);
+  EXPECT_EQ(ReadBytes(lpt3), std::string("\r\n") + kSpool);
   EXPECT_EQ(LogRecords(), 2);
   // The first key was asked for by the finish menu, not by a printer menu.
   EXPECT_EQ(KitTestConsole::TextIn(con.screens_at_wait[0], 21, 31, 19), "Finish This Print  ");
@@ -141,7 +124,7 @@ TEST_F(PrintSpoolFileTest, DefaultPortOutsideOneToThreeShowsTheMenu) {
   ::setenv("LPT1", lpt1.c_str(), 1);
   UseKitTestConsole("<Enter><Enter>");
   PrintSpoolFile(spool_, {false, "0"}, "Printed Above Reprint");
-  EXPECT_EQ(ReadAll(lpt1), std::string("\r\n") + kSpool);
+  EXPECT_EQ(ReadBytes(lpt1), std::string("\r\n") + kSpool);
 }
 
 TEST_F(PrintSpoolFileTest, EscInThePrinterMenuPrintsAndLogsNothing) {
@@ -160,7 +143,7 @@ TEST_F(PrintSpoolFileTest, EmptySpoolSendsOnlyTheProbeAndStillLogs) {
   ::setenv("LPT1", lpt1.c_str(), 1);
   UseKitTestConsole("<Enter><Enter>");
   PrintSpoolFile(spool_, {true, "1"}, "Printed Above Reprint");
-  EXPECT_EQ(ReadAll(lpt1), "\r\n");
+  EXPECT_EQ(ReadBytes(lpt1), "\r\n");
   EXPECT_EQ(LogRecords(), 1);
 }
 
@@ -179,7 +162,7 @@ TEST(PrintCentredLineTest, CentresOnTheEightyColumnPage) {
     int column;
   } cases[] = {{0, 41}, {1, 40}, {5, 38}, {7, 38}, {9, 36}, {30, 26}, {22, 30}, {80, 1}};
   for (const Case& c : cases) {
-    EXPECT_EQ(PrintCentredColumn(c.length), c.column) << c.length;
+    EXPECT_EQ(CentreColumn(c.length), c.column) << c.length;
     const std::string text(c.length, 'x');
     std::string channel = "before\r\n";
     PrintCentredLine(channel, text);

@@ -1,9 +1,10 @@
 #include "frame/startup.h"
 
-#include <array>
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
+#include "frame/edit_field.h"
 #include "frame/numeric.h"
 #include "frame/program_rules.h"
 #include "frame/run_error_handler.h"
@@ -12,13 +13,11 @@
 #include "platform/env.h"
 #include "platform/run_error.h"
 #include "platform/shared_file.h"
+#include "records/menu_con.h"
+#include "records/record_file.h"
 
 namespace frame {
 namespace {
-
-constexpr size_t kMenuConLength = 98;
-constexpr size_t kDataDirectoryOffset = 30;
-constexpr size_t kDataDirectoryWidth = 60;
 
 std::string Field(std::string_view line, size_t from, size_t width) {
   // `from` counts from 1; a field beyond the end of a shorter line is empty.
@@ -64,11 +63,7 @@ std::string CommandTail(int argc, char** argv) {
 std::string NormaliseLaunchLine(std::string_view tail) {
   size_t first = 0;
   while (first < tail.size() && tail[first] == ' ') ++first;
-  std::string line(tail.substr(first));
-  for (char& c : line) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return line;
+  return UpperCase(tail.substr(first));
 }
 
 LaunchCheck ParseLaunchLine(const ProgramRules& rules, std::string_view line, LaunchLine* out) {
@@ -126,17 +121,8 @@ void RefuseWithoutLauncher(const ProgramRules& rules) {
 
 std::string ReadDataDirectory(std::string_view menu_con_record) {
   platform::SharedFile file;
-  for (;;) {
-    const int error =
-        platform::SharedFile::TryOpen("menu.con", platform::Access::kRead, platform::Deny::kWrite,
-                                      platform::Disposition::kOpenExisting, &file);
-    if (error == 0) break;
-    if (error == platform::kErrNotFound || error == platform::kErrPathNotFound) {
-      RefuseStart("The company list MENU.CON was not found", "in this terminal's directory");
-    }
-    if (platform::RaiseRunError(error) == platform::RunErrorAction::kSkip) {
-      RefuseStart("The company list MENU.CON could not be read", "");
-    }
+  if (!records::OpenIfExists("menu.con", platform::Access::kRead, platform::Deny::kWrite, &file)) {
+    RefuseStart("The company list MENU.CON was not found", "in this terminal's directory");
   }
 
   const int64_t record = NumericValueRounded(menu_con_record);
@@ -145,22 +131,16 @@ std::string ReadDataDirectory(std::string_view menu_con_record) {
     RefuseStart("The company number of the launch line is not valid", "");
   }
   const std::string company = "Company " + std::to_string(record);
-  const uint64_t records = file.Size() / kMenuConLength;
-  if (static_cast<uint64_t>(record) > records) {
+  records::MenuConRecord entry;
+  // The record number is one character of the launch line: at most 9.
+  if (!records::ReadRecord(file, static_cast<int32_t>(record), &entry)) {
     RefuseStart(company + " is not set up in MENU.CON", "");
   }
-  std::array<uint8_t, kMenuConLength> bytes{};
-  file.ReadAt(static_cast<uint64_t>(record - 1) * kMenuConLength, bytes);
   file.Close();
 
-  std::string dir(reinterpret_cast<const char*>(bytes.data()) + kDataDirectoryOffset,
-                  kDataDirectoryWidth);
-  while (!dir.empty() && dir.back() == ' ') dir.pop_back();
-  bool plain = true;
-  for (char& c : dir) {
-    if (c == '\\') c = '/';
-    if (static_cast<unsigned char>(c) < 0x20) plain = false;
-  }
+  const std::string dir = entry.DataDirectory();
+  const bool plain = std::none_of(dir.begin(), dir.end(),
+                                  [](char c) { return static_cast<unsigned char>(c) < 0x20; });
   if (dir.empty()) RefuseStart(company + " has no data directory in MENU.CON", "");
   if (!plain || !platform::TheEnv().files->IsDirectory(dir)) {
     // The path is shown through the screen's glyph table, so any byte is safe to show.

@@ -16,6 +16,7 @@
 #include "frame/run_error_handler.h"
 #include "platform/console_headless.h"
 #include "platform/files.h"
+#include "platform/testing.h"
 
 namespace frame {
 namespace {
@@ -197,22 +198,16 @@ namespace {
 class ReadDataDirectoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/toka-frame-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    root_ = pattern;
-    ASSERT_EQ(::mkdir((root_ + "/data").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(root_.File("data").c_str(), 0755), 0);
     old_dir_ = std::filesystem::current_path();
-    std::filesystem::current_path(root_);
+    std::filesystem::current_path(root_.path());
     platform::SetConsoleForTest(platform::MakeScriptConsole(""));  // any key wait ends
     TheSession() = Session{};
     InstallHandleRunError(HandlerKind::kReference);
   }
-  void TearDown() override {
-    std::filesystem::current_path(old_dir_);
-    std::filesystem::remove_all(root_);
-  }
+  void TearDown() override { std::filesystem::current_path(old_dir_); }
   void WriteMenuCon(const std::string& bytes) {
-    std::ofstream(root_ + "/menu.con", std::ios::binary) << bytes;
+    std::ofstream(root_.File("menu.con"), std::ios::binary) << bytes;
   }
   static std::string Record(std::string_view dir) {
     std::string r = "Demo Hire";
@@ -222,7 +217,7 @@ class ReadDataDirectoryTest : public ::testing::Test {
     r.resize(98, '\0');
     return r;
   }
-  std::string root_;
+  platform::testing::TempDir root_;
   std::filesystem::path old_dir_;
 };
 
@@ -230,7 +225,7 @@ TEST_F(ReadDataDirectoryTest, TrailingBlanksGoAndBackslashesReadAsSlashes) {
   // Company 3 fills the 60-character field to its last character.
   const std::string full = "data/" + std::string(54, 'x') + "/";
   ASSERT_EQ(full.size(), 60u);
-  ASSERT_EQ(::mkdir((root_ + "/" + full).c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir(root_.File(full).c_str(), 0755), 0);
   WriteMenuCon(Record("/nowhere/") + Record("data\\") + Record(full));
   EXPECT_EQ(ReadDataDirectory("2"), "data/");
   EXPECT_EQ(ReadDataDirectory("3"), full);

@@ -1,22 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "platform/console_headless.h"
 #include "platform/cp437.h"
 #include "platform/run_error.h"
+#include "platform/testing.h"
 
 namespace platform {
 namespace {
-
-std::string ReadAll(const std::string& path) {
-  std::stringstream s;
-  s << std::ifstream(path).rdbuf();
-  return s.str();
-}
 
 int EndStatus(Console& c) {
   try {
@@ -61,21 +54,16 @@ TEST(HeadlessConsoleTest, IdleEndsOnlyATimedWait) {
 class ScriptFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/console_test_XXXXXX";
-    dir_ = ::mkdtemp(tmpl);
     ::unsetenv("TOKA_KEYS_CONTINUE");
     ::unsetenv("TOKA_SCREEN_ATTRS");
   }
-  void TearDown() override {
-    ::unsetenv("TOKA_KEYS_CONTINUE");
-    std::filesystem::remove_all(dir_);
-  }
+  void TearDown() override { ::unsetenv("TOKA_KEYS_CONTINUE"); }
   std::string Script(const std::string& text) {
-    std::string path = dir_ + "/keys";
+    std::string path = dir_.File("keys");
     std::ofstream(path) << text;
     return path;
   }
-  std::string dir_;
+  testing::TempDir dir_;
 };
 
 TEST_F(ScriptFileTest, StartedProgramReadsOnAndCallerContinuesAfterIt) {
@@ -105,7 +93,7 @@ TEST_F(ScriptFileTest, ANewRunStartsTheScriptAgain) {
 }
 
 TEST_F(ScriptFileTest, SnapAndEndWriteTheScreen) {
-  std::string screen = dir_ + "/screen";
+  std::string screen = dir_.File("screen");
   ::setenv("TOKA_SCREEN_ATTRS", "1", 1);
   {
     auto c = MakeHeadlessConsole(Script("<Snap>x"), screen);
@@ -126,7 +114,7 @@ TEST_F(ScriptFileTest, SnapAndEndWriteTheScreen) {
   }
   snap += "----\n";
   // <Snap>, then the end of the program; the destructor adds no third copy.
-  EXPECT_EQ(ReadAll(screen), snap + snap);
+  EXPECT_EQ(testing::ReadBytes(screen), snap + snap);
 }
 
 TEST(ConsoleTest, PrintClipsAtColumn80WithoutScrolling) {

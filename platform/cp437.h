@@ -12,6 +12,8 @@ namespace platform {
 char32_t Cp437ToUnicode(uint8_t byte);
 // UTF-8 encoding of the glyph of one byte.
 std::string Cp437ToUtf8(uint8_t byte);
+// UTF-8 encoding of one Unicode code point.
+std::string Utf8(char32_t cp);
 // The code page 437 byte for a Unicode code point, or '?' when there is none.
 uint8_t UnicodeToCp437(char32_t cp);
 

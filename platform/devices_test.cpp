@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "platform/printers.h"
 #include "platform/programs.h"
 #include "platform/run_error.h"
+#include "platform/testing.h"
 
 namespace platform {
 namespace {
@@ -15,15 +14,12 @@ namespace {
 class PrintersTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/printers_test_XXXXXX";
-    dir_ = ::mkdtemp(tmpl);
     for (const char* name : {"LPT1", "LPT2", "LPT3"}) ::unsetenv(name);
   }
   void TearDown() override {
     for (const char* name : {"LPT1", "LPT2", "LPT3", "TOKA_PRINTER_TIMEOUT_MS"}) {
       ::unsetenv(name);
     }
-    std::filesystem::remove_all(dir_);
   }
   // Prints one job on `port`; the first error of open, write or close.
   int Job(int port, std::string_view text) {
@@ -33,29 +29,24 @@ class PrintersTest : public ::testing::Test {
     int close_err = p->Close();
     return err != 0 ? err : close_err;
   }
-  std::string ReadAll(const std::string& path) {
-    std::stringstream s;
-    s << std::ifstream(path).rdbuf();
-    return s.str();
-  }
-  std::string dir_;
+  testing::TempDir dir_;
   std::unique_ptr<Printers> printers_ = MakeEnvPrinters();
 };
 
 TEST_F(PrintersTest, FileMappingAppendsEachJob) {
-  std::string out = dir_ + "/lpt1.txt";
+  std::string out = dir_.File("lpt1.txt");
   ::setenv("LPT1", out.c_str(), 1);
   EXPECT_EQ(Job(1, "first\r\n"), 0);
   EXPECT_EQ(Job(1, "second\f"), 0);
-  EXPECT_EQ(ReadAll(out), "first\r\nsecond\f");
+  EXPECT_EQ(testing::ReadBytes(out), "first\r\nsecond\f");
 }
 
 TEST_F(PrintersTest, CommandMappingPipesTheJob) {
-  std::string out = dir_ + "/piped.txt";
+  std::string out = dir_.File("piped.txt");
   std::string mapping = "|cat > " + out;
   ::setenv("LPT2", mapping.c_str(), 1);
   EXPECT_EQ(Job(2, "job"), 0);
-  EXPECT_EQ(ReadAll(out), "job");
+  EXPECT_EQ(testing::ReadBytes(out), "job");
 }
 
 TEST_F(PrintersTest, FailedCommandIsADeviceFault) {
@@ -78,7 +69,7 @@ TEST_F(PrintersTest, StalledPrinterTimesOut) {
 
 TEST_F(PrintersTest, ProgramRunsByPathWithTheLaunchLineAsOneArgument) {
   // sh takes its one argument as a script to run: a name with blanks in it.
-  std::string script = dir_ + "/0001 2 x";
+  std::string script = dir_.File("0001 2 x");
   std::ofstream(script) << "exit 7\n";
   int status = -1;
   EXPECT_EQ(MakePosixPrograms()->Run("sh", script, &status), 0);

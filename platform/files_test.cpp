@@ -5,13 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "platform/programs.h"
 #include "platform/run_error.h"
+#include "platform/testing.h"
 
 namespace platform {
 namespace {
@@ -44,19 +42,8 @@ const char* const kSharing[9] = {
     "NNNNNNNNN",  // read/write, deny all
 };
 
-class TempDir {
- public:
-  TempDir() {
-    char tmpl[] = "/tmp/platform_test_XXXXXX";
-    path_ = ::mkdtemp(tmpl);
-  }
-  ~TempDir() { std::filesystem::remove_all(path_); }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
+using testing::ReadBytes;
+using testing::TempDir;
 
 int OpenRc(FileSystem& fs, const std::string& path, Mode m) {
   std::unique_ptr<File> f;
@@ -167,10 +154,9 @@ TEST(PosixFilesTest, StartedProgramDoesNotHoldTheCallersFiles) {
   int status = -1;
   ASSERT_EQ(MakePosixPrograms()->Run("sh", script, &status), 0);
   EXPECT_EQ(status, 0);
-  std::stringstream listing;
-  listing << std::ifstream(dir.File("fds.txt")).rdbuf();
-  EXPECT_NE(listing.str(), "");
-  EXPECT_EQ(listing.str().find("docket.idx"), std::string::npos) << listing.str();
+  const std::string listing = ReadBytes(dir.File("fds.txt"));
+  EXPECT_NE(listing, "");
+  EXPECT_EQ(listing.find("docket.idx"), std::string::npos) << listing;
 }
 
 TEST(PosixFilesTest, ErrorsMapToRunErrors) {

@@ -45,4 +45,16 @@ void InstallRunErrorHandler(RunErrorHandler handler);
 // program ends (throws ProgramEnd with status 1).
 RunErrorAction RaiseRunError(int error);
 
+// Runs `op`, which returns a run-error number (0 for success), until it succeeds or the
+// handler skips it: each failure is reported, and a retry runs `op` again exactly as it
+// was. True when it succeeded, false when it was skipped.
+template <typename Op>
+bool RunThroughHandler(Op op) {
+  for (;;) {
+    const int error = op();
+    if (error == 0) return true;
+    if (RaiseRunError(error) == RunErrorAction::kSkip) return false;
+  }
+}
+
 }  // namespace platform

@@ -6,23 +6,10 @@
 #include "platform/run_error.h"
 
 namespace platform {
-namespace {
-
-// Runs `op` until it succeeds or the handler skips it; true when it succeeded.
-template <typename Op>
-bool WithHandler(Op op) {
-  for (;;) {
-    int err = op();
-    if (err == 0) return true;
-    if (RaiseRunError(err) == RunErrorAction::kSkip) return false;
-  }
-}
-
-}  // namespace
 
 SharedFile SharedFile::Open(const std::string& path, Access access, Deny deny, Disposition disp) {
   SharedFile file;
-  WithHandler([&] { return TryOpen(path, access, deny, disp, &file); });
+  RunThroughHandler([&] { return TryOpen(path, access, deny, disp, &file); });
   return file;
 }
 
@@ -35,7 +22,7 @@ int SharedFile::TryOpen(const std::string& path, Access access, Deny deny, Dispo
 
 bool SharedFile::ReadAt(uint64_t offset, std::span<uint8_t> buf) {
   size_t got = 0;
-  bool done = WithHandler([&] {
+  bool done = RunThroughHandler([&] {
     if (!file_) return kErrBadFileNumber;
     return file_->ReadAt(offset, buf, &got);
   });
@@ -45,21 +32,21 @@ bool SharedFile::ReadAt(uint64_t offset, std::span<uint8_t> buf) {
 }
 
 void SharedFile::WriteAt(uint64_t offset, std::span<const uint8_t> data) {
-  WithHandler([&] { return file_ ? file_->WriteAt(offset, data) : kErrBadFileNumber; });
+  RunThroughHandler([&] { return file_ ? file_->WriteAt(offset, data) : kErrBadFileNumber; });
 }
 
 uint64_t SharedFile::Size() {
   uint64_t size = 0;
-  if (!WithHandler([&] { return file_ ? file_->Size(&size) : kErrBadFileNumber; })) return 0;
+  if (!RunThroughHandler([&] { return file_ ? file_->Size(&size) : kErrBadFileNumber; })) return 0;
   return size;
 }
 
 void SharedFile::Truncate(uint64_t size) {
-  WithHandler([&] { return file_ ? file_->Truncate(size) : kErrBadFileNumber; });
+  RunThroughHandler([&] { return file_ ? file_->Truncate(size) : kErrBadFileNumber; });
 }
 
 void SharedFile::Sync() {
-  WithHandler([&] { return file_ ? file_->Sync() : kErrBadFileNumber; });
+  RunThroughHandler([&] { return file_ ? file_->Sync() : kErrBadFileNumber; });
 }
 
 std::vector<SharedFile> OpenGroup(const std::vector<OpenRequest>& requests) {
@@ -68,7 +55,7 @@ std::vector<SharedFile> OpenGroup(const std::vector<OpenRequest>& requests) {
     bool busy = false;
     for (size_t i = 0; i < requests.size() && !busy; ++i) {
       const OpenRequest& s = requests[i];
-      WithHandler([&] {
+      RunThroughHandler([&] {
         int err = SharedFile::TryOpen(s.path, s.access, s.deny, s.disp, &group[i]);
         if (err == kErrBusy) {
           busy = true;
@@ -86,7 +73,7 @@ std::vector<SharedFile> OpenGroup(const std::vector<OpenRequest>& requests) {
 }
 
 void RemoveFile(const std::string& path) {
-  WithHandler([&] {
+  RunThroughHandler([&] {
     int err = TheEnv().files->Remove(path);
     return (err == kErrNotFound || err == kErrPathNotFound) ? 0 : err;
   });

@@ -43,10 +43,6 @@ inline Markers ConflictsOf(Access a, Deny d) {
   return m;
 }
 
-}  // namespace platform::sharing
-
-namespace platform::sharing {
-
 // A name that no DOS file could carry: empty, or holding a control character or a
 // wildcard.
 inline bool BadName(const std::string& path) {

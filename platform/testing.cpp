@@ -1,5 +1,12 @@
 #include "platform/testing.h"
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
 #include "platform/console_headless.h"
 #include "platform/env.h"
 #include "platform/run_error.h"
@@ -40,20 +47,11 @@ class FakePort final : public PrinterPort {
  public:
   explicit FakePort(std::shared_ptr<FakePrinters::PortState> state) : state_(std::move(state)) {}
   int Write(std::string_view bytes) override {
-    if (state_->write_times > 0) {
-      --state_->write_times;
-      return state_->write_error;
-    }
+    if (int err = state_->write.Take()) return err;
     state_->printed += bytes;
     return 0;
   }
-  int Close() override {
-    if (state_->close_times > 0) {
-      --state_->close_times;
-      return state_->close_error;
-    }
-    return 0;
-  }
+  int Close() override { return state_->close.Take(); }
 
  private:
   std::shared_ptr<FakePrinters::PortState> state_;
@@ -105,26 +103,18 @@ std::string FakePrinters::Printed(int port) const {
   return it == ports_.end() ? std::string() : it->second->printed;
 }
 
-void FakePrinters::FailOpens(int port, int error, int times) {
-  State(port)->open_error = error;
-  State(port)->open_times = times;
-}
+void FakePrinters::FailOpens(int port, int error, int times) { State(port)->open = {error, times}; }
 void FakePrinters::FailWrites(int port, int error, int times) {
-  State(port)->write_error = error;
-  State(port)->write_times = times;
+  State(port)->write = {error, times};
 }
 void FakePrinters::FailCloses(int port, int error, int times) {
-  State(port)->close_error = error;
-  State(port)->close_times = times;
+  State(port)->close = {error, times};
 }
 
 int FakePrinters::Open(int port, std::unique_ptr<PrinterPort>* out) {
   out->reset();
   auto& s = State(port);
-  if (s->open_times > 0) {
-    --s->open_times;
-    return s->open_error;
-  }
+  if (int err = s->open.Take()) return err;
   if (!s->mapped) return kErrNoPrinter;
   *out = std::make_unique<FakePort>(s);
   return 0;
@@ -180,6 +170,26 @@ std::string TestEnv::ReadFile(const std::string& path) {
   f->ReadAt(0, std::span(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size()), &n);
   bytes.resize(n);
   return bytes;
+}
+
+TempDir::TempDir() {
+  std::string pattern = "/tmp/toka-test-XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no scratch directory");
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+}
+
+std::string TempDir::File(std::string_view name) const { return path_ + "/" + std::string(name); }
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
 }
 
 }  // namespace platform::testing

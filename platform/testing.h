@@ -1,12 +1,14 @@
 // Test doubles of the platform services: a file system that fails chosen operations,
 // printers that keep what is printed and fail on demand, a recorder of started
-// programs, and TestEnv, which installs them all for one test.
+// programs, and TestEnv, which installs them all for one test. Also a scratch directory
+// and a whole-file read for the tests that use the real file system.
 #pragma once
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/clock.h"
@@ -73,12 +75,20 @@ class FakePrinters final : public Printers {
   int Open(int port, std::unique_ptr<PrinterPort>* out) override;
 
   // Internal.
+  struct Failures {
+    int error = 0;
+    int times = 0;
+    // The error to give now (counting it down), or 0.
+    int Take() {
+      if (times <= 0) return 0;
+      --times;
+      return error;
+    }
+  };
   struct PortState {
     bool mapped = false;
     std::string printed;
-    int open_error = 0, open_times = 0;
-    int write_error = 0, write_times = 0;
-    int close_error = 0, close_times = 0;
+    Failures open, write, close;
   };
 
  private:
@@ -132,5 +142,26 @@ class TestEnv {
   std::unique_ptr<Clock> clock_;
   bool console_replaced_ = false;
 };
+
+// A fresh directory under /tmp for one test, removed with everything in it when the
+// object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  // The directory (absolute, no trailing '/').
+  const std::string& path() const { return path_; }
+  // A file in it: path() + "/" + name.
+  std::string File(std::string_view name) const;
+
+ private:
+  std::string path_;
+};
+
+// Every byte of a file of the real file system; "" when it cannot be read.
+std::string ReadBytes(const std::string& path);
 
 }  // namespace platform::testing

@@ -7,25 +7,19 @@
 #include <cstdint>
 #include <string>
 
+#include "records/address_block.h"
+
 namespace records {
 
 inline constexpr char kCustomerDat[] = "customer.dat";
 inline constexpr char kCustomerIdx[] = "customer.idx";
 inline constexpr char kCustomerSin[] = "customer.sin";
 
-struct CustomerRecord {
+struct CustomerRecord : AddressBlock {
   static constexpr size_t kLength = 225;
 
-  std::string name;           // 0, 30
-  std::string street;         // 30, 30
-  std::string suburb;         // 60, 30
-  std::string state;          // 90, 8
-  std::string postcode;       // 98, 8
-  std::string phone;          // 106, 18
-  std::string fax;            // 124, 18
-  std::string personal_name;  // 142, 20
-  std::string notes;          // 162, 30
-  std::string notes_2;        // 192, 30
+  // 0-221: name, street, suburb, state, postcode, phone, fax, personal_name, notes,
+  // notes_2 (address_block.h).
   int16_t discount_rate = 0;  // 222: 1/10000 of an amount taken off discountable lines
   char account_flag = ' ';    // 224: 'N' = no credit account; anything else = account
 

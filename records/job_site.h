@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "records/address_block.h"
+
 namespace records {
 
 inline constexpr char kJobLetterFile[] = "sitenr.jo1";
@@ -15,19 +17,11 @@ inline constexpr char kJobIndexFile[] = "sitenr.jo2";
 inline constexpr char kJobSiteFile[] = "sitenr.jo3";
 
 // 225 bytes: the CustomerRecord layout, holding a job site's details (upper case).
-struct JobSiteRecord {
+struct JobSiteRecord : AddressBlock {
   static constexpr size_t kLength = 225;
 
-  std::string name;           // 0, 30: company name at the site
-  std::string street;         // 30, 30
-  std::string suburb;         // 60, 30
-  std::string state;          // 90, 8
-  std::string postcode;       // 98, 8
-  std::string phone;          // 106, 18
-  std::string fax;            // 124, 18
-  std::string personal_name;  // 142, 20: contact at the site
-  std::string notes;          // 162, 30
-  std::string notes_2;        // 192, 30: carried over on a rewrite
+  // 0-221 (address_block.h): name is the company name at the site, personal_name the
+  // contact there; notes_2 is never entered, only carried over on a rewrite.
   // 222-224: not used for job sites, content undefined; kept in `raw`.
 
   std::array<uint8_t, kLength> raw{};  // as last read; see MenuConRecord

@@ -21,6 +21,10 @@ namespace {
 
 using test::Bytes;
 
+// The dates the layouts below store, as 32-bit yyyymmdd values written out by hand.
+constexpr std::initializer_list<uint8_t> k20240315 = {0xBB, 0xD7, 0x34, 0x01};
+constexpr std::initializer_list<uint8_t> k20241231 = {0x4F, 0xDB, 0x34, 0x01};
+
 // `rec` encodes to exactly the hand-made bytes, and the bytes decode to a record that
 // encodes to the same bytes again.
 template <class R>
@@ -242,12 +246,12 @@ TEST(Layout, DocketLineRecord) {
       .Raw(75, {0x03, 0, 0, 0})
       .Text(79, "D")
       .Raw(80, {0x40, 0xE2, 0x01, 0x00})
-      .Raw(84, {0xBB, 0xD7, 0x34, 0x01})
-      .Raw(88, {0x4F, 0xDB, 0x34, 0x01})
+      .Raw(84, k20240315)
+      .Raw(88, k20241231)
       .Raw(92, {0x06, 0x04})
       .Raw(94, {0x07, 0, 0, 0})
-      .Raw(98, {0x4F, 0xDB, 0x34, 0x01})
-      .Raw(102, {0x4F, 0xDB, 0x34, 0x01})
+      .Raw(98, k20241231)
+      .Raw(102, k20241231)
       .Raw(106, {0x6D, 0x06})
       .Text(108, "     12")
       .Raw(115, {0x07, 0x00})
@@ -290,7 +294,7 @@ TEST(Layout, InvoiceLineRecord) {
   b.Text(0, "   1001")
       .Text(7, "D")
       .Text(8, "    251")
-      .Raw(15, {0xBB, 0xD7, 0x34, 0x01})
+      .Raw(15, k20240315)
       .Text(19, "ACME      ")
       .Text(29, "J100      ")
       .Text(39, "DRILL1    ")
@@ -300,7 +304,7 @@ TEST(Layout, InvoiceLineRecord) {
       .Raw(77, {0x03, 0, 0, 0})
       .Text(81, " ")
       .Raw(82, {0x00, 0x00, 0x00, 0x00, 0x00, 0x4C, 0xCD, 0x40})
-      .Raw(92, {0xBB, 0xD7, 0x34, 0x01})
+      .Raw(92, k20240315)
       .Raw(96, {0x07, 0x00});  // paid_by, paid_flag, date_paid stay 0x00 until paid
   InvoiceLineRecord back = ExpectLayout(l, b);
   EXPECT_EQ(back.line_total_cents, 15000.0);
@@ -319,7 +323,7 @@ TEST(Layout, InvoiceTotalRecord) {
   Bytes b(61);
   b.Text(0, "   1001")
       .Text(7, "ACME      ")
-      .Raw(17, {0xBB, 0xD7, 0x34, 0x01})
+      .Raw(17, k20240315)
       .Raw(21, {0x00, 0x00, 0x00, 0x00, 0x00, 0x70, 0x87, 0xC0})
       .Raw(37, {0x00, 0x00, 0x00, 0x00, 0x00, 0x70, 0x87, 0xC0})
       .Raw(57, {0xFB, 0x00, 0x00, 0x00});
@@ -342,12 +346,12 @@ TEST(Layout, AccountTotalRecord) {
   b.Text(0, "ACME      ")
       .Text(10, "ACME PTY LTD                  ")
       .Raw(40, {0x00, 0x00, 0x00, 0x00, 0x00, 0xC0, 0x58, 0x40})
-      .Raw(48, {0xBB, 0xD7, 0x34, 0x01})
+      .Raw(48, k20240315)
       .Raw(52, {0x00, 0x00, 0x00, 0x00, 0x00, 0x88, 0xA3, 0xC0})
       .Raw(64, {0x00, 0x00, 0x00, 0x00, 0x87, 0xD6, 0x32, 0x41})
-      .Raw(72, {0x4F, 0xDB, 0x34, 0x01})
+      .Raw(72, k20241231)
       .Raw(76, {0x00, 0x00, 0x00, 0x00, 0x00, 0xD5, 0xCB, 0x40})
-      .Raw(84, {0x4F, 0xDB, 0x34, 0x01})
+      .Raw(84, k20241231)
       .Raw(88, {0x00, 0x00, 0x00, 0x00, 0x00, 0xD5, 0xCB, 0x40});
   AccountTotalRecord back = ExpectLayout(a, b);
   EXPECT_EQ(back.days30_cents, 1234567.0);
@@ -364,13 +368,13 @@ TEST(Layout, DepositRecord) {
   d.claimed_cents = 2500;
   d.date_claimed = 20241231;
   Bytes b(63);
-  b.Raw(0, {0xBB, 0xD7, 0x34, 0x01})
+  b.Raw(0, k20240315)
       .Text(4, "    251")
       .Text(11, "ACME      ")
       .Text(21, "ACME PTY LTD                  ")
       .Raw(51, {0x88, 0x13, 0x00, 0x00})
       .Raw(55, {0xC4, 0x09, 0x00, 0x00})
-      .Raw(59, {0x4F, 0xDB, 0x34, 0x01});
+      .Raw(59, k20241231);
   ExpectLayout(d, b);
 }
 
@@ -387,15 +391,22 @@ TEST(Layout, CategoryRecord) {
   ExpectLayout(c, b);
 }
 
+// The record read from `read`, changed by `change`, encoded again.
+template <class R, class Change>
+std::vector<uint8_t> Rewritten(const Bytes& read, Change change) {
+  R rec = R::Decode(read.data());
+  change(rec);
+  std::vector<uint8_t> out(R::kLength);
+  rec.EncodeTo(out.data());
+  return out;
+}
+
 // Reserved and unassigned bytes written by another program survive a rewrite.
 TEST(Layout, ReservedBytesAreKeptOnRewrite) {
   Bytes p(198);
   p.Text(0, "DRILL1    ").Raw(116, {0xAB, 0xCD});
   for (size_t i = 173; i < 198; ++i) p.Raw(i, {static_cast<uint8_t>(i)});
-  ProductRecord product = ProductRecord::Decode(p.data());
-  product.stock_available = 9;
-  std::vector<uint8_t> out(198);
-  product.EncodeTo(out.data());
+  const auto out = Rewritten<ProductRecord>(p, [](ProductRecord& r) { r.stock_available = 9; });
   EXPECT_EQ(out[116], 0xAB);
   EXPECT_EQ(out[117], 0xCD);
   for (size_t i = 173; i < 198; ++i) EXPECT_EQ(out[i], static_cast<uint8_t>(i));
@@ -403,19 +414,14 @@ TEST(Layout, ReservedBytesAreKeptOnRewrite) {
 
   Bytes m(98);
   m.Raw(90, {1, 2, 3, 4, 5, 6, 7, 8});
-  MenuConRecord menu = MenuConRecord::Decode(m.data());
-  menu.business_name = "NEW NAME";
-  std::vector<uint8_t> mout(98);
-  menu.EncodeTo(mout.data());
+  const auto mout =
+      Rewritten<MenuConRecord>(m, [](MenuConRecord& r) { r.business_name = "NEW NAME"; });
   EXPECT_EQ(std::vector<uint8_t>(mout.begin() + 90, mout.end()),
             (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}));
 
   Bytes s(225);
   s.Raw(222, {0x11, 0x22, 0x33});
-  JobSiteRecord site = JobSiteRecord::Decode(s.data());
-  site.name = "NEW SITE";
-  std::vector<uint8_t> sout(225);
-  site.EncodeTo(sout.data());
+  const auto sout = Rewritten<JobSiteRecord>(s, [](JobSiteRecord& r) { r.name = "NEW SITE"; });
   EXPECT_EQ(sout[222], 0x11);
   EXPECT_EQ(sout[224], 0x33);
 }

@@ -127,20 +127,13 @@ int32_t CountLiveIndexEntries(SharedFile& index, size_t record_length) {
 }
 
 int32_t ScanCodeIndex(SharedFile& index, std::string_view code, int32_t* record_no) {
-  const size_t len = CodeIndexRecord::kLength;
-  const int32_t count = CountRecords(index, len);
-  const int32_t per_block = static_cast<int32_t>(kScanBlockBytes / len);
-  std::vector<uint8_t> block;
-  for (int32_t entry = 1; entry <= count;) {
-    const int32_t n = std::min(per_block, count - entry + 1);
-    block.resize(static_cast<size_t>(n) * len);
-    index.ReadAt(static_cast<uint64_t>(entry - 1) * len, block);
-    for (int32_t i = 0; i < n; ++i, ++entry) {
-      const uint8_t* rec = block.data() + static_cast<size_t>(i) * len;
-      if (KeyOf(rec) == code) {
-        *record_no = GetInt32(rec + 10);
-        return entry;
-      }
+  RecordScan<CodeIndexRecord> scan(index, RecordScan<CodeIndexRecord>::Direction::kForward);
+  CodeIndexRecord entry;
+  int32_t n = 0;
+  while (scan.Next(&entry, &n)) {
+    if (entry.code == code) {
+      *record_no = entry.record_no;
+      return n;
     }
   }
   *record_no = 0;

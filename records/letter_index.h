@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "platform/shared_file.h"
+#include "records/customer.h"
+#include "records/job_site.h"
+#include "records/product.h"
 
 namespace records {
 
@@ -17,9 +20,9 @@ struct KeyedFiles {
   const char* index;
   const char* data;
 };
-inline constexpr KeyedFiles kCustomerFiles{"customer.sin", "customer.idx", "customer.dat"};
-inline constexpr KeyedFiles kProductFiles{"products.sin", "products.idx", "products.dat"};
-inline constexpr KeyedFiles kJobFiles{"sitenr.jo1", "sitenr.jo2", "sitenr.jo3"};
+inline constexpr KeyedFiles kCustomerFiles{kCustomerSin, kCustomerIdx, kCustomerDat};
+inline constexpr KeyedFiles kProductFiles{kProductsSin, kProductsIdx, kProductsDat};
+inline constexpr KeyedFiles kJobFiles{kJobLetterFile, kJobIndexFile, kJobSiteFile};
 
 struct LetterIndexHit {
   int32_t record_no = 0;             // record number in the data file; 0 = not found

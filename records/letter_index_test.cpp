@@ -13,18 +13,9 @@
 namespace records {
 namespace {
 
-const std::string kDir = "data/";
+using test::Image;
 
-template <class R>
-std::string Image(const std::vector<R>& recs) {
-  std::string out;
-  for (const R& r : recs) {
-    uint8_t buf[R::kLength];
-    r.EncodeTo(buf);
-    out.append(reinterpret_cast<const char*>(buf), R::kLength);
-  }
-  return out;
-}
+const std::string kDir = "data/";
 
 CodeIndexRecord Entry(std::string_view code, int32_t record_no) {
   CodeIndexRecord e;

@@ -8,8 +8,12 @@
 
 namespace records {
 
+inline constexpr char kMenuCon[] = "menu.con";
+
 struct MenuConRecord {
   static constexpr size_t kLength = 98;
+  // Longest data directory the record holds.
+  static constexpr size_t kDataDirectoryWidth = 60;
 
   std::string business_name;   // 0, 30 text
   std::string data_directory;  // 30, 60 text; the path ends in a backslash

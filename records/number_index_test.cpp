@@ -1,11 +1,6 @@
 #include "records/number_index.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
 
 #include "platform/testing.h"
 #include "records/docket_line.h"
@@ -29,16 +24,14 @@ std::vector<platform::SharedFile> TakeDocketFiles(const std::string& dir) {
 }
 
 std::string IndexImage(std::initializer_list<std::pair<std::string, int32_t>> entries) {
-  std::string out;
+  std::vector<NumberIndexRecord> recs;
   for (const auto& [number, first] : entries) {
     NumberIndexRecord r;
     r.number = number;
     r.first_record = first;
-    uint8_t buf[NumberIndexRecord::kLength];
-    r.EncodeTo(buf);
-    out.append(reinterpret_cast<const char*>(buf), sizeof buf);
+    recs.push_back(r);
   }
-  return out;
+  return test::Image(recs);
 }
 
 TEST(AllocateNumber, EmptyIndexGivesOneAndFirstRecordFollowsTheLineFile) {
@@ -109,43 +102,29 @@ TEST(PeekNextNumber, ReadsWithoutWritingAndAMissingIndexIsEmpty) {
 
 // Two terminals accepting dockets at the same time on one data directory.
 TEST(AllocateNumber, TwoProcessesGetConsecutiveNumbersAndTheirOwnLines) {
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("records_alloc_" + std::to_string(getpid()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  const std::string data = dir.string() + "/";
+  const test::ScratchDir dir("records_alloc");
+  const std::string data = dir.prefix();
   constexpr int kEach = 200;
 
-  pid_t children[2];
-  for (int c = 0; c < 2; ++c) {
-    children[c] = fork();
-    ASSERT_GE(children[c], 0);
-    if (children[c] == 0) {
-      test::InstallTestHandler();
-      int bad = 0;
-      for (int i = 0; i < kEach; ++i) {
-        auto g = TakeDocketFiles(data);
-        auto got = AllocateNumber(g[0], g[1], DocketLineRecord::kLength);
-        if (!got) {
-          ++bad;
-          continue;
-        }
-        // A docket of one to three lines, each carrying the number and who wrote it.
-        std::vector<DocketLineRecord> lines(1 + (i + c) % 3);
-        for (DocketLineRecord& l : lines) {
-          l.doc_no = got->number;
-          l.sent_by = static_cast<int16_t>(c + 1);
-        }
-        if (AppendRecords(g[1], lines) != got->first_record) ++bad;
+  EXPECT_TRUE(test::RunTerminals(2, [&](int t) {
+    int bad = 0;
+    for (int i = 0; i < kEach; ++i) {
+      auto g = TakeDocketFiles(data);
+      auto got = AllocateNumber(g[0], g[1], DocketLineRecord::kLength);
+      if (!got) {
+        ++bad;
+        continue;
       }
-      _exit(bad == 0 && test::SeenErrors().empty() ? 0 : 1);
+      // A docket of one to three lines, each carrying the number and who wrote it.
+      std::vector<DocketLineRecord> lines(1 + (i + t) % 3);
+      for (DocketLineRecord& l : lines) {
+        l.doc_no = got->number;
+        l.sent_by = static_cast<int16_t>(t + 1);
+      }
+      if (AppendRecords(g[1], lines) != got->first_record) ++bad;
     }
-  }
-  for (pid_t child : children) {
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  }
+    return bad == 0;
+  }));
 
   test::InstallTestHandler();
   auto index = RecordFile<NumberIndexRecord>::Open(data + kDocketIdx, Access::kRead, Deny::kNone);
@@ -167,9 +146,6 @@ TEST(AllocateNumber, TwoProcessesGetConsecutiveNumbersAndTheirOwnLines) {
       ASSERT_EQ(all[r - 1].sent_by, writer) << "line " << r;
     }
   }
-  index.Close();
-  lines.Close();
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -8,6 +8,14 @@
 
 namespace records {
 
+bool ParseOwnerDetails(std::string_view text, OwnerDetailsFile* owner) {
+  const std::vector<std::string> lines = SplitLines(text);
+  for (size_t i = 0; i < OwnerDetailsFile::kLines && i < lines.size(); ++i) {
+    owner->lines[i] = lines[i];
+  }
+  return lines.size() >= OwnerDetailsFile::kLines;
+}
+
 OwnerDetailsFile ReadOwnerDetails(const std::string& data_dir) {
   OwnerDetailsFile owner;
   std::string text;
@@ -17,11 +25,7 @@ OwnerDetailsFile ReadOwnerDetails(const std::string& data_dir) {
     if (!f.is_open()) return owner;
     text = ReadWholeFile(f);
   }
-  const std::vector<std::string> lines = SplitLines(text);
-  for (size_t i = 0; i < OwnerDetailsFile::kLines && i < lines.size(); ++i) {
-    owner.lines[i] = lines[i];
-  }
-  if (lines.size() < OwnerDetailsFile::kLines) platform::RaiseRunError(kErrInputPastEnd);
+  if (!ParseOwnerDetails(text, &owner)) platform::RaiseRunError(kErrInputPastEnd);
   return owner;
 }
 

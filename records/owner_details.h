@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace records {
 
@@ -18,6 +19,10 @@ struct OwnerDetailsFile {
   const std::string& line(size_t n) const { return lines[n - 1]; }  // n from 1
   const std::string& trading_name() const { return line(1); }
 };
+
+// Takes the first 14 lines of a "toka.dat" text (ended by CR LF, CR or LF) into *owner;
+// lines the text lacks stay as they were. False when the text holds fewer than 14.
+bool ParseOwnerDetails(std::string_view text, OwnerDetailsFile* owner);
 
 // Reads data_dir + "toka.dat": opened for input denying writes, 14 lines (ended by CR
 // LF, CR or LF), closed. A missing file goes to the handler (53); fewer than 14 lines

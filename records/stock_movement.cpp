@@ -35,15 +35,31 @@ struct Opens {
 Opens OpensFor(StockOccasion occasion) {
   switch (occasion) {
     case StockOccasion::kDocketLineSaved:
-      return {false,        Access::kRead, Deny::kNone, Deny::kWrite, Access::kReadWrite,
-              Deny::kWrite, Deny::kNone};
+      return {.scans_index = false,
+              .index_access = Access::kRead,
+              .index_deny = Deny::kNone,
+              .dat_deny = Deny::kWrite,
+              .cat_index_access = Access::kReadWrite,
+              .cat_index_deny = Deny::kWrite,
+              .cat_dat_deny = Deny::kNone};
     case StockOccasion::kDocketAborted:
-      return {true,         Access::kReadWrite, Deny::kWrite, Deny::kWrite, Access::kReadWrite,
-              Deny::kWrite, Deny::kWrite};
+      return {.scans_index = true,
+              .index_access = Access::kReadWrite,
+              .index_deny = Deny::kWrite,
+              .dat_deny = Deny::kWrite,
+              .cat_index_access = Access::kReadWrite,
+              .cat_index_deny = Deny::kWrite,
+              .cat_dat_deny = Deny::kWrite};
     case StockOccasion::kGoodsReturned:
       break;
   }
-  return {true, Access::kRead, Deny::kNone, Deny::kWrite, Access::kRead, Deny::kNone, Deny::kNone};
+  return {.scans_index = true,
+          .index_access = Access::kRead,
+          .index_deny = Deny::kNone,
+          .dat_deny = Deny::kWrite,
+          .cat_index_access = Access::kRead,
+          .cat_index_deny = Deny::kNone,
+          .cat_dat_deny = Deny::kNone};
 }
 
 int32_t Add(int32_t a, int64_t b) { return static_cast<int32_t>(static_cast<int64_t>(a) + b); }

@@ -1,10 +1,6 @@
 #include "records/stock_movement.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <filesystem>
 
 #include "platform/testing.h"
 #include "records/code_index.h"
@@ -18,6 +14,7 @@ namespace {
 
 using platform::Access;
 using platform::Deny;
+using test::Encoded;
 
 ProductRecord Product(std::string_view code, char controlled, int16_t cat) {
   ProductRecord p;
@@ -73,10 +70,9 @@ std::vector<R> ReadAll(const std::string& path) {
   return out;
 }
 
-std::vector<uint8_t> Encoded(const ProductRecord& p) {
-  std::vector<uint8_t> b(ProductRecord::kLength);
-  p.EncodeTo(b.data());
-  return b;
+StockMovement Move(StockOccasion occasion, std::string_view code, int32_t quantity, char type,
+                   int32_t record_no, char line_stock_controlled) {
+  return {occasion, std::string(code), quantity, type, record_no, line_stock_controlled};
 }
 
 TEST(ApplyStockMovement, Occasions) {
@@ -90,86 +86,26 @@ TEST(ApplyStockMovement, Occasions) {
     int32_t stock, on_hire, hired;
     int32_t copy_record;  // the category copy that must be rewritten (0: none)
   } cases[] = {
-      {"saved hire line goes out",
-       {O::kDocketLineSaved, "DRILL1", 3, 'H', 2, 'Y'},
-       Res::kMoved,
-       2,
-       7,
-       5,
-       8,
-       2},
+      {"saved hire line goes out", Move(O::kDocketLineSaved, "DRILL1", 3, 'H', 2, 'Y'), Res::kMoved,
+       2, 7, 5, 8, 2},
       {"aborted sale line comes back, stock only",
-       {O::kDocketAborted, "DRILL1", 4, 'S', 0, 'Y'},
-       Res::kMoved,
-       2,
-       14,
-       2,
-       5,
-       2},
-      {"returned hire line",
-       {O::kGoodsReturned, "DRILL1", 2, 'H', 0, ' '},
-       Res::kMoved,
-       2,
-       12,
-       0,
-       3,
-       2},
-      {"stock may go below zero",
-       {O::kDocketLineSaved, "AAA", 15, 'S', 1, 'Y'},
-       Res::kMoved,
-       1,
-       -5,
-       2,
-       5,
-       1},
-      {"line copy not stock-controlled",
-       {O::kDocketLineSaved, "DRILL1", 3, 'H', 2, 'N'},
-       Res::kNotStockControlled,
-       0,
-       0,
-       0,
-       0,
-       0},
-      {"return tests the product record",
-       {O::kGoodsReturned, "NOSTOCK", 3, 'H', 0, 'Y'},
-       Res::kNotStockControlled,
-       0,
-       0,
-       0,
-       0,
-       0},
-      {"not in its category index",
-       {O::kGoodsReturned, "LOST", 1, 'S', 0, ' '},
-       Res::kMoved,
-       4,
-       11,
-       2,
-       5,
-       0},
-      {"category files missing",
-       {O::kDocketAborted, "NOCAT", 1, 'S', 0, 'Y'},
-       Res::kMoved,
-       5,
-       11,
-       2,
-       5,
-       0},
-      {"unknown code",
-       {O::kGoodsReturned, "NOSUCH", 1, 'S', 0, ' '},
-       Res::kNotFound,
-       0,
-       0,
-       0,
-       0,
-       0},
-      {"record no longer holds the code",
-       {O::kDocketLineSaved, "DRILL1", 3, 'H', 1, 'Y'},
-       Res::kNotFound,
-       0,
-       0,
-       0,
-       0,
-       0},
+       Move(O::kDocketAborted, "DRILL1", 4, 'S', 0, 'Y'), Res::kMoved, 2, 14, 2, 5, 2},
+      {"returned hire line", Move(O::kGoodsReturned, "DRILL1", 2, 'H', 0, ' '), Res::kMoved, 2, 12,
+       0, 3, 2},
+      {"stock may go below zero", Move(O::kDocketLineSaved, "AAA", 15, 'S', 1, 'Y'), Res::kMoved, 1,
+       -5, 2, 5, 1},
+      {"line copy not stock-controlled", Move(O::kDocketLineSaved, "DRILL1", 3, 'H', 2, 'N'),
+       Res::kNotStockControlled, 0, 0, 0, 0, 0},
+      {"return tests the product record", Move(O::kGoodsReturned, "NOSTOCK", 3, 'H', 0, 'Y'),
+       Res::kNotStockControlled, 0, 0, 0, 0, 0},
+      {"not in its category index", Move(O::kGoodsReturned, "LOST", 1, 'S', 0, ' '), Res::kMoved, 4,
+       11, 2, 5, 0},
+      {"category files missing", Move(O::kDocketAborted, "NOCAT", 1, 'S', 0, 'Y'), Res::kMoved, 5,
+       11, 2, 5, 0},
+      {"unknown code", Move(O::kGoodsReturned, "NOSUCH", 1, 'S', 0, ' '), Res::kNotFound, 0, 0, 0,
+       0, 0},
+      {"record no longer holds the code", Move(O::kDocketLineSaved, "DRILL1", 3, 'H', 1, 'Y'),
+       Res::kNotFound, 0, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
     platform::testing::TestEnv env;
@@ -209,50 +145,35 @@ TEST(ApplyStockMovement, Occasions) {
 
 // Two terminals moving the same product out and back at the same time lose nothing.
 TEST(ApplyStockMovement, TwoProcessesKeepTheCountsExact) {
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("records_stock_" + std::to_string(getpid()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  const std::string data = dir.string() + "/";
+  const test::ScratchDir dir("records_stock");
+  const std::string data = dir.prefix();
   test::InstallTestHandler();
   MakeProducts(data);
   constexpr int kEach = 200;
 
-  pid_t children[2];
-  for (int c = 0; c < 2; ++c) {
-    children[c] = fork();
-    ASSERT_GE(children[c], 0);
-    if (children[c] == 0) {
-      test::InstallTestHandler();
-      int bad = 0;
-      for (int i = 0; i < kEach; ++i) {
-        // Out 3 on a docket line, back 2 by a return or now and then an aborted docket
-        // (which holds every file against writes anyway).
-        if (ApplyStockMovement(data, {StockOccasion::kDocketLineSaved, "DRILL1", 3, 'H', 2, 'Y'}) !=
-            StockMoveResult::kMoved) {
-          ++bad;
-        }
-        const StockOccasion back =
-            i % 4 ? StockOccasion::kGoodsReturned : StockOccasion::kDocketAborted;
-        if (ApplyStockMovement(data, {back, "DRILL1", 2, 'H', 0, 'Y'}) != StockMoveResult::kMoved) {
-          ++bad;
-        }
+  EXPECT_TRUE(test::RunTerminals(2, [&](int) {
+    int bad = 0;
+    for (int i = 0; i < kEach; ++i) {
+      // Out 3 on a docket line, back 2 by a return or now and then an aborted docket
+      // (which holds every file against writes anyway).
+      if (ApplyStockMovement(data, {StockOccasion::kDocketLineSaved, "DRILL1", 3, 'H', 2, 'Y'}) !=
+          StockMoveResult::kMoved) {
+        ++bad;
       }
-      _exit(bad == 0 && test::SeenErrors().empty() ? 0 : 1);
+      const StockOccasion back =
+          i % 4 ? StockOccasion::kGoodsReturned : StockOccasion::kDocketAborted;
+      if (ApplyStockMovement(data, {back, "DRILL1", 2, 'H', 0, 'Y'}) != StockMoveResult::kMoved) {
+        ++bad;
+      }
     }
-  }
-  for (pid_t child : children) {
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  }
+    return bad == 0;
+  }));
   const auto main = ReadAll<ProductRecord>(data + kProductsDat);
   const auto copies = ReadAll<ProductRecord>(data + CategoryDataFile(3));
   EXPECT_EQ(main[1].stock_available, 10 - 2 * kEach);
   EXPECT_EQ(main[1].on_hire_qty, 2 + 2 * kEach);
   EXPECT_EQ(main[1].total_hired, 5 + 2 * kEach);
   EXPECT_EQ(Encoded(copies[1]), Encoded(main[1]));
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

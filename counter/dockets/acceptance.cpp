@@ -1,12 +1,11 @@
 #include "counter/dockets/acceptance.h"
 
-#include <algorithm>
 #include <array>
 #include <optional>
-#include <span>
 #include <string_view>
 #include <vector>
 
+#include "counter/dockets/docket.h"
 #include "counter/dockets/invoice.h"
 #include "frame/activity_log.h"
 #include "frame/date_arith.h"
@@ -25,7 +24,6 @@
 #include "records/printer_settings.h"
 #include "records/product.h"
 #include "records/record_file.h"
-#include "records/stock_movement.h"
 #include "records/text_file.h"
 
 namespace dockets {
@@ -36,16 +34,7 @@ using platform::Access;
 using platform::Deny;
 using platform::Disposition;
 
-constexpr std::string_view kWorkPrefix = "invoi.";
 constexpr std::string_view kSpoolPrefix = "inv.";
-
-std::vector<records::DocketWorkLine> ReadWorkLines(const std::string& path) {
-  auto file =
-      records::RecordFile<records::DocketWorkLine>::OpenIfExists(path, Access::kRead, Deny::kNone);
-  std::vector<records::DocketWorkLine> lines;
-  file.ReadBlock(1, file.Count(), &lines);
-  return lines;
-}
 
 // A settings file the documents cannot do without is missing: nothing has been written
 // and the docket stays in the work file; the program ends after a key.
@@ -75,11 +64,9 @@ PrintSettings ReadPrintSettings(const std::string& data_dir) {
     if (!records::OpenIfExists(data_dir + records::kTokaDat, Access::kRead, Deny::kWrite, &toka)) {
       StopForSettingsFile("Cannot Find File:- ", records::kTokaDat);
     }
-    const std::vector<std::string> lines = records::SplitLines(records::ReadWholeFile(toka));
-    if (lines.size() < records::OwnerDetailsFile::kLines) {
+    if (!records::ParseOwnerDetails(records::ReadWholeFile(toka), &owner)) {
       StopForSettingsFile("File Incomplete:- ", records::kTokaDat);
     }
-    std::copy_n(lines.begin(), owner.lines.size(), owner.lines.begin());
   }
   PrintSettings s;
   s.printer = records::ReadPrinterSettings();
@@ -119,12 +106,12 @@ DocketPrintLine PrintLineOf(const records::DocketWorkLine& w) {
 void AcceptDocket(const DocketDetails& details) {
   frame::Session& session = frame::TheSession();
   const std::string& dir = session.data_dir;
-  const std::string work_path = session.WorkFile(kWorkPrefix);
+  const std::string work_path = session.WorkFile(kWorkFilePrefix);
   const std::string spool_path = session.WorkFile(kSpoolPrefix);
   const int16_t user_no = session.launch.user_no;
 
   // Everything read from outside the files written below comes first.
-  const std::vector<records::DocketWorkLine> work = ReadWorkLines(work_path);
+  const std::vector<records::DocketWorkLine> work = ReadWorkFile(work_path);
   bool has_hire = false;
   bool has_sale = false;
   for (const records::DocketWorkLine& w : work) {
@@ -200,10 +187,8 @@ void AcceptDocket(const DocketDetails& details) {
       lines.push_back(d);
     }
     for (size_t i : {size_t{1}, size_t{2}}) {
-      records::RecordFile<records::DocketLineRecord> ledger(std::move(group[i]));
-      ledger.AppendAll(lines);
-      ledger.file().Sync();
-      group[i] = std::move(ledger.file());
+      records::AppendRecords(group[i], lines);
+      group[i].Sync();
     }
     group[0].Sync();
   }
@@ -269,11 +254,7 @@ void AcceptDocket(const DocketDetails& details) {
 
   platform::RemoveFile(work_path);
   if (!spool.empty()) {
-    {
-      platform::SharedFile out = platform::SharedFile::Open(spool_path, Access::kWrite, Deny::kNone,
-                                                            Disposition::kCreateTruncate);
-      out.WriteAt(0, std::span(reinterpret_cast<const uint8_t*>(spool.data()), spool.size()));
-    }
+    records::WriteTextFile(spool_path, spool, Deny::kNone);
     const records::PrinterChoice choice =
         settings->printer.ForDocument(records::DocumentKind::kDocketsAndInvoices);
     frame::PrintSpoolFile(spool_path, choice, "Printed Above Delivery Docket &/or Invoice");
@@ -283,16 +264,9 @@ void AcceptDocket(const DocketDetails& details) {
 
 void AbortDocket() {
   frame::Session& session = frame::TheSession();
-  const std::string work_path = session.WorkFile(kWorkPrefix);
-  for (const records::DocketWorkLine& w : ReadWorkLines(work_path)) {
-    if (w.product.stock_controlled != 'Y') continue;
-    records::StockMovement move;
-    move.occasion = records::StockOccasion::kDocketAborted;
-    move.product_code = w.product.product_code;
-    move.quantity = w.quantity();
-    move.line_type = w.line_type();
-    move.line_stock_controlled = w.product.stock_controlled;
-    records::ApplyStockMovement(session.data_dir, move);
+  const std::string work_path = session.WorkFile(kWorkFilePrefix);
+  for (const records::DocketWorkLine& w : ReadWorkFile(work_path)) {
+    PutStockBack(session.data_dir, w);
   }
   platform::RemoveFile(work_path);
 }

@@ -17,6 +17,7 @@
 #include "frame/popup_menu.h"
 #include "frame/screen_kit.h"
 #include "frame/session.h"
+#include "records/address_block.h"
 #include "records/code_index.h"
 #include "records/coding.h"
 #include "records/customer.h"
@@ -34,12 +35,22 @@ void PrintAt(int row, int col, std::string_view text) {
   frame::Con().Print(text);
 }
 
-Party PartyOf(const std::string& code, const records::CustomerRecord& c) {
-  return Party{code, c.name, c.street, c.suburb, c.state, c.postcode, c.phone, c.fax};
+// The section's values stand in 15 on 1 beside their labels in 7 on 1.
+constexpr frame::ColourPair kValueColours{15, 1};
+
+// A party's code on row 16 at `code_col`, then its name, street, suburb, state and
+// postcode on rows 17 to 21 at `col`.
+void ShowParty(int code_col, int col, const Party& p) {
+  PrintAt(16, code_col, p.code);
+  int row = 17;
+  for (const std::string* text : {&p.name, &p.street, &p.suburb, &p.state, &p.postcode}) {
+    PrintAt(row++, col, *text);
+  }
 }
 
-Party PartyOf(const std::string& code, const records::JobSiteRecord& s) {
-  return Party{code, s.name, s.street, s.suburb, s.state, s.postcode, s.phone, s.fax};
+// A customer or a job site as the docket names it.
+Party PartyOf(const std::string& code, const records::AddressBlock& a) {
+  return Party{code, a.name, a.street, a.suburb, a.state, a.postcode, a.phone, a.fax};
 }
 
 class Section {
@@ -85,14 +96,8 @@ void Section::Draw() {
   PrintAt(23, 2, "Job No:- ");
   if (details_.invoice_now) PrintAt(22, 20, "Deposit. ");
   PrintAt(23, 20, "Order No.");
-  frame::SetColours({15, 1});
-  const Party& c = details_.customer;
-  PrintAt(16, 18, c.code);
-  PrintAt(17, 2, c.name);
-  PrintAt(18, 2, c.street);
-  PrintAt(19, 2, c.suburb);
-  PrintAt(20, 2, c.state);
-  PrintAt(21, 2, c.postcode);
+  frame::SetColours(kValueColours);
+  ShowParty(18, 2, details_.customer);
   PrintAt(23, 10, details_.job_no);
   if (details_.invoice_now) {
     PrintAt(22, 31, frame::FormatCents("#####.##", deposit_held_ + details_.extra_deposit_cents));
@@ -102,14 +107,8 @@ void Section::Draw() {
   frame::SetColours(frame::kPanelColours);
   frame::DrawBox(15, 41, 24, 80);
   PrintAt(16, 42, "Deliver Code:-");
-  frame::SetColours({15, 1});
-  const Party& d = details_.delivery;
-  PrintAt(16, 57, d.code);
-  PrintAt(17, 42, d.name);
-  PrintAt(18, 42, d.street);
-  PrintAt(19, 42, d.suburb);
-  PrintAt(20, 42, d.state);
-  PrintAt(21, 42, d.postcode);
+  frame::SetColours(kValueColours);
+  ShowParty(57, 42, details_.delivery);
 }
 
 std::optional<std::string> Section::EnterField(int row, int col, int width,
@@ -293,7 +292,7 @@ void Section::Run() {
     Draw();
     frame::ShowHelpLine(11, 5,
                         "Press the <Y> key to accept this Invoice or the <N> key to Abort Invoice");
-    frame::SetColours({15, 1});
+    frame::SetColours(kValueColours);
     PrintAt(22, 42, "DOCKET No.:- " + peeked_);
     frame::SetColours(frame::kMessageColours);
     PrintAt(23, 42, "DOCKET ACCEPT  [Y] = Yes  [N] = No ");

@@ -3,10 +3,19 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "frame/session.h"
+#include "platform/shared_file.h"
+#include "records/product.h"
 
 namespace dockets {
+
+// The docket in hand lives in the work file "invoi." + terminal suffix: one
+// DocketWorkLine (a product record carrying the line's type, price and quantity) per
+// docket line, in the order entered.
+inline constexpr std::string_view kWorkFilePrefix = "invoi.";
 
 struct DocketState {
   // -1 once a hire line was saved on this docket; 0 at the start of each docket.
@@ -14,6 +23,19 @@ struct DocketState {
   // Product code from a 30-character launch line; used for the first line, then cleared.
   std::string start_product_code;
 };
+
+// ---- the work file (work_file.cpp) ----
+
+// Every line of the work file at `path`, read in one go (none when it does not exist).
+std::vector<records::DocketWorkLine> ReadWorkFile(const std::string& path);
+// Lines in an open work file: its length / 198 (0 when not open).
+int32_t CountWorkLines(platform::SharedFile& work);
+// Line n of an open work file (1 to the count).
+records::DocketWorkLine ReadWorkLine(platform::SharedFile& work, int32_t n);
+// Puts a saved line's quantity back into stock (the reverse of its movement out), for
+// its own product and type, when the line is stock-controlled: for a docket aborted,
+// and for a saved line replaced by an edit.
+void PutStockBack(const std::string& data_dir, const records::DocketWorkLine& line);
 
 // The program's main loop: docket entry screen, then the customer section, until a
 // docket is left with no lines.

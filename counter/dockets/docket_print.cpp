@@ -2,8 +2,10 @@
 
 #include <string_view>
 
+#include "frame/edit_field.h"
 #include "frame/numeric.h"
 #include "frame/pictures.h"
+#include "records/coding.h"
 
 namespace dockets {
 
@@ -12,40 +14,83 @@ namespace {
 const std::string kRule(79, '=');
 constexpr std::string_view kFormFeed = "\r\f";
 
-std::string Trimmed(std::string_view text) {
-  size_t n = text.size();
-  while (n > 0 && text[n - 1] == ' ') --n;
-  return std::string(text.substr(0, n));
-}
-
 std::string Leading(std::string_view text) {
   size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   return std::string(text.substr(i));
 }
 
-// The lines made, without the empty line that follows the last line end.
-std::vector<std::string> Finished(const frame::PrintedLines& out) {
-  std::vector<std::string> lines = out.lines();
-  if (!lines.empty() && lines.back().empty()) lines.pop_back();
-  return lines;
+std::string StatePostcode(const Party& p) {
+  return std::string(records::TrimRight(p.state)) + "     " + p.postcode;
 }
 
-std::string StatePostcode(const Party& p) { return Trimmed(p.state) + "     " + p.postcode; }
+// The address block of one column: `title` at column 18 over 13 "*", then the party's
+// name, street, suburb, and state with postcode at column 17. The invoice puts its job
+// number on the name line.
+void AddressBlock(frame::PrintedLines& out, std::string_view title, const Party& p,
+                  const std::string* job_no = nullptr) {
+  out.At(18, title).NewLine();
+  out.At(17, std::string(13, '*')).NewLine();
+  out.At(17, p.name);
+  if (job_no != nullptr) out.At(55, "Job Number ").Text(*job_no);
+  out.NewLine();
+  out.At(17, p.street).NewLine();
+  out.At(17, p.suburb).NewLine();
+  out.At(17, StatePostcode(p)).NewLine();
+}
+
+// One copy of a document as it is being printed: its lines and the page's line counter.
+struct Sheet {
+  frame::PrintedLines out;
+  int counter = 0;
+
+  void EmptyLines(int n) {
+    for (int i = 0; i < n; ++i) out.Text("").NewLine();
+  }
+  // Empty lines until `mark` lines are counted on the page.
+  void FillTo(int mark) {
+    while (counter < mark) {
+      EmptyLines(1);
+      ++counter;
+    }
+  }
+};
+
+// Prints `lines` page by page: heading(sheet, continued) begins each page and sets its
+// counter, print_line(out, line) prints one line and counts it, a page whose counter
+// reaches `close_at` is closed with footer(sheet, false) and the last page with
+// footer(sheet, true).
+template <class Line, class Heading, class PrintLine, class Footer>
+PrintedCopy PrintPages(const std::vector<Line>& lines, int close_at, const Heading& heading,
+                       const PrintLine& print_line, const Footer& footer) {
+  PrintedCopy copy;
+  Sheet sheet;
+  heading(sheet, false);
+  for (const Line& line : lines) {
+    print_line(sheet.out, line);
+    if (++sheet.counter >= close_at) {
+      footer(sheet, false);
+      ++copy.footers;
+      heading(sheet, true);
+    }
+  }
+  footer(sheet, true);
+  ++copy.footers;
+  // The lines made, without the empty line that follows the last line end.
+  copy.lines = sheet.out.lines();
+  if (!copy.lines.empty() && copy.lines.back().empty()) copy.lines.pop_back();
+  return copy;
+}
 
 }  // namespace
 
 std::vector<std::string> BlankHeading() { return std::vector<std::string>(7); }
 
 PrintedCopy PrintDeliveryDocket(const PageSetup& setup, const DocketDocument& d) {
-  PrintedCopy copy;
-  frame::PrintedLines out;
-  const int close_at = setup.page_length - 12;
-  const int fill_to = setup.page_length - 11;
-  const bool two_columns = Trimmed(d.delivery.code) != "" && d.delivery.code != d.customer.code;
-  int counter = 0;
+  const bool two_columns = !frame::IsBlank(d.delivery.code) && d.delivery.code != d.customer.code;
 
-  auto heading = [&](bool continued) {
+  auto heading = [&](Sheet& sheet, bool continued) {
+    frame::PrintedLines& out = sheet.out;
     for (const std::string& line : setup.heading) out.Text(line).NewLine();
     if (two_columns) {
       out.At(18, "DELIVER TO").At(50, "INVOICE TO").NewLine();
@@ -55,12 +100,7 @@ PrintedCopy PrintDeliveryDocket(const PageSetup& setup, const DocketDocument& d)
       out.At(17, d.delivery.suburb).Text("  ").Text(d.customer.suburb).NewLine();
       out.At(17, StatePostcode(d.delivery)).At(49, StatePostcode(d.customer)).NewLine();
     } else {
-      out.At(18, "DELIVER TO").NewLine();
-      out.At(17, std::string(13, '*')).NewLine();
-      out.At(17, d.customer.name).NewLine();
-      out.At(17, d.customer.street).NewLine();
-      out.At(17, d.customer.suburb).NewLine();
-      out.At(17, StatePostcode(d.customer)).NewLine();
+      AddressBlock(out, "DELIVER TO", d.customer);
     }
     out.Text(kRule).NewLine();
     out.Text("Cust Fax|").Text(d.customer.fax).At(34, "Date.|").Text(d.date_text);
@@ -72,33 +112,10 @@ PrintedCopy PrintDeliveryDocket(const PageSetup& setup, const DocketDocument& d)
     out.Text("Code       Product Name          Type   Price    Price Per    Qty    Unit Cost")
         .NewLine();
     out.Text(kRule).NewLine();
-    counter = continued ? 21 : 24;
+    sheet.counter = continued ? 21 : 24;
   };
 
-  auto footer = [&](bool last_page) {
-    while (counter < fill_to) {
-      out.Text("").NewLine();
-      ++counter;
-    }
-    if (last_page) {
-      if (d.from_tomorrow)
-        out.Text("Date for Invoicing purposes is:- ").Text(frame::DateForm(d.start_date));
-      out.At(58, "Deposit Taken ")
-          .Text(frame::FormatCents("#####.##", d.extra_deposit_cents))
-          .NewLine();
-    } else {
-      out.Text("").NewLine();
-    }
-    out.Text(kRule).NewLine();
-    out.Text("Above Goods Received in Good Order on Behalf of Above Named Client").NewLine();
-    out.Text("").NewLine();
-    out.Text("Name " + std::string(25, '_') + " Signed " + std::string(25, '_')).NewLine();
-    out.Text(kFormFeed).NewLine();
-    ++copy.footers;
-  };
-
-  heading(false);
-  for (const DocketPrintLine& line : d.lines) {
+  auto print_line = [](frame::PrintedLines& out, const DocketPrintLine& line) {
     const int64_t total = int64_t{line.unit_price_cents} * line.quantity;
     out.Text(line.product_code).Text(" ").Text(line.product_name).Text(" ");
     out.Text(std::string(1, line.line_type)).Text(" ");
@@ -107,32 +124,35 @@ PrintedCopy PrintDeliveryDocket(const PageSetup& setup, const DocketDocument& d)
     out.Text(std::string(1, line.price_per)).Text(" ");
     out.Text(frame::FormatPicture("########", static_cast<double>(line.quantity))).Text(" ");
     out.Text(frame::FormatCents("#########.##", total)).NewLine();
-    ++counter;
-    if (counter >= close_at) {
-      footer(false);
-      heading(true);
+  };
+
+  auto footer = [&](Sheet& sheet, bool last_page) {
+    frame::PrintedLines& out = sheet.out;
+    sheet.FillTo(setup.page_length - 11);
+    if (last_page) {
+      if (d.from_tomorrow)
+        out.Text("Date for Invoicing purposes is:- ").Text(frame::DateForm(d.start_date));
+      out.At(58, "Deposit Taken ")
+          .Text(frame::FormatCents("#####.##", d.extra_deposit_cents))
+          .NewLine();
+    } else {
+      sheet.EmptyLines(1);
     }
-  }
-  footer(true);
-  copy.lines = Finished(out);
-  return copy;
+    out.Text(kRule).NewLine();
+    out.Text("Above Goods Received in Good Order on Behalf of Above Named Client").NewLine();
+    sheet.EmptyLines(1);
+    out.Text("Name " + std::string(25, '_') + " Signed " + std::string(25, '_')).NewLine();
+    out.Text(kFormFeed).NewLine();
+  };
+
+  return PrintPages(d.lines, setup.page_length - 12, heading, print_line, footer);
 }
 
 PrintedCopy PrintInvoice(const PageSetup& setup, const InvoiceDocument& inv) {
-  PrintedCopy copy;
-  frame::PrintedLines out;
-  const int close_at = setup.page_length - 12;
-  const int fill_to = setup.page_length - 10;
-  int counter = 0;
-
-  auto heading = [&](bool continued) {
+  auto heading = [&](Sheet& sheet, bool continued) {
+    frame::PrintedLines& out = sheet.out;
     for (const std::string& line : setup.heading) out.Text(line).NewLine();
-    out.At(18, "INVOICED TO").NewLine();
-    out.At(17, std::string(13, '*')).NewLine();
-    out.At(17, inv.customer.name).At(55, "Job Number ").Text(inv.job_no).NewLine();
-    out.At(17, inv.customer.street).NewLine();
-    out.At(17, inv.customer.suburb).NewLine();
-    out.At(17, StatePostcode(inv.customer)).NewLine();
+    AddressBlock(out, "INVOICED TO", inv.customer, &inv.job_no);
     out.Text(kRule).NewLine();
     out.Text("Cust Fax|").Text(inv.customer.fax).At(30, "Inv Date.|").Text(inv.date_text);
     out.At(58, "Invoice No.").At(69, "|").Text(Leading(inv.invoice_no)).NewLine();
@@ -144,22 +164,33 @@ PrintedCopy PrintInvoice(const PageSetup& setup, const InvoiceDocument& inv) {
     out.Text("Number    Code      Product Name               Price    Days    Qty      Price")
         .NewLine();
     out.Text(kRule).NewLine();
-    counter = continued ? 21 : 22;
+    sheet.counter = continued ? 21 : 22;
   };
 
-  auto footer = [&](bool last_page) {
-    while (counter < fill_to) {
-      out.Text("").NewLine();
-      ++counter;
-    }
+  auto print_line = [](frame::PrintedLines& out, const InvoicePrintLine& line) {
+    std::string source_no = Leading(line.source_no);
+    if (source_no.size() < 7) source_no.insert(0, 7 - source_no.size(), ' ');
+    out.Text(std::string(1, line.source_kind)).Text(source_no).Text(" ");
+    out.Text(line.product_code).Text(" ").Text(line.product_name.substr(0, 21)).Text(" ");
+    out.Text(std::string(1, line.line_type));
+    out.Text(frame::FormatCents("#####.##", line.unit_price_cents));
+    out.Text(frame::FormatPicture("########", static_cast<double>(line.days)));
+    out.Text(frame::FormatPicture("########", static_cast<double>(line.quantity)));
+    out.Text(frame::FormatCents("#########.##", frame::RoundHalfEven(line.line_total_cents)))
+        .NewLine();
+  };
+
+  auto footer = [&](Sheet& sheet, bool last_page) {
+    frame::PrintedLines& out = sheet.out;
+    sheet.FillTo(setup.page_length - 10);
     out.Text(kRule).NewLine();
     const std::string owed_rule = std::string(14, '=');
+    const int64_t gross = frame::RoundHalfEven(inv.gross_cents);
     if (!last_page) {
       out.At(48, "Invoice Total :- $ TO NEXT PAGE").NewLine();
       out.At(66, owed_rule).NewLine();
-      for (int i = 0; i < 4; ++i) out.Text("").NewLine();
+      sheet.EmptyLines(4);
     } else if (inv.discount_cents != 0) {
-      const auto gross = frame::RoundHalfEven(inv.gross_cents);
       out.At(48, "Invoice Total :- $").Text(frame::FormatCents("###,###,###.##", gross)).NewLine();
       out.At(66, owed_rule).NewLine();
       out.At(49, "Discount Amt :- $")
@@ -171,37 +202,14 @@ PrintedCopy PrintInvoice(const PageSetup& setup, const InvoiceDocument& inv) {
           .NewLine();
       out.At(66, owed_rule).NewLine();
     } else {
-      out.At(48, "Invoice Total :- $")
-          .Text(frame::FormatCents("###,###,###.##", frame::RoundHalfEven(inv.gross_cents)))
-          .NewLine();
+      out.At(48, "Invoice Total :- $").Text(frame::FormatCents("###,###,###.##", gross)).NewLine();
       out.At(66, owed_rule).NewLine();
-      for (int i = 0; i < 3; ++i) out.Text("").NewLine();
+      sheet.EmptyLines(3);
     }
     out.Text(kFormFeed).NewLine();
-    ++copy.footers;
   };
 
-  heading(false);
-  for (const InvoicePrintLine& line : inv.lines) {
-    std::string source_no = Leading(line.source_no);
-    if (source_no.size() < 7) source_no.insert(0, 7 - source_no.size(), ' ');
-    out.Text(std::string(1, line.source_kind)).Text(source_no).Text(" ");
-    out.Text(line.product_code).Text(" ").Text(line.product_name.substr(0, 21)).Text(" ");
-    out.Text(std::string(1, line.line_type));
-    out.Text(frame::FormatCents("#####.##", line.unit_price_cents));
-    out.Text(frame::FormatPicture("########", static_cast<double>(line.days)));
-    out.Text(frame::FormatPicture("########", static_cast<double>(line.quantity)));
-    out.Text(frame::FormatCents("#########.##", frame::RoundHalfEven(line.line_total_cents)))
-        .NewLine();
-    ++counter;
-    if (counter >= close_at) {
-      footer(false);
-      heading(true);
-    }
-  }
-  footer(true);
-  copy.lines = Finished(out);
-  return copy;
+  return PrintPages(inv.lines, setup.page_length - 12, heading, print_line, footer);
 }
 
 }  // namespace dockets

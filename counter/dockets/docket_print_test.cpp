@@ -5,35 +5,33 @@
 #include <string>
 #include <vector>
 
+#include "records/coding.h"
+
 namespace dockets {
 namespace {
 
 using Lines = std::vector<std::string>;
-
-std::string Pad(std::string s, size_t width) {
-  s.resize(width, ' ');
-  return s;
-}
+using records::PadTo;
 
 Party Customer() {
-  return Party{Pad("C001", 10),         Pad("ACME HIRE PTY LTD", 30),
-               Pad("12 MAIN ST", 30),   Pad("SPRINGVALE", 30),
-               Pad("VIC", 8),           Pad("3171", 8),
-               Pad("03 9555 1234", 18), Pad("03 9555 4321", 18)};
+  return Party{PadTo("C001", 10),         PadTo("ACME HIRE PTY LTD", 30),
+               PadTo("12 MAIN ST", 30),   PadTo("SPRINGVALE", 30),
+               PadTo("VIC", 8),           PadTo("3171", 8),
+               PadTo("03 9555 1234", 18), PadTo("03 9555 4321", 18)};
 }
 
 Party JobSite() {
-  return Party{Pad("JOB7", 10),      Pad("NEW SCHOOL SITE", 30),
-               Pad("4 HILL RD", 30), Pad("BOXHILL", 30),
-               Pad("VIC", 8),        Pad("3128", 8),
-               Pad("", 18),          Pad("", 18)};
+  return Party{PadTo("JOB7", 10),      PadTo("NEW SCHOOL SITE", 30),
+               PadTo("4 HILL RD", 30), PadTo("BOXHILL", 30),
+               PadTo("VIC", 8),        PadTo("3128", 8),
+               PadTo("", 18),          PadTo("", 18)};
 }
 
 DocketPrintLine HireDrill() {
-  return {Pad("DRILL01", 10), Pad("HAMMER DRILL", 23), 'H', 25000, 4500, 'D', 2};
+  return {PadTo("DRILL01", 10), PadTo("HAMMER DRILL", 23), 'H', 25000, 4500, 'D', 2};
 }
 DocketPrintLine SoldBlade() {
-  return {Pad("BLADE9", 10), Pad("SAW BLADE 9 INCH", 23), 'S', 1500, 495, 'D', 10};
+  return {PadTo("BLADE9", 10), PadTo("SAW BLADE 9 INCH", 23), 'S', 1500, 495, 'D', 10};
 }
 
 void Append(Lines* to, const Lines& from) { to->insert(to->end(), from.begin(), from.end()); }
@@ -44,30 +42,41 @@ const Lines kDocketFooterTail = {
     kRule, "Above Goods Received in Good Order on Behalf of Above Named Client", "",
     "Name _________________________ Signed _________________________", "\r\f"};
 
-// Lines 8 to 21 of a docket page for Customer() under seven blank heading lines.
-Lines DocketBlocks(const std::string& docket_no_text) {
+// The one-column address block of Customer() under `title`; `after_name` follows the
+// name on its line.
+Lines CustomerBlock(const std::string& title, const std::string& after_name = "") {
   return {
-      "                 DELIVER TO",
+      "                 " + title,
       "                *************",
-      "                ACME HIRE PTY LTD             ",
+      "                ACME HIRE PTY LTD             " + after_name,
       "                12 MAIN ST                    ",
       "                SPRINGVALE                    ",
       "                VIC     3171    ",
-      kRule,
-      "Cust Fax|03 9555 4321            Date.|17-Dec-2026        Docket No.|" + docket_no_text,
-      "Cust Ph |03 9555 1234        Order No.|PO123             Cust Code:-|C001      ",
-      kRule,
-      "                                 Sale  Replace   Unit",
-      "Code       Product Name          Type   Price    Price Per    Qty    Unit Cost",
-      kRule,
   };
+}
+
+// Lines 8 to 21 of a docket page for Customer() under seven blank heading lines.
+Lines DocketBlocks(const std::string& docket_no_text) {
+  Lines lines = CustomerBlock("DELIVER TO");
+  Append(
+      &lines,
+      {
+          kRule,
+          "Cust Fax|03 9555 4321            Date.|17-Dec-2026        Docket No.|" + docket_no_text,
+          "Cust Ph |03 9555 1234        Order No.|PO123             Cust Code:-|C001      ",
+          kRule,
+          "                                 Sale  Replace   Unit",
+          "Code       Product Name          Type   Price    Price Per    Qty    Unit Cost",
+          kRule,
+      });
+  return lines;
 }
 
 TEST(DeliveryDocketTest, SingleAddressPageMatchesLineByLine) {
   DocketDocument d;
   d.date_text = "17-Dec-2026";
   d.docket_no = "     42";
-  d.order_no = Pad("PO123", 10);
+  d.order_no = PadTo("PO123", 10);
   d.customer = Customer();
   d.delivery = Party{};  // no delivery address
   d.lines = {HireDrill(), SoldBlade()};
@@ -92,7 +101,7 @@ TEST(DeliveryDocketTest, DeliveryElsewhereGivesTwoColumnsAndTodayHasNoDateLine) 
   DocketDocument d;
   d.date_text = "17-Dec-2026";
   d.docket_no = "    123";
-  d.order_no = Pad("", 10);
+  d.order_no = PadTo("", 10);
   d.customer = Customer();
   d.delivery = JobSite();
   d.lines = {HireDrill()};
@@ -127,7 +136,7 @@ TEST(DeliveryDocketTest, ThirtyLinesCloseFirstPageWithContinuedFooter) {
   DocketDocument d;
   d.date_text = "17-Dec-2026";
   d.docket_no = "      7";
-  d.order_no = Pad("PO123", 10);
+  d.order_no = PadTo("PO123", 10);
   d.customer = Customer();
   for (int i = 0; i < 30; ++i) d.lines.push_back(HireDrill());
   const Lines letterhead = {"   L1", "   L2", "   L3", "   L4", "   L5", "   L6", "   L7", kRule};
@@ -186,31 +195,29 @@ InvoicePrintLine InvoiceLine(const DocketPrintLine& l, const std::string& docket
 }
 
 Lines InvoiceBlocks(const std::string& invoice_no_text) {
-  return {
-      "                 INVOICED TO",
-      "                *************",
-      "                ACME HIRE PTY LTD                     Job Number JOB7      ",
-      "                12 MAIN ST                    ",
-      "                SPRINGVALE                    ",
-      "                VIC     3171    ",
-      kRule,
-      "Cust Fax|03 9555 4321        Inv Date.|17-Dec-2026       Invoice No.|" + invoice_no_text,
-      "Cust Ph |03 9555 1234                                    Cust Code:-|C001      ",
-      kRule,
-      "Doc/ret  Product                               Unit                      Line",
-      "Number    Code      Product Name               Price    Days    Qty      Price",
-      kRule,
-  };
+  Lines lines = CustomerBlock("INVOICED TO", "        Job Number JOB7      ");
+  Append(
+      &lines,
+      {
+          kRule,
+          "Cust Fax|03 9555 4321        Inv Date.|17-Dec-2026       Invoice No.|" + invoice_no_text,
+          "Cust Ph |03 9555 1234                                    Cust Code:-|C001      ",
+          kRule,
+          "Doc/ret  Product                               Unit                      Line",
+          "Number    Code      Product Name               Price    Days    Qty      Price",
+          kRule,
+      });
+  return lines;
 }
 
 TEST(InvoicePrintTest, DiscountInvoiceMatchesLineByLine) {
   InvoiceDocument inv;
   inv.date_text = "17-Dec-2026";
   inv.invoice_no = "    123";
-  inv.job_no = Pad("JOB7", 10);
+  inv.job_no = PadTo("JOB7", 10);
   inv.customer = Customer();
   DocketPrintLine big{
-      Pad("GENSET", 10), Pad("GENERATOR 5KVA PETROL UNIT", 23), 'S', 0, 12000, ' ', 1};
+      PadTo("GENSET", 10), PadTo("GENERATOR 5KVA PETROL UNIT", 23), 'S', 0, 12000, ' ', 1};
   inv.lines = {InvoiceLine(SoldBlade(), "     42"), InvoiceLine(big, "     42")};
   inv.gross_cents = 16950;
   inv.discount_cents = 1695;
@@ -239,7 +246,7 @@ TEST(InvoicePrintTest, ThirtyThreeLinesMakeTwoPagesWithToNextPage) {
   inv.date_text = "17-Dec-2026";
   inv.invoice_no = "      9";
   inv.customer = Customer();
-  inv.job_no = Pad("JOB7", 10);
+  inv.job_no = PadTo("JOB7", 10);
   for (int i = 0; i < 33; ++i) inv.lines.push_back(InvoiceLine(SoldBlade(), "     42"));
   inv.gross_cents = 33 * 4950;
 

@@ -9,6 +9,7 @@
 #include "frame/handoff.h"
 #include "frame/popup_menu.h"
 #include "frame/screen_kit.h"
+#include "records/coding.h"
 
 namespace dockets {
 
@@ -86,11 +87,10 @@ void DisplayOnly(EntryScreen& screen, int* sale_line_flag) {
 
 std::string PickProduct(EntryScreen& screen, std::string_view typed) {
   const frame::Session& s = screen.session;
-  std::string code(typed.substr(0, std::min<size_t>(typed.size(), kCodeLength)));
-  code.resize(kCodeLength, ' ');
-  const std::string answer =
-      frame::RunPicker("products", frame::PickerLaunchBase(s, s.user_no_text) + " " + code,
-                       s.WorkFile(frame::kPickerHandOff));
+  const std::string answer = frame::RunPicker(
+      "products",
+      frame::PickerLaunchBase(s, s.user_no_text) + " " + records::PadTo(typed, kCodeLength),
+      s.WorkFile(frame::kPickerHandOff));
   return frame::AnswerFirst(answer, 13);
 }
 

@@ -15,7 +15,6 @@
 
 namespace dockets {
 
-inline constexpr std::string_view kWorkFilePrefix = "invoi.";
 inline constexpr std::string_view kDocketScreenTitle = "Delivery Docket Screen";
 // A product code as typed and as keyed in the product index.
 inline constexpr int kCodeLength = 10;
@@ -36,10 +35,6 @@ struct EntryScreen {
 
 // ---- the screen and its list (docket_screen_draw.cpp) ----
 
-// Lines in the work file: its length / 198 (0 when not open).
-int32_t CountWorkLines(platform::SharedFile& work);
-// Line n of the work file (1 to line_count).
-records::DocketWorkLine ReadWorkLine(platform::SharedFile& work, int32_t n);
 // The title bar, the two heading rows and the list frame.
 void DrawDocketScreen(const frame::Session& session);
 // The 78 characters of a docket line from column 2: code, name, type, replacement

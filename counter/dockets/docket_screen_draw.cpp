@@ -1,12 +1,11 @@
 // Drawing of the docket entry screen: title bar, headings, the list of docket lines
 // in the list window, and the product panel.
-#include <algorithm>
 #include <string>
 
 #include "counter/dockets/docket_screen.h"
 #include "frame/pictures.h"
 #include "frame/screen_kit.h"
-#include "records/record_file.h"
+#include "records/coding.h"
 
 namespace dockets {
 
@@ -14,28 +13,12 @@ namespace {
 
 constexpr char kBar = '\xB3';  // the frame's vertical line
 
-std::string Fit(std::string_view text, size_t width) {
-  std::string out(text.substr(0, std::min(text.size(), width)));
-  out.resize(width, ' ');
-  return out;
-}
-
 std::string EndLine() {
   return std::string(1, kBar) + " " + std::string(32, '*') + " End of File " +
          std::string(32, '*') + kBar;
 }
 
 }  // namespace
-
-int32_t CountWorkLines(platform::SharedFile& work) {
-  return records::CountRecords(work, records::DocketWorkLine::kLength);
-}
-
-records::DocketWorkLine ReadWorkLine(platform::SharedFile& work, int32_t n) {
-  records::DocketWorkLine line;
-  records::ReadRecord(work, n, &line);
-  return line;
-}
 
 void DrawDocketScreen(const frame::Session& session) {
   auto& con = frame::Con();
@@ -59,8 +42,8 @@ std::string ListRowFields(const records::DocketWorkLine& line) {
   const int64_t replace = type == 'S' ? 0 : p.replacement_price;
   const int64_t total = int64_t{line.unit_price_cents()} * line.quantity();
   std::string row;
-  row += Fit(p.product_code, 10) + " ";
-  row += Fit(p.product_name, 23) + " ";
+  row += records::PadTo(p.product_code, 10) + " ";
+  row += records::PadTo(p.product_name, 23) + " ";
   row += std::string(1, type) + " ";
   row += frame::FormatCents("#####.##", replace) + " ";
   row += frame::FormatCents("#####.##", line.unit_price_cents()) + " ";
@@ -122,9 +105,9 @@ void ShowPanelValues(const records::DocketWorkLine& line) {
   auto& con = frame::Con();
   frame::SetColours(frame::kPanelColours);
   con.Locate(17, 35);
-  con.Print(Fit(line.product.product_code, 10));
+  con.Print(records::PadTo(line.product.product_code, 10));
   con.Locate(18, 35);
-  con.Print(Fit(line.product.product_name, 23));
+  con.Print(records::PadTo(line.product.product_name, 23));
   con.Locate(19, 35);
   con.Print(frame::FormatCents("#####.##", line.unit_price_cents()));
   con.Locate(20, 35);

@@ -14,6 +14,25 @@ using platform::Access;
 using platform::Deny;
 using platform::Disposition;
 
+namespace {
+
+// An invoice line as the invoice prints it: the line stored, field for field.
+InvoicePrintLine PrintedLineOf(const records::InvoiceLineRecord& rec) {
+  InvoicePrintLine printed;
+  printed.source_kind = rec.source_kind;
+  printed.source_no = rec.source_no;
+  printed.product_code = rec.product_code;
+  printed.product_name = rec.product_name;
+  printed.line_type = rec.line_type;
+  printed.unit_price_cents = rec.unit_price_cents;
+  printed.days = rec.days;
+  printed.quantity = rec.quantity;
+  printed.line_total_cents = rec.line_total_cents;
+  return printed;
+}
+
+}  // namespace
+
 int64_t LineDiscount(int64_t line_total_cents, int32_t discount_rate) {
   return frame::DivideRoundHalfEven(line_total_cents * discount_rate, 10000);
 }
@@ -48,20 +67,18 @@ bool ProductDiscountable(const std::string& data_dir, const std::string& code) {
 
 void AddToAccount(platform::SharedFile& account_tot, const std::string& customer_code,
                   const std::string& customer_name, int64_t amount_cents, int32_t month_end) {
-  records::RecordFile<records::AccountTotalRecord> file(std::move(account_tot));
-  const int32_t n = file.Count();
+  const int32_t n = records::CountRecords(account_tot, records::AccountTotalRecord::kLength);
   // Walk from the end: records with greater codes are passed over (they will move),
   // the customer's own record takes the amount, a smaller code ends the walk.
   int32_t after = n;  // the new record goes at after + 1
   std::vector<records::AccountTotalRecord> greater;
   while (after >= 1) {
     records::AccountTotalRecord rec;
-    file.Read(after, &rec);
+    records::ReadRecord(account_tot, after, &rec);
     if (rec.customer_code == customer_code) {
       rec.current_cents += static_cast<double>(amount_cents);
       rec.total_owing_cents += static_cast<double>(amount_cents);
-      file.Write(after, rec);
-      account_tot = std::move(file.file());
+      records::WriteRecord(account_tot, after, rec);
       return;
     }
     if (rec.customer_code < customer_code) break;
@@ -70,7 +87,7 @@ void AddToAccount(platform::SharedFile& account_tot, const std::string& customer
   }
   // greater[0] is record n; move each one place on, the last first.
   for (size_t i = 0; i < greater.size(); ++i) {
-    file.Write(n + 1 - static_cast<int32_t>(i), greater[i]);
+    records::WriteRecord(account_tot, n + 1 - static_cast<int32_t>(i), greater[i]);
   }
   records::AccountTotalRecord added;
   added.customer_code = customer_code;
@@ -78,8 +95,7 @@ void AddToAccount(platform::SharedFile& account_tot, const std::string& customer
   added.current_cents = static_cast<double>(amount_cents);
   added.total_owing_cents = static_cast<double>(amount_cents);
   added.current_end_date = month_end;
-  file.Write(after + 1, added);
-  account_tot = std::move(file.file());
+  records::WriteRecord(account_tot, after + 1, added);
 }
 
 std::optional<InvoiceDocument> WriteImmediateInvoice(const InvoiceRequest& r) {
@@ -128,22 +144,10 @@ std::optional<InvoiceDocument> WriteImmediateInvoice(const InvoiceRequest& r) {
     rec.date_out = r.today;
     rec.invoiced_by = r.user_no;
     recs.push_back(rec);
-
-    InvoicePrintLine printed;
-    printed.source_kind = 'D';
-    printed.source_no = r.docket_no;
-    printed.product_code = line.product_code;
-    printed.product_name = line.product_name;
-    printed.line_type = 'S';
-    printed.unit_price_cents = line.unit_price_cents;
-    printed.quantity = line.quantity;
-    printed.line_total_cents = rec.line_total_cents;
-    doc.lines.push_back(printed);
+    doc.lines.push_back(PrintedLineOf(rec));
   }
-  records::RecordFile<records::InvoiceLineRecord> line_records(std::move(lines_file));
-  line_records.AppendAll(recs);
+  records::AppendRecords(lines_file, recs);
 
-  records::RecordFile<records::InvoiceTotalRecord> totals(std::move(totals_file));
   if (figures.gross_cents != 0) {
     records::InvoiceTotalRecord total;
     total.invoice_no = number->number;
@@ -153,18 +157,18 @@ std::optional<InvoiceDocument> WriteImmediateInvoice(const InvoiceRequest& r) {
     if (figures.discount_cents != 0) {
       total.invoice_total_cents = static_cast<double>(-figures.discount_cents);
       total.amount_owing_cents = total.invoice_total_cents;
-      totals.Append(total);
+      records::AppendRecord(totals_file, total);
     }
     total.invoice_total_cents = static_cast<double>(figures.gross_cents);
     total.amount_owing_cents = total.invoice_total_cents;
-    totals.Append(total);
+    records::AppendRecord(totals_file, total);
     AddToAccount(account_file, r.customer.code, r.customer.name,
                  figures.gross_cents - figures.discount_cents, r.month_end);
   }
 
   // What was written reaches the disk before the invoice number is released.
-  line_records.file().Sync();
-  totals.file().Sync();
+  lines_file.Sync();
+  totals_file.Sync();
   account_file.Sync();
   index.Sync();
   return doc;

@@ -8,6 +8,7 @@
 
 #include "platform/env.h"
 #include "records/account_total.h"
+#include "records/coding.h"
 #include "records/record_file.h"
 
 namespace dockets {
@@ -17,10 +18,8 @@ using platform::Access;
 using platform::Deny;
 using platform::Disposition;
 
-std::string Code(std::string s) {
-  s.resize(10, ' ');
-  return s;
-}
+// A code in its stored form.
+std::string Code(std::string_view s) { return records::PadTo(s, 10); }
 
 TEST(InvoiceFiguresTest, DiscountOfTenPercentOnTwoDiscountableLines) {
   const std::vector<SaleLine> lines = {

@@ -12,6 +12,8 @@
 #include "frame/pictures.h"
 #include "frame/popup_menu.h"
 #include "frame/screen_kit.h"
+#include "records/code_index.h"
+#include "records/coding.h"
 #include "records/letter_index.h"
 #include "records/record_file.h"
 #include "records/stock_movement.h"
@@ -58,9 +60,7 @@ Step TypeAndPrice(DocketWorkLine& line) {
     text = line.unit_price_cents() == 0 ? "" : PriceText(line.unit_price_cents());
     frame::SetColours(frame::kInputColours);
     con.Locate(19, 35);
-    std::string shown = text;
-    shown.resize(kPriceLength, ' ');
-    con.Print(shown);
+    con.Print(records::PadTo(text, kPriceLength));
   } else {
     frame::SetColours(frame::kMessageColours);
     frame::DrawBox(10, 50, 13, 72);
@@ -166,7 +166,8 @@ bool SaveQuestion(const DocketWorkLine& line) {
 
 int32_t LookUpProduct(const frame::Session& session, std::string_view code,
                       records::ProductRecord* product) {
-  return records::LookupByLetterIndex(session.data_dir, records::kProductFiles, 15, code, product);
+  return records::LookupByLetterIndex(session.data_dir, records::kProductFiles,
+                                      records::CodeIndexRecord::kLength, code, product);
 }
 
 // Writes the line and moves its stock. A line that replaces a saved one first puts the
@@ -177,14 +178,7 @@ void SaveLine(EntryScreen& screen, LineInHand& hand) {
   if (hand.line.line_type() == 'H') screen.state.hire_lines_flag = -1;
   const int32_t n = hand.at_record != 0 ? hand.at_record : CountWorkLines(screen.work) + 1;
   records::WriteRecord(screen.work, n, hand.line);
-  if (hand.replaced && hand.replaced->product.stock_controlled == 'Y') {
-    const DocketWorkLine& old = *hand.replaced;
-    records::ApplyStockMovement(dir, {.occasion = records::StockOccasion::kDocketAborted,
-                                      .product_code = old.product.product_code,
-                                      .quantity = old.quantity(),
-                                      .line_type = old.line_type(),
-                                      .line_stock_controlled = old.product.stock_controlled});
-  }
+  if (hand.replaced) PutStockBack(dir, *hand.replaced);
   if (hand.line.product.stock_controlled != 'Y') return;
   if (hand.product_record_no == 0) {
     records::ProductRecord product;

@@ -62,21 +62,27 @@ std::vector<std::string> Keys(const std::vector<records::CodeIndexRecord>& index
   return keys;
 }
 
+// The address block that customer and job-site records share (one layout): name,
+// address, phone, contact and notes. The fax and the second notes line are left blank.
+template <class Demo, class Record>
+void FillAddress(const Demo& d, Record* rec) {
+  rec->name = d.name;
+  rec->street = d.street;
+  rec->suburb = d.suburb;
+  rec->state = d.state;
+  rec->postcode = d.postcode;
+  rec->phone = d.phone;
+  rec->personal_name = d.contact;
+  rec->notes = d.notes;
+}
+
 void WriteCustomers(const std::string& dir) {
   std::vector<records::CustomerRecord> data;
   std::vector<KeyedEntry> entries;
   auto add = [&](const DemoCustomer& c, bool deleted) {
     records::CustomerRecord rec;
-    rec.name = c.name;
-    rec.street = c.street;
-    rec.suburb = c.suburb;
-    rec.state = c.state;
-    rec.postcode = c.postcode;
-    rec.phone = c.phone;
+    FillAddress(c, &rec);
     rec.fax = c.fax;
-    rec.personal_name = c.contact;
-    rec.notes = c.notes;
-    rec.notes_2 = "";
     rec.discount_rate = c.discount_rate;
     rec.account_flag = c.account_flag;
     data.push_back(rec);
@@ -195,16 +201,7 @@ void WriteJobs(const std::string& dir) {
   std::vector<records::JobIndexRecord> index;
   for (const DemoJob& j : DemoJobs()) {
     records::JobSiteRecord site;
-    site.name = j.name;
-    site.street = j.street;
-    site.suburb = j.suburb;
-    site.state = j.state;
-    site.postcode = j.postcode;
-    site.phone = j.phone;
-    site.fax = "";
-    site.personal_name = j.contact;
-    site.notes = j.notes;
-    site.notes_2 = "";
+    FillAddress(j, &site);
     sites.push_back(site);
     records::JobIndexRecord entry;
     entry.job_no = records::PadTo(j.job_no, 10);

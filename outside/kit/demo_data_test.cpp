@@ -7,12 +7,27 @@
 #include <set>
 #include <string>
 
+#include "frame/edit_field.h"
+
 namespace outside {
 namespace {
 
 void Fits(std::string_view text, size_t width, const std::string& what) {
   EXPECT_LE(text.size(), width) << what << ": \"" << text << "\"";
-  for (char c : text) EXPECT_FALSE(c >= 'a' && c <= 'z') << what << ": \"" << text << "\"";
+  EXPECT_EQ(frame::UpperCase(text), text) << what;
+}
+
+// The address block that customers and job sites share (one 225-byte layout).
+template <class Demo>
+void AddressFits(const Demo& d, const std::string& what) {
+  Fits(d.name, 30, what);
+  Fits(d.street, 30, what);
+  Fits(d.suburb, 30, what);
+  Fits(d.state, 8, what);
+  Fits(d.postcode, 8, what);
+  Fits(d.phone, 18, what);
+  Fits(d.contact, 20, what);
+  Fits(d.notes, 30, what);
 }
 
 TEST(DemoData, EveryTextFitsItsFieldAndCodesAreUnique) {
@@ -20,15 +35,8 @@ TEST(DemoData, EveryTextFitsItsFieldAndCodesAreUnique) {
   for (const DemoCustomer& c : DemoCustomers()) {
     const std::string w(c.code);
     Fits(c.code, 10, w);
-    Fits(c.name, 30, w);
-    Fits(c.street, 30, w);
-    Fits(c.suburb, 30, w);
-    Fits(c.state, 8, w);
-    Fits(c.postcode, 8, w);
-    Fits(c.phone, 18, w);
+    AddressFits(c, w);
     Fits(c.fax, 18, w);
-    Fits(c.contact, 20, w);
-    Fits(c.notes, 30, w);
     EXPECT_TRUE(customers.insert(c.code).second) << w;
   }
   std::set<int32_t> files;
@@ -52,11 +60,7 @@ TEST(DemoData, EveryTextFitsItsFieldAndCodesAreUnique) {
   for (const DemoJob& j : DemoJobs()) {
     const std::string w(j.job_no);
     Fits(j.job_no, 10, w);
-    Fits(j.name, 30, w);
-    Fits(j.street, 30, w);
-    Fits(j.suburb, 30, w);
-    Fits(j.contact, 20, w);
-    Fits(j.notes, 30, w);
+    AddressFits(j, w);
     EXPECT_TRUE(customers.count(j.customer_code)) << w;
     EXPECT_TRUE(jobs.insert(j.job_no).second) << w;
   }

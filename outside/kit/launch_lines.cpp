@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "frame/edit_field.h"
 #include "frame/startup.h"
 
 namespace outside {
@@ -83,7 +84,7 @@ std::string BuildSetupLaunchLine(int user_no, char setup_mode, std::string_view 
 std::optional<std::string> PartForDocket(std::string_view answer) {
   if (answer.size() < 2 || answer[0] != '1') return std::nullopt;
   std::string code(answer.substr(1, 10));
-  if (code.find_first_not_of(' ') == std::string::npos) return std::nullopt;
+  if (frame::IsBlank(code)) return std::nullopt;
   code.resize(10, ' ');
   return code;
 }

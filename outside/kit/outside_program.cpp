@@ -1,13 +1,22 @@
 #include "outside/kit/outside_program.h"
 
+#include <string>
+
+#include "frame/handoff.h"
 #include "frame/startup.h"
-#include "platform/shared_file.h"
+#include "records/text_file.h"
 
 namespace outside {
 namespace {
 
 constexpr size_t kShortestLine = 20;  // the base alone
 constexpr size_t kLongestLine = 31;   // base, mode character, 10-character code
+
+// The code the caller typed: the launch line after its mode character (position 21).
+std::string TypedText(const frame::Session& session) {
+  const std::string& tail = session.launch.tail;
+  return tail.size() > 1 ? tail.substr(1) : std::string();
+}
 
 }  // namespace
 
@@ -25,19 +34,15 @@ int RunOutsideProgram(std::string_view name, bool reads_menu_con, int argc, char
   return frame::RunProgram(rules, argc, argv, main_loop);
 }
 
-std::string TypedText(const frame::Session& session) {
-  const std::string& tail = session.launch.tail;
-  return tail.size() > 1 ? tail.substr(1) : std::string();
+void HandBack(const frame::Session& session, std::string_view answer) {
+  records::WriteTextFile(session.WorkFile(frame::kPickerHandOff), std::string(answer) + "\r\n");
 }
 
-void WriteAnswer(const std::string& path, std::string_view answer) {
-  platform::SharedFile file =
-      platform::SharedFile::Open(path, platform::Access::kWrite, platform::Deny::kWrite,
-                                 platform::Disposition::kCreateTruncate);
-  if (!file.is_open()) return;
-  std::string line(answer);
-  line += "\r\n";
-  file.WriteAt(0, {reinterpret_cast<const uint8_t*>(line.data()), line.size()});
+void PickCode(const frame::Session& session, PickScreen screen,
+              const std::vector<PickEntry>& entries) {
+  screen.date_text = session.launch.date_text;
+  const auto picked = RunPickList(screen, entries, PlaceList(entries, TypedText(session)));
+  if (picked) HandBack(session, entries[*picked].code);
 }
 
 }  // namespace outside

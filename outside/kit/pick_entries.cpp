@@ -11,9 +11,9 @@
 namespace outside {
 namespace {
 
-constexpr char kBar = '\xB3';  // code page 437 vertical line
+using records::PadTo;
 
-std::string Col(std::string_view text, size_t width) { return records::PadTo(text, width); }
+constexpr char kBar = '\xB3';  // code page 437 vertical line
 
 // Calls `add` with each live entry of the index and the data record it names.
 template <class R, class Add>
@@ -43,16 +43,16 @@ std::vector<PickEntry> CustomerEntries(const std::string& data_dir) {
   ReadInCodeOrder<records::CustomerRecord>(
       data_dir + records::kCustomerIdx, data_dir + records::kCustomerDat,
       [&](const std::string& code, const records::CustomerRecord& c) {
-        std::string row = Col(code, 10) + kBar + " " + Col(c.name, 30) + " " + kBar + " " +
-                          Col(c.suburb, 16) + " " + kBar + " " + Col(c.phone, 14);
+        std::string row = PadTo(code, 10) + kBar + " " + PadTo(c.name, 30) + " " + kBar + " " +
+                          PadTo(c.suburb, 16) + " " + kBar + " " + PadTo(c.phone, 14);
         out.push_back({code, row});
       });
   return out;
 }
 
 std::string CustomerHeading() {
-  return Col("Code", 10) + kBar + " " + Col("Cust / Supp Name", 30) + " " + kBar + " " +
-         Col("Suburb", 16) + " " + kBar + " " + "Phone Number";
+  return PadTo("Code", 10) + kBar + " " + PadTo("Cust / Supp Name", 30) + " " + kBar + " " +
+         PadTo("Suburb", 16) + " " + kBar + " " + "Phone Number";
 }
 
 std::vector<PickEntry> ProductEntries(const std::string& data_dir) {
@@ -64,9 +64,9 @@ std::vector<PickEntry> ProductEntries(const std::string& data_dir) {
         // period.
         const bool sale_only = p.product_type == 'S';
         const int32_t price = sale_only ? p.retail_price : p.hire_price;
-        std::string row = Col(code, 10) + kBar + Col(p.product_name, 23) + " " + kBar +
+        std::string row = PadTo(code, 10) + kBar + PadTo(p.product_name, 23) + " " + kBar +
                           p.product_type + kBar + frame::FormatCents("#####.##", price) + " " +
-                          kBar + (sale_only ? ' ' : p.price_per) + kBar + Col(p.location, 18) +
+                          kBar + (sale_only ? ' ' : p.price_per) + kBar + PadTo(p.location, 18) +
                           kBar + frame::FormatPicture("########", p.stock_available);
         out.push_back({code, row});
       });
@@ -74,8 +74,8 @@ std::vector<PickEntry> ProductEntries(const std::string& data_dir) {
 }
 
 std::string ProductHeading() {
-  return Col("Code", 10) + kBar + Col("Product Name", 23) + " " + kBar + "T" + kBar + "   Price " +
-         kBar + "P" + kBar + Col("Location", 18) + kBar + "   Stock";
+  return PadTo("Code", 10) + kBar + PadTo("Product Name", 23) + " " + kBar + "T" + kBar +
+         "   Price " + kBar + "P" + kBar + PadTo("Location", 18) + kBar + "   Stock";
 }
 
 }  // namespace outside

@@ -18,10 +18,10 @@ struct PickEntry {
 };
 
 struct PickScreen {
-  std::string title;      // centred on the title bar
-  std::string date_text;  // the launch line's date, at column 69 of the title bar
-  std::string subtitle;   // row 2
-  std::string heading;    // row 3, the column headings
+  std::string title;           // centred on the title bar
+  std::string date_text = {};  // the launch line's date at column 69 of the title bar
+  std::string subtitle;        // row 2
+  std::string heading;         // row 3, the column headings
 };
 
 // Where the list opens: the first entry whose code, without its trailing blanks, is

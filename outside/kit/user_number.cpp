@@ -5,6 +5,7 @@
 #include "frame/screen_kit.h"
 #include "frame/session.h"
 #include "platform/console.h"
+#include "records/coding.h"
 
 namespace outside {
 namespace {
@@ -16,9 +17,7 @@ constexpr size_t kDigits = 4;
 void ShowField(const std::string& digits) {
   frame::SetColours(frame::kInputColours);
   frame::Con().Locate(kFieldRow, kFieldCol);
-  std::string shown = digits;
-  shown.resize(kDigits, ' ');
-  frame::Con().Print(shown);
+  frame::Con().Print(records::PadTo(digits, kDigits));
   frame::Con().Locate(kFieldRow, kFieldCol + static_cast<int>(digits.size()));
 }
 

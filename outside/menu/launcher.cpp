@@ -11,7 +11,6 @@
 #include "frame/screen_kit.h"
 #include "frame/session.h"
 #include "frame/startup.h"
-#include "frame/startup.h"
 #include "outside/kit/launch_lines.h"
 #include "outside/kit/user_number.h"
 #include "platform/env.h"

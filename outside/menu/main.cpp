@@ -15,6 +15,38 @@
 #include "platform/console_headless.h"
 #include "platform/run_error.h"
 
+namespace {
+
+// The launcher's run, ended as the suite's programs end theirs (frame::RunProgram): the
+// unforeseen-error screen once every file is closed, then the final screen of a
+// headless run, neither of which may end the launcher a second time.
+int RunToTheEnd(const outside::LauncherSettings& settings, const frame::Session& session) {
+  int status = frame::kExitNormal;
+  try {
+    outside::RunLauncher(settings);
+    frame::SetColours(frame::kPlainColours);
+    frame::Con().Clear();
+  } catch (const platform::ProgramEnd& end) {
+    status = end.status;
+  }
+  try {
+    if (session.unforeseen_error != 0) {
+      status = frame::kExitUnforeseen;
+      frame::ShowUnforeseenErrorScreen(session.unforeseen_error);
+    }
+  } catch (const platform::ProgramEnd&) {
+  }
+  try {
+    platform::WriteFinalScreen(frame::Con());
+  } catch (const platform::ProgramEnd& end) {
+    // No console could be made (a bad key script): nothing to write.
+    if (status == frame::kExitNormal) status = end.status;
+  }
+  return status;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   outside::LauncherSettings settings;
   if (argc > 1) settings.terminal_suffix = argv[1];
@@ -33,26 +65,10 @@ int main(int argc, char** argv) {
   session.launch.terminal_suffix = settings.terminal_suffix;
   session.launch.menu_con_record = settings.company;
   frame::InstallHandleRunError(frame::HandlerKind::kReference);
-  int status = frame::kExitNormal;
   try {
-    try {
-      outside::RunLauncher(settings);
-      frame::SetColours(frame::kPlainColours);
-      frame::Con().Clear();
-    } catch (const platform::ProgramEnd& end) {
-      status = end.status;
-    }
-    if (session.unforeseen_error != 0) {
-      try {
-        frame::ShowUnforeseenErrorScreen(session.unforeseen_error);
-      } catch (const platform::ProgramEnd&) {
-      }
-      status = frame::kExitUnforeseen;
-    }
-    platform::WriteFinalScreen(frame::Con());
+    return RunToTheEnd(settings, session);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "menu: %s\n", e.what());
     return frame::kExitUnforeseen;
   }
-  return status;
 }

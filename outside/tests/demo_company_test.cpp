@@ -46,6 +46,13 @@ std::string Bytes(const records::ProductRecord& p) {
   return std::string(reinterpret_cast<char*>(buf), sizeof buf);
 }
 
+// The codes of a code index in the order of the file.
+std::vector<std::string> CodeKeys(const std::vector<CodeIndexRecord>& index) {
+  std::vector<std::string> keys;
+  for (const CodeIndexRecord& e : index) keys.push_back(e.code);
+  return keys;
+}
+
 // The live keys of an index in the order of the file: strictly ascending, every
 // deleted entry after the last live one. Returns the live keys.
 std::vector<std::string> CheckIndexOrder(const std::vector<std::string>& keys,
@@ -110,8 +117,7 @@ class DemoCompanyTest : public ::testing::Test {
 
 TEST_F(DemoCompanyTest, CustomerFilesHoldTheirInvariantsAndEveryCodeIsFound) {
   const auto index = ReadAll<CodeIndexRecord>(data_ + records::kCustomerIdx);
-  std::vector<std::string> keys;
-  for (const auto& e : index) keys.push_back(e.code);
+  const std::vector<std::string> keys = CodeKeys(index);
   const auto live = CheckIndexOrder(keys, "customer.idx");
   EXPECT_GE(live.size(), 20u);
   EXPECT_EQ(keys.back(), records::kDeletedKey);
@@ -137,8 +143,7 @@ TEST_F(DemoCompanyTest, CustomerFilesHoldTheirInvariantsAndEveryCodeIsFound) {
 
 TEST_F(DemoCompanyTest, ProductFilesAndCategoryCopiesAgree) {
   const auto index = ReadAll<CodeIndexRecord>(data_ + records::kProductsIdx);
-  std::vector<std::string> keys;
-  for (const auto& e : index) keys.push_back(e.code);
+  const std::vector<std::string> keys = CodeKeys(index);
   const auto live = CheckIndexOrder(keys, "products.idx");
   EXPECT_GE(live.size(), 40u);
   CheckLetterStarts(ReadAll<LetterStartRecord>(data_ + records::kProductsSin), live,
@@ -188,11 +193,9 @@ TEST_F(DemoCompanyTest, ProductFilesAndCategoryCopiesAgree) {
   }
   // Every category index is in order, and holds exactly its products.
   for (const auto& [n, names] : subs) {
-    std::vector<std::string> cat_keys;
-    for (const auto& e : ReadAll<CodeIndexRecord>(data_ + records::CategoryIndexFile(n))) {
-      cat_keys.push_back(e.code);
-    }
-    const auto cat_live = CheckIndexOrder(cat_keys, records::CategoryIndexFile(n));
+    const auto cat_live =
+        CheckIndexOrder(CodeKeys(ReadAll<CodeIndexRecord>(data_ + records::CategoryIndexFile(n))),
+                        records::CategoryIndexFile(n));
     EXPECT_EQ(static_cast<int>(cat_live.size()), products_per_file[n]) << names.second;
     EXPECT_GT(cat_live.size(), 0u) << names.second;
   }

@@ -120,4 +120,13 @@ TEST_F(PickerTest, LauncherRefusesABadTerminalSuffix) {
   EXPECT_NE(r.stderr_text.find("usage: menu"), std::string::npos);
 }
 
+TEST_F(PickerTest, LauncherEndsOnABadKeyScriptAsThePickersDo) {
+  // A key script the headless console refuses ends the launcher with the programs'
+  // status, not with an abort.
+  const e2e::RunResult menu = term_.Run("menu", "001", "<Entr>");
+  const e2e::RunResult picker = Pick("customer", "3", "<Entr>");
+  EXPECT_GT(picker.status, 0);
+  EXPECT_EQ(menu.status, picker.status) << menu.stderr_text;
+}
+
 }  // namespace

@@ -1,8 +1,6 @@
 // `users`: the user picker. Asks for a user number and hands it back, four digits, in
 // "cust8-1." + the terminal suffix; Esc leaves the caller's empty line there.
-#include <cstdio>
-
-#include "frame/handoff.h"
+#include "frame/startup.h"
 #include "outside/kit/outside_program.h"
 #include "outside/kit/user_number.h"
 
@@ -10,10 +8,7 @@ namespace {
 
 void PickUser(frame::Session& session) {
   const auto user = outside::AskUserNumber("User Pick Screen", session.launch.date_text);
-  if (!user) return;
-  char text[8];
-  std::snprintf(text, sizeof text, "%04d", *user);
-  outside::WriteAnswer(session.WorkFile(frame::kPickerHandOff), text);
+  if (user) outside::HandBack(session, frame::UserNoText(static_cast<int16_t>(*user)));
 }
 
 }  // namespace

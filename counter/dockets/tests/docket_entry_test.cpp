@@ -5,16 +5,18 @@
 
 #include <algorithm>
 #include <charconv>
-#include <map>
 #include <string>
 #include <vector>
 
-#include "records/code_index.h"
+#include "counter/dockets/tests/fixture.h"
+#include "records/coding.h"
 #include "records/product.h"
 #include "tests/e2e/harness.h"
 
 namespace {
 
+using dockets_fixture::DecodeAll;
+using dockets_fixture::FindProduct;
 using records::DocketWorkLine;
 using records::ProductRecord;
 
@@ -45,22 +47,6 @@ ProductRecord Product(std::string code, std::string name, char type, int32_t hir
   return p;
 }
 
-template <class R>
-std::string EncodeAll(const std::vector<R>& recs) {
-  std::string out;
-  for (const R& r : recs) {
-    uint8_t buf[R::kLength];
-    r.EncodeTo(buf);
-    out.append(reinterpret_cast<char*>(buf), sizeof buf);
-  }
-  return out;
-}
-
-std::string Pad(std::string s, size_t w = 10) {
-  s.resize(w, ' ');
-  return s;
-}
-
 // The fixture company's products, in file order (the index sorts them).
 std::vector<ProductRecord> FixtureProducts() {
   return {
@@ -74,42 +60,7 @@ std::vector<ProductRecord> FixtureProducts() {
 
 class DocketEntryTest : public ::testing::Test {
  protected:
-  void SetUp() override { WriteProducts(FixtureProducts()); }
-
-  // "products.dat" in the order given, "products.idx" sorted, "products.sin" to match,
-  // and the category copies "p1"/"p2" written in the reverse order of the main file.
-  void WriteProducts(const std::vector<ProductRecord>& products) {
-    term_.WriteDataFile("products.dat", EncodeAll(products));
-    std::vector<records::CodeIndexRecord> index;
-    for (size_t i = 0; i < products.size(); ++i) {
-      records::CodeIndexRecord e;
-      e.code = Pad(products[i].product_code);
-      e.record_no = static_cast<int32_t>(i + 1);
-      index.push_back(e);
-    }
-    std::sort(index.begin(), index.end(), [](auto& a, auto& b) { return a.code < b.code; });
-    std::vector<std::string> keys;
-    for (auto& e : index) keys.push_back(e.code);
-    term_.WriteDataFile("products.idx", EncodeAll(index));
-    term_.WriteDataFile("products.sin", EncodeAll(records::LetterStartsFor(keys, 2)));
-    std::map<int, std::vector<ProductRecord>> by_category;
-    for (auto it = products.rbegin(); it != products.rend(); ++it) {
-      by_category[it->category_file_no].push_back(*it);
-    }
-    for (auto& [n, copies] : by_category) {
-      std::vector<records::CodeIndexRecord> cat_index;
-      for (size_t i = 0; i < copies.size(); ++i) {
-        records::CodeIndexRecord e;
-        e.code = Pad(copies[i].product_code);
-        e.record_no = static_cast<int32_t>(i + 1);
-        cat_index.push_back(e);
-      }
-      std::sort(cat_index.begin(), cat_index.end(),
-                [](auto& a, auto& b) { return a.code < b.code; });
-      term_.WriteDataFile(records::CategoryDataFile(n), EncodeAll(copies));
-      term_.WriteDataFile(records::CategoryIndexFile(n), EncodeAll(cat_index));
-    }
-  }
+  void SetUp() override { dockets_fixture::WriteProducts(term_, FixtureProducts()); }
 
   e2e::RunResult Run(const std::string& keys, const std::string& tail = "") {
     e2e::RunOptions options;
@@ -134,24 +85,10 @@ class DocketEntryTest : public ::testing::Test {
   }
 
   ProductRecord MainRecord(const std::string& code) {
-    const std::string bytes = term_.ReadDataFile("products.dat");
-    for (size_t off = 0; off + ProductRecord::kLength <= bytes.size();
-         off += ProductRecord::kLength) {
-      ProductRecord p = ProductRecord::Decode(reinterpret_cast<const uint8_t*>(&bytes[off]));
-      if (p.product_code == Pad(code)) return p;
-    }
-    ADD_FAILURE() << code << " not in products.dat";
-    return {};
+    return FindProduct(term_.ReadDataFile(records::kProductsDat), code);
   }
   ProductRecord CategoryCopy(const std::string& code, int n) {
-    const std::string bytes = term_.ReadDataFile(records::CategoryDataFile(n));
-    for (size_t off = 0; off + ProductRecord::kLength <= bytes.size();
-         off += ProductRecord::kLength) {
-      ProductRecord p = ProductRecord::Decode(reinterpret_cast<const uint8_t*>(&bytes[off]));
-      if (p.product_code == Pad(code)) return p;
-    }
-    ADD_FAILURE() << code << " not in category " << n;
-    return {};
+    return FindProduct(term_.ReadDataFile(records::CategoryDataFile(n)), code);
   }
   // Stock available, on hire and total hired, in the main record and the category copy
   // alike.
@@ -167,17 +104,11 @@ class DocketEntryTest : public ::testing::Test {
   }
 
   std::vector<DocketWorkLine> WorkLines() {
-    const std::string bytes = term_.ReadFile(kWorkFile);
-    std::vector<DocketWorkLine> lines;
-    for (size_t off = 0; off + DocketWorkLine::kLength <= bytes.size();
-         off += DocketWorkLine::kLength) {
-      lines.push_back(DocketWorkLine::Decode(reinterpret_cast<const uint8_t*>(&bytes[off])));
-    }
-    return lines;
+    return DecodeAll<DocketWorkLine>(term_.ReadFile(kWorkFile));
   }
 
   void WriteWorkLines(const std::vector<DocketWorkLine>& lines) {
-    term_.WriteFile(kWorkFile, EncodeAll(lines));
+    term_.WriteFile(kWorkFile, records::test::Image(lines));
   }
 
   e2e::Terminal term_;
@@ -228,7 +159,7 @@ TEST_F(DocketEntryTest, HireLineThroughThePickerTakesStockOut) {
   EXPECT_EQ(lines[0].line_type(), 'H');
   EXPECT_EQ(lines[0].unit_price_cents(), 2500);
   EXPECT_EQ(lines[0].quantity(), 3);
-  EXPECT_EQ(lines[0].product.product_name, Pad("Hammer Drill", 23));
+  EXPECT_EQ(lines[0].product.product_name, records::PadTo("Hammer Drill", 23));
   ExpectCounts("DRILL", 7, 3, 3);
 }
 
@@ -311,7 +242,7 @@ TEST_F(DocketEntryTest, EditedLinePutsTheOldQuantityBackFirst) {
   ASSERT_EQ(r.status, kScriptEnded) << r.stderr_text << r.screen().ToString();
   const std::vector<DocketWorkLine> lines = WorkLines();
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0].product.product_code, Pad("LADDER"));
+  EXPECT_EQ(lines[0].product.product_code, records::PadTo("LADDER", 10));
   EXPECT_EQ(lines[0].line_type(), 'H');
   EXPECT_EQ(lines[0].quantity(), 1);
   ExpectCounts("DRILL", 10, 0, 0);
@@ -365,7 +296,9 @@ class LongDocketTest : public DocketEntryTest {
     }
     WriteWorkLines(lines);
   }
-  static std::string Code(int i) { return Pad((i < 10 ? "ITEM0" : "ITEM") + std::to_string(i)); }
+  static std::string Code(int i) {
+    return records::PadTo((i < 10 ? "ITEM0" : "ITEM") + std::to_string(i), 10);
+  }
 };
 
 TEST_F(LongDocketTest, OpensOnTheLastLinesAndKeepsTheWorkFile) {

@@ -1,8 +1,9 @@
 // dockets, whole program: the customer section, the acceptance of a docket (ledger
 // lines, deposit, immediate invoice, account totals, printed documents) and its abort.
 //
-// The fixture files are written byte by byte from the record layouts, so these tests
-// also check the layouts the program writes independently of its own encoders.
+// The files a run leaves are read back byte by byte at the offsets of the record
+// layouts, so these tests also check the layouts the program writes independently of
+// its own encoders.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -12,80 +13,37 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "counter/dockets/tests/fixture.h"
 #include "platform/files.h"
+#include "records/account_total.h"
+#include "records/coding.h"
+#include "records/customer.h"
+#include "records/product.h"
+#include "records/test_support.h"
 #include "tests/e2e/harness.h"
 #include "tests/e2e/tmux.h"
 
 namespace {
 
-// ---- bytes of records ----
+using records::PadTo;
 
-class Bytes {
- public:
-  explicit Bytes(size_t n) : b_(n, '\0') {}
-  Bytes& Text(size_t off, size_t width, std::string_view t) {
-    for (size_t i = 0; i < width; ++i) b_[off + i] = i < t.size() ? t[i] : ' ';
-    return *this;
-  }
-  Bytes& Ch(size_t off, char c) {
-    b_[off] = c;
-    return *this;
-  }
-  Bytes& I16(size_t off, int16_t v) {
-    const auto u = static_cast<uint16_t>(v);
-    b_[off] = static_cast<char>(u & 0xFF);
-    b_[off + 1] = static_cast<char>(u >> 8);
-    return *this;
-  }
-  Bytes& I32(size_t off, int32_t v) {
-    const auto u = static_cast<uint32_t>(v);
-    for (int i = 0; i < 4; ++i) b_[off + i] = static_cast<char>((u >> (8 * i)) & 0xFF);
-    return *this;
-  }
-  Bytes& F64(size_t off, double v) {
-    uint64_t u;
-    std::memcpy(&u, &v, 8);
-    for (int i = 0; i < 8; ++i) b_[off + i] = static_cast<char>((u >> (8 * i)) & 0xFF);
-    return *this;
-  }
-  const std::string& str() const { return b_; }
+// ---- fields of the files left ----
 
- private:
-  std::string b_;
-};
-
-int32_t I32At(const std::string& s, size_t off) {
-  uint32_t u = 0;
-  for (int i = 0; i < 4; ++i)
-    u |= static_cast<uint32_t>(static_cast<uint8_t>(s[off + i])) << (8 * i);
-  return static_cast<int32_t>(u);
+const uint8_t* At(const std::string& s, size_t off) {
+  return reinterpret_cast<const uint8_t*>(s.data() + off);
 }
-int16_t I16At(const std::string& s, size_t off) {
-  return static_cast<int16_t>(static_cast<uint8_t>(s[off]) |
-                              (static_cast<uint8_t>(s[off + 1]) << 8));
-}
-double F64At(const std::string& s, size_t off) {
-  uint64_t u = 0;
-  for (int i = 0; i < 8; ++i)
-    u |= static_cast<uint64_t>(static_cast<uint8_t>(s[off + i])) << (8 * i);
-  double v;
-  std::memcpy(&v, &u, 8);
-  return v;
-}
+int32_t I32At(const std::string& s, size_t off) { return records::GetInt32(At(s, off)); }
+int16_t I16At(const std::string& s, size_t off) { return records::GetInt16(At(s, off)); }
+double F64At(const std::string& s, size_t off) { return records::GetDouble(At(s, off)); }
 std::string Rec(const std::string& file, size_t length, int n) {
   return file.substr(static_cast<size_t>(n - 1) * length, length);
-}
-
-std::string Pad(std::string s, size_t w) {
-  s.resize(w, ' ');
-  return s;
 }
 
 // ---- the fixture company ----
@@ -122,46 +80,41 @@ const Product kProducts[] = {
     {"GENSET", "GENERATOR 5KVA", 'B', 9000, 'D', 90000, 5, 12000, 0, 'Y'},
 };
 
-std::string CustomerBytes(const Customer& c) {
-  return Bytes(225)
-      .Text(0, 30, c.name)
-      .Text(30, 30, "1 MAIN ST")
-      .Text(60, 30, "GREENVALE")
-      .Text(90, 8, "N.S.W")
-      .Text(98, 8, "2150")
-      .Text(106, 18, "9631 4410")
-      .Text(124, 18, "9631 4411")
-      .Text(142, 20, "")
-      .Text(162, 30, "")
-      .Text(192, 30, "")
-      .I16(222, c.discount_rate)
-      .Ch(224, c.account_flag)
-      .str();
+records::CustomerRecord CustomerOf(const Customer& c) {
+  records::CustomerRecord r;
+  r.name = c.name;
+  r.street = "1 MAIN ST";
+  r.suburb = "GREENVALE";
+  r.state = "N.S.W";
+  r.postcode = "2150";
+  r.phone = "9631 4410";
+  r.fax = "9631 4411";
+  r.discount_rate = c.discount_rate;
+  r.account_flag = c.account_flag;
+  return r;
 }
 
-Bytes ProductBytes(const Product& p) {
-  Bytes b(198);
-  b.Text(0, 10, p.code).Text(10, 23, p.name).Text(33, 20, "").Text(53, 10, "");
-  b.Ch(63, p.type).I32(64, p.hire_price).Ch(68, p.price_per).I32(69, p.replacement);
-  b.I32(73, p.stock).Ch(77, 'Y').I32(90, p.retail).I32(94, p.retail);
-  b.Text(98, 18, "TOOLS").Text(118, 18, "POWER TOOLS").I16(136, 1).Text(138, 18, "SHELF A");
-  b.I32(160, p.on_hire).I32(164, p.on_hire).I32(168, p.stock + p.on_hire).Ch(172, p.discountable);
-  return b;
-}
-
-std::string IndexEntry(std::string_view code, int32_t record) {
-  return Bytes(15).Text(0, 10, code).I32(10, record).str();
-}
-
-std::string LetterStarts(const std::vector<std::string>& codes) {
-  std::string out;
-  char last = 0;
-  for (size_t i = 0; i < codes.size(); ++i) {
-    if (codes[i][0] == last) continue;
-    last = codes[i][0];
-    out += Bytes(5).Ch(0, last).I32(1, static_cast<int32_t>(i + 1)).str();
-  }
-  return out;
+records::ProductRecord ProductOf(const Product& p) {
+  records::ProductRecord r;
+  r.product_code = p.code;
+  r.product_name = p.name;
+  r.product_type = p.type;
+  r.hire_price = p.hire_price;
+  r.price_per = p.price_per;
+  r.replacement_price = p.replacement;
+  r.stock_available = p.stock;
+  r.stock_controlled = 'Y';
+  r.trade_price = p.retail;
+  r.retail_price = p.retail;
+  r.main_category = "TOOLS";
+  r.sub_category = "POWER TOOLS";
+  r.category_file_no = 1;
+  r.location = "SHELF A";
+  r.on_hire_qty = p.on_hire;
+  r.total_hired = p.on_hire;
+  r.total_stock = p.stock + p.on_hire;
+  r.discountable = p.discountable;
+  return r;
 }
 
 constexpr size_t kProductLen = 198;
@@ -173,36 +126,22 @@ constexpr size_t kDepositLen = 63;
 
 // One docket line as the docket entry screen leaves it in "invoi." + suffix.
 std::string WorkLine(const Product& p, char type, int32_t price, int32_t qty) {
-  return ProductBytes(p).Ch(63, type).I32(64, price).I32(73, qty).str();
+  records::DocketWorkLine line{ProductOf(p)};
+  line.set_line_type(type);
+  line.set_unit_price_cents(price);
+  line.set_quantity(qty);
+  return records::test::Encoded(line);
 }
 
 const char kPrintTer[] = "N\r\n 66 \r\n1N1\r\n";
 
 void WriteCompany(const e2e::Terminal& t, std::string_view print_ter = kPrintTer) {
-  std::string dat, idx;
-  std::vector<std::string> codes;
-  int n = 0;
-  for (const Customer& c : kCustomers) {
-    dat += CustomerBytes(c);
-    idx += IndexEntry(c.code, ++n);
-    codes.push_back(c.code);
-  }
-  t.WriteDataFile("customer.dat", dat);
-  t.WriteDataFile("customer.idx", idx);
-  t.WriteDataFile("customer.sin", LetterStarts(codes));
-
-  dat.clear();
-  idx.clear();
-  codes.clear();
-  n = 0;
-  for (const Product& p : kProducts) {
-    dat += ProductBytes(p).str();
-    idx += IndexEntry(p.code, ++n);
-    codes.push_back(p.code);
-  }
-  for (const char* name : {"products.dat", "p1.dat"}) t.WriteDataFile(name, dat);
-  for (const char* name : {"products.idx", "p1.idx"}) t.WriteDataFile(name, idx);
-  t.WriteDataFile("products.sin", LetterStarts(codes));
+  std::vector<std::pair<std::string, records::CustomerRecord>> customers;
+  for (const Customer& c : kCustomers) customers.emplace_back(c.code, CustomerOf(c));
+  dockets_fixture::WriteCustomers(t, customers);
+  std::vector<records::ProductRecord> products;
+  for (const Product& p : kProducts) products.push_back(ProductOf(p));
+  dockets_fixture::WriteProducts(t, products);
 
   std::string toka;
   for (int i = 1; i <= 14; ++i) toka += "OWNER LINE " + std::to_string(i) + "\r\n";
@@ -265,6 +204,15 @@ std::vector<std::string> Records(const std::string& file, size_t length) {
   return out;
 }
 
+// The record of product `code` in `file` of the data directory.
+std::string ProductRec(const e2e::Terminal& t, const char* file, std::string_view code) {
+  for (const std::string& r : Records(t.ReadDataFile(file), kProductLen)) {
+    if (r.substr(0, 10) == PadTo(code, 10)) return r;
+  }
+  ADD_FAILURE() << code << " is not in " << file;
+  return std::string(kProductLen, '\0');
+}
+
 TEST(DocketAcceptanceTest, HireDocketForAccountCustomer) {
   e2e::Terminal t;
   WriteCompany(t);
@@ -306,11 +254,11 @@ TEST(DocketAcceptanceTest, HireDocketForAccountCustomer) {
   ASSERT_EQ(dat.size(), kDocketLineLen);
   EXPECT_EQ(t.ReadDataFile("accout.dat"), dat);
   EXPECT_EQ(dat.substr(0, 7), "      1");
-  EXPECT_EQ(dat.substr(7, 10), Pad("", 10));       // job
-  EXPECT_EQ(dat.substr(17, 10), Pad("ACCT", 10));  // customer
-  EXPECT_EQ(dat.substr(27, 10), Pad("", 10));      // deliver code
-  EXPECT_EQ(dat.substr(37, 10), Pad("DRILL01", 10));
-  EXPECT_EQ(dat.substr(47, 23), Pad("HAMMER DRILL", 23));
+  EXPECT_EQ(dat.substr(7, 10), PadTo("", 10));       // job
+  EXPECT_EQ(dat.substr(17, 10), PadTo("ACCT", 10));  // customer
+  EXPECT_EQ(dat.substr(27, 10), PadTo("", 10));      // deliver code
+  EXPECT_EQ(dat.substr(37, 10), PadTo("DRILL01", 10));
+  EXPECT_EQ(dat.substr(47, 23), PadTo("HAMMER DRILL", 23));
   EXPECT_EQ(dat[70], 'H');
   EXPECT_EQ(I32At(dat, 71), 4500);
   EXPECT_EQ(I32At(dat, 75), 2);
@@ -323,7 +271,7 @@ TEST(DocketAcceptanceTest, HireDocketForAccountCustomer) {
   EXPECT_EQ(dat.substr(108, 7), "       ");
   EXPECT_EQ(I16At(dat, 115), 7);
   EXPECT_EQ(dat[119], ' ');
-  EXPECT_EQ(dat.substr(120, 10), Pad("PO1", 10));
+  EXPECT_EQ(dat.substr(120, 10), PadTo("PO1", 10));
   EXPECT_EQ(dat[130], '\0');
 
   EXPECT_FALSE(t.DataExists("deposit.dat"));
@@ -482,14 +430,14 @@ TEST(DocketAcceptanceTest, CashCustomerWithHireAndSaleGetsDepositAndInvoice) {
   EXPECT_EQ(Rec(dat, kDocketLineLen, 2)[119], ' ');  // hire line open
   EXPECT_EQ(I32At(Rec(dat, kDocketLineLen, 2), 84), 20240312);
   EXPECT_EQ(I32At(Rec(dat, kDocketLineLen, 2), 88), 20240313);  // billed from tomorrow
-  EXPECT_EQ(I32At(Rec(t.ReadDataFile("products.dat"), kProductLen, 2), 73), 5);
+  EXPECT_EQ(I32At(ProductRec(t, "products.dat", "DRILL01"), 73), 5);
 
   const std::string dep = t.ReadDataFile("deposit.dat");
   ASSERT_EQ(dep.size(), kDepositLen);
   EXPECT_EQ(I32At(dep, 0), 20240312);
   EXPECT_EQ(dep.substr(4, 7), "      1");
-  EXPECT_EQ(dep.substr(11, 10), Pad("CASHZ", 10));
-  EXPECT_EQ(dep.substr(21, 30), Pad("CASH NO DISCOUNT", 30));
+  EXPECT_EQ(dep.substr(11, 10), PadTo("CASHZ", 10));
+  EXPECT_EQ(dep.substr(21, 30), PadTo("CASH NO DISCOUNT", 30));
   EXPECT_EQ(I32At(dep, 51), 1250);
   EXPECT_EQ(I32At(dep, 55), 0);
   EXPECT_EQ(I32At(dep, 59), 0);
@@ -505,8 +453,8 @@ TEST(DocketAcceptanceTest, CashCustomerWithHireAndSaleGetsDepositAndInvoice) {
   EXPECT_EQ(line[7], 'D');
   EXPECT_EQ(line.substr(8, 7), "      1");
   EXPECT_EQ(I32At(line, 15), 20240312);
-  EXPECT_EQ(line.substr(19, 10), Pad("CASHZ", 10));
-  EXPECT_EQ(line.substr(39, 10), Pad("BLADE9", 10));
+  EXPECT_EQ(line.substr(19, 10), PadTo("CASHZ", 10));
+  EXPECT_EQ(line.substr(39, 10), PadTo("BLADE9", 10));
   EXPECT_EQ(line[72], 'S');
   EXPECT_EQ(I32At(line, 73), 495);
   EXPECT_EQ(I32At(line, 77), 10);
@@ -525,7 +473,7 @@ TEST(DocketAcceptanceTest, CashCustomerWithHireAndSaleGetsDepositAndInvoice) {
 
   const std::string acc = t.ReadDataFile("account.tot");
   ASSERT_EQ(acc.size(), kAccountLen);
-  EXPECT_EQ(acc.substr(0, 10), Pad("CASHZ", 10));
+  EXPECT_EQ(acc.substr(0, 10), PadTo("CASHZ", 10));
   EXPECT_EQ(F64At(acc, 76), 4950.0);
   EXPECT_EQ(I32At(acc, 84), 20240331);
   EXPECT_EQ(F64At(acc, 88), 4950.0);
@@ -549,7 +497,12 @@ TEST(DocketAcceptanceTest, DiscountInvoiceWritesDiscountRecordFirstAndInsertsAcc
   // Accounts on either side of the new customer's code.
   std::string acc;
   for (const char* code : {"AAA", "DDD"}) {
-    acc += Bytes(kAccountLen).Text(0, 10, code).Text(10, 30, code).F64(76, 100).F64(88, 100).str();
+    records::AccountTotalRecord rec;
+    rec.customer_code = code;
+    rec.customer_name = code;
+    rec.current_cents = 100;
+    rec.total_owing_cents = 100;
+    acc += records::test::Encoded(rec);
   }
   t.WriteDataFile("account.tot", acc);
 
@@ -570,8 +523,8 @@ TEST(DocketAcceptanceTest, DiscountInvoiceWritesDiscountRecordFirstAndInsertsAcc
   EXPECT_EQ(Rec(after, kAccountLen, 1), Rec(acc, kAccountLen, 1));
   EXPECT_EQ(Rec(after, kAccountLen, 3), Rec(acc, kAccountLen, 2));
   const std::string added = Rec(after, kAccountLen, 2);
-  EXPECT_EQ(added.substr(0, 10), Pad("CASHY", 10));
-  EXPECT_EQ(added.substr(10, 30), Pad("CASH WITH DISCOUNT", 30));
+  EXPECT_EQ(added.substr(0, 10), PadTo("CASHY", 10));
+  EXPECT_EQ(added.substr(10, 30), PadTo("CASH WITH DISCOUNT", 30));
   EXPECT_EQ(F64At(added, 76), 15255.0);
   EXPECT_EQ(F64At(added, 88), 15255.0);
 
@@ -596,9 +549,9 @@ TEST(DocketAcceptanceTest, DeliveryCodeOfAnotherCustomerPrintsBothAddresses) {
 
   const std::string dat = t.ReadDataFile("docket.dat");
   ASSERT_EQ(dat.size(), kDocketLineLen);
-  EXPECT_EQ(dat.substr(17, 10), Pad("ACCT", 10));
-  EXPECT_EQ(dat.substr(27, 10), Pad("CASHZ", 10));
-  EXPECT_EQ(dat.substr(7, 10), Pad("", 10));
+  EXPECT_EQ(dat.substr(17, 10), PadTo("ACCT", 10));
+  EXPECT_EQ(dat.substr(27, 10), PadTo("CASHZ", 10));
+  EXPECT_EQ(dat.substr(7, 10), PadTo("", 10));
   const std::string printed = t.ReadFile("lpt1.out");
   EXPECT_EQ(CountOf(printed, "                 DELIVER TO                      INVOICE TO\r\n"), 1);
   EXPECT_EQ(CountOf(printed, "                CASH NO DISCOUNT                ACCOUNT BUILDERS"),
@@ -637,7 +590,7 @@ TEST(DocketAcceptanceTest, AbortPutsStockBackInBothCopies) {
   ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
 
   for (const char* file : {"products.dat", "p1.dat"}) {
-    const std::string drill = Rec(t.ReadDataFile(file), kProductLen, 2);
+    const std::string drill = ProductRec(t, file, "DRILL01");
     EXPECT_EQ(I32At(drill, 73), 10) << file;
     EXPECT_EQ(I32At(drill, 160), 0) << file;
     EXPECT_EQ(I32At(drill, 164), 0) << file;
@@ -706,44 +659,64 @@ void JoinCompany(const e2e::Terminal& t, const e2e::Terminal& shared) {
   t.WriteFile("print.ter", kPrintTer);
 }
 
-TEST(DocketConcurrencyTest, FourTerminalsAcceptingAtOnceGetNumbersOneToFour) {
-  e2e::Terminal shared;
-  WriteCompany(shared);
+std::vector<std::unique_ptr<e2e::Terminal>> JoinTerminals(const e2e::Terminal& shared, int n) {
   std::vector<std::unique_ptr<e2e::Terminal>> terms;
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < n; ++i) {
     terms.push_back(std::make_unique<e2e::Terminal>());
     JoinCompany(*terms.back(), shared);
   }
-  const std::string keys = "<Enter>DRILL01<Enter><Enter><Enter>1<Enter>Y" + FinishAndPick("ACCT") +
-                           NoDeliveryOrder("") + "<Enter>Y" + kPrintedAndDone;
+  return terms;
+}
+
+// Starts dockets with `keys` on every terminal while another terminal holds the number
+// index `held` (allocating a number): all of them queue behind the busy box, then go at
+// once when it is released after `hold_ms`. Each run must end normally.
+void RunBehindHeldIndex(const e2e::Terminal& shared, const char* held,
+                        const std::vector<std::unique_ptr<e2e::Terminal>>& terms,
+                        const std::string& keys, int hold_ms) {
   std::vector<e2e::Process> running;
   {
-    // Another terminal allocating: all four queue behind the busy box, then go at once.
-    auto held = shared.Hold(shared.DataPath("docket.idx"), platform::Access::kReadWrite,
-                            platform::Deny::kWrite);
+    auto holder =
+        shared.Hold(shared.DataPath(held), platform::Access::kReadWrite, platform::Deny::kWrite);
     for (auto& t : terms) running.push_back(t->Start("dockets", e2e::Launch(), keys, Printer(*t)));
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    std::this_thread::sleep_for(std::chrono::milliseconds(hold_ms));
   }
   for (auto& p : running) {
     const e2e::RunResult r = p.Wait();
     EXPECT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
   }
+}
 
-  const std::vector<std::string> index = Records(shared.ReadDataFile("docket.idx"), 12);
-  const std::vector<std::string> lines = Records(shared.ReadDataFile("docket.dat"), kDocketLineLen);
-  ASSERT_EQ(index.size(), 4u);
-  ASSERT_EQ(lines.size(), 4u);
-  for (int i = 0; i < 4; ++i) {
-    const std::string number = Pad("", 6) + std::to_string(i + 1);
+// Documents numbered 1 to n in the number index `index_file`, each pointing at a line
+// of `data_file` (records of `length`) that carries its number.
+void ExpectNumberedOneToN(const e2e::Terminal& shared, const char* index_file,
+                          const char* data_file, size_t length, int n) {
+  const std::vector<std::string> index = Records(shared.ReadDataFile(index_file), 12);
+  const std::vector<std::string> lines = Records(shared.ReadDataFile(data_file), length);
+  ASSERT_EQ(index.size(), static_cast<size_t>(n));
+  ASSERT_EQ(lines.size(), static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const std::string number = PadTo("", 6) + std::to_string(i + 1);
     EXPECT_EQ(index[i].substr(0, 7), number);
     const int32_t first = I32At(index[i], 8);
     ASSERT_GE(first, 1);
-    ASSERT_LE(first, 4);
+    ASSERT_LE(first, n);
     EXPECT_EQ(lines[static_cast<size_t>(first - 1)].substr(0, 7), number);
   }
+}
+
+TEST(DocketConcurrencyTest, FourTerminalsAcceptingAtOnceGetNumbersOneToFour) {
+  e2e::Terminal shared;
+  WriteCompany(shared);
+  const auto terms = JoinTerminals(shared, 4);
+  const std::string keys = "<Enter>DRILL01<Enter><Enter><Enter>1<Enter>Y" + FinishAndPick("ACCT") +
+                           NoDeliveryOrder("") + "<Enter>Y" + kPrintedAndDone;
+  RunBehindHeldIndex(shared, "docket.idx", terms, keys, 2500);
+
+  ExpectNumberedOneToN(shared, "docket.idx", "docket.dat", kDocketLineLen, 4);
   EXPECT_EQ(shared.ReadDataFile("accout.dat"), shared.ReadDataFile("docket.dat"));
   for (const char* file : {"products.dat", "p1.dat"}) {
-    const std::string drill = Rec(shared.ReadDataFile(file), kProductLen, 2);
+    const std::string drill = ProductRec(shared, file, "DRILL01");
     EXPECT_EQ(I32At(drill, 73), 7 - 4) << file;
     EXPECT_EQ(I32At(drill, 160), 3 + 4) << file;
     EXPECT_EQ(I32At(drill, 164), 3 + 4) << file;
@@ -753,35 +726,15 @@ TEST(DocketConcurrencyTest, FourTerminalsAcceptingAtOnceGetNumbersOneToFour) {
 TEST(DocketConcurrencyTest, TwoTerminalsInvoicingAtOnceGetConsecutiveInvoiceNumbers) {
   e2e::Terminal shared;
   WriteCompany(shared);
-  std::vector<std::unique_ptr<e2e::Terminal>> terms;
+  const auto terms = JoinTerminals(shared, 2);
   for (int i = 0; i < 2; ++i) {
-    terms.push_back(std::make_unique<e2e::Terminal>());
-    JoinCompany(*terms.back(), shared);
-    terms.back()->WriteFile("invoi.001", WorkLine(P("BLADE9"), 'S', 495, i + 1));
+    terms[i]->WriteFile("invoi.001", WorkLine(P("BLADE9"), 'S', 495, i + 1));
   }
   const std::string keys =
       FinishAndPick("CASHZ") + NoDeliveryOrder("") + "<Enter>Y" + kPrintedAndDone;
-  std::vector<e2e::Process> running;
-  {
-    auto held = shared.Hold(shared.DataPath("invoice.idx"), platform::Access::kReadWrite,
-                            platform::Deny::kWrite);
-    for (auto& t : terms) running.push_back(t->Start("dockets", e2e::Launch(), keys, Printer(*t)));
-    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
-  }
-  for (auto& p : running) {
-    const e2e::RunResult r = p.Wait();
-    EXPECT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
-  }
-  const std::vector<std::string> index = Records(shared.ReadDataFile("invoice.idx"), 12);
-  const std::vector<std::string> lines =
-      Records(shared.ReadDataFile("invoice.dat"), kInvoiceLineLen);
-  ASSERT_EQ(index.size(), 2u);
-  ASSERT_EQ(lines.size(), 2u);
-  for (int i = 0; i < 2; ++i) {
-    const std::string number = Pad("", 6) + std::to_string(i + 1);
-    EXPECT_EQ(index[i].substr(0, 7), number);
-    EXPECT_EQ(lines[static_cast<size_t>(I32At(index[i], 8) - 1)].substr(0, 7), number);
-  }
+  RunBehindHeldIndex(shared, "invoice.idx", terms, keys, 2000);
+
+  ExpectNumberedOneToN(shared, "invoice.idx", "invoice.dat", kInvoiceLineLen, 2);
   EXPECT_EQ(Records(shared.ReadDataFile("invoice.tot"), kInvoiceTotalLen).size(), 2u);
   const std::string acc = shared.ReadDataFile("account.tot");
   ASSERT_EQ(acc.size(), kAccountLen);
@@ -829,7 +782,7 @@ TEST(DocketConcurrencyTest, KilledWhileHoldingDocketFilesLeavesNothingHeld) {
   EXPECT_EQ(second.ReadFile("invoi.001"), "");
   const std::vector<std::string> index = Records(first.ReadDataFile("docket.idx"), 12);
   ASSERT_FALSE(index.empty());
-  EXPECT_EQ(index.back().substr(0, 7), Pad("", 6) + std::to_string(index.size()));
+  EXPECT_EQ(index.back().substr(0, 7), PadTo("", 6) + std::to_string(index.size()));
 }
 
 // ---- in a real terminal ----
@@ -921,8 +874,8 @@ TEST(DocketAcceptanceTerminalTest, DocketEnteredAcceptedPrintedAndTheNextOneStar
   EXPECT_EQ(CountOf(printed, "Order No.|P1 "), 2);
   const std::string lines = e2e::ReadBytes(data + "/docket.dat");
   ASSERT_EQ(lines.size(), kDocketLineLen);
-  EXPECT_EQ(lines.substr(17, 10), Pad("DUNNE", 10));
-  EXPECT_EQ(lines.substr(37, 10), Pad("MIXER", 10));
+  EXPECT_EQ(lines.substr(17, 10), PadTo("DUNNE", 10));
+  EXPECT_EQ(lines.substr(37, 10), PadTo("MIXER", 10));
   EXPECT_EQ(I32At(lines, 75), 2);
   EXPECT_EQ(I32At(e2e::ReadBytes(data + "/deposit.dat"), 51), 2500);
 }
