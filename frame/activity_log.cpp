@@ -30,6 +30,7 @@ std::string LogFileName(std::string_view data_dir, int16_t user_no) {
 }
 
 void WriteLogRecord(std::string_view data_dir, int16_t user_no, std::string_view text) {
+  if (user_no == 0) return;
   platform::SharedFile log =
       platform::SharedFile::Open(LogFileName(data_dir, user_no), platform::Access::kWrite,
                                  platform::Deny::kWrite, platform::Disposition::kOpenOrCreate);

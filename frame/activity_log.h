@@ -37,7 +37,7 @@ std::string LogFileName(std::string_view data_dir, int16_t user_no);
 // appends of two terminals never overlap: a terminal that finds the log held waits
 // behind the "Data File Busy" retry. The record goes after the last whole record, so a
 // torn record left at the end of a damaged log is written over.
-// Callers call it only when the user number is not 0.
+// A user number of 0 means "no log": nothing is opened or written.
 void WriteLogRecord(std::string_view data_dir, int16_t user_no, std::string_view text);
 
 }  // namespace frame

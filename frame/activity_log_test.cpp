@@ -12,6 +12,7 @@
 
 #include "platform/env.h"
 #include "platform/run_error.h"
+#include "platform/shared_file.h"
 #include "platform/testing.h"
 
 namespace frame {
@@ -90,6 +91,11 @@ TEST_F(ActivityLogTest, FirstRecordCreatesTheLogThenAppends) {
   EXPECT_EQ(first.log_text, "Printed Above Reprint" + std::string(29, ' '));
   EXPECT_EQ(first.user_no, 12);
   EXPECT_EQ(LogRecord::Decode(bytes.data() + 58).log_text, "Viewed" + std::string(44, ' '));
+}
+
+TEST_F(ActivityLogTest, UserZeroKeepsNoLog) {
+  WriteLogRecord(data_dir_, 0, "Created Delivery Docket       1");
+  EXPECT_FALSE(platform::FileExists(dir_.File("0.log")));
 }
 
 TEST_F(ActivityLogTest, TornRecordAtTheEndIsWrittenOver) {

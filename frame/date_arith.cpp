@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "frame/numeric.h"
+#include "records/numeric.h"
 
 namespace frame {
 
@@ -10,7 +10,7 @@ namespace {
 
 int Field(std::string_view text, size_t from, size_t count) {
   if (from >= text.size()) return 0;
-  return static_cast<int>(NumericValueRounded(text.substr(from, count)));
+  return static_cast<int>(records::NumericValueRounded(text.substr(from, count)));
 }
 
 }  // namespace

@@ -37,17 +37,23 @@ std::string PickerLaunchBase(const Session& session, std::string_view user_text)
          session.launch.terminal_suffix;
 }
 
+bool StartAndWait(std::string_view program, std::string_view launch_line) {
+  platform::Console& con = Con();
+  con.Suspend();
+  int status = 0;
+  const int error =
+      platform::TheEnv().programs->Run(std::string(program), std::string(launch_line), &status);
+  con.Resume();
+  return error == 0;
+}
+
 std::string RunPicker(std::string_view program, std::string_view launch_line,
                       std::string_view handoff_file) {
   const std::string path(handoff_file);
   records::WriteTextFile(path, "\r\n", platform::Deny::kNone);  // one empty line
 
-  platform::Console& con = Con();
-  con.Suspend();
-  int status = 0;
   // A picker that cannot be found leaves the empty line: nothing picked.
-  platform::TheEnv().programs->Run(std::string(program), std::string(launch_line), &status);
-  con.Resume();
+  StartAndWait(program, launch_line);
 
   std::string answer = ReadFirstLine(path);
   platform::RemoveFile(path);

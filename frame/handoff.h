@@ -34,6 +34,10 @@ std::string PickerLaunchBase(const Session& session, std::string_view user_text)
 // A picker that cannot be started leaves the empty line: nothing picked. A hand-off
 // file the picker deleted or left unreadable also reads as nothing picked.
 // The caller redraws its own screen afterwards.
+// Gives the terminal to `program`, started with `launch_line` as its one argument,
+// until it ends; the screen is repainted afterwards. False when it could not be started.
+bool StartAndWait(std::string_view program, std::string_view launch_line);
+
 std::string RunPicker(std::string_view program, std::string_view launch_line,
                       std::string_view handoff_file);
 

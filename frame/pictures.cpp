@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "frame/numeric.h"
 #include "platform/env.h"
+#include "records/numeric.h"
 
 namespace frame {
 namespace {
@@ -91,15 +91,15 @@ std::string_view Mid(std::string_view s, size_t from, size_t count) {
 
 std::string FormatPicture(std::string_view picture, double value) {
   const PictureShape shape = ShapeOf(picture);
-  return FormatScaled(shape,
-                      RoundHalfEven(value * static_cast<double>(PowerOfTen(shape.decimals))));
+  return FormatScaled(
+      shape, records::RoundHalfEven(value * static_cast<double>(PowerOfTen(shape.decimals))));
 }
 
 std::string FormatCents(std::string_view picture, int64_t cents) {
   const PictureShape shape = ShapeOf(picture);
   int64_t scaled = cents;
   if (shape.decimals < 2) {
-    scaled = DivideRoundHalfEven(cents, PowerOfTen(2 - shape.decimals));
+    scaled = records::DivideRoundHalfEven(cents, PowerOfTen(2 - shape.decimals));
   } else if (shape.decimals > 2) {
     scaled = cents * PowerOfTen(shape.decimals - 2);
   }
@@ -152,13 +152,13 @@ int32_t DateNumber(const platform::DateTime& now) {
   const std::string text = SystemDateText(now);
   const std::string joined =
       std::string(Mid(text, 7, 4)) + std::string(Mid(text, 1, 2)) + std::string(Mid(text, 4, 2));
-  return static_cast<int32_t>(NumericValueRounded(joined));
+  return static_cast<int32_t>(records::NumericValueRounded(joined));
 }
 
 int16_t TimeNumber(const platform::DateTime& now) {
   const std::string text = SystemTimeText(now);
   const std::string joined = std::string(Mid(text, 1, 2)) + std::string(Mid(text, 4, 2));
-  return static_cast<int16_t>(NumericValueRounded(joined));
+  return static_cast<int16_t>(records::NumericValueRounded(joined));
 }
 
 int32_t TodayDate() { return DateNumber(platform::TheEnv().clock->Now()); }

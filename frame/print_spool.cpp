@@ -115,7 +115,7 @@ void PrintSpoolFile(const std::string& spool_file, const records::PrinterChoice&
       }
       asking = true;
     }
-    if (printed && session.launch.user_no != 0) {
+    if (printed) {
       WriteLogRecord(session.data_dir, session.launch.user_no, log_text);
     }
     for (;;) {

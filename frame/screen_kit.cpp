@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "frame/numeric.h"
 #include "frame/session.h"
+#include "records/numeric.h"
 
 namespace frame {
 
@@ -32,7 +32,7 @@ void DrawBox(int top, int left, int bottom, int right) {
 
 int CentreColumn(size_t length) {
   // 41 - L/2 in halves: (82 - L) / 2, a half going to the even neighbour.
-  return static_cast<int>(DivideRoundHalfEven(82 - static_cast<int64_t>(length), 2));
+  return static_cast<int>(records::DivideRoundHalfEven(82 - static_cast<int64_t>(length), 2));
 }
 
 void CentreText(int row, std::string_view text) {

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "frame/edit_field.h"
-#include "frame/numeric.h"
 #include "frame/program_rules.h"
 #include "frame/run_error_handler.h"
 #include "frame/screen_kit.h"
@@ -14,6 +13,7 @@
 #include "platform/run_error.h"
 #include "platform/shared_file.h"
 #include "records/menu_con.h"
+#include "records/numeric.h"
 #include "records/record_file.h"
 
 namespace frame {
@@ -26,7 +26,7 @@ std::string Field(std::string_view line, size_t from, size_t width) {
 }
 
 int16_t NumericInt16(std::string_view text) {
-  const int64_t v = NumericValueRounded(text);
+  const int64_t v = records::NumericValueRounded(text);
   if (v > INT16_MAX) return INT16_MAX;
   if (v < INT16_MIN) return INT16_MIN;
   return static_cast<int16_t>(v);
@@ -121,11 +121,12 @@ void RefuseWithoutLauncher(const ProgramRules& rules) {
 
 std::string ReadDataDirectory(std::string_view menu_con_record) {
   platform::SharedFile file;
-  if (!records::OpenIfExists("menu.con", platform::Access::kRead, platform::Deny::kWrite, &file)) {
+  if (!records::OpenIfExists(records::kMenuCon, platform::Access::kRead, platform::Deny::kWrite,
+                             &file)) {
     RefuseStart("The company list MENU.CON was not found", "in this terminal's directory");
   }
 
-  const int64_t record = NumericValueRounded(menu_con_record);
+  const int64_t record = records::NumericValueRounded(menu_con_record);
   if (record < 1) {
     platform::RaiseRunError(platform::kErrBadRecordNumber);
     RefuseStart("The company number of the launch line is not valid", "");
@@ -173,7 +174,11 @@ int RunProgram(const ProgramRules& rules, int argc, char** argv, void (*main_loo
   } catch (const platform::ProgramEnd& end) {
     status = end.status;
   }
-  // Every file opened below has closed while unwinding.
+  return EndRun(session, status);
+}
+
+int EndRun(const Session& session, int status) {
+  // Every file the run opened has closed while unwinding.
   try {
     if (session.unforeseen_error != 0) {
       status = kExitUnforeseen;

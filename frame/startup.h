@@ -58,6 +58,11 @@ void StartUpFrame(Session& session, std::string_view launch_line);
 // closed). Writes the final screen of a headless run. Returns main's exit status.
 int RunProgram(const ProgramRules& rules, int argc, char** argv, void (*main_loop)(Session&));
 
+// How a run ends, once its main loop has returned or thrown ProgramEnd with `status`
+// (and every file has closed): the unforeseen-error screen when the handler ended the
+// run, then the final screen of a headless run. Returns the exit status for main.
+int EndRun(const Session& session, int status);
+
 // The main loop of a program whose screens are not built yet: one line saying so on
 // the help line, then the end after a key.
 void NotAvailableYet(Session& session);

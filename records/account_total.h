@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/shared_file.h"
+
 namespace records {
 
 inline constexpr char kAccountTot[] = "account.tot";
@@ -28,5 +30,14 @@ struct AccountTotalRecord {
   void EncodeTo(uint8_t* dst) const;
   static AccountTotalRecord Decode(const uint8_t* src);
 };
+
+// Adds `amount_cents` to the customer's record of an open "account.tot": to
+// current_cents and total_owing_cents when the customer has a record, otherwise a new
+// record (name, current = total = amount, current_end_date = month_end) in code order.
+// The records with greater codes move one place on, from the last backwards, so an
+// interruption leaves at worst a record twice, never one lost. The invoice writers
+// (immediate invoices and credits) call it with the file held, denying writes.
+void AddToAccount(platform::SharedFile& account_tot, const std::string& customer_code,
+                  const std::string& customer_name, int64_t amount_cents, int32_t month_end);
 
 }  // namespace records

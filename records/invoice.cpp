@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "records/coding.h"
+#include "records/numeric.h"
 
 namespace records {
 
@@ -80,6 +81,10 @@ InvoiceTotalRecord InvoiceTotalRecord::Decode(const uint8_t* src) {
   r.date_last_paid = GetInt32(src + 53);
   r.first_line_record = GetInt32(src + 57);
   return r;
+}
+
+int64_t LineDiscount(int64_t line_total_cents, int32_t discount_rate) {
+  return DivideRoundHalfEven(line_total_cents * discount_rate, 10000);
 }
 
 }  // namespace records

@@ -58,4 +58,8 @@ struct InvoiceTotalRecord {
   static InvoiceTotalRecord Decode(const uint8_t* src);
 };
 
+// The discount on one invoice line: rate (in 1/10000) x line total / 10000 in whole
+// cents, a half cent going to the even cent.
+int64_t LineDiscount(int64_t line_total_cents, int32_t discount_rate);
+
 }  // namespace records

@@ -1,10 +1,11 @@
 #include "records/printer_settings.h"
 
-#include <cmath>
+#include <algorithm>
 #include <limits>
 
 #include "platform/run_error.h"
 #include "platform/shared_file.h"
+#include "records/numeric.h"
 #include "records/run_errors.h"
 #include "records/text_file.h"
 
@@ -56,26 +57,10 @@ class ItemReader {
 };
 
 // The whole number a numeric item spells (leading blanks skipped, 0 when none),
-// rounded half to even.
+// rounded half to even, held within the 32-bit range.
 int32_t WholeNumber(std::string_view item) {
-  size_t i = 0;
-  while (i < item.size() && item[i] == ' ') ++i;
-  bool negative = false;
-  if (i < item.size() && (item[i] == '-' || item[i] == '+')) negative = item[i++] == '-';
-  double value = 0;
-  while (i < item.size() && item[i] >= '0' && item[i] <= '9')
-    value = value * 10 + (item[i++] - '0');
-  if (i < item.size() && item[i] == '.') {
-    double scale = 0.1;
-    for (++i; i < item.size() && item[i] >= '0' && item[i] <= '9'; ++i, scale /= 10) {
-      value += (item[i] - '0') * scale;
-    }
-  }
-  value = std::nearbyint(negative ? -value : value);
-  constexpr double kMax = std::numeric_limits<int32_t>::max();
-  if (value > kMax) value = kMax;
-  if (value < -kMax) value = -kMax;
-  return static_cast<int32_t>(value);
+  constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(std::clamp<int64_t>(NumericValueRounded(item), -kMax, kMax));
 }
 
 }  // namespace

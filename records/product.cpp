@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/shared_file.h"
 #include "records/coding.h"
+#include "records/letter_index.h"
+#include "records/record_file.h"
 
 namespace records {
 
@@ -65,6 +68,22 @@ ProductRecord ProductRecord::Decode(const uint8_t* src) {
   r.total_stock = GetInt32(src + 168);
   r.discountable = GetChar(src + 172);
   return r;
+}
+
+bool ProductDiscountable(const std::string& data_dir, const std::string& code) {
+  platform::SharedFile index;
+  if (!OpenIfExists(data_dir + kProductsIdx, platform::Access::kRead, platform::Deny::kNone,
+                    &index)) {
+    return false;
+  }
+  int32_t record_no = 0;
+  if (ScanCodeIndex(index, code, &record_no) == 0) return false;
+  index.Close();
+  auto products = RecordFile<ProductRecord>::OpenIfExists(
+      data_dir + kProductsDat, platform::Access::kRead, platform::Deny::kNone);
+  ProductRecord product;
+  if (!products.Read(record_no, &product)) return false;
+  return product.discountable == 'Y';
 }
 
 }  // namespace records

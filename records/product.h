@@ -73,4 +73,9 @@ struct DocketWorkLine {
   static DocketWorkLine Decode(const uint8_t* src) { return {ProductRecord::Decode(src)}; }
 };
 
+// Whether the product `code` (10 characters) takes the customer's discount: the first
+// entry of "products.idx" with that code, read from entry 1, and its record in
+// "products.dat" (both read, denying nothing). A code not in the index: false.
+bool ProductDiscountable(const std::string& data_dir, const std::string& code);
+
 }  // namespace records

@@ -9,7 +9,6 @@
 #include "counter/dockets/invoice.h"
 #include "frame/activity_log.h"
 #include "frame/date_arith.h"
-#include "frame/numeric.h"
 #include "frame/pictures.h"
 #include "frame/print_spool.h"
 #include "frame/run_error_handler.h"
@@ -20,6 +19,7 @@
 #include "records/deposit.h"
 #include "records/docket_line.h"
 #include "records/number_index.h"
+#include "records/numeric.h"
 #include "records/owner_details.h"
 #include "records/printer_settings.h"
 #include "records/product.h"
@@ -131,7 +131,8 @@ void AcceptDocket(const DocketDetails& details) {
       if (w.line_type() != 'S') continue;
       SaleLine s{w.product.product_code, w.product.product_name, w.unit_price_cents(), w.quantity(),
                  false};
-      if (details.discount_rate != 0) s.discountable = ProductDiscountable(dir, s.product_code);
+      if (details.discount_rate != 0)
+        s.discountable = records::ProductDiscountable(dir, s.product_code);
       sales.push_back(s);
     }
   }
@@ -147,7 +148,7 @@ void AcceptDocket(const DocketDetails& details) {
   const int32_t today = frame::DateNumber(now);
   const int16_t time_now = frame::TimeNumber(now);
   const int32_t date_out = details.from_tomorrow
-                               ? static_cast<int32_t>(frame::NumericValueRounded(
+                               ? static_cast<int32_t>(records::NumericValueRounded(
                                      frame::AddDays(frame::SystemDateText(now), 1)))
                                : today;
 
@@ -225,7 +226,7 @@ void AcceptDocket(const DocketDetails& details) {
       for (int c = 0; c < copies; ++c) {
         const PrintedCopy copy = PrintInvoice(settings->page, *invoice);
         AppendToSpool(&spool, copy.lines);
-        for (int f = 0; f < copy.footers && user_no != 0; ++f) {
+        for (int f = 0; f < copy.footers; ++f) {
           frame::WriteLogRecord(
               dir, user_no,
               "Immediate Invoice " + invoice->invoice_no + " for " + details.customer.code);
@@ -249,7 +250,7 @@ void AcceptDocket(const DocketDetails& details) {
     for (int c = 0; c < copies; ++c) {
       AppendToSpool(&spool, PrintDeliveryDocket(settings->page, doc).lines);
     }
-    if (user_no != 0) frame::WriteLogRecord(dir, user_no, "Created Delivery Docket " + docket_no);
+    frame::WriteLogRecord(dir, user_no, "Created Delivery Docket " + docket_no);
   }
 
   platform::RemoveFile(work_path);

@@ -3,9 +3,9 @@
 #include <string_view>
 
 #include "frame/edit_field.h"
-#include "frame/numeric.h"
 #include "frame/pictures.h"
 #include "records/coding.h"
+#include "records/numeric.h"
 
 namespace dockets {
 
@@ -176,7 +176,7 @@ PrintedCopy PrintInvoice(const PageSetup& setup, const InvoiceDocument& inv) {
     out.Text(frame::FormatCents("#####.##", line.unit_price_cents));
     out.Text(frame::FormatPicture("########", static_cast<double>(line.days)));
     out.Text(frame::FormatPicture("########", static_cast<double>(line.quantity)));
-    out.Text(frame::FormatCents("#########.##", frame::RoundHalfEven(line.line_total_cents)))
+    out.Text(frame::FormatCents("#########.##", records::RoundHalfEven(line.line_total_cents)))
         .NewLine();
   };
 
@@ -185,7 +185,7 @@ PrintedCopy PrintInvoice(const PageSetup& setup, const InvoiceDocument& inv) {
     sheet.FillTo(setup.page_length - 10);
     out.Text(kRule).NewLine();
     const std::string owed_rule = std::string(14, '=');
-    const int64_t gross = frame::RoundHalfEven(inv.gross_cents);
+    const int64_t gross = records::RoundHalfEven(inv.gross_cents);
     if (!last_page) {
       out.At(48, "Invoice Total :- $ TO NEXT PAGE").NewLine();
       out.At(66, owed_rule).NewLine();

@@ -1,11 +1,9 @@
 #include "counter/dockets/invoice.h"
 
-#include "frame/numeric.h"
+#include "platform/shared_file.h"
 #include "records/account_total.h"
 #include "records/invoice.h"
-#include "records/letter_index.h"
 #include "records/number_index.h"
-#include "records/product.h"
 #include "records/record_file.h"
 
 namespace dockets {
@@ -33,10 +31,6 @@ InvoicePrintLine PrintedLineOf(const records::InvoiceLineRecord& rec) {
 
 }  // namespace
 
-int64_t LineDiscount(int64_t line_total_cents, int32_t discount_rate) {
-  return frame::DivideRoundHalfEven(line_total_cents * discount_rate, 10000);
-}
-
 InvoiceFigures ComputeInvoice(const std::vector<SaleLine>& lines, int32_t discount_rate) {
   InvoiceFigures f;
   for (const SaleLine& line : lines) {
@@ -44,58 +38,9 @@ InvoiceFigures ComputeInvoice(const std::vector<SaleLine>& lines, int32_t discou
     f.line_totals.push_back(total);
     f.gross_cents += total;
     if (discount_rate != 0 && line.discountable)
-      f.discount_cents += LineDiscount(total, discount_rate);
+      f.discount_cents += records::LineDiscount(total, discount_rate);
   }
   return f;
-}
-
-bool ProductDiscountable(const std::string& data_dir, const std::string& code) {
-  platform::SharedFile index;
-  if (!records::OpenIfExists(data_dir + records::kProductsIdx, Access::kRead, Deny::kNone,
-                             &index)) {
-    return false;
-  }
-  int32_t record_no = 0;
-  if (records::ScanCodeIndex(index, code, &record_no) == 0) return false;
-  index.Close();
-  auto products = records::RecordFile<records::ProductRecord>::OpenIfExists(
-      data_dir + records::kProductsDat, Access::kRead, Deny::kNone);
-  records::ProductRecord product;
-  if (!products.Read(record_no, &product)) return false;
-  return product.discountable == 'Y';
-}
-
-void AddToAccount(platform::SharedFile& account_tot, const std::string& customer_code,
-                  const std::string& customer_name, int64_t amount_cents, int32_t month_end) {
-  const int32_t n = records::CountRecords(account_tot, records::AccountTotalRecord::kLength);
-  // Walk from the end: records with greater codes are passed over (they will move),
-  // the customer's own record takes the amount, a smaller code ends the walk.
-  int32_t after = n;  // the new record goes at after + 1
-  std::vector<records::AccountTotalRecord> greater;
-  while (after >= 1) {
-    records::AccountTotalRecord rec;
-    records::ReadRecord(account_tot, after, &rec);
-    if (rec.customer_code == customer_code) {
-      rec.current_cents += static_cast<double>(amount_cents);
-      rec.total_owing_cents += static_cast<double>(amount_cents);
-      records::WriteRecord(account_tot, after, rec);
-      return;
-    }
-    if (rec.customer_code < customer_code) break;
-    greater.push_back(rec);
-    --after;
-  }
-  // greater[0] is record n; move each one place on, the last first.
-  for (size_t i = 0; i < greater.size(); ++i) {
-    records::WriteRecord(account_tot, n + 1 - static_cast<int32_t>(i), greater[i]);
-  }
-  records::AccountTotalRecord added;
-  added.customer_code = customer_code;
-  added.customer_name = customer_name;
-  added.current_cents = static_cast<double>(amount_cents);
-  added.total_owing_cents = static_cast<double>(amount_cents);
-  added.current_end_date = month_end;
-  records::WriteRecord(account_tot, after + 1, added);
 }
 
 std::optional<InvoiceDocument> WriteImmediateInvoice(const InvoiceRequest& r) {
@@ -162,8 +107,8 @@ std::optional<InvoiceDocument> WriteImmediateInvoice(const InvoiceRequest& r) {
     total.invoice_total_cents = static_cast<double>(figures.gross_cents);
     total.amount_owing_cents = total.invoice_total_cents;
     records::AppendRecord(totals_file, total);
-    AddToAccount(account_file, r.customer.code, r.customer.name,
-                 figures.gross_cents - figures.discount_cents, r.month_end);
+    records::AddToAccount(account_file, r.customer.code, r.customer.name,
+                          figures.gross_cents - figures.discount_cents, r.month_end);
   }
 
   // What was written reaches the disk before the invoice number is released.

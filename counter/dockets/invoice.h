@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "counter/dockets/docket_print.h"
-#include "platform/shared_file.h"
 
 namespace dockets {
 
@@ -27,25 +26,9 @@ struct InvoiceFigures {
   int64_t discount_cents = 0;
 };
 
-// The discount on one line: rate (in 1/10000) x total / 10000 in whole cents, a half
-// cent going to the even cent.
-int64_t LineDiscount(int64_t line_total_cents, int32_t discount_rate);
-
-// Totals and discount of the sale lines for a customer's discount rate (1/10000).
+// Totals and discount of the sale lines for a customer's discount rate (1/10000): the
+// discount is records::LineDiscount of each discountable line.
 InvoiceFigures ComputeInvoice(const std::vector<SaleLine>& lines, int32_t discount_rate);
-
-// Whether the product `code` (10 characters) takes the customer's discount: the first
-// entry of "products.idx" with that code, read from entry 1, and its record in
-// "products.dat" (both read, denying nothing). A code not in the index: false.
-bool ProductDiscountable(const std::string& data_dir, const std::string& code);
-
-// Adds `amount_cents` to the customer's record of an open "account.tot": to
-// current_cents and total_owing_cents when the customer has a record, otherwise a new
-// record (name, current = total = amount, current_end_date = month_end) in code order.
-// The records with greater codes move one place on, from the last backwards, so an
-// interruption leaves at worst a record twice, never one lost.
-void AddToAccount(platform::SharedFile& account_tot, const std::string& customer_code,
-                  const std::string& customer_name, int64_t amount_cents, int32_t month_end);
 
 // Everything the invoice needs, read before the invoice files are taken.
 struct InvoiceRequest {

@@ -8,13 +8,13 @@
 #include "counter/dockets/docket_screen.h"
 #include "frame/edit_field.h"
 #include "frame/money.h"
-#include "frame/numeric.h"
 #include "frame/pictures.h"
 #include "frame/popup_menu.h"
 #include "frame/screen_kit.h"
 #include "records/code_index.h"
 #include "records/coding.h"
 #include "records/letter_index.h"
+#include "records/numeric.h"
 #include "records/record_file.h"
 #include "records/stock_movement.h"
 
@@ -227,7 +227,7 @@ std::string PriceText(int32_t cents) {
   return digits;
 }
 
-int64_t QuantityOfAmount(int64_t cents) { return frame::DivideRoundHalfEven(cents, 100); }
+int64_t QuantityOfAmount(int64_t cents) { return records::DivideRoundHalfEven(cents, 100); }
 
 bool LineTotalFits(int64_t unit_price_cents, int64_t quantity) {
   constexpr int64_t kMax = std::numeric_limits<int32_t>::max();

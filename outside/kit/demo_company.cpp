@@ -231,7 +231,7 @@ void WriteMenuCon(const DemoPlaces& places) {
   records::MenuConRecord rec;
   rec.business_name = DemoOwnerDetails().lines[0];
   rec.data_directory = places.menu_con_data_dir;
-  WriteFile(places.terminal_dir + "menu.con", std::vector<records::MenuConRecord>{rec});
+  WriteFile(places.terminal_dir + records::kMenuCon, std::vector<records::MenuConRecord>{rec});
 }
 
 }  // namespace

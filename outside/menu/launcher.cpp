@@ -62,7 +62,7 @@ constexpr frame::MenuDef kSetupMenuDefs[] = {{kSetupMenu, kSetupItems, {10, 25, 
 
 std::string BusinessName(const std::string& company) {
   auto file = records::RecordFile<records::MenuConRecord>::OpenIfExists(
-      "menu.con", platform::Access::kRead, platform::Deny::kWrite);
+      records::kMenuCon, platform::Access::kRead, platform::Deny::kWrite);
   records::MenuConRecord rec;
   const int32_t n = company.empty() ? 0 : company[0] - '0';
   if (!file.Read(n, &rec)) return {};
@@ -91,16 +91,6 @@ void ShowProblem(const std::string& text) {
   frame::ShowHelpLine(frame::kHelpLineColours.fg, frame::kHelpLineColours.bg,
                       "Press any key to continue");
   frame::WaitForKey();
-}
-
-// Gives the terminal to `program` until it ends. False when it could not be started.
-bool StartProgram(std::string_view program, const std::string& launch_line) {
-  platform::Console& con = frame::Con();
-  con.Suspend();
-  int status = 0;
-  const int error = platform::TheEnv().programs->Run(std::string(program), launch_line, &status);
-  con.Resume();
-  return error == 0;
 }
 
 class Launcher {
@@ -165,7 +155,7 @@ class Launcher {
   }
 
   void Run(std::string_view program, const std::string& line) {
-    if (!StartProgram(program, line)) {
+    if (!frame::StartAndWait(program, line)) {
       ShowProblem("The program " + std::string(program) + " was not found");
     }
     // A set-up program may have renamed the company.

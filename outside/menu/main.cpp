@@ -17,9 +17,7 @@
 
 namespace {
 
-// The launcher's run, ended as the suite's programs end theirs (frame::RunProgram): the
-// unforeseen-error screen once every file is closed, then the final screen of a
-// headless run, neither of which may end the launcher a second time.
+// The launcher's run, ended as the suite's programs end theirs.
 int RunToTheEnd(const outside::LauncherSettings& settings, const frame::Session& session) {
   int status = frame::kExitNormal;
   try {
@@ -29,20 +27,7 @@ int RunToTheEnd(const outside::LauncherSettings& settings, const frame::Session&
   } catch (const platform::ProgramEnd& end) {
     status = end.status;
   }
-  try {
-    if (session.unforeseen_error != 0) {
-      status = frame::kExitUnforeseen;
-      frame::ShowUnforeseenErrorScreen(session.unforeseen_error);
-    }
-  } catch (const platform::ProgramEnd&) {
-  }
-  try {
-    platform::WriteFinalScreen(frame::Con());
-  } catch (const platform::ProgramEnd& end) {
-    // No console could be made (a bad key script): nothing to write.
-    if (status == frame::kExitNormal) status = end.status;
-  }
-  return status;
+  return frame::EndRun(session, status);
 }
 
 }  // namespace

@@ -11,13 +11,14 @@
 #include "platform/run_error.h"
 #include "platform/shared_file.h"
 #include "records/customer.h"
+#include "records/menu_con.h"
 #include "records/product.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr size_t kMenuConDirectoryWidth = 60;
+constexpr size_t kMenuConDirectoryWidth = records::MenuConRecord::kDataDirectoryWidth;
 
 std::string WithSlash(std::string dir) {
   if (dir.empty() || dir.back() != '/') dir += '/';

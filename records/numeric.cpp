@@ -1,9 +1,9 @@
-#include "frame/numeric.h"
+#include "records/numeric.h"
 
 #include <cmath>
 #include <limits>
 
-namespace frame {
+namespace records {
 
 double NumericValue(std::string_view text) {
   size_t i = 0;
@@ -59,4 +59,4 @@ int64_t DivideRoundHalfEven(int64_t num, int64_t den) {
   return q;
 }
 
-}  // namespace frame
+}  // namespace records

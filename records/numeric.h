@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace frame {
+namespace records {
 
 double NumericValue(std::string_view text);
 // NumericValue rounded half to even, clamped to the int64 range.
@@ -19,4 +19,4 @@ int64_t RoundHalfEven(double v);
 // num / den for integers, rounded half to even (den != 0).
 int64_t DivideRoundHalfEven(int64_t num, int64_t den);
 
-}  // namespace frame
+}  // namespace records
