@@ -13,16 +13,10 @@
 namespace records {
 namespace {
 
+using test::Entry;
 using test::Image;
 
 const std::string kDir = "data/";
-
-CodeIndexRecord Entry(std::string_view code, int32_t record_no) {
-  CodeIndexRecord e;
-  e.code = std::string(code);
-  e.record_no = record_no;
-  return e;
-}
 
 LetterStartRecord Letter(char c, int32_t first) {
   LetterStartRecord l;

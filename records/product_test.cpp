@@ -14,16 +14,10 @@
 namespace records {
 namespace {
 
+using test::Entry;
 using test::Image;
 
 const std::string kDir = "data/";
-
-CodeIndexRecord Entry(std::string_view code, int32_t record_no) {
-  CodeIndexRecord e;
-  e.code = PadTo(code, kCodeWidth);
-  e.record_no = record_no;
-  return e;
-}
 
 ProductRecord Product(std::string_view code, char discountable) {
   ProductRecord p;

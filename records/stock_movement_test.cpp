@@ -12,6 +12,8 @@
 namespace records {
 namespace {
 
+using test::Entry;
+
 using platform::Access;
 using platform::Deny;
 using test::Encoded;
@@ -35,13 +37,6 @@ void WriteAll(const std::string& path, const std::vector<R>& recs) {
   auto f = RecordFile<R>::Open(path, Access::kWrite, Deny::kWrite,
                                platform::Disposition::kCreateTruncate);
   f.AppendAll(recs);
-}
-
-CodeIndexRecord Entry(std::string_view code, int32_t n) {
-  CodeIndexRecord e;
-  e.code = PadTo(code, kCodeWidth);
-  e.record_no = n;
-  return e;
 }
 
 // products.dat: 1 AAA, 2 DRILL1, 3 NOSTOCK (not counted), 4 LOST (not in its category

@@ -16,8 +16,18 @@
 #include <vector>
 
 #include "platform/run_error.h"
+#include "records/code_index.h"
+#include "records/coding.h"
 
 namespace records::test {
+
+// A code index entry: the code blank-padded to 10 and the record it points at.
+inline CodeIndexRecord Entry(std::string_view code, int32_t record_no) {
+  CodeIndexRecord e;
+  e.code = PadTo(code, kCodeWidth);
+  e.record_no = record_no;
+  return e;
+}
 
 // A record image built field by field from a layout table: every byte starts 0x00.
 class Bytes {
