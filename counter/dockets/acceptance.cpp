@@ -7,6 +7,7 @@
 
 #include "counter/dockets/docket.h"
 #include "counter/dockets/invoice.h"
+#include "counter/documents/print_settings.h"
 #include "frame/activity_log.h"
 #include "frame/date_arith.h"
 #include "frame/pictures.h"
@@ -48,45 +49,13 @@ constexpr std::string_view kSpoolPrefix = "inv.";
   throw platform::ProgramEnd{frame::kExitUnforeseen};
 }
 
-struct PrintSettings {
-  records::PrinterSettings printer;
-  PageSetup page;
-};
+using documents::AppendToSpool;
+using documents::PrintDeliveryDocket;
+using documents::PrintInvoice;
+using documents::PrintSettings;
 
 PrintSettings ReadPrintSettings(const std::string& data_dir) {
-  if (!platform::FileExists(records::kPrintTer)) {
-    StopForSettingsFile("Cannot Find File:- ", records::kPrintTer);
-  }
-  // "toka.dat" is read once, reading and denying writes, and checked before use.
-  records::OwnerDetailsFile owner;
-  {
-    platform::SharedFile toka;
-    if (!records::OpenIfExists(data_dir + records::kTokaDat, Access::kRead, Deny::kWrite, &toka)) {
-      StopForSettingsFile("Cannot Find File:- ", records::kTokaDat);
-    }
-    if (!records::ParseOwnerDetails(records::ReadWholeFile(toka), &owner)) {
-      StopForSettingsFile("File Incomplete:- ", records::kTokaDat);
-    }
-  }
-  PrintSettings s;
-  s.printer = records::ReadPrinterSettings();
-  s.page.page_length = s.printer.page_length;
-  if (s.printer.letterhead()) {
-    const std::array<std::string, 8> letterhead = records::LetterheadLines(owner);
-    for (size_t i = 0; i < letterhead.size(); ++i) {
-      s.page.heading.push_back(i < 7 ? frame::CentredLine(letterhead[i]) : letterhead[i]);
-    }
-  } else {
-    s.page.heading = BlankHeading();
-  }
-  return s;
-}
-
-void AppendToSpool(std::string* spool, const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) {
-    spool->append(line);
-    spool->append("\r\n");
-  }
+  return documents::ReadPrintSettings(data_dir, StopForSettingsFile);
 }
 
 DocketPrintLine PrintLineOf(const records::DocketWorkLine& w) {

@@ -5,9 +5,18 @@
 #include <cstdint>
 #include <string>
 
-#include "counter/dockets/docket_print.h"
+#include "counter/documents/pages.h"
 
 namespace dockets {
+
+// The printed documents dockets makes, from the counter's shared document pages.
+using documents::DocketDocument;
+using documents::DocketPrintLine;
+using documents::InvoiceDocument;
+using documents::InvoicePrintLine;
+using documents::PageSetup;
+using documents::Party;
+using documents::PrintedCopy;
 
 // What the customer section settled for the docket.
 struct DocketDetails {

@@ -48,10 +48,7 @@ void ShowParty(int code_col, int col, const Party& p) {
   }
 }
 
-// A customer or a job site as the docket names it.
-Party PartyOf(const std::string& code, const records::AddressBlock& a) {
-  return Party{code, a.name, a.street, a.suburb, a.state, a.postcode, a.phone, a.fax};
-}
+using documents::PartyOf;
 
 class Section {
  public:

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "counter/dockets/docket_print.h"
+#include "counter/dockets/acceptance.h"
 
 namespace dockets {
 

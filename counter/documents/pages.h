@@ -1,19 +1,24 @@
-// The printed delivery docket and immediate invoice: pages of 80-column text for the
-// spool "inv." + suffix, built from the docket's data alone (no file is read here).
+// The counter's printed documents: pages of 80-column text for a spool file, built
+// from the document's data alone (no file is read here). The delivery docket and the
+// invoice are printed by dockets when a docket is accepted, and again by reprint.
 //
 // Each page starts with the common heading (the letterhead, or blank lines for
 // pre-printed stationery), then the address and reference blocks and the column
-// headings. A line counter starts at 24 (docket) or 22 (invoice) on the first page of a
-// copy and at 21 on a continued page; after each printed line it goes up by one, and a
-// page whose counter has reached page length - 12 is closed with the continued footer.
-// The footer fills blank lines up to its mark, then ends with CR and form feed.
+// headings (page_layout.h). A line counter starts at 24 (docket) or 22 (invoice) on the
+// first page of a copy and at 21 on a continued page; after each printed line it goes
+// up by one, and a page whose counter has reached page length - 12 is closed with the
+// continued footer.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace dockets {
+namespace records {
+struct AddressBlock;
+}
+
+namespace documents {
 
 // A customer or a delivery address as the documents print it. Texts keep their field
 // widths: code 10, name/street/suburb 30, state/postcode 8, phone/fax 18.
@@ -27,6 +32,9 @@ struct Party {
   std::string phone;
   std::string fax;
 };
+
+// A customer or a job site, with its code, as the documents name it.
+Party PartyOf(const std::string& code, const records::AddressBlock& a);
 
 // What the page layout needs to know of "print.ter" and "toka.dat".
 struct PageSetup {
@@ -95,4 +103,4 @@ PrintedCopy PrintInvoice(const PageSetup& setup, const InvoiceDocument& invoice)
 // The seven empty lines that stand for the letterhead on pre-printed stationery.
 std::vector<std::string> BlankHeading();
 
-}  // namespace dockets
+}  // namespace documents

@@ -1,88 +1,14 @@
-#include "counter/dockets/docket_print.h"
+#include "counter/documents/pages.h"
 
 #include <string_view>
 
+#include "counter/documents/page_layout.h"
 #include "frame/edit_field.h"
 #include "frame/pictures.h"
 #include "records/coding.h"
 #include "records/numeric.h"
 
-namespace dockets {
-
-namespace {
-
-const std::string kRule(79, '=');
-constexpr std::string_view kFormFeed = "\r\f";
-
-std::string Leading(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  return std::string(text.substr(i));
-}
-
-std::string StatePostcode(const Party& p) {
-  return std::string(records::TrimRight(p.state)) + "     " + p.postcode;
-}
-
-// The address block of one column: `title` at column 18 over 13 "*", then the party's
-// name, street, suburb, and state with postcode at column 17. The invoice puts its job
-// number on the name line.
-void AddressBlock(frame::PrintedLines& out, std::string_view title, const Party& p,
-                  const std::string* job_no = nullptr) {
-  out.At(18, title).NewLine();
-  out.At(17, std::string(13, '*')).NewLine();
-  out.At(17, p.name);
-  if (job_no != nullptr) out.At(55, "Job Number ").Text(*job_no);
-  out.NewLine();
-  out.At(17, p.street).NewLine();
-  out.At(17, p.suburb).NewLine();
-  out.At(17, StatePostcode(p)).NewLine();
-}
-
-// One copy of a document as it is being printed: its lines and the page's line counter.
-struct Sheet {
-  frame::PrintedLines out;
-  int counter = 0;
-
-  void EmptyLines(int n) {
-    for (int i = 0; i < n; ++i) out.Text("").NewLine();
-  }
-  // Empty lines until `mark` lines are counted on the page.
-  void FillTo(int mark) {
-    while (counter < mark) {
-      EmptyLines(1);
-      ++counter;
-    }
-  }
-};
-
-// Prints `lines` page by page: heading(sheet, continued) begins each page and sets its
-// counter, print_line(out, line) prints one line and counts it, a page whose counter
-// reaches `close_at` is closed with footer(sheet, false) and the last page with
-// footer(sheet, true).
-template <class Line, class Heading, class PrintLine, class Footer>
-PrintedCopy PrintPages(const std::vector<Line>& lines, int close_at, const Heading& heading,
-                       const PrintLine& print_line, const Footer& footer) {
-  PrintedCopy copy;
-  Sheet sheet;
-  heading(sheet, false);
-  for (const Line& line : lines) {
-    print_line(sheet.out, line);
-    if (++sheet.counter >= close_at) {
-      footer(sheet, false);
-      ++copy.footers;
-      heading(sheet, true);
-    }
-  }
-  footer(sheet, true);
-  ++copy.footers;
-  // The lines made, without the empty line that follows the last line end.
-  copy.lines = sheet.out.lines();
-  if (!copy.lines.empty() && copy.lines.back().empty()) copy.lines.pop_back();
-  return copy;
-}
-
-}  // namespace
+namespace documents {
 
 std::vector<std::string> BlankHeading() { return std::vector<std::string>(7); }
 
@@ -93,12 +19,7 @@ PrintedCopy PrintDeliveryDocket(const PageSetup& setup, const DocketDocument& d)
     frame::PrintedLines& out = sheet.out;
     for (const std::string& line : setup.heading) out.Text(line).NewLine();
     if (two_columns) {
-      out.At(18, "DELIVER TO").At(50, "INVOICE TO").NewLine();
-      out.At(17, std::string(13, '*')).At(49, std::string(13, '*')).NewLine();
-      out.At(17, d.delivery.name).Text("  ").Text(d.customer.name).NewLine();
-      out.At(17, d.delivery.street).Text("  ").Text(d.customer.street).NewLine();
-      out.At(17, d.delivery.suburb).Text("  ").Text(d.customer.suburb).NewLine();
-      out.At(17, StatePostcode(d.delivery)).At(49, StatePostcode(d.customer)).NewLine();
+      TwoColumnAddressBlock(out, "DELIVER TO", d.delivery, "INVOICE TO", d.customer);
     } else {
       AddressBlock(out, "DELIVER TO", d.customer);
     }
@@ -212,4 +133,4 @@ PrintedCopy PrintInvoice(const PageSetup& setup, const InvoiceDocument& inv) {
   return PrintPages(inv.lines, setup.page_length - 12, heading, print_line, footer);
 }
 
-}  // namespace dockets
+}  // namespace documents

@@ -1,4 +1,4 @@
-#include "counter/dockets/docket_print.h"
+#include "counter/documents/pages.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "records/coding.h"
 
-namespace dockets {
+namespace documents {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -275,4 +275,4 @@ TEST(InvoicePrintTest, ThirtyThreeLinesMakeTwoPagesWithToNextPage) {
 }
 
 }  // namespace
-}  // namespace dockets
+}  // namespace documents

@@ -1,0 +1,64 @@
+#include "counter/documents/print_settings.h"
+
+#include <array>
+
+#include "frame/pictures.h"
+#include "frame/print_spool.h"
+#include "frame/run_error_handler.h"
+#include "platform/env.h"
+#include "platform/run_error.h"
+#include "platform/shared_file.h"
+#include "records/owner_details.h"
+#include "records/record_file.h"
+#include "records/text_file.h"
+
+namespace documents {
+
+namespace {
+
+[[noreturn]] void Stop(const SettingsStop& stop, std::string_view problem,
+                       std::string_view file_name) {
+  stop(problem, file_name);
+  throw platform::ProgramEnd{frame::kExitUnforeseen};
+}
+
+}  // namespace
+
+PrintSettings ReadPrintSettings(const std::string& data_dir, const SettingsStop& stop) {
+  if (!platform::FileExists(records::kPrintTer)) {
+    Stop(stop, "Cannot Find File:- ", records::kPrintTer);
+  }
+  // "toka.dat" is read once, reading and denying writes, and checked before use.
+  records::OwnerDetailsFile owner;
+  {
+    platform::SharedFile toka;
+    if (!records::OpenIfExists(data_dir + records::kTokaDat, platform::Access::kRead,
+                               platform::Deny::kWrite, &toka)) {
+      Stop(stop, "Cannot Find File:- ", records::kTokaDat);
+    }
+    if (!records::ParseOwnerDetails(records::ReadWholeFile(toka), &owner)) {
+      Stop(stop, "File Incomplete:- ", records::kTokaDat);
+    }
+  }
+  PrintSettings s;
+  s.printer = records::ReadPrinterSettings();
+  s.page.page_length = s.printer.page_length;
+  if (s.printer.letterhead()) {
+    const std::array<std::string, 8> letterhead = records::LetterheadLines(owner);
+    for (size_t i = 0; i < letterhead.size(); ++i) {
+      s.page.heading.push_back(i < 7 ? frame::CentredLine(letterhead[i]) : letterhead[i]);
+    }
+  } else {
+    s.page.heading = BlankHeading();
+  }
+  return s;
+}
+
+void AppendToSpool(std::string* spool, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
+    spool->append(line);
+    spool->append("\r\n");
+  }
+}
+
+}  // namespace documents

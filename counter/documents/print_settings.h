@@ -1,0 +1,34 @@
+// What a printed document needs before it is made: the printer settings of "print.ter"
+// and the page layout (letterhead from "toka.dat", page length), and the spool text.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "counter/documents/pages.h"
+#include "records/printer_settings.h"
+
+namespace documents {
+
+struct PrintSettings {
+  records::PrinterSettings printer;
+  PageSetup page;
+};
+
+// Called when a settings file the documents cannot do without is missing or
+// incomplete, with the problem ("Cannot Find File:- ", "File Incomplete:- ") and the
+// file's name. It tells the operator and ends the program (throws
+// platform::ProgramEnd); should it return, the program ends all the same.
+using SettingsStop = std::function<void(std::string_view problem, std::string_view file_name)>;
+
+// Reads "print.ter" (it must exist) and "toka.dat" (read once, reading and denying
+// writes; it must exist and hold its 14 lines) from `data_dir`. The page heading is the
+// letterhead when the printer settings ask for it, else BlankHeading().
+PrintSettings ReadPrintSettings(const std::string& data_dir, const SettingsStop& stop);
+
+// Appends `lines` to `spool`, each ended by CR LF.
+void AppendToSpool(std::string* spool, const std::vector<std::string>& lines);
+
+}  // namespace documents
