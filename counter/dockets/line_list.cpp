@@ -1,11 +1,11 @@
 // "Edit existing entry": the line list. The cursor moves over the docket's lines with
 // the one-line window scroll; Enter edits the current line, and a typed code replaces it
 // by another product's line.
-#include <algorithm>
 #include <string>
 
 #include "counter/dockets/docket_screen.h"
 #include "frame/edit_field.h"
+#include "frame/list_cursor.h"
 #include "frame/screen_kit.h"
 
 namespace dockets {
@@ -16,49 +16,16 @@ using platform::Key;
 
 int32_t CurrentLine(const EntryScreen& screen) { return screen.top + screen.cursor_row - 1; }
 
-void MoveUp(EntryScreen& screen) {
-  ShowListRow(screen, screen.cursor_row);
-  if (screen.cursor_row > 1) {
-    --screen.cursor_row;
-  } else if (screen.top == 1) {
-    frame::Con().Beep();
-  } else {
-    frame::ScrollListDown();
-    --screen.top;
-    ShowListRow(screen, 1);
-  }
-}
-
-void MoveDown(EntryScreen& screen) {
-  ShowListRow(screen, screen.cursor_row);
-  if (CurrentLine(screen) >= screen.line_count) {
-    frame::Con().Beep();
-  } else if (screen.cursor_row == frame::kListLines) {
-    frame::ScrollListUp();
-    ++screen.top;
-    ShowListRow(screen, frame::kListLines);
-  } else {
-    ++screen.cursor_row;
-  }
-}
-
-void PageUp(EntryScreen& screen) {
-  ShowListRow(screen, screen.cursor_row);
-  screen.cursor_row = 1;
-  if (screen.top == 1) frame::Con().Beep();
-  screen.top = std::max<int32_t>(1, screen.top - frame::kListLines);
-  ShowListRows(screen);
-}
-
-void PageDown(EntryScreen& screen) {
-  ShowListRow(screen, screen.cursor_row);
-  screen.cursor_row = 1;
-  screen.top += frame::kListLines;
-  if (screen.top > screen.line_count) {
-    frame::Con().Beep();
-    screen.top = screen.line_count;
-  }
-  ShowListRows(screen);
+// The cursor keys of the list window, on the screen's own position.
+bool MoveCursor(EntryScreen& screen, const Key& key) {
+  frame::ListPosition pos{screen.top, screen.cursor_row, screen.line_count};
+  const bool moved = frame::MoveListCursor(key, pos, [&](int r) {
+    screen.top = pos.top;
+    ShowListRow(screen, r);
+  });
+  screen.top = pos.top;
+  screen.cursor_row = pos.cursor_row;
+  return moved;
 }
 
 // A key that starts a new code on the current row: the code is typed over the row, the
@@ -92,14 +59,8 @@ void LineList(EntryScreen& screen) {
     ShowHelp("Move the cursor to pick then press <ENTER> or <ESC> to quit");
     ShowCurrentRow(screen);
     const Key key = con.WaitKey();
-    if (key == platform::kKeyUp) {
-      MoveUp(screen);
-    } else if (key == platform::kKeyDown) {
-      MoveDown(screen);
-    } else if (key == platform::kKeyPageUp) {
-      PageUp(screen);
-    } else if (key == platform::kKeyPageDown) {
-      PageDown(screen);
+    if (MoveCursor(screen, key)) {
+      continue;
     } else if (key == platform::kKeyEnter) {
       DrawProductPanel();
       EditSavedLine(screen, CurrentLine(screen));

@@ -311,12 +311,20 @@ Process Terminal::Start(std::string_view program, std::string_view launch_line,
     }
     env.emplace_back(v);
   }
-  env.push_back("PATH=" + BinDir() + (old_path.empty() ? "" : ":" + old_path));
+  // A PATH among the options comes first, so a test can put a stand-in program of its
+  // own before the built ones.
+  std::string path_first;
+  for (const auto& [name, value] : options.env) {
+    if (name == "PATH") path_first = value + ":";
+  }
+  env.push_back("PATH=" + path_first + BinDir() + (old_path.empty() ? "" : ":" + old_path));
   env.push_back("TOKA_KEYS=" + keys_path);
   env.push_back("TOKA_SCREEN=" + screen_path);
   env.push_back("TOKA_SCREEN_ATTRS=1");
   env.push_back("TOKA_CLOCK=" + options.clock);
-  for (const auto& [name, value] : options.env) env.push_back(name + "=" + value);
+  for (const auto& [name, value] : options.env) {
+    if (name != "PATH") env.push_back(name + "=" + value);
+  }
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);

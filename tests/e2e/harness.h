@@ -71,7 +71,8 @@ uint8_t Attribute(int fg, int bg);
 struct RunOptions {
   std::string clock = "202403121030";                    // TOKA_CLOCK, yyyymmddhhmm
   int timeout_ms = 30000;                                // killed after this (status -1, timed_out)
-  std::vector<std::pair<std::string, std::string>> env;  // added to the environment
+  // Added to the environment; a PATH is put before the folder of the built programs.
+  std::vector<std::pair<std::string, std::string>> env;
 };
 
 struct RunResult {

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "counter/dockets/tests/fixture.h"
+#include "tests/e2e/fixture.h"
 #include "records/coding.h"
 #include "records/product.h"
 #include "tests/e2e/harness.h"
 
 namespace {
 
-using dockets_fixture::DecodeAll;
-using dockets_fixture::FindProduct;
+using e2e::DecodeAll;
+using e2e::FindProduct;
 using records::DocketWorkLine;
 using records::ProductRecord;
 
@@ -60,7 +60,7 @@ std::vector<ProductRecord> FixtureProducts() {
 
 class DocketEntryTest : public ::testing::Test {
  protected:
-  void SetUp() override { dockets_fixture::WriteProducts(term_, FixtureProducts()); }
+  void SetUp() override { e2e::WriteProducts(term_, FixtureProducts()); }
 
   e2e::RunResult Run(const std::string& keys, const std::string& tail = "") {
     e2e::RunOptions options;

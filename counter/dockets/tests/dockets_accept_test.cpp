@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-#include "counter/dockets/tests/fixture.h"
+#include "tests/e2e/fixture.h"
 #include "platform/files.h"
 #include "records/account_total.h"
 #include "records/coding.h"
@@ -138,10 +138,10 @@ const char kPrintTer[] = "N\r\n 66 \r\n1N1\r\n";
 void WriteCompany(const e2e::Terminal& t, std::string_view print_ter = kPrintTer) {
   std::vector<std::pair<std::string, records::CustomerRecord>> customers;
   for (const Customer& c : kCustomers) customers.emplace_back(c.code, CustomerOf(c));
-  dockets_fixture::WriteCustomers(t, customers);
+  e2e::WriteCustomers(t, customers);
   std::vector<records::ProductRecord> products;
   for (const Product& p : kProducts) products.push_back(ProductOf(p));
-  dockets_fixture::WriteProducts(t, products);
+  e2e::WriteProducts(t, products);
 
   std::string toka;
   for (int i = 1; i <= 14; ++i) toka += "OWNER LINE " + std::to_string(i) + "\r\n";

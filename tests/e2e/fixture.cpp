@@ -1,4 +1,4 @@
-#include "counter/dockets/tests/fixture.h"
+#include "tests/e2e/fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "records/code_index.h"
 #include "records/coding.h"
 
-namespace dockets_fixture {
+namespace e2e {
 
 namespace {
 
@@ -72,4 +72,4 @@ records::ProductRecord FindProduct(const std::string& bytes, std::string_view co
   return {};
 }
 
-}  // namespace dockets_fixture
+}  // namespace e2e

@@ -1,4 +1,4 @@
-// The fixture company of the dockets whole-program tests: customer and product files
+// Fixture companies of the whole-program tests: customer and product files
 // written through the records layer into a test terminal's data directory, and
 // records read back from the files a run leaves.
 #pragma once
@@ -14,7 +14,7 @@
 #include "records/test_support.h"
 #include "tests/e2e/harness.h"
 
-namespace dockets_fixture {
+namespace e2e {
 
 // The whole records of a file's bytes, in file order.
 template <class R>
@@ -41,4 +41,4 @@ void WriteCustomers(const e2e::Terminal& t,
 // empty record when it is not there.
 records::ProductRecord FindProduct(const std::string& bytes, std::string_view code);
 
-}  // namespace dockets_fixture
+}  // namespace e2e
