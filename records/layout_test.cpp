@@ -11,6 +11,7 @@
 #include "records/docket_line.h"
 #include "records/invoice.h"
 #include "records/job_site.h"
+#include "records/layout_check.h"
 #include "records/menu_con.h"
 #include "records/number_index.h"
 #include "records/product.h"
@@ -20,25 +21,11 @@ namespace records {
 namespace {
 
 using test::Bytes;
+using test::ExpectLayout;
 
 // The dates the layouts below store, as 32-bit yyyymmdd values written out by hand.
 constexpr std::initializer_list<uint8_t> k20240315 = {0xBB, 0xD7, 0x34, 0x01};
 constexpr std::initializer_list<uint8_t> k20241231 = {0x4F, 0xDB, 0x34, 0x01};
-
-// `rec` encodes to exactly the hand-made bytes, and the bytes decode to a record that
-// encodes to the same bytes again.
-template <class R>
-R ExpectLayout(const R& rec, const Bytes& hand) {
-  EXPECT_EQ(hand.vec().size(), R::kLength);
-  std::vector<uint8_t> out(R::kLength, 0xEE);
-  rec.EncodeTo(out.data());
-  EXPECT_EQ(out, hand.vec());
-  R back = R::Decode(hand.data());
-  std::vector<uint8_t> again(R::kLength, 0xEE);
-  back.EncodeTo(again.data());
-  EXPECT_EQ(again, hand.vec());
-  return back;
-}
 
 TEST(Layout, MenuConRecord) {
   MenuConRecord r;
