@@ -18,9 +18,6 @@ namespace {
 
 using platform::RunThroughHandler;
 
-constexpr int kPrinterMenu = 6;
-constexpr int kFinishMenu = 7;
-
 // The spool's lines without their line ends. A last line without a line end is a line
 // too; the bytes of each line (a form feed included) go to the printer as they stand.
 std::vector<std::string> ReadSpoolLines(const std::string& path) {
@@ -71,18 +68,12 @@ bool SendSpool(const std::string& spool_file, int port) {
   return true;
 }
 
-int PortOfMenuResult(std::string_view result) {
-  if (result.empty()) return 0;
-  switch (result[0]) {
-    case 'L':
-      return 1;
-    case '1':
-      return 2;
-    case '2':
-      return 3;
-    default:
-      return 0;
-  }
+// The port (1 to 3) a printer menu's label chooses by its first character; 0 for Esc
+// or a label that names no port.
+int PortOfMenuResult(std::string_view result, std::string_view port_keys) {
+  if (result.empty() || IsMenuEsc(result)) return 0;
+  const size_t at = port_keys.find(result[0]);
+  return at == std::string_view::npos || at > 2 ? 0 : static_cast<int>(at) + 1;
 }
 
 int DefaultPort(const records::PrinterChoice& choice) {
@@ -91,13 +82,23 @@ int DefaultPort(const records::PrinterChoice& choice) {
   return d >= '1' && d <= '3' ? d - '0' : 0;
 }
 
+void ShowCaption(const PrintSteps& steps) {
+  SetColours(kMessageColours);
+  if (steps.caption_column == 0) {
+    CentreText(24, steps.caption);
+  } else {
+    Con().Locate(24, steps.caption_column);
+    Con().Print(steps.caption);
+  }
+}
+
 }  // namespace
 
-void PrintSpoolFile(const std::string& spool_file, const records::PrinterChoice& choice,
-                    std::string_view log_text) {
+void PrintSpool(const std::string& spool_file, const records::PrinterChoice& choice,
+                const PrintSteps& steps) {
   Session& session = TheSession();
-  SetColours(kMessageColours);
-  CentreText(24, kChooseReportPrinter);
+  const bool logs = !steps.log_text.empty();
+  ShowCaption(steps);
   // A default port other than 1 to 3 names no printer: the operator chooses.
   bool asking = choice.ask || DefaultPort(choice) == 0;
   for (;;) {
@@ -106,8 +107,11 @@ void PrintSpoolFile(const std::string& spool_file, const records::PrinterChoice&
       int port = DefaultPort(choice);
       if (asking) {
         int current = 1;
-        port = PortOfMenuResult(PopupMenu(kPrinterMenu, current));
+        port = PortOfMenuResult(PopupMenu(steps.printer_menu, current), steps.port_keys);
         if (port == 0) break;  // Esc: nothing printed
+      }
+      if (logs && steps.log_before_every_attempt) {
+        WriteLogRecord(session.data_dir, session.launch.user_no, steps.log_text);
       }
       if (SendSpool(spool_file, port)) {
         printed = true;
@@ -115,17 +119,27 @@ void PrintSpoolFile(const std::string& spool_file, const records::PrinterChoice&
       }
       asking = true;
     }
-    if (printed) {
-      WriteLogRecord(session.data_dir, session.launch.user_no, log_text);
+    if (printed && logs && !steps.log_before_every_attempt) {
+      WriteLogRecord(session.data_dir, session.launch.user_no, steps.log_text);
     }
     for (;;) {
       int current = 1;
-      const std::string result = PopupMenu(kFinishMenu, current);
-      if (!result.empty() && result[0] == 'F') return;
+      const std::string result = PopupMenu(steps.finish_menu, current);
+      if (!result.empty() && result[0] == 'F') {
+        if (steps.delete_spool_on_finish) platform::RemoveFile(spool_file);
+        return;
+      }
       if (!result.empty() && result[0] == 'R') break;
     }
     asking = true;
   }
+}
+
+void PrintSpoolFile(const std::string& spool_file, const records::PrinterChoice& choice,
+                    std::string_view log_text) {
+  PrintSteps steps;
+  steps.log_text = log_text;
+  PrintSpool(spool_file, choice, steps);
 }
 
 std::string CentredLine(std::string_view text) {

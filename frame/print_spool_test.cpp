@@ -10,6 +10,7 @@
 #include "frame/activity_log.h"
 #include "frame/kit_test_console.h"
 #include "frame/popup_menu.h"
+#include "frame/printer_menus.h"
 #include "frame/run_error_handler.h"
 #include "frame/screen_kit.h"
 #include "frame/session.h"
@@ -22,19 +23,25 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr MenuItem kPrinterItems[] = {
-    {20, 31, "Local Printer      ", "local"},
-    {21, 31, "1st Network Printer", "lpt2"},
-    {22, 31, "2nd Network Printer", "lpt3"},
-};
-constexpr MenuItem kFinishItems[] = {
-    {21, 31, "Finish This Print  ", "finish"},
-    {22, 31, "Redo This Print Job", "redo"},
+constexpr ChooserMenus kPrint({
+    .local = "local",
+    .network1 = "lpt2",
+    .network2 = "lpt3",
+    .finish = "finish",
+});
+// The receipt's own menus: numbered printers and a finish menu that reprints first.
+constexpr auto kNumberedItems = NumberedPrinterItems(20, 30);
+constexpr MenuItem kReceiptFinishItems[] = {
+    {20, 25, "REPRINT RECEIPT               ", "reprint"},
+    {21, 25, "FINISHED RECEIPT              ", "finished"},
 };
 constexpr MenuDef kMenus[] = {
-    {6, kPrinterItems, {19, 30, 23, 50}},
-    {7, kFinishItems, {20, 30, 23, 50}},
+    {5, kNumberedItems, {19, 29, 23, 52}},
+    kPrint.Printer(),
+    kPrint.Finish(),
+    {9, kReceiptFinishItems, {19, 24, 22, 55}},
 };
+constexpr std::string_view kReceiptCaption = "\xB4  CHOOSE RECEIPT PRINTER   \xC3";
 
 constexpr char kSpool[] = "HEADING\r\n\r\nline two\r\n\r\f\r\nlast\r\n";
 
@@ -154,6 +161,60 @@ TEST_F(PrintSpoolFileTest, UserZeroLogsNothing) {
   UseKitTestConsole("<Enter>");
   PrintSpoolFile(spool_, {false, "1"}, "Printed Above Reprint");
   EXPECT_EQ(LogRecords(), 0);
+}
+
+PrintSteps ReceiptSteps(std::string_view log_text) {
+  PrintSteps steps;
+  steps.caption = kReceiptCaption;
+  steps.printer_menu = 5;
+  steps.finish_menu = 9;
+  steps.port_keys = kNumberedPortKeys;
+  steps.log_text = log_text;
+  steps.log_before_every_attempt = true;
+  return steps;
+}
+
+TEST_F(PrintSpoolFileTest, NumberedPrintersLogBeforeEveryAttemptAndKeepTheSpool) {
+  ::setenv("LPT1", "|false", 1);
+  const std::string lpt2 = Port("lpt2.txt");
+  ::setenv("LPT2", lpt2.c_str(), 1);
+  // 1st PRINTER (fails; a key for its box), 2nd PRINTER, REPRINT, 2nd PRINTER, FINISHED.
+  KitTestConsole& con = UseKitTestConsole("<Enter> <Down><Enter><Enter><Down><Enter><Down><Enter>");
+  PrintSpool(spool_, {true, "1"}, ReceiptSteps("Receipt printed for $70:00 for ACME"));
+  EXPECT_TRUE(SawOnRow(con, 24, std::string(kReceiptCaption)));
+  EXPECT_TRUE(SawOnRow(con, 20, "1st PRINTER"));
+  EXPECT_EQ(ReadBytes(lpt2), std::string("\r\n") + kSpool + "\r\n" + kSpool);
+  // The failed attempt logged too.
+  EXPECT_EQ(LogRecords(), 3);
+  EXPECT_TRUE(fs::exists(spool_));
+  EXPECT_EQ(TheSession().printer_error, 0);
+}
+
+TEST_F(PrintSpoolFileTest, NumberedPrintersEscLogsNothing) {
+  UseKitTestConsole("<Esc><Down><Enter>");
+  PrintSpool(spool_, {true, "1"}, ReceiptSteps("Receipt printed for $70:00 for ACME"));
+  EXPECT_EQ(LogRecords(), 0);
+}
+
+TEST_F(PrintSpoolFileTest, DefaultPortThenFinishDeletesTheSpoolWhenAskedWithNoLog) {
+  const std::string lpt3 = Port("lpt3.txt");
+  ::setenv("LPT3", lpt3.c_str(), 1);
+  PrintSteps steps;
+  steps.caption =
+      "\xB4"
+      "CHOOSE REPORT PRINTER"
+      "\xC3";
+  steps.caption_column = 56;
+  steps.delete_spool_on_finish = true;
+  KitTestConsole& con = UseKitTestConsole("<Enter>");
+  PrintSpool(spool_, {false, "3"}, steps);
+  EXPECT_EQ(ReadBytes(lpt3), std::string("\r\n") + kSpool);
+  EXPECT_EQ(KitTestConsole::TextIn(con.screens_at_wait[0], 24, 56, 23),
+            "\xB4"
+            "CHOOSE REPORT PRINTER"
+            "\xC3");
+  EXPECT_FALSE(fs::exists(spool_));
+  EXPECT_FALSE(fs::exists(dir_.File("7.log")));
 }
 
 TEST(PrintCentredLineTest, CentresOnTheEightyColumnPage) {

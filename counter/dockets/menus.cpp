@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "frame/printer_menus.h"
+
 namespace dockets {
 namespace {
 
@@ -38,17 +40,12 @@ constexpr MenuItem kDeliveryItems[] = {
     {20, 43, "  NO DELIVERY  ", "No different Delivery Address or Job Number Location"},
 };
 
-constexpr MenuItem kPrinterItems[] = {
-    {20, 31, "Local Printer      ", "Print this Delivery Docket on the Local Printer"},
-    {21, 31, "1st Network Printer", "Print this Deliver Docket to a Network Printer (LPT2)"},
-    {22, 31, "2nd Network Printer", "Print this Deliver Docket to a Network Printer (LPT3)"},
-};
-
-constexpr MenuItem kFinishPrintItems[] = {
-    {21, 31, "Finish This Print  ",
-     "When printing complete finish this printout to start another Delivery Docket"},
-    {22, 31, "Redo This Print Job", "Reprint This Printout Complete"},
-};
+constexpr frame::ChooserMenus kPrint({
+    .local = "Print this Delivery Docket on the Local Printer",
+    .network1 = "Print this Deliver Docket to a Network Printer (LPT2)",
+    .network2 = "Print this Deliver Docket to a Network Printer (LPT3)",
+    .finish = "When printing complete finish this printout to start another Delivery Docket",
+});
 
 constexpr MenuItem kInvoiceItems[] = {
     {18, 33, "Spool to Monthly", "Leave this sale to be invoice with the monthly invoicing"},
@@ -61,10 +58,14 @@ constexpr MenuItem kBillingItems[] = {
 };
 
 constexpr std::array kMenus = {
-    MenuDef{1, kEntryItems, {18, 30, 23, 50}},       MenuDef{2, kHireSellItems, {12, 32, 15, 48}},
-    MenuDef{3, kRateItems, {12, 32, 15, 48}},        MenuDef{4, kPriceItems, {10, 32, 14, 48}},
-    MenuDef{5, kDeliveryItems, {17, 42, 21, 58}},    MenuDef{6, kPrinterItems, {19, 30, 23, 50}},
-    MenuDef{7, kFinishPrintItems, {20, 30, 23, 50}}, MenuDef{8, kInvoiceItems, {17, 32, 20, 49}},
+    MenuDef{1, kEntryItems, {18, 30, 23, 50}},
+    MenuDef{2, kHireSellItems, {12, 32, 15, 48}},
+    MenuDef{3, kRateItems, {12, 32, 15, 48}},
+    MenuDef{4, kPriceItems, {10, 32, 14, 48}},
+    MenuDef{5, kDeliveryItems, {17, 42, 21, 58}},
+    kPrint.Printer(),
+    kPrint.Finish(),
+    MenuDef{8, kInvoiceItems, {17, 32, 20, 49}},
     MenuDef{9, kBillingItems, {17, 31, 20, 50}},
 };
 
