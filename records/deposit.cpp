@@ -33,14 +33,11 @@ DepositRecord DepositRecord::Decode(const uint8_t* src) {
 }
 
 int64_t DepositHeldCents(platform::SharedFile& deposits, std::string_view customer_code) {
-  const std::string code = PadTo(customer_code, kCodeWidth);
   int64_t held = 0;
-  RecordScan<DepositRecord> scan(deposits, RecordScan<DepositRecord>::Direction::kForward);
-  DepositRecord rec;
-  while (scan.Next(&rec)) {
-    if (rec.customer_code == code) {
-      held += int64_t{rec.deposit_cents} - int64_t{rec.claimed_cents};
-    }
+  RecordScan<DepositRecord> scan(deposits, ScanDirection::kForward);
+  scan.Where(11, PadTo(customer_code, kCodeWidth));
+  while (const uint8_t* rec = scan.NextBytes()) {
+    held += int64_t{GetInt32(rec + 51)} - int64_t{GetInt32(rec + 55)};
   }
   return held;
 }

@@ -65,30 +65,20 @@ LetterIndexHit LookupByLetterIndexRaw(const std::string& data_dir, const KeyedFi
   if (entry <= 0) entry = 1;
 
   const size_t rec_offset = index_length - 5;
-  const int32_t count = CountRecords(index, index_length);
-  std::vector<uint8_t> block;
-  int32_t found_record = 0;
-  bool done = false;
-  while (!done && entry <= count) {
-    const int32_t n = std::min(kIndexBlockEntries, count - entry + 1);
-    block.resize(static_cast<size_t>(n) * index_length);
-    index.ReadAt(static_cast<uint64_t>(entry - 1) * index_length, block);
-    for (int32_t i = 0; i < n; ++i, ++entry) {
-      const uint8_t* rec = block.data() + static_cast<size_t>(i) * index_length;
-      const std::string_view key = KeyOf(rec);
-      if (code < key) {
-        done = true;
-        break;
-      }
-      if (code == key) {
-        found_record = GetInt32(rec + rec_offset);
-        hit.index_entry = entry;
-        hit.index_bytes.assign(rec, rec + index_length);
-        done = true;
-        break;
-      }
+  BlockScan scan(index, index_length, ScanDirection::kForward, entry);
+  scan.BlockBytes(kIndexBlockEntries * index_length);
+  int32_t n = 0;
+  while (const uint8_t* rec = scan.Next(&n)) {
+    const std::string_view key = KeyOf(rec);
+    if (code < key) break;
+    if (code == key) {
+      hit.index_entry = n;
+      hit.index_bytes.assign(rec, rec + index_length);
+      break;
     }
   }
+  const int32_t found_record =
+      hit.index_entry == 0 ? 0 : GetInt32(hit.index_bytes.data() + rec_offset);
   group.clear();  // closes the index
   if (hit.index_entry == 0) return hit;
 
@@ -109,35 +99,23 @@ LetterIndexHit LookupByLetterIndexRaw(const std::string& data_dir, const KeyedFi
 }
 
 int32_t CountLiveIndexEntries(SharedFile& index, size_t record_length) {
-  int32_t count = CountRecords(index, record_length);
-  std::vector<uint8_t> block;
-  while (count > 0) {
-    const int32_t n = std::min(kIndexBlockEntries, count);
-    const int32_t first = count - n + 1;
-    block.resize(static_cast<size_t>(n) * record_length);
-    index.ReadAt(static_cast<uint64_t>(first - 1) * record_length, block);
-    for (int32_t i = n - 1; i >= 0; --i) {
-      if (KeyOf(block.data() + static_cast<size_t>(i) * record_length) != kDeletedKey) {
-        return count;
-      }
-      --count;
-    }
-  }
-  return 0;
+  BlockScan scan(index, record_length, ScanDirection::kBackward);
+  scan.BlockBytes(kIndexBlockEntries * record_length).WhereNot(0, kDeletedKey);
+  int32_t last_live = 0;
+  scan.Next(&last_live);
+  return last_live;
 }
 
 int32_t ScanCodeIndex(SharedFile& index, std::string_view code, int32_t* record_no) {
-  RecordScan<CodeIndexRecord> scan(index, RecordScan<CodeIndexRecord>::Direction::kForward);
-  CodeIndexRecord entry;
-  int32_t n = 0;
-  while (scan.Next(&entry, &n)) {
-    if (entry.code == code) {
-      *record_no = entry.record_no;
-      return n;
-    }
-  }
   *record_no = 0;
-  return 0;
+  if (code.size() != kCodeWidth) return 0;
+  BlockScan scan(index, CodeIndexRecord::kLength, ScanDirection::kForward);
+  scan.Where(0, code);
+  int32_t n = 0;
+  const uint8_t* entry = scan.Next(&n);
+  if (!entry) return 0;
+  *record_no = CodeIndexRecord::Decode(entry).record_no;
+  return n;
 }
 
 }  // namespace records

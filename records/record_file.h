@@ -12,7 +12,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -29,8 +31,8 @@ bool OpenIfExists(const std::string& path, platform::Access access, platform::De
 // Whole records of `length` bytes in an open file (0 when not open), at most INT32_MAX.
 int32_t CountRecords(platform::SharedFile& file, size_t length);
 
-// Scans read this many bytes at a time (whole records).
-inline constexpr size_t kScanBlockBytes = 64 * 1024;
+// Scans read about this many bytes at a time (whole records) into one buffer.
+inline constexpr size_t kScanBlockBytes = 1024 * 1024;
 
 // Record access on any open shared file (as handed out by a group open).
 
@@ -127,60 +129,163 @@ class RecordFile {
   platform::SharedFile file_;
 };
 
-// A scan of a record file in large blocks, forward or backward. The record count is
-// taken once, when the scan starts; records appended meanwhile are not seen.
-template <class R>
-class RecordScan {
+enum class ScanDirection { kForward, kBackward };
+
+// Tests on a record's raw bytes, so that a scan decodes only the records it wants.
+// Every test added must hold: Where(offset, wanted) compares the wanted.size() bytes at
+// `offset` with `wanted`; WhereText does the same for a text field of `width` bytes with
+// `text` blank-padded to the width (a longer text matches nothing); WhereNot holds when
+// the bytes differ. The tests run in the order added.
+class RecordMatch {
  public:
-  enum class Direction { kForward, kBackward };
+  RecordMatch& Where(size_t offset, std::string_view wanted);
+  RecordMatch& WhereText(size_t offset, size_t width, std::string_view text);
+  RecordMatch& WhereNot(size_t offset, std::string_view unwanted);
 
-  // Forward: records from..count (from 0 means 1). Backward: from..1 (from 0, or a
-  // `from` past the end, means the last record).
-  RecordScan(platform::SharedFile& file, Direction dir, int32_t from = 0)
-      : file_(file), dir_(dir), count_(CountRecords(file, R::kLength)) {
-    if (dir_ == Direction::kForward) {
-      next_ = from < 1 ? 1 : from;
-    } else {
-      next_ = (from < 1 || from > count_) ? count_ : from;
+  bool empty() const { return tests_.empty() && !never_; }
+  // Whether `rec` (at least `length` bytes, the record length) passes every test. A test
+  // that reaches past the record's end fails.
+  bool Matches(const uint8_t* rec, size_t length) const {
+    if (never_) return false;
+    for (const Test& t : tests_) {
+      if (t.offset + t.bytes.size() > length) return false;
+      const bool same = std::memcmp(rec + t.offset, t.bytes.data(), t.bytes.size()) == 0;
+      if (same == t.negate) return false;
     }
-  }
-  RecordScan(RecordFile<R>& file, Direction dir, int32_t from = 0)
-      : RecordScan(file.file(), dir, from) {}
-
-  int32_t count() const { return count_; }
-
-  // The next record and its number; false at the end.
-  bool Next(R* rec, int32_t* n = nullptr) {
-    if (next_ < 1 || next_ > count_) return false;
-    if (pos_ >= block_.size()) Fill();
-    if (pos_ >= block_.size()) return false;
-    *rec = block_[pos_++];
-    if (n) *n = next_;
-    next_ += dir_ == Direction::kForward ? 1 : -1;
     return true;
   }
 
  private:
-  static constexpr int32_t kPerBlock =
-      static_cast<int32_t>(std::max<size_t>(1, kScanBlockBytes / R::kLength));
+  struct Test {
+    size_t offset;
+    std::string bytes;
+    bool negate;
+  };
+  std::vector<Test> tests_;
+  bool never_ = false;
+};
 
-  void Fill() {
-    pos_ = 0;
-    if (dir_ == Direction::kForward) {
-      ReadRecords(file_, next_, std::min(kPerBlock, count_ - next_ + 1), &block_);
-    } else {
-      const int32_t first = std::max(1, next_ - kPerBlock + 1);
-      ReadRecords(file_, first, next_ - first + 1, &block_);
-      std::reverse(block_.begin(), block_.end());
+// The one scanner of record files: whole records of `length` bytes read in blocks of
+// about kScanBlockBytes into one buffer, forward or backward, handing out each record's
+// bytes where they lie in the buffer. The record count is taken once, when the scan
+// starts: records appended meanwhile are not seen, and a torn last record never is.
+class BlockScan {
+ public:
+  // Forward: records from..count (from < 1 means 1). Backward: from..1 (from < 1, or a
+  // `from` past the end, means the last record).
+  BlockScan(platform::SharedFile& file, size_t length, ScanDirection dir, int32_t from = 0);
+
+  // Only records passing `match` (and the tests added with Where...) are handed out.
+  // Set before the first Next.
+  BlockScan& Match(RecordMatch match) {
+    match_ = std::move(match);
+    return *this;
+  }
+  BlockScan& Where(size_t offset, std::string_view wanted) {
+    match_.Where(offset, wanted);
+    return *this;
+  }
+  BlockScan& WhereText(size_t offset, size_t width, std::string_view text) {
+    match_.WhereText(offset, width, text);
+    return *this;
+  }
+  BlockScan& WhereNot(size_t offset, std::string_view unwanted) {
+    match_.WhereNot(offset, unwanted);
+    return *this;
+  }
+  // Bytes read at a time (rounded down to whole records, at least one); set before the
+  // first Next. Lookups that stop early use small blocks.
+  BlockScan& BlockBytes(size_t bytes) {
+    block_bytes_ = bytes;
+    return *this;
+  }
+
+  int32_t count() const { return count_; }
+
+  // The next matching record's bytes (length() of them, valid until the next call) and
+  // its number in *n; nullptr at the end.
+  const uint8_t* Next(int32_t* n = nullptr) {
+    for (;;) {
+      if (left_ == 0 && !Fill()) return nullptr;
+      const uint8_t* rec = buf_.data() + pos_;
+      const int32_t no = next_;
+      const bool forward = dir_ == ScanDirection::kForward;
+      if (--left_ > 0) pos_ = forward ? pos_ + length_ : pos_ - length_;
+      next_ += forward ? 1 : -1;
+      if (match_.empty() || match_.Matches(rec, length_)) {
+        if (n) *n = no;
+        return rec;
+      }
     }
   }
 
+  size_t length() const { return length_; }
+
+ private:
+  bool Fill();
+
   platform::SharedFile& file_;
-  Direction dir_;
+  size_t length_;
+  ScanDirection dir_;
   int32_t count_;
-  int32_t next_ = 1;
-  std::vector<R> block_;
+  int32_t next_ = 0;  // number of the record at pos_
+  size_t block_bytes_ = kScanBlockBytes;
+  RecordMatch match_;
+  std::vector<uint8_t> buf_;
   size_t pos_ = 0;
+  int32_t left_ = 0;  // records of the block not yet handed out
+};
+
+// A typed scan: BlockScan over R records, decoding only the records that match.
+//   RecordScan<DocketLineRecord> scan(file, ScanDirection::kBackward);
+//   scan.WhereText(17, 10, customer_code);
+//   while (scan.Next(&line, &n)) ...
+template <class R>
+class RecordScan {
+ public:
+  using Direction = ScanDirection;
+
+  RecordScan(platform::SharedFile& file, Direction dir, int32_t from = 0)
+      : scan_(file, R::kLength, dir, from) {}
+  RecordScan(RecordFile<R>& file, Direction dir, int32_t from = 0)
+      : RecordScan(file.file(), dir, from) {}
+
+  RecordScan& Match(RecordMatch match) {
+    scan_.Match(std::move(match));
+    return *this;
+  }
+  RecordScan& Where(size_t offset, std::string_view wanted) {
+    scan_.Where(offset, wanted);
+    return *this;
+  }
+  RecordScan& WhereText(size_t offset, size_t width, std::string_view text) {
+    scan_.WhereText(offset, width, text);
+    return *this;
+  }
+  RecordScan& WhereNot(size_t offset, std::string_view unwanted) {
+    scan_.WhereNot(offset, unwanted);
+    return *this;
+  }
+  RecordScan& BlockBytes(size_t bytes) {
+    scan_.BlockBytes(bytes);
+    return *this;
+  }
+
+  int32_t count() const { return scan_.count(); }
+
+  // The next matching record, decoded, and its number; false at the end.
+  bool Next(R* rec, int32_t* n = nullptr) {
+    const uint8_t* bytes = scan_.Next(n);
+    if (!bytes) return false;
+    *rec = R::Decode(bytes);
+    return true;
+  }
+  // The next matching record's bytes (R::kLength of them, valid until the next call);
+  // nullptr at the end.
+  const uint8_t* NextBytes(int32_t* n = nullptr) { return scan_.Next(n); }
+
+ private:
+  BlockScan scan_;
 };
 
 }  // namespace records

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "platform/testing.h"
 #include "records/code_index.h"
+#include "records/coding.h"
 #include "records/deposit.h"
 #include "records/test_support.h"
 
@@ -74,6 +77,124 @@ TEST(RecordScan, ForwardAndBackwardAcrossBlocksFromACountTakenOnce) {
     --expect;
   }
   EXPECT_EQ(expect, 0);
+}
+
+// Record n of a file of 10-byte records: "R" + five digits of n + code letter + "...".
+std::string TenByteRecord(int n) {
+  char buf[11];
+  std::snprintf(buf, sizeof buf, "R%05d%c...", n, static_cast<char>('A' + n % 3));
+  return std::string(buf, 10);
+}
+
+TEST(BlockScan, BothDirectionsOverBlockEdgesAndATornTail) {
+  platform::testing::TestEnv env;
+  test::InstallTestHandler();
+  // 1..23 whole records and 7 bytes of a 24th. Blocks of 4 records (a block size that is
+  // not a whole number of records rounds down), and of exactly one record.
+  std::string image;
+  for (int n = 1; n <= 23; ++n) image += TenByteRecord(n);
+  env.WriteFile("f.dat", image + "R00024B");
+  auto file = platform::SharedFile::Open("f.dat", Access::kRead, Deny::kNone);
+  const struct {
+    ScanDirection dir;
+    int32_t from;
+    size_t block_bytes;
+    int first, last;
+  } cases[] = {
+      {ScanDirection::kForward, 0, 45, 1, 23},    {ScanDirection::kForward, 5, 45, 5, 23},
+      {ScanDirection::kForward, 23, 45, 23, 23},  {ScanDirection::kForward, 24, 45, 0, 0},
+      {ScanDirection::kForward, 0, 1, 1, 23},     {ScanDirection::kForward, 0, 4096, 1, 23},
+      {ScanDirection::kBackward, 0, 45, 23, 1},   {ScanDirection::kBackward, 99, 45, 23, 1},
+      {ScanDirection::kBackward, 9, 45, 9, 1},    {ScanDirection::kBackward, 1, 45, 1, 1},
+      {ScanDirection::kBackward, 0, 10, 23, 1},   {ScanDirection::kBackward, 0, 4096, 23, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "from " << c.from << " block " << c.block_bytes);
+    BlockScan scan(file, 10, c.dir, c.from);
+    scan.BlockBytes(c.block_bytes);
+    EXPECT_EQ(scan.count(), 23);
+    std::vector<int> seen;
+    int32_t n = 0;
+    while (const uint8_t* rec = scan.Next(&n)) {
+      ASSERT_EQ(std::string(reinterpret_cast<const char*>(rec), 10), TenByteRecord(n));
+      seen.push_back(n);
+    }
+    std::vector<int> expected;
+    if (c.first != 0) {
+      const int step = c.dir == ScanDirection::kForward ? 1 : -1;
+      for (int n2 = c.first; n2 != c.last + step; n2 += step) expected.push_back(n2);
+    }
+    EXPECT_EQ(seen, expected);
+  }
+}
+
+TEST(BlockScan, RawByteTestsPickRecordsBeforeAnyDecoding) {
+  platform::testing::TestEnv env;
+  test::InstallTestHandler();
+  std::string image;
+  for (int n = 1; n <= 23; ++n) image += TenByteRecord(n);
+  env.WriteFile("f.dat", image);
+  auto file = platform::SharedFile::Open("f.dat", Access::kRead, Deny::kNone);
+
+  const auto numbers = [&](ScanDirection dir, RecordMatch match) {
+    BlockScan scan(file, 10, dir);
+    scan.BlockBytes(30).Match(std::move(match));
+    std::vector<int> out;
+    int32_t n = 0;
+    while (scan.Next(&n)) out.push_back(n);
+    return out;
+  };
+  // Code letter B (n % 3 == 1), both directions.
+  EXPECT_EQ(numbers(ScanDirection::kForward, RecordMatch().Where(6, "B")),
+            (std::vector<int>{1, 4, 7, 10, 13, 16, 19, 22}));
+  EXPECT_EQ(numbers(ScanDirection::kBackward, RecordMatch().Where(6, "B")),
+            (std::vector<int>{22, 19, 16, 13, 10, 7, 4, 1}));
+  // Every test must hold: letter A and not 00012.
+  EXPECT_EQ(numbers(ScanDirection::kForward, RecordMatch().Where(6, "A").WhereNot(1, "00012")),
+            (std::vector<int>{3, 6, 9, 15, 18, 21}));
+  // Text fields compare blank-padded; a text wider than its field matches nothing; a
+  // test reaching past the record matches nothing.
+  env.WriteFile("g.dat", "AB  xAB   ");
+  auto g = platform::SharedFile::Open("g.dat", Access::kRead, Deny::kNone);
+  const auto g_numbers = [&](RecordMatch match) {
+    BlockScan scan(g, 5, ScanDirection::kForward);
+    scan.Match(std::move(match));
+    std::vector<int> out;
+    int32_t n = 0;
+    while (scan.Next(&n)) out.push_back(n);
+    return out;
+  };
+  EXPECT_EQ(g_numbers(RecordMatch().WhereText(0, 4, "AB")), (std::vector<int>{1, 2}));
+  EXPECT_EQ(g_numbers(RecordMatch().WhereText(0, 5, "AB")), (std::vector<int>{2}));
+  EXPECT_EQ(g_numbers(RecordMatch().WhereText(0, 4, "AB   ")), (std::vector<int>{}));
+  EXPECT_EQ(g_numbers(RecordMatch().Where(3, "  x")), (std::vector<int>{}));
+  EXPECT_EQ(g_numbers(RecordMatch()), (std::vector<int>{1, 2}));
+}
+
+TEST(RecordScan, DecodesOnlyTheMatchesAndHandsOutBytes) {
+  platform::testing::TestEnv env;
+  test::InstallTestHandler();
+  auto f = RecordFile<DepositRecord>::Open("deposit.dat", Access::kReadWrite, Deny::kWrite,
+                                           platform::Disposition::kOpenOrCreate);
+  std::vector<DepositRecord> recs(40);
+  for (int i = 0; i < 40; ++i) {
+    recs[i].customer_code = i % 4 == 0 ? "ACME" : "OTHER";
+    recs[i].deposit_cents = i + 1;
+  }
+  f.AppendAll(recs);
+  RecordScan<DepositRecord> scan(f, ScanDirection::kBackward);
+  scan.BlockBytes(100).WhereText(11, 10, "ACME");
+  DepositRecord r;
+  std::vector<int> cents;
+  while (scan.Next(&r)) cents.push_back(r.deposit_cents);
+  EXPECT_EQ(cents, (std::vector<int>{37, 33, 29, 25, 21, 17, 13, 9, 5, 1}));
+  RecordScan<DepositRecord> bytes(f, ScanDirection::kForward);
+  bytes.WhereNot(11, "ACME      ");
+  int32_t n = 0;
+  const uint8_t* first = bytes.NextBytes(&n);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(n, 2);
+  EXPECT_EQ(GetInt32(first + 51), 2);
 }
 
 TEST(Deposits, HeldIsDepositsLessClaims) {
