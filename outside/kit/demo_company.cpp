@@ -11,6 +11,7 @@
 #include "records/customer.h"
 #include "records/job_site.h"
 #include "records/menu_con.h"
+#include "records/order.h"
 #include "records/owner_details.h"
 #include "records/printer_settings.h"
 #include "records/product.h"
@@ -219,6 +220,31 @@ void WriteJobs(const std::string& dir) {
   WriteFile(dir + records::kJobLetterFile, records::LetterStartsFor(keys, kFreeLetterSlots));
 }
 
+void WriteOrders(const std::string& dir) {
+  std::vector<records::OrderRecord> orders;
+  for (const DemoOrderLine& d : DemoOrders()) {
+    records::OrderRecord rec;
+    rec.order_no = d.order_no;
+    rec.product_code = d.product_code;
+    rec.product_name = d.product_name;
+    rec.manufacturer_code = d.manufacturer_code;
+    rec.supplier_code = d.supplier_code;
+    rec.hired_out_qty = d.hired_out;
+    rec.stock_available_qty = d.stock_available;
+    rec.suggested_qty = d.suggested;
+    rec.ordered_qty = d.ordered;
+    rec.arrived_qty = d.arrived;
+    rec.unit_cost = d.unit_cost;
+    rec.total_cost = d.unit_cost * d.ordered;
+    rec.date_ordered = d.date_ordered;
+    rec.date_arrived = d.date_arrived;
+    rec.ordered_by = d.ordered_by;
+    rec.received_by = d.received_by;
+    orders.push_back(rec);
+  }
+  WriteFile(dir + records::kOrdersDat, orders);
+}
+
 void WriteOwner(const std::string& dir) {
   records::OwnerDetailsFile owner;
   for (size_t i = 0; i < records::OwnerDetailsFile::kLines; ++i) {
@@ -240,6 +266,7 @@ void WriteDemoCompany(const DemoPlaces& places) {
   WriteCustomers(places.data_dir);
   WriteProductsAndCategories(places.data_dir);
   WriteJobs(places.data_dir);
+  WriteOrders(places.data_dir);
   WriteOwner(places.data_dir);
   records::WriteDefaultPrintTer(places.terminal_dir + records::kPrintTer);
   WriteMenuCon(places);

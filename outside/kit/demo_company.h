@@ -17,8 +17,8 @@ struct DemoPlaces {
 };
 
 // In the data directory: "customer.dat/.idx/.sin", "products.dat/.idx/.sin", the
-// category copies "p" + n + ".dat/.idx", "cat.dat", "sitenr.jo1/.jo2/.jo3" and
-// "toka.dat". In the terminal directory: "print.ter" (default contents) and "menu.con"
+// category copies "p" + n + ".dat/.idx", "cat.dat", "sitenr.jo1/.jo2/.jo3",
+// "orders.dat" (two purchase orders) and "toka.dat". In the terminal directory: "print.ter" (default contents) and "menu.con"
 // (record 1 naming the data directory). Existing files are replaced.
 void WriteDemoCompany(const DemoPlaces& places);
 

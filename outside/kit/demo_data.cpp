@@ -180,6 +180,21 @@ constexpr DemoJob kJobs[] = {
      "2145", "(02) 9631 7272", "DAVE WEST", ""},
 };
 
+// Order 1 to the ladder supplier, partly arrived; order 2 to the wholesaler, not yet
+// arrived, with a non-stock item.
+constexpr DemoOrderLine kOrders[] = {
+    {"      1", "LADEXT4", "EXTENSION LADDER 4.0M", "BL-EXT40", "TOOLMART", 2, 6, 4, 4, 4, 24000,
+     20240304, 20240308, 1, 1},
+    {"      1", "LADSTEP2", "STEP LADDER 2.4M", "BL-STP24", "TOOLMART", 1, 8, 4, 6, 2, 15000,
+     20240304, 20240308, 1, 1},
+    {"      2", "SCAFFRME", "SCAFFOLD FRAME 1.8M", "SF-1800", "SUPPHIRE", 10, 40, 20, 20, 0, 12000,
+     20240311, 0, 1, 0},
+    {"      2", "SCAFPLNK", "SCAFFOLD PLANK 2.4M", "SP-2400", "SUPPHIRE", 15, 60, 30, 30, 0, 6000,
+     20240311, 0, 1, 0},
+    {"      2", "N/stock", "SCAFFOLD TIE WIRE ROLL", "TW-500", "SUPPHIRE", 0, 0, 0, 5, 0, 2500,
+     20240311, 0, 1, 0},
+};
+
 constexpr DemoOwner kOwner = {{
     "METRO EQUIPMENT HIRE",
     "METRO HIRE SERVICES PTY LTD",
@@ -204,6 +219,7 @@ std::span<const DemoMainCategory> DemoMainCategories() { return kMainCategories;
 std::span<const DemoSubCategory> DemoSubCategories() { return kSubCategories; }
 std::span<const DemoProduct> DemoProducts() { return kProducts; }
 std::span<const DemoJob> DemoJobs() { return kJobs; }
+std::span<const DemoOrderLine> DemoOrders() { return kOrders; }
 const DemoOwner& DemoOwnerDetails() { return kOwner; }
 
 }  // namespace outside

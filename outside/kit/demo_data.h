@@ -47,6 +47,16 @@ struct DemoJob {
   std::string_view contact, notes;
 };
 
+// One line of a purchase order, as the purchase-order program outside the suite
+// writes it into "orders.dat" (records/order.h). Quantities as ordered and arrived,
+// the unit cost in cents, dates yyyymmdd (0: not arrived), user numbers (0: none).
+struct DemoOrderLine {
+  std::string_view order_no, product_code, product_name, manufacturer_code, supplier_code;
+  int32_t hired_out, stock_available, suggested, ordered, arrived, unit_cost;
+  int32_t date_ordered, date_arrived;
+  int16_t ordered_by, received_by;
+};
+
 struct DemoOwner {
   std::string_view lines[14];  // the owner's details file, line by line
 };
@@ -56,6 +66,8 @@ std::span<const DemoMainCategory> DemoMainCategories();
 std::span<const DemoSubCategory> DemoSubCategories();
 std::span<const DemoProduct> DemoProducts();
 std::span<const DemoJob> DemoJobs();
+// Two purchase orders, lines in file order (increasing order number).
+std::span<const DemoOrderLine> DemoOrders();
 const DemoOwner& DemoOwnerDetails();
 
 }  // namespace outside

@@ -20,6 +20,7 @@
 #include "records/job_site.h"
 #include "records/letter_index.h"
 #include "records/menu_con.h"
+#include "records/order.h"
 #include "records/owner_details.h"
 #include "records/printer_settings.h"
 #include "records/product.h"
@@ -234,6 +235,28 @@ TEST_F(DemoCompanyTest, JobSitesAndSettingsFiles) {
   ASSERT_EQ(menu_con.size(), 1u);
   EXPECT_EQ(records::TrimRight(menu_con[0].business_name), "METRO EQUIPMENT HIRE");
   EXPECT_EQ(records::TrimRight(menu_con[0].data_directory), data_);
+}
+
+TEST_F(DemoCompanyTest, PurchaseOrdersInIncreasingNumberForKnownSuppliers) {
+  const auto orders = ReadAll<records::OrderRecord>(data_ + records::kOrdersDat);
+  ASSERT_GE(orders.size(), 2u);
+  std::vector<std::string> numbers;
+  for (const records::OrderRecord& o : orders) {
+    if (numbers.empty() || numbers.back() != o.order_no) numbers.push_back(o.order_no);
+    EXPECT_LE(numbers.back(), o.order_no) << "orders are appended in increasing number";
+    records::CustomerRecord supplier;
+    EXPECT_NE(records::LookupByLetterIndex(data_, records::kCustomerFiles, 15, o.supplier_code,
+                                           &supplier),
+              0)
+        << o.order_no << " " << o.supplier_code;
+    if (o.product_code != records::kNonStockCode) {
+      records::ProductRecord p;
+      EXPECT_NE(records::LookupByLetterIndex(data_, records::kProductFiles, 15, o.product_code, &p),
+                0)
+          << o.product_code;
+    }
+  }
+  EXPECT_EQ(numbers, (std::vector<std::string>{"      1", "      2"}));
 }
 
 TEST_F(DemoCompanyTest, RefusesToWriteOverACompany) {
