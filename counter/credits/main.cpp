@@ -1,9 +1,12 @@
-// credits: goods back into stock, credit lines and credit invoices.
-// Until its screens are built it makes its start-up, says that it is not available yet
-// and ends after a key.
+// credits: goods back into stock against a delivery docket, and money credited to a
+// customer, each as a return with its credit invoice and printed return docket.
+#include "counter/credits/credits.h"
+#include "counter/credits/menus.h"
+#include "frame/popup_menu.h"
 #include "frame/program_rules.h"
 #include "frame/startup.h"
 
 int main(int argc, char** argv) {
-  return frame::RunProgram(frame::kCreditsRules, argc, argv, frame::NotAvailableYet);
+  frame::InstallMenuTable(credits::CreditsMenus());
+  return frame::RunProgram(frame::kCreditsRules, argc, argv, credits::CreditsMain);
 }

@@ -92,7 +92,7 @@ TEST(StartUpTest, SchemeOneOrTwoStartsAndLettersAreUpperCased) {
   }
   // Leading blanks are dropped before the length is measured; lower case is accepted.
   Terminal term;
-  RunResult r = term.Run("credits", "   0007211 jan 2024 abc", "x");
+  RunResult r = term.Run("credits", "   0007211 jan 2024 abc", "<Esc>");
   EXPECT_EQ(r.status, kStatusNormal) << r.screen().ToString();
   EXPECT_FALSE(ShowsRefusal(r.screen()));
   // A trailing blank counts.
