@@ -1,9 +1,12 @@
-// enquiry: product search by category; also the product picker of the other programs.
-// Until its screens are built it makes its start-up, says that it is not available yet
-// and ends after a key.
+// enquiry: the part search by category, and the product and category picker of the
+// launcher, dockets and shelfchk.
+#include "frame/popup_menu.h"
 #include "frame/program_rules.h"
 #include "frame/startup.h"
+#include "stock/enquiry/menus.h"
+#include "stock/enquiry/part_search.h"
 
 int main(int argc, char** argv) {
-  return frame::RunProgram(frame::kEnquiryRules, argc, argv, frame::NotAvailableYet);
+  frame::InstallMenuTable(enquiry::PartSearchMenus());
+  return frame::RunProgram(frame::kEnquiryRules, argc, argv, enquiry::PartSearchMain);
 }
