@@ -1,11 +1,9 @@
 #include "frame/run_error_handler.h"
 
-#include <chrono>
-#include <random>
 #include <string>
-#include <thread>
 
 #include "frame/screen_kit.h"
+#include "platform/env.h"
 
 namespace frame {
 namespace {
@@ -119,10 +117,7 @@ void ShowUnforeseenErrorScreen(int error) {
 }
 
 void PauseBeforeRetry() {
-  static std::minstd_rand random(static_cast<unsigned>(
-      std::chrono::steady_clock::now().time_since_epoch().count() ^ std::random_device{}()));
-  std::uniform_int_distribution<int> milliseconds(20, 60);
-  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds(random)));
+  platform::TheEnv().clock->Pause(platform::TheBusyBackoff().NextPause());
 }
 
 }  // namespace frame

@@ -43,8 +43,8 @@ void InstallHandleRunError(HandlerKind kind);
 // The unforeseen-error screen for `error`, then a key. Returns after the key.
 void ShowUnforeseenErrorScreen(int error);
 
-// The pause between two tries of a busy file: 20 to 60 milliseconds, varied so that two
-// terminals waiting on one another do not keep meeting.
+// The pause between two tries of a busy file: the next pause of platform::TheBusyBackoff()
+// (about 1 ms at first, doubling to about 50 ms, varied), on the environment's clock.
 void PauseBeforeRetry();
 
 }  // namespace frame

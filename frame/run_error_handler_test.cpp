@@ -2,16 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "frame/screen_kit.h"
 #include "platform/console_headless.h"
+#include "platform/shared_file.h"
+#include "platform/testing.h"
 
 namespace frame {
 namespace {
 
 using platform::RunErrorAction;
+using namespace std::chrono_literals;
 
 class RunErrorHandlerTest : public ::testing::Test {
  protected:
@@ -85,16 +91,83 @@ TEST_F(RunErrorHandlerTest, DiskErrorsWaitForAKeyAndRetry) {
 
 TEST_F(RunErrorHandlerTest, BusyShowsTheBoxPausesAndRetriesWithoutAKey) {
   Start("");  // a key wait would end the program
-  const auto before = std::chrono::steady_clock::now();
+  platform::testing::TestEnv env;
+  platform::TheBusyBackoff().Reset();
   EXPECT_EQ(HandleRunError(HandlerKind::kReference, 70), RunErrorAction::kRetry);
-  const auto paused = std::chrono::steady_clock::now() - before;
-  EXPECT_GE(paused, std::chrono::milliseconds(20));
-  EXPECT_LT(paused, std::chrono::milliseconds(1000));
+  ASSERT_EQ(env.clock().pauses.size(), 1u);
+  EXPECT_GE(env.clock().pauses[0], 750us);
+  EXPECT_LE(env.clock().pauses[0], 1250us);
   EXPECT_EQ(Row(21).substr(33, 14), "Data File Busy");  // column 34
   EXPECT_EQ(Centred(22, "Please Wait"), "Please Wait");
   EXPECT_EQ(Row(20).substr(31, 18), "\xDA" + std::string(16, '\xC4') + "\xBF");
   EXPECT_EQ(Attr(21, 33), platform::MakeAttribute(4, 15));
   EXPECT_EQ(Con().attribute(), platform::MakeAttribute(4, 15));  // left current
+}
+
+// Each pause lies within a quarter of its step: 1 ms doubling to 50 ms.
+void ExpectBackoff(const std::vector<std::chrono::microseconds>& pauses, size_t first,
+                   size_t count) {
+  ASSERT_GE(pauses.size(), first + count);
+  std::chrono::microseconds step = 1000us;
+  for (size_t i = first; i < first + count; ++i) {
+    SCOPED_TRACE(testing::Message() << "pause " << i);
+    EXPECT_GE(pauses[i], step - step / 4);
+    EXPECT_LE(pauses[i], step + step / 4);
+    step = std::min(step * 2, std::chrono::microseconds(50000));
+  }
+}
+
+TEST_F(RunErrorHandlerTest, BusyWaitDoublesToItsLongestPauseAndStartsAgainAfterASuccess) {
+  platform::testing::TestEnv env;
+  InstallHandleRunError(HandlerKind::kReference);
+  platform::TheBusyBackoff().Reset();
+  const auto& pauses = env.clock().pauses;
+
+  // A single open held for 15 tries: 1, 2, 4, ... 32, then 50 ms for as long as it takes.
+  env.files().FailOpens("a.dat", platform::kErrBusy, 15);
+  auto a = platform::SharedFile::Open("a.dat", platform::Access::kRead, platform::Deny::kNone,
+                                      platform::Disposition::kOpenOrCreate);
+  EXPECT_TRUE(a.is_open());
+  ASSERT_EQ(pauses.size(), 15u);
+  ExpectBackoff(pauses, 0, 15);
+  EXPECT_EQ(Row(21).substr(33, 14), "Data File Busy");
+
+  // The open went through: the next wait starts from 1 ms again.
+  env.files().FailOpens("a.dat", platform::kErrBusy, 3);
+  platform::SharedFile::Open("a.dat", platform::Access::kRead, platform::Deny::kNone);
+  ASSERT_EQ(pauses.size(), 18u);
+  ExpectBackoff(pauses, 15, 3);
+
+  // A group whose second file is held: the first file's opens on each round are not a
+  // success of the group, so the pauses keep doubling; the group's open is, so the wait
+  // after it starts from 1 ms.
+  env.files().FailOpens("b.dat", platform::kErrBusy, 8);
+  auto group = platform::OpenGroup(
+      {{"a.dat", platform::Access::kRead, platform::Deny::kWrite},
+       {"b.dat", platform::Access::kRead, platform::Deny::kWrite, platform::Disposition::kOpenOrCreate}});
+  EXPECT_TRUE(group.at(1).is_open());
+  group.clear();
+  ASSERT_EQ(pauses.size(), 26u);
+  ExpectBackoff(pauses, 18, 8);
+  env.files().FailOpens("b.dat", platform::kErrBusy, 1);
+  platform::SharedFile::Open("b.dat", platform::Access::kRead, platform::Deny::kNone);
+  ASSERT_EQ(pauses.size(), 27u);
+  ExpectBackoff(pauses, 26, 1);
+}
+
+TEST(BusyBackoff, PausesVaryFromOneWaitToAnother) {
+  platform::BusyBackoff backoff(12345);
+  std::set<int64_t> firsts, longest;
+  for (int i = 0; i < 20; ++i) {
+    backoff.Reset();
+    firsts.insert(backoff.NextPause().count());
+    for (int k = 0; k < 8; ++k) backoff.NextPause();
+    longest.insert(backoff.NextPause().count());
+  }
+  EXPECT_GT(firsts.size(), 5u);
+  EXPECT_GT(longest.size(), 5u);
+  EXPECT_LE(*longest.rbegin(), 62500);
+  EXPECT_GE(*longest.begin(), 37500);
 }
 
 TEST_F(RunErrorHandlerTest, Kemo1DrawsInItsSchemeColours) {

@@ -4,8 +4,12 @@
 #include <cstdlib>
 #include <ctime>
 #include <string_view>
+#include <thread>
 
 namespace platform {
+
+void Clock::Pause(std::chrono::microseconds d) { std::this_thread::sleep_for(d); }
+
 namespace {
 
 class SystemClock final : public Clock {

@@ -1,6 +1,7 @@
 // Date and time of day.
 #pragma once
 
+#include <chrono>
 #include <memory>
 
 namespace platform {
@@ -14,6 +15,8 @@ class Clock {
  public:
   virtual ~Clock() = default;
   virtual DateTime Now() = 0;
+  // Waits `d`. Real clocks sleep; a test clock notes the pause and returns at once.
+  virtual void Pause(std::chrono::microseconds d);
 };
 
 // The system clock, or a fixed one when TOKA_CLOCK is set ("yyyymmddhhmm", tests).

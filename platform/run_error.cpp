@@ -1,5 +1,8 @@
 #include "platform/run_error.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <utility>
 
 namespace platform {
@@ -11,6 +14,22 @@ RunErrorHandler& Handler() {
 }  // namespace
 
 void InstallRunErrorHandler(RunErrorHandler handler) { Handler() = std::move(handler); }
+
+BusyBackoff::BusyBackoff(uint32_t seed) : random_(seed == 0 ? 1 : seed) {}
+
+std::chrono::microseconds BusyBackoff::NextPause() {
+  const int64_t step = step_.count();
+  std::uniform_int_distribution<int64_t> varied(step - step / 4, step + step / 4);
+  const std::chrono::microseconds pause{varied(random_)};
+  step_ = std::min(step_ * 2, kLongest);
+  return pause;
+}
+
+BusyBackoff& TheBusyBackoff() {
+  static BusyBackoff backoff(static_cast<uint32_t>(
+      std::chrono::steady_clock::now().time_since_epoch().count() ^ (static_cast<uint64_t>(getpid()) << 16)));
+  return backoff;
+}
 
 RunErrorAction RaiseRunError(int error) {
   if (!Handler()) throw ProgramEnd{1};

@@ -7,7 +7,10 @@
 // throws ProgramEnd, which unwinds to main so that every open file closes.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <functional>
+#include <random>
 
 namespace platform {
 
@@ -45,15 +48,45 @@ void InstallRunErrorHandler(RunErrorHandler handler);
 // program ends (throws ProgramEnd with status 1).
 RunErrorAction RaiseRunError(int error);
 
+// The pauses of a wait for a busy file. The holds waited for are short (a few
+// milliseconds), so the first pause is about 1 ms and each next one doubles, up to about
+// 50 ms; each is varied by up to a quarter either way, so that terminals waiting on one
+// another do not keep meeting. Once the operation goes through, the next wait starts
+// again from the first pause. The wait itself never gives up.
+class BusyBackoff {
+ public:
+  static constexpr std::chrono::microseconds kFirst{1000};
+  static constexpr std::chrono::microseconds kLongest{50000};
+
+  explicit BusyBackoff(uint32_t seed);
+  // The pause before the next try; the one after it is twice as long (up to kLongest).
+  std::chrono::microseconds NextPause();
+  // The operation went through: the next wait starts from kFirst.
+  void Reset() { step_ = kFirst; }
+
+ private:
+  std::chrono::microseconds step_ = kFirst;
+  std::minstd_rand random_;
+};
+
+// The program's busy wait (seeded from the time and the process).
+BusyBackoff& TheBusyBackoff();
+
 // Runs `op`, which returns a run-error number (0 for success), until it succeeds or the
 // handler skips it: each failure is reported, and a retry runs `op` again exactly as it
-// was. True when it succeeded, false when it was skipped.
+// was. True when it succeeded, false when it was skipped. An operation that went through
+// after a retry ends the busy wait (TheBusyBackoff() starts again from its first pause).
 template <typename Op>
 bool RunThroughHandler(Op op) {
+  bool retried = false;
   for (;;) {
     const int error = op();
-    if (error == 0) return true;
+    if (error == 0) {
+      if (retried) TheBusyBackoff().Reset();
+      return true;
+    }
     if (RaiseRunError(error) == RunErrorAction::kSkip) return false;
+    retried = true;
   }
 }
 

@@ -64,7 +64,10 @@ std::vector<SharedFile> OpenGroup(const std::vector<OpenRequest>& requests) {
         return err;
       });
     }
-    if (!busy) return group;
+    if (!busy) {
+      TheBusyBackoff().Reset();  // the next busy wait starts from its first pause
+      return group;
+    }
     group.clear();  // nothing is held while the operator sees the busy box
     if (RaiseRunError(kErrBusy) == RunErrorAction::kSkip) {
       return std::vector<SharedFile>(requests.size());

@@ -129,7 +129,7 @@ int FakePrograms::Run(const std::string& program, const std::string& launch_line
 TestEnv::TestEnv(DateTime now)
     : memory_(MakeMemoryFileSystem()),
       faulty_(std::make_unique<FaultyFileSystem>(memory_.get())),
-      clock_(MakeFixedClock(now)) {
+      clock_(std::make_unique<FakeClock>(now)) {
   SetFileSystemForTest(faulty_.get());
   SetPrintersForTest(&printers_);
   SetProgramsForTest(&programs_);

@@ -111,8 +111,22 @@ class FakePrograms final : public Programs {
   int Run(const std::string& program, const std::string& launch_line, int* status) override;
 };
 
+// A fixed date and time that never sleeps: each Pause is noted in `pauses` and returns
+// at once.
+class FakeClock final : public Clock {
+ public:
+  explicit FakeClock(DateTime now) : now_(now) {}
+  DateTime Now() override { return now_; }
+  void Pause(std::chrono::microseconds d) override { pauses.push_back(d); }
+
+  std::vector<std::chrono::microseconds> pauses;
+
+ private:
+  DateTime now_;
+};
+
 // Installs an in-memory file system (behind a FaultyFileSystem), fake printers, fake
-// programs and a fixed clock for the lifetime of the object; the real services come
+// programs and a fake clock for the lifetime of the object; the real services come
 // back when it is destroyed. Also installs a script console on request.
 class TestEnv {
  public:
@@ -129,6 +143,7 @@ class TestEnv {
   FaultyFileSystem& files() { return *faulty_; }
   FakePrinters& printers() { return printers_; }
   FakePrograms& programs() { return programs_; }
+  FakeClock& clock() { return *clock_; }
 
   // Convenience: whole-file contents of the in-memory file system.
   void WriteFile(const std::string& path, const std::string& bytes);
@@ -139,7 +154,7 @@ class TestEnv {
   std::unique_ptr<FaultyFileSystem> faulty_;
   FakePrinters printers_;
   FakePrograms programs_;
-  std::unique_ptr<Clock> clock_;
+  std::unique_ptr<FakeClock> clock_;
   bool console_replaced_ = false;
 };
 

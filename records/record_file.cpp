@@ -10,13 +10,17 @@ namespace records {
 
 bool OpenIfExists(const std::string& path, platform::Access access, platform::Deny deny,
                   platform::SharedFile* out) {
-  for (;;) {
+  bool missing = false;
+  const bool opened = platform::RunThroughHandler([&] {
     const int err = platform::SharedFile::TryOpen(path, access, deny,
                                                   platform::Disposition::kOpenExisting, out);
-    if (err == 0) return true;
-    if (err == platform::kErrNotFound) return false;
-    if (platform::RaiseRunError(err) != platform::RunErrorAction::kRetry) return false;
-  }
+    if (err == platform::kErrNotFound) {
+      missing = true;
+      return 0;
+    }
+    return err;
+  });
+  return opened && !missing;
 }
 
 int32_t CountRecords(platform::SharedFile& file, size_t length) {
