@@ -40,9 +40,9 @@ void CentreText(int row, std::string_view text) {
   Con().Print(text);
 }
 
-void CentreBarredText(int row, std::string_view text) {
+void CentreBarredText(int row, std::string_view text, char left, char right) {
   SetColours(kMessageColours);
-  CentreText(row, "\xB3" + std::string(text) + "\xB3");
+  CentreText(row, left + std::string(text) + right);
 }
 
 void ShowHelpLine(int fg, int bg, std::string_view text) {

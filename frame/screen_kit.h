@@ -69,9 +69,10 @@ int CentreColumn(size_t length);
 // Prints `text` from CentreColumn on `row`, in the current colours; the cursor is left
 // after it.
 void CentreText(int row, std::string_view text);
-// A one-line message: `text` with character 179 before and after it, centred on `row`
-// in the message colours (15 on 4), which stay current.
-void CentreBarredText(int row, std::string_view text);
+// A one-line message: `text` with character 179 (or the framing characters given)
+// before and after it, centred on `row` in the message colours (15 on 4), which stay
+// current.
+void CentreBarredText(int row, std::string_view text, char left = '\xB3', char right = '\xB3');
 
 // Sets the colour pair (it stays current), blanks row 25 and centres `text` on it.
 void ShowHelpLine(int fg, int bg, std::string_view text);

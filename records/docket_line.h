@@ -21,6 +21,20 @@ inline constexpr char kMoneyCreditName[] = "Dollar Amt Credited";
 
 struct DocketLineRecord {
   static constexpr size_t kLength = 131;
+  // Offsets of the fields that searches test on the stored bytes.
+  static constexpr size_t kDocNoAt = 0;
+  static constexpr size_t kJobNoAt = 7;
+  static constexpr size_t kCustomerCodeAt = 17;
+  static constexpr size_t kProductCodeAt = 37;
+  static constexpr size_t kLineTypeAt = 70;
+  static constexpr size_t kUnitPriceAt = 71;
+  static constexpr size_t kQtyOutAt = 75;
+  static constexpr size_t kDateOutAt = 88;
+  static constexpr size_t kQtyReturnedAt = 94;
+  static constexpr size_t kDateInAt = 102;
+  static constexpr size_t kCrossRefAt = 108;
+  static constexpr size_t kSentByAt = 115;
+  static constexpr size_t kReceivedByAt = 117;
 
   std::string doc_no;               // 0, 7: docket number, or return number
   std::string job_no;               // 7, 10

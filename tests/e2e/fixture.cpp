@@ -64,6 +64,25 @@ void WriteCustomers(const e2e::Terminal& t,
   WriteIndex(t, records::kCustomerIdx, &sin, codes);
 }
 
+void WriteJobSites(const e2e::Terminal& t, const std::vector<JobSite>& jobs) {
+  std::vector<records::JobSiteRecord> sites;
+  std::vector<records::JobIndexRecord> index;
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    sites.push_back(jobs[i].site);
+    records::JobIndexRecord e;
+    e.job_no = records::PadTo(jobs[i].job_no, records::kCodeWidth);
+    e.customer_code = records::PadTo(jobs[i].customer_code, records::kCodeWidth);
+    e.site_record = static_cast<int32_t>(i + 1);
+    index.push_back(e);
+  }
+  std::sort(index.begin(), index.end(), [](auto& a, auto& b) { return a.job_no < b.job_no; });
+  std::vector<std::string> keys;
+  for (const auto& e : index) keys.push_back(e.job_no);
+  t.WriteDataFile(records::kJobSiteFile, records::test::Image(sites));
+  t.WriteDataFile(records::kJobIndexFile, records::test::Image(index));
+  t.WriteDataFile(records::kJobLetterFile, records::test::Image(records::LetterStartsFor(keys, 2)));
+}
+
 records::ProductRecord FindProduct(const std::string& bytes, std::string_view code) {
   for (const records::ProductRecord& p : DecodeAll<records::ProductRecord>(bytes)) {
     if (p.product_code == records::PadTo(code, records::kCodeWidth)) return p;

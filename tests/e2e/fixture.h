@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "records/customer.h"
+#include "records/job_site.h"
 #include "records/product.h"
 #include "records/test_support.h"
 #include "tests/e2e/harness.h"
@@ -36,6 +37,15 @@ void WriteProducts(const e2e::Terminal& t, const std::vector<records::ProductRec
 // "customer.sin" to match.
 void WriteCustomers(const e2e::Terminal& t,
                     const std::vector<std::pair<std::string, records::CustomerRecord>>& customers);
+
+// The job-site files: "sitenr.jo3" with the sites in the order given, "sitenr.jo2"
+// sorted by job number (each entry naming its customer) and "sitenr.jo1" to match.
+struct JobSite {
+  std::string job_no;
+  std::string customer_code;
+  records::JobSiteRecord site;
+};
+void WriteJobSites(const e2e::Terminal& t, const std::vector<JobSite>& jobs);
 
 // The record of product `code` in the bytes of a product file; a test failure and an
 // empty record when it is not there.
