@@ -21,11 +21,9 @@ std::string_view KeyOf(const uint8_t* entry) {
   return std::string_view(reinterpret_cast<const char*>(entry), kCodeWidth);
 }
 
-}  // namespace
-
 // Step 2 of the lookup: the first entry of the code's letter, of the greatest letter
 // below it, or 0.
-int32_t LetterStartEntry(SharedFile& letters, std::string_view code) {
+int32_t FindStart(SharedFile& letters, std::string_view code) {
   const int32_t count = CountRecords(letters, LetterStartRecord::kLength);
   std::vector<uint8_t> buf(static_cast<size_t>(count) * LetterStartRecord::kLength);
   letters.ReadAt(0, buf);
@@ -40,6 +38,8 @@ int32_t LetterStartEntry(SharedFile& letters, std::string_view code) {
   }
   return start;
 }
+
+}  // namespace
 
 LetterIndexHit LookupByLetterIndexRaw(const std::string& data_dir, const KeyedFiles& files,
                                       size_t index_length, std::string_view code,
@@ -60,7 +60,7 @@ LetterIndexHit LookupByLetterIndexRaw(const std::string& data_dir, const KeyedFi
   if (group.size() != 2 || !group[0].is_open() || !group[1].is_open()) return hit;
   SharedFile& index = group[1];
 
-  int32_t entry = LetterStartEntry(group[0], code);
+  int32_t entry = FindStart(group[0], code);
   group[0].Close();
   if (entry <= 0) entry = 1;
 

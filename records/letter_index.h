@@ -57,11 +57,6 @@ int32_t LookupByLetterIndex(const std::string& data_dir, const KeyedFiles& files
   return hit.record_no;
 }
 
-// Step 2 of the lookup over an open letter start file: the first entry of the letter
-// `code` begins with, of the greatest letter below it when it has no run of its own,
-// or 0 (scan from entry 1).
-int32_t LetterStartEntry(platform::SharedFile& letters, std::string_view code);
-
 // Entries up to and including the last live one of an open index: trailing entries
 // keyed exactly "DELETED   " are left out (0 for an empty or all-deleted index).
 int32_t CountLiveIndexEntries(platform::SharedFile& index, size_t record_length);

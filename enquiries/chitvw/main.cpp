@@ -1,9 +1,10 @@
-// chitvw: delivery docket lines enquiry.
-// Until its screens are built it makes its start-up, says that it is not available yet
-// and ends after a key.
+// chitvw: the delivery docket enquiry of the counter.
+#include "enquiries/chitvw/chitvw.h"
 #include "frame/program_rules.h"
 #include "frame/startup.h"
 
 int main(int argc, char** argv) {
-  return frame::RunProgram(frame::kChitvwRules, argc, argv, frame::NotAvailableYet);
+  return frame::RunProgram(frame::kChitvwRules, argc, argv, [](frame::Session& session) {
+    enquiry::EnquiryMain(chitvw::ChitvwProgram(), session);
+  });
 }

@@ -50,8 +50,8 @@ TEST(TerminalTest, BusyBoxWhileAnotherTerminalRewritesMenuCon) {
         << tmux.Row(21);
     EXPECT_TRUE(tmux.Row(22).find("Please Wait") != std::string::npos);
     held.reset();
-    EXPECT_TRUE(tmux.WaitFor("not available yet"));
-    tmux.SendKeys("x");
+    EXPECT_TRUE(tmux.WaitFor("1.Single Docket Number"));
+    tmux.SendKeys("Escape");
     EXPECT_TRUE(tmux.WaitFor("EXIT=0"));
   }
 }

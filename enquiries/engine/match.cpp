@@ -1,0 +1,49 @@
+#include "enquiries/engine/match.h"
+
+#include <cstring>
+#include <limits>
+
+#include "records/coding.h"
+#include "records/numeric.h"
+
+namespace enquiry {
+
+int64_t CriterionValue(std::string_view criterion) {
+  return records::NumericValueRounded(criterion);
+}
+
+Matcher TextEquals(size_t offset, size_t width, std::string_view criterion) {
+  if (criterion.size() != width) return [](const uint8_t*) { return false; };
+  return [offset, text = std::string(criterion)](const uint8_t* rec) {
+    return std::memcmp(rec + offset, text.data(), text.size()) == 0;
+  };
+}
+
+Matcher TextRange(size_t offset, size_t width, std::string_view criterion) {
+  if (criterion.size() != 2 * width) return [](const uint8_t*) { return false; };
+  return [offset, width, from = std::string(criterion.substr(0, width)),
+          to = std::string(criterion.substr(width))](const uint8_t* rec) {
+    return std::memcmp(rec + offset, from.data(), width) >= 0 &&
+           std::memcmp(rec + offset, to.data(), width) <= 0;
+  };
+}
+
+Matcher Int32AtLeast(size_t offset, std::string_view criterion) {
+  const int64_t value = CriterionValue(criterion);
+  return [offset, value](const uint8_t* rec) { return records::GetInt32(rec + offset) >= value; };
+}
+
+Matcher PersonEquals(size_t offset, std::string_view criterion) {
+  const int64_t value = CriterionValue(criterion);
+  if (value < std::numeric_limits<int16_t>::min() || value > std::numeric_limits<int16_t>::max()) {
+    return [](const uint8_t*) { return false; };
+  }
+  return [offset, value](const uint8_t* rec) { return records::GetInt16(rec + offset) == value; };
+}
+
+Matcher CharIs(size_t offset, char wanted) {
+  return
+      [offset, wanted](const uint8_t* rec) { return rec[offset] == static_cast<uint8_t>(wanted); };
+}
+
+}  // namespace enquiry

@@ -1,0 +1,45 @@
+// Fixture pieces of the enquiry programs' whole-program tests: stand-in pickers that
+// answer what the test chose and record how they were started, a company's customers
+// and job sites, printers mapped to files, and screen rows read back.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/e2e/fixture.h"
+#include "tests/e2e/harness.h"
+
+namespace enquiry_test {
+
+// Stand-ins for the pickers "customer", "products", "sitenr" and "users" in the folder
+// "fake" of the terminal: each appends "<name> <launch line>" to "picks.log" and hands
+// back the contents of "answer.<name>" (nothing picked when that file is missing).
+// Returns the RunOptions that put them first on the PATH, with LPT1 mapped to "lpt1.txt"
+// in the terminal.
+e2e::RunOptions FakePickers(const e2e::Terminal& t);
+// The answer the stand-in `picker` gives next.
+void Answer(const e2e::Terminal& t, std::string_view picker, std::string_view answer);
+// The lines of "picks.log".
+std::vector<std::string> Picks(const e2e::Terminal& t);
+
+// The customers ABBEYCON, BRIGGS and FORBES, and the job J100 of FORBES.
+void WriteCompanyFiles(const e2e::Terminal& t);
+
+// "print.ter" (page length 66, reports asking for a printer) and "toka.dat" whose first
+// line is "METRO EQUIPMENT HIRE".
+void WriteReportSettings(const e2e::Terminal& t);
+
+// The keys that pick main-menu item n (the bar starting on item 1).
+std::string Item(int n);
+
+// The printed lines of "lpt1.txt" (CR LF ends), the probe line included.
+std::vector<std::string> PrintedLines(const e2e::Terminal& t);
+
+// The log records of user 7: their texts, blanks trimmed.
+std::vector<std::string> LogTexts(const e2e::Terminal& t);
+
+// The text of list lines 1 to n (rows 5 on), columns 2 to 79.
+std::vector<std::string> ListLines(const e2e::Screen& screen, int n);
+
+}  // namespace enquiry_test
