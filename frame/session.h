@@ -64,6 +64,12 @@ struct Session {
   std::string WorkFile(std::string_view prefix) const {
     return std::string(prefix) + launch.terminal_suffix;
   }
+  // The journal of this program's multi-stage saves on this terminal
+  // (platform/staged_save.h): "j" + the program's name (up to 7 letters) + "." +
+  // terminal suffix, in the current directory; "jdockets.001".
+  std::string SaveJournalFile() const {
+    return "j" + std::string(rules.name.substr(0, 7)) + "." + launch.terminal_suffix;
+  }
   // A shared file in the data directory.
   std::string DataFile(std::string_view name) const { return data_dir + std::string(name); }
 };

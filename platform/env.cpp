@@ -1,10 +1,28 @@
 #include "platform/env.h"
 
+#include <cstdlib>
+
+#include "platform/testing.h"
+
 namespace platform {
 namespace {
 
+// The real file system; with TOKA_CRASH_AT_WRITE=k, one that kills the program at its
+// k-th change of a file (testing.h). The variable is dropped so that the programs this
+// one starts do not inherit it.
+std::unique_ptr<FileSystem> FilesOfEnvironment(FileSystem* posix) {
+  const char* text = std::getenv("TOKA_CRASH_AT_WRITE");
+  if (text == nullptr) return nullptr;
+  char* end = nullptr;
+  const long long k = std::strtoll(text, &end, 10);
+  ::unsetenv("TOKA_CRASH_AT_WRITE");
+  if (end == text || k < 1) return nullptr;
+  return std::make_unique<testing::CrashingFileSystem>(posix, k);
+}
+
 struct Services {
-  std::unique_ptr<FileSystem> files = MakePosixFileSystem();
+  std::unique_ptr<FileSystem> posix = MakePosixFileSystem();
+  std::unique_ptr<FileSystem> crashing = FilesOfEnvironment(posix.get());
   std::unique_ptr<Printers> printers = MakeEnvPrinters();
   std::unique_ptr<Programs> programs = MakePosixPrograms();
   std::unique_ptr<Clock> clock = MakeSystemClock();
@@ -16,7 +34,7 @@ Services& Real() {
 }
 
 Env& Current() {
-  static Env env{Real().files.get(), Real().printers.get(), Real().programs.get(),
+  static Env env{Real().crashing ? Real().crashing.get() : Real().posix.get(), Real().printers.get(), Real().programs.get(),
                  Real().clock.get()};
   return env;
 }
@@ -26,7 +44,9 @@ Env& Current() {
 Env& TheEnv() { return Current(); }
 
 // Passing nullptr puts the real service back.
-void SetFileSystemForTest(FileSystem* fs) { Current().files = fs ? fs : Real().files.get(); }
+void SetFileSystemForTest(FileSystem* fs) {
+  Current().files = fs ? fs : (Real().crashing ? Real().crashing.get() : Real().posix.get());
+}
 void SetPrintersForTest(Printers* p) { Current().printers = p ? p : Real().printers.get(); }
 void SetProgramsForTest(Programs* p) { Current().programs = p ? p : Real().programs.get(); }
 void SetClockForTest(Clock* c) { Current().clock = c ? c : Real().clock.get(); }

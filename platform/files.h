@@ -51,6 +51,9 @@ class FileSystem {
   virtual int MakeDirectory(const std::string& path) = 0;
   virtual int ChangeDirectory(const std::string& path) = 0;
   virtual int CurrentDirectory(std::string* path) = 0;
+  // Makes the creations and deletions of names in directory `dir` durable (fsync of the
+  // directory). Where names are durable at once, nothing to do.
+  virtual int SyncDirectory(const std::string& dir) = 0;
 };
 
 // The real file system (POSIX, lock protocol above).

@@ -129,6 +129,8 @@ class MemoryFileSystem final : public FileSystem {
     return 0;
   }
 
+  int SyncDirectory(const std::string&) override { return 0; }
+
   int CurrentDirectory(std::string* path) override {
     std::lock_guard lock(state_->mu);
     *path = state_->cwd;

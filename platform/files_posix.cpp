@@ -209,6 +209,16 @@ class PosixFileSystem final : public FileSystem {
     return 0;
   }
 
+  int SyncDirectory(const std::string& dir) override {
+    const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return MapErrno(errno, dir);
+    const int rc = ::fsync(fd);
+    const int err = errno;
+    ::close(fd);
+    // Some file systems cannot flush a directory; their names are as durable as they get.
+    return (rc == 0 || err == EINVAL || err == EROFS) ? 0 : MapErrno(err, dir);
+  }
+
   int CurrentDirectory(std::string* path) override {
     char buf[PATH_MAX];
     if (::getcwd(buf, sizeof buf) == nullptr) return MapErrno(errno, ".");

@@ -1,8 +1,10 @@
 #include "platform/shared_file.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "platform/env.h"
+#include "platform/group_journal.h"
 #include "platform/run_error.h"
 
 namespace platform {
@@ -16,6 +18,15 @@ SharedFile SharedFile::Open(const std::string& path, Access access, Deny deny, D
 int SharedFile::TryOpen(const std::string& path, Access access, Deny deny, Disposition disp,
                         SharedFile* out) {
   out->file_.reset();
+  out->path_ = path;
+  if (int err = RecoverHotJournal(*TheEnv().files, path)) return err;
+  return OpenNoRecovery(path, access, deny, disp, out);
+}
+
+int SharedFile::OpenNoRecovery(const std::string& path, Access access, Deny deny,
+                               Disposition disp, SharedFile* out) {
+  out->file_.reset();
+  out->journal_.reset();
   out->path_ = path;
   return TheEnv().files->Open(path, access, deny, disp, &out->file_);
 }
@@ -32,7 +43,13 @@ bool SharedFile::ReadAt(uint64_t offset, std::span<uint8_t> buf) {
 }
 
 void SharedFile::WriteAt(uint64_t offset, std::span<const uint8_t> data) {
-  RunThroughHandler([&] { return file_ ? file_->WriteAt(offset, data) : kErrBadFileNumber; });
+  RunThroughHandler([&] {
+    if (!file_) return kErrBadFileNumber;
+    if (journal_) {
+      if (int err = journal_->BeforeChange(member_, offset, data.size(), false)) return err;
+    }
+    return file_->WriteAt(offset, data);
+  });
 }
 
 uint64_t SharedFile::Size() {
@@ -42,21 +59,91 @@ uint64_t SharedFile::Size() {
 }
 
 void SharedFile::Truncate(uint64_t size) {
-  RunThroughHandler([&] { return file_ ? file_->Truncate(size) : kErrBadFileNumber; });
+  RunThroughHandler([&] {
+    if (!file_) return kErrBadFileNumber;
+    if (journal_) {
+      if (int err = journal_->BeforeChange(member_, size, 0, true)) return err;
+    }
+    return file_->Truncate(size);
+  });
 }
 
 void SharedFile::Sync() {
   RunThroughHandler([&] { return file_ ? file_->Sync() : kErrBadFileNumber; });
 }
 
-std::vector<SharedFile> OpenGroup(const std::vector<OpenRequest>& requests) {
+Group::Group(Group&& other) noexcept
+    : files_(std::move(other.files_)),
+      journal_(std::move(other.journal_)),
+      unwinding_at_open_(other.unwinding_at_open_) {
+  other.files_.clear();
+}
+
+Group& Group::operator=(Group&& other) {
+  if (this != &other) {
+    Release();
+    files_ = std::move(other.files_);
+    journal_ = std::move(other.journal_);
+    unwinding_at_open_ = other.unwinding_at_open_;
+    other.files_.clear();
+  }
+  return *this;
+}
+
+Group::~Group() noexcept(false) {
+  if (std::uncaught_exceptions() > unwinding_at_open_) {
+    Close();  // ended half way: the journal stays hot
+  } else {
+    Release();
+  }
+}
+
+bool Group::all_open() const {
+  return std::all_of(files_.begin(), files_.end(),
+                     [](const SharedFile& f) { return f.is_open(); });
+}
+
+void Group::Close() {
+  if (journal_) journal_->Abandon();
+  for (auto f = files_.rbegin(); f != files_.rend(); ++f) f->Close();
+  files_.clear();
+  journal_.reset();
+}
+
+void Group::Release() {
+  if (journal_ && journal_->started()) {
+    for (SharedFile& f : files_) {
+      if (f.is_open() && f.journal_) f.Sync();
+    }
+    RunThroughHandler([&] { return journal_->Commit(); });
+  }
+  Close();
+}
+
+Group OpenGroup(const std::vector<OpenRequest>& requests) {
+  const bool writes = std::any_of(requests.begin(), requests.end(),
+                                  [](const OpenRequest& r) { return r.access != Access::kRead; });
   for (;;) {
-    std::vector<SharedFile> group(requests.size());
+    // Journals of dead terminals are rolled back before any file is taken, so that a
+    // rollback never waits for a file this group already holds.
     bool busy = false;
+    for (size_t i = 0; i < requests.size() && !busy; ++i) {
+      RunThroughHandler([&] {
+        const int err = RecoverHotJournal(*TheEnv().files, requests[i].path);
+        if (err == kErrBusy) {
+          busy = true;
+          return 0;
+        }
+        return err;
+      });
+    }
+    Group group;
+    group.unwinding_at_open_ = std::uncaught_exceptions();
+    group.files_.resize(requests.size());
     for (size_t i = 0; i < requests.size() && !busy; ++i) {
       const OpenRequest& s = requests[i];
       RunThroughHandler([&] {
-        int err = SharedFile::TryOpen(s.path, s.access, s.deny, s.disp, &group[i]);
+        int err = SharedFile::OpenNoRecovery(s.path, s.access, s.deny, s.disp, &group.files_[i]);
         if (err == kErrBusy) {
           busy = true;
           return 0;  // the whole group goes back to the handler below
@@ -65,12 +152,24 @@ std::vector<SharedFile> OpenGroup(const std::vector<OpenRequest>& requests) {
       });
     }
     if (!busy) {
+      if (writes) {
+        std::vector<File*> opened;
+        for (SharedFile& f : group.files_) opened.push_back(f.file_.get());
+        group.journal_ = std::make_shared<GroupJournal>(TheEnv().files, requests, opened);
+        for (size_t i = 0; i < requests.size(); ++i) {
+          if (requests[i].access == Access::kRead || !group.files_[i].is_open()) continue;
+          group.files_[i].journal_ = group.journal_;
+          group.files_[i].member_ = i;
+        }
+      }
       TheBusyBackoff().Reset();  // the next busy wait starts from its first pause
       return group;
     }
-    group.clear();  // nothing is held while the operator sees the busy box
+    group.Close();  // nothing is held while the operator sees the busy box
     if (RaiseRunError(kErrBusy) == RunErrorAction::kSkip) {
-      return std::vector<SharedFile>(requests.size());
+      Group skipped;
+      skipped.files_.resize(requests.size());
+      return skipped;
     }
   }
 }

@@ -13,6 +13,11 @@
 
 namespace platform {
 
+class GroupJournal;
+class Group;
+struct OpenRequest;
+Group OpenGroup(const std::vector<OpenRequest>& requests);
+
 class SharedFile {
  public:
   SharedFile() = default;
@@ -22,7 +27,8 @@ class SharedFile {
 
   // Opens `path` in the current environment's file system. A failure is reported to
   // the handler (a busy file is retried there); when the handler skips, the result is
-  // not open.
+  // not open. A journal left beside the file by a group whose terminal died is rolled
+  // back first (group_journal.h).
   static SharedFile Open(const std::string& path, Access access, Deny deny,
                          Disposition disp = Disposition::kOpenExisting);
   // As Open, but returns the run-error number instead of reporting it (0 = opened).
@@ -36,14 +42,22 @@ class SharedFile {
   // Reads exactly buf.size() bytes at offset; bytes past the end read as 0x00 and the
   // result is false (true when all were in the file).
   bool ReadAt(uint64_t offset, std::span<uint8_t> buf);
+  // In a group, a write or a cut first keeps in the group's journal what it changes.
   void WriteAt(uint64_t offset, std::span<const uint8_t> data);
   uint64_t Size();
   void Truncate(uint64_t size);
   void Sync();
 
  private:
+  friend class Group;
+  friend Group OpenGroup(const std::vector<OpenRequest>& requests);
+  static int OpenNoRecovery(const std::string& path, Access access, Deny deny, Disposition disp,
+                            SharedFile* out);
+
   std::unique_ptr<File> file_;
   std::string path_;
+  std::shared_ptr<GroupJournal> journal_;  // set for a member of a group that may write
+  size_t member_ = 0;
 };
 
 struct OpenRequest {
@@ -53,11 +67,51 @@ struct OpenRequest {
   Disposition disp = Disposition::kOpenExisting;
 };
 
+// Shared files held together (OpenGroup), all or nothing, also across a crash: every
+// change made through a member is journaled (group_journal.h), and the group's end is
+// the commit. Members are indexed in the order of the requests.
+class Group {
+ public:
+  Group() = default;
+  Group(Group&&) noexcept;
+  Group& operator=(Group&&);
+  // The group's end (Release). While an exception unwinds (the program ending on a run
+  // error, or a test's simulated kill) nothing is committed: the journal is left for
+  // the next opener to roll back, exactly as if the terminal had died.
+  ~Group() noexcept(false);
+
+  size_t size() const { return files_.size(); }
+  SharedFile& operator[](size_t i) { return files_[i]; }
+  SharedFile& back() { return files_.back(); }
+  std::vector<SharedFile>::iterator begin() { return files_.begin(); }
+  std::vector<SharedFile>::iterator end() { return files_.end(); }
+  // Whether every member is open (false after an open the handler skipped).
+  bool all_open() const;
+
+  // The end of the group: when anything was changed, every member written is flushed
+  // to disk and then the journal is deleted (the commit); then the files are released
+  // in the reverse of the order they were taken (data files before their index).
+  void Release();
+
+ private:
+  friend Group OpenGroup(const std::vector<OpenRequest>& requests);
+  void Close();  // releases without committing
+
+  std::vector<SharedFile> files_;
+  std::shared_ptr<GroupJournal> journal_;
+  int unwinding_at_open_ = 0;
+};
+
 // Opens a group of files all or nothing, in the order given: when any open is busy,
 // the ones already taken are closed, kErrBusy goes to the handler (which shows the busy
 // box and pauses) and the whole group is tried again. Other failures go to the handler
-// one by one as in SharedFile::Open.
-std::vector<SharedFile> OpenGroup(const std::vector<OpenRequest>& requests);
+// one by one as in SharedFile::Open. Journals left beside any of the files by a dead
+// terminal are rolled back before the first file is taken.
+//
+// Callers write nothing about journals: they write through the members, and the
+// group's end (Release, or the destructor) commits. A group that only reads writes no
+// journal; finding that there is none costs one failed stat per file.
+Group OpenGroup(const std::vector<OpenRequest>& requests);
 
 // Deletes a file; a missing file is no error.
 void RemoveFile(const std::string& path);

@@ -76,6 +76,23 @@ TEST_F(SharedFileTest, GroupReleasesWhatItHoldsWhileBusy) {
   EXPECT_EQ(errors, (std::vector<int>{kErrBusy}));
 }
 
+// Released data files first, so that a terminal waiting for the group, which takes
+// the index first, never takes the index and then finds the data file still held.
+TEST_F(SharedFileTest, GroupReleasesInTheReverseOfItsOrder) {
+  {
+    auto group = OpenGroup({{"a.idx", Access::kReadWrite, Deny::kWrite, Disposition::kOpenOrCreate},
+                            {"a.dat", Access::kReadWrite, Deny::kWrite, Disposition::kOpenOrCreate},
+                            {"b.dat", Access::kRead, Deny::kNone, Disposition::kOpenOrCreate}});
+    const uint8_t rec[] = {1, 2};
+    group[1].WriteAt(0, rec);
+  }
+  std::vector<std::string> closed;
+  for (const std::string& p : env.files().closed()) {
+    if (p == "a.idx" || p == "a.dat" || p == "b.dat") closed.push_back(p);
+  }
+  EXPECT_EQ(closed, (std::vector<std::string>{"b.dat", "a.dat", "a.idx"}));
+}
+
 TEST_F(SharedFileTest, RemovingAMissingFileIsNoError) {
   RemoveFile("never.001");
   EXPECT_TRUE(errors.empty());

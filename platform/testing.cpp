@@ -1,6 +1,8 @@
 #include "platform/testing.h"
 
+#include <signal.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -20,6 +22,10 @@ class FaultyFile final : public File {
  public:
   FaultyFile(std::unique_ptr<File> base, FaultyFileSystem* fs, std::string path)
       : base_(std::move(base)), fs_(fs), path_(std::move(path)) {}
+  ~FaultyFile() override {
+    base_.reset();
+    fs_->NoteClosed(path_);
+  }
 
   int ReadAt(uint64_t offset, std::span<uint8_t> buf, size_t* n) override {
     *n = 0;
@@ -41,6 +47,33 @@ class FaultyFile final : public File {
   std::unique_ptr<File> base_;
   FaultyFileSystem* fs_;
   std::string path_;
+};
+
+class CrashingFile final : public File {
+ public:
+  CrashingFile(std::unique_ptr<File> base, CrashingFileSystem* fs)
+      : base_(std::move(base)), fs_(fs) {}
+
+  int ReadAt(uint64_t offset, std::span<uint8_t> buf, size_t* n) override {
+    return base_->ReadAt(offset, buf, n);
+  }
+  int WriteAt(uint64_t offset, std::span<const uint8_t> data) override {
+    if (fs_->Count()) {
+      base_->WriteAt(offset, data.first(data.size() / 2));
+      CrashingFileSystem::Die();
+    }
+    return base_->WriteAt(offset, data);
+  }
+  int Size(uint64_t* size) override { return base_->Size(size); }
+  int Truncate(uint64_t size) override {
+    if (fs_->Count()) CrashingFileSystem::Die();
+    return base_->Truncate(size);
+  }
+  int Sync() override { return base_->Sync(); }
+
+ private:
+  std::unique_ptr<File> base_;
+  CrashingFileSystem* fs_;
 };
 
 class FakePort final : public PrinterPort {
@@ -88,6 +121,28 @@ int FaultyFileSystem::Open(const std::string& path, Access access, Deny deny, Di
   int err = base_->Open(path, access, deny, disp, &base);
   if (err == 0) *out = std::make_unique<FaultyFile>(std::move(base), this, path);
   return err;
+}
+
+void CrashingFileSystem::Die() {
+  ::kill(::getpid(), SIGKILL);
+  ::_exit(137);
+}
+
+int CrashingFileSystem::Open(const std::string& path, Access access, Deny deny, Disposition disp,
+                             std::unique_ptr<File>* out) {
+  out->reset();
+  const bool changes = disp == Disposition::kCreateTruncate ||
+                       (disp == Disposition::kOpenOrCreate && !base_->Exists(path));
+  if (changes && Count()) Die();
+  std::unique_ptr<File> base;
+  const int err = base_->Open(path, access, deny, disp, &base);
+  if (err == 0) *out = std::make_unique<CrashingFile>(std::move(base), this);
+  return err;
+}
+
+int CrashingFileSystem::Remove(const std::string& path) {
+  if (Count()) Die();
+  return base_->Remove(path);
 }
 
 std::shared_ptr<FakePrinters::PortState>& FakePrinters::State(int port) {

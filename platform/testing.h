@@ -4,6 +4,7 @@
 // and a whole-file read for the tests that use the real file system.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -35,6 +36,9 @@ class FaultyFileSystem final : public FileSystem {
   void FailReads(const std::string& path, int error, int times);
   // How many faults were given so far.
   int faults_given() const { return given_; }
+  // The paths of the files closed so far, in the order they were closed.
+  const std::vector<std::string>& closed() const { return closed_; }
+  void NoteClosed(const std::string& path) { closed_.push_back(path); }
 
   int Open(const std::string& path, Access access, Deny deny, Disposition disp,
            std::unique_ptr<File>* out) override;
@@ -44,6 +48,7 @@ class FaultyFileSystem final : public FileSystem {
   int MakeDirectory(const std::string& path) override { return base_->MakeDirectory(path); }
   int ChangeDirectory(const std::string& path) override { return base_->ChangeDirectory(path); }
   int CurrentDirectory(std::string* path) override { return base_->CurrentDirectory(path); }
+  int SyncDirectory(const std::string& dir) override { return base_->SyncDirectory(dir); }
 
   // Internal: the error to give now for `kind` on `path`, or 0.
   int Take(int kind, const std::string& path);
@@ -58,6 +63,40 @@ class FaultyFileSystem final : public FileSystem {
   FileSystem* base_;
   std::vector<Fault> faults_;
   int given_ = 0;
+  std::vector<std::string> closed_;
+};
+
+// Ends the process with SIGKILL, as a terminal switched off, at its k-th change of a
+// file (counted from 1): WriteAt, Truncate, Remove, and opens that create or empty a
+// file. A WriteAt that is the k-th puts down the first half of its bytes first (a torn
+// write). Everything else passes to `base`.
+//
+// The programs install it over the real file system when the environment variable
+// TOKA_CRASH_AT_WRITE holds k (env.cpp), and drop the variable so that the programs they
+// start do not inherit it: a test runs one acceptance for every k until the program
+// ends by itself, each followed by the terminal's next start.
+class CrashingFileSystem final : public FileSystem {
+ public:
+  CrashingFileSystem(FileSystem* base, int64_t crash_at) : base_(base), crash_at_(crash_at) {}
+
+  int Open(const std::string& path, Access access, Deny deny, Disposition disp,
+           std::unique_ptr<File>* out) override;
+  int Remove(const std::string& path) override;
+  bool Exists(const std::string& path) override { return base_->Exists(path); }
+  bool IsDirectory(const std::string& path) override { return base_->IsDirectory(path); }
+  int MakeDirectory(const std::string& path) override { return base_->MakeDirectory(path); }
+  int ChangeDirectory(const std::string& path) override { return base_->ChangeDirectory(path); }
+  int CurrentDirectory(std::string* path) override { return base_->CurrentDirectory(path); }
+  int SyncDirectory(const std::string& dir) override { return base_->SyncDirectory(dir); }
+
+  // Internal: counts one change; true when it is the one to die at.
+  bool Count() { return ++changes_ == crash_at_; }
+  [[noreturn]] static void Die();
+
+ private:
+  FileSystem* base_;
+  int64_t crash_at_;
+  int64_t changes_ = 0;
 };
 
 // Printer ports that keep what is printed in memory. A port not mapped with Map() is

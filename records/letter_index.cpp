@@ -55,7 +55,7 @@ LetterIndexHit LookupByLetterIndexRaw(const std::string& data_dir, const KeyedFi
 
   // The letter start file and the index are taken together, so that a rewrite of both
   // by another terminal cannot fall between reading one and the other.
-  std::vector<SharedFile> group = platform::OpenGroup(
+  platform::Group group = platform::OpenGroup(
       {{letter_path, Access::kRead, Deny::kWrite}, {index_path, Access::kRead, Deny::kWrite}});
   if (group.size() != 2 || !group[0].is_open() || !group[1].is_open()) return hit;
   SharedFile& index = group[1];
@@ -79,7 +79,7 @@ LetterIndexHit LookupByLetterIndexRaw(const std::string& data_dir, const KeyedFi
   }
   const int32_t found_record =
       hit.index_entry == 0 ? 0 : GetInt32(hit.index_bytes.data() + rec_offset);
-  group.clear();  // closes the index
+  group.Release();  // closes the index
   if (hit.index_entry == 0) return hit;
 
   SharedFile data;

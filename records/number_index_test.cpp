@@ -16,7 +16,7 @@ using platform::Deny;
 using platform::Disposition;
 using platform::OpenRequest;
 
-std::vector<platform::SharedFile> TakeDocketFiles(const std::string& dir) {
+platform::Group TakeDocketFiles(const std::string& dir) {
   return platform::OpenGroup({
       OpenRequest{dir + kDocketIdx, Access::kReadWrite, Deny::kWrite, Disposition::kOpenOrCreate},
       OpenRequest{dir + kDocketDat, Access::kReadWrite, Deny::kWrite, Disposition::kOpenOrCreate},

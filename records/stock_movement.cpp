@@ -123,7 +123,7 @@ StockMoveResult ApplyStockMovement(const std::string& data_dir, const StockMovem
       requests.push_back({cat_idx_path, opens.cat_index_access, opens.cat_index_deny});
       requests.push_back({cat_dat_path, Access::kReadWrite, opens.cat_dat_deny});
     }
-    std::vector<SharedFile> group = platform::OpenGroup(requests);
+    platform::Group group = platform::OpenGroup(requests);
     if (group.size() != requests.size()) return StockMoveResult::kNotFound;
     for (SharedFile& f : group) {
       if (!f.is_open()) return StockMoveResult::kNotFound;

@@ -71,7 +71,7 @@ HireCharges ComputeHireCharges(const std::string& data_dir,
   if (have_returns) requests.push_back({returns_path, platform::Access::kRead, platform::Deny::kWrite});
   if (have_invoices) requests.push_back({invoice_path, platform::Access::kRead, platform::Deny::kWrite});
   if (!have_invoices) return sums.Result(rate, discountable);
-  std::vector<platform::SharedFile> group = platform::OpenGroup(requests);
+  platform::Group group = platform::OpenGroup(requests);
   if (have_returns) {
     using Scan = records::RecordScan<records::DocketLineRecord>;
     Scan scan(group[0], Scan::Direction::kForward);

@@ -50,7 +50,7 @@ void CopyOutstandingLines(const std::string& number, const std::string& data_dir
   if (!platform::FileExists(idx_path) || !platform::FileExists(dat_path)) return;
   std::vector<records::DocketLineRecord> lines;
   {
-    std::vector<platform::SharedFile> group = platform::OpenGroup({
+    platform::Group group = platform::OpenGroup({
         {idx_path, Access::kRead, Deny::kWrite},
         {dat_path, Access::kRead, Deny::kWrite},
     });

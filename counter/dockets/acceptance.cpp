@@ -124,7 +124,7 @@ void AcceptDocket(const DocketDetails& details) {
   // The docket number and the ledger lines, under one hold of the docket files.
   std::string docket_no;
   {
-    std::vector<platform::SharedFile> group = platform::OpenGroup({
+    platform::Group group = platform::OpenGroup({
         {dir + records::kDocketIdx, Access::kReadWrite, Deny::kWrite, Disposition::kOpenOrCreate},
         {dir + records::kDocketDat, Access::kWrite, Deny::kWrite, Disposition::kOpenOrCreate},
         {dir + records::kAccoutDat, Access::kWrite, Deny::kWrite, Disposition::kOpenOrCreate},

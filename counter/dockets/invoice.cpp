@@ -46,7 +46,7 @@ InvoiceFigures ComputeInvoice(const std::vector<SaleLine>& lines, int32_t discou
 std::optional<InvoiceDocument> WriteImmediateInvoice(const InvoiceRequest& r) {
   const InvoiceFigures figures = ComputeInvoice(r.lines, r.discount_rate);
   const std::string& dir = r.data_dir;
-  std::vector<platform::SharedFile> group = platform::OpenGroup({
+  platform::Group group = platform::OpenGroup({
       {dir + records::kInvoiceIdx, Access::kReadWrite, Deny::kWrite, Disposition::kOpenOrCreate},
       {dir + records::kInvoiceDat, Access::kReadWrite, Deny::kWrite, Disposition::kOpenOrCreate},
       {dir + records::kInvoiceTot, Access::kReadWrite, Deny::kWrite, Disposition::kOpenOrCreate},

@@ -38,7 +38,7 @@ bool BuildCategoryIndex(const frame::Session& session, int32_t file_no) {
   if (!platform::FileExists(idx_path) || !platform::FileExists(dat_path)) return false;
 
   // Index before its data file, as a stock movement takes them.
-  std::vector<platform::SharedFile> group = platform::OpenGroup({
+  platform::Group group = platform::OpenGroup({
       {idx_path, Access::kRead, Deny::kWrite},
       {dat_path, Access::kRead, Deny::kNone},
   });

@@ -1,0 +1,383 @@
+#include "platform/group_journal.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+
+#include "platform/run_error.h"
+#include "platform/shared_file.h"
+
+namespace platform {
+namespace {
+
+constexpr char kJournalMagic[] = "TOKAJNL1";
+constexpr char kPointerMagic[] = "TOKAJPT1";
+constexpr size_t kMagicLength = 8;
+constexpr size_t kIdLength = 16;
+
+// Little-endian fields, one byte at a time.
+void Put(std::vector<uint8_t>* out, uint64_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) out->push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+void PutBytes(std::vector<uint8_t>* out, const void* p, size_t n) {
+  const auto* b = static_cast<const uint8_t*>(p);
+  out->insert(out->end(), b, b + n);
+}
+void PutChecksum(std::vector<uint8_t>* out) { Put(out, JournalChecksum(out->data(), out->size()), 4); }
+
+// Reads fields from a byte string; any read past the end makes it bad.
+class Reader {
+ public:
+  Reader(const std::vector<uint8_t>& bytes, size_t from = 0) : b_(bytes), at_(from) {}
+  uint64_t Get(int bytes) {
+    if (at_ + static_cast<size_t>(bytes) > b_.size()) {
+      bad_ = true;
+      return 0;
+    }
+    uint64_t v = 0;
+    for (int i = 0; i < bytes; ++i) v |= static_cast<uint64_t>(b_[at_ + i]) << (8 * i);
+    at_ += static_cast<size_t>(bytes);
+    return v;
+  }
+  std::string Text(size_t n) {
+    if (at_ + n > b_.size()) {
+      bad_ = true;
+      return {};
+    }
+    std::string s(reinterpret_cast<const char*>(b_.data() + at_), n);
+    at_ += n;
+    return s;
+  }
+  // Whether the next 4 bytes are the checksum of everything from `from` to here.
+  bool Checked(size_t from) {
+    const size_t end = at_;
+    const uint64_t sum = Get(4);
+    return !bad_ && sum == JournalChecksum(b_.data() + from, end - from);
+  }
+  size_t at() const { return at_; }
+  bool bad() const { return bad_; }
+
+ private:
+  const std::vector<uint8_t>& b_;
+  size_t at_;
+  bool bad_ = false;
+};
+
+std::string DirectoryOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// `path` as another terminal can find it: prefixed with the current directory unless
+// it is absolute (or the file system has no current directory to speak of).
+std::string Absolute(FileSystem& files, const std::string& path) {
+  if (!path.empty() && path[0] == '/') return path;
+  std::string cwd;
+  if (files.CurrentDirectory(&cwd) != 0 || cwd.empty()) return path;
+  return cwd + (cwd.back() == '/' ? "" : "/") + path;
+}
+
+int ReadAll(File& f, std::vector<uint8_t>* out) {
+  uint64_t size = 0;
+  if (int err = f.Size(&size)) return err;
+  out->assign(size, 0);
+  size_t n = 0;
+  if (int err = f.ReadAt(0, *out, &n)) return err;
+  out->resize(n);
+  return 0;
+}
+
+// Writes a file that stays held, denying everything, in *out.
+int WriteHeld(FileSystem& files, const std::string& path, const std::vector<uint8_t>& bytes,
+              std::unique_ptr<File>* out) {
+  if (int err = files.Open(path, Access::kReadWrite, Deny::kReadWrite,
+                           Disposition::kCreateTruncate, out)) {
+    return err;
+  }
+  if (int err = (*out)->WriteAt(0, bytes)) return err;
+  return (*out)->Sync();
+}
+
+int RemoveIfThere(FileSystem& files, const std::string& path) {
+  const int err = files.Remove(path);
+  return (err == kErrNotFound || err == kErrPathNotFound) ? 0 : err;
+}
+
+std::string NewId() {
+  static std::atomic<uint32_t> counter{0};
+  std::vector<uint8_t> id;
+  Put(&id, static_cast<uint64_t>(::getpid()), 4);
+  Put(&id,
+      static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()), 8);
+  Put(&id, counter++, 4);
+  return std::string(id.begin(), id.end());
+}
+
+struct StoredMember {
+  std::string path;
+  uint64_t original_length = 0;
+};
+
+struct StoredJournal {
+  std::string id;
+  std::vector<StoredMember> members;
+  struct Undo {
+    uint32_t member;
+    uint64_t offset;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<Undo> undo;
+};
+
+// False when the header is torn (the group changed nothing yet).
+bool ParseJournal(const std::vector<uint8_t>& bytes, StoredJournal* out) {
+  Reader r(bytes);
+  if (r.Text(kMagicLength) != kJournalMagic) return false;
+  out->id = r.Text(kIdLength);
+  const uint64_t count = r.Get(4);
+  for (uint64_t i = 0; i < count && !r.bad(); ++i) {
+    StoredMember m;
+    m.path = r.Text(r.Get(2));
+    m.original_length = r.Get(8);
+    out->members.push_back(m);
+  }
+  if (!r.Checked(0)) return false;
+  for (;;) {
+    const size_t from = r.at();
+    StoredJournal::Undo u;
+    u.member = static_cast<uint32_t>(r.Get(4));
+    u.offset = r.Get(8);
+    const uint64_t n = r.Get(4);
+    if (r.bad() || n > bytes.size()) break;
+    const std::string data = r.Text(n);
+    if (!r.Checked(from) || u.member >= out->members.size()) break;  // torn: never acted on
+    u.bytes.assign(data.begin(), data.end());
+    out->undo.push_back(std::move(u));
+  }
+  return true;
+}
+
+// Puts the files of a hot journal back as they were before its group wrote, then
+// deletes the journal and its pointers. `journal` is held by the caller.
+int RollBack(FileSystem& files, const std::string& journal_path, const StoredJournal& j) {
+  std::vector<std::unique_ptr<File>> held(j.members.size());
+  for (size_t i = 0; i < j.members.size(); ++i) {
+    const int err = files.Open(j.members[i].path, Access::kReadWrite, Deny::kWrite,
+                               Disposition::kOpenExisting, &held[i]);
+    if (err == kErrNotFound || err == kErrPathNotFound) continue;  // nothing of it to undo
+    if (err != 0) return err;  // busy: the caller tries again later
+  }
+  for (auto u = j.undo.rbegin(); u != j.undo.rend(); ++u) {
+    if (held[u->member]) {
+      if (int err = held[u->member]->WriteAt(u->offset, u->bytes)) return err;
+    }
+  }
+  for (size_t i = 0; i < j.members.size(); ++i) {
+    if (!held[i]) continue;
+    uint64_t size = 0;
+    if (int err = held[i]->Size(&size)) return err;
+    if (size > j.members[i].original_length) {
+      if (int err = held[i]->Truncate(j.members[i].original_length)) return err;
+    }
+    if (int err = held[i]->Sync()) return err;
+    if (j.members[i].original_length == 0) {
+      held[i].reset();
+      if (int err = RemoveIfThere(files, j.members[i].path)) return err;  // the group made it
+    }
+  }
+  if (int err = RemoveIfThere(files, journal_path)) return err;
+  files.SyncDirectory(DirectoryOf(journal_path));
+  for (size_t i = 1; i < j.members.size(); ++i) {
+    RemoveIfThere(files, j.members[i].path + kJournalSuffix);
+  }
+  return 0;
+}
+
+}  // namespace
+
+uint32_t JournalChecksum(const uint8_t* data, size_t size) {
+  uint32_t h = 2166136261u;
+  for (size_t i = 0; i < size; ++i) {
+    h ^= data[i];
+    h *= 16777619u;
+  }
+  return h;
+}
+
+GroupJournal::GroupJournal(FileSystem* files, const std::vector<OpenRequest>& requests,
+                           std::vector<File*> opened)
+    : files_(files) {
+  for (size_t i = 0; i < requests.size(); ++i) {
+    Member m;
+    m.path = Absolute(*files, requests[i].path);
+    m.file = i < opened.size() ? opened[i] : nullptr;
+    m.writable = requests[i].access != Access::kRead && m.file != nullptr;
+    if (m.writable && journal_path_.empty()) journal_path_ = m.path + kJournalSuffix;
+    members_.push_back(std::move(m));
+  }
+}
+
+GroupJournal::~GroupJournal() = default;
+
+int GroupJournal::Start() {
+  id_ = NewId();
+  std::vector<uint8_t> header;
+  PutBytes(&header, kJournalMagic, kMagicLength);
+  PutBytes(&header, id_.data(), kIdLength);
+  std::vector<Member*> written;
+  for (Member& m : members_) {
+    if (m.writable) written.push_back(&m);
+  }
+  Put(&header, written.size(), 4);
+  for (Member* m : written) {
+    if (int err = m->file->Size(&m->original_length)) return err;
+    Put(&header, m->path.size(), 2);
+    PutBytes(&header, m->path.data(), m->path.size());
+    Put(&header, m->original_length, 8);
+  }
+  PutChecksum(&header);
+
+  std::vector<std::string> dirs = {DirectoryOf(journal_path_)};
+  for (size_t i = 1; i < written.size(); ++i) {
+    std::vector<uint8_t> pointer;
+    PutBytes(&pointer, kPointerMagic, kMagicLength);
+    PutBytes(&pointer, id_.data(), kIdLength);
+    Put(&pointer, journal_path_.size(), 2);
+    PutBytes(&pointer, journal_path_.data(), journal_path_.size());
+    PutChecksum(&pointer);
+    pointers_.emplace_back();
+    if (int err = WriteHeld(*files_, written[i]->path + kJournalSuffix, pointer, &pointers_.back())) {
+      return err;
+    }
+    const std::string dir = DirectoryOf(written[i]->path);
+    if (std::find(dirs.begin(), dirs.end(), dir) == dirs.end()) dirs.push_back(dir);
+  }
+  std::unique_ptr<File> journal;
+  if (int err = WriteHeld(*files_, journal_path_, header, &journal)) return err;
+  for (const std::string& dir : dirs) {
+    if (int err = files_->SyncDirectory(dir)) return err;
+  }
+  journal_ = std::move(journal);
+  journal_size_ = header.size();
+  return 0;
+}
+
+int GroupJournal::Keep(Member& m, size_t index, uint64_t from, uint64_t to) {
+  // The parts of [from, to) not kept yet.
+  std::vector<std::pair<uint64_t, uint64_t>> gaps;
+  uint64_t at = from;
+  std::sort(m.saved.begin(), m.saved.end());
+  for (const auto& [s, e] : m.saved) {
+    if (e <= at || s >= to) continue;
+    if (s > at) gaps.push_back({at, s});
+    at = std::max(at, e);
+  }
+  if (at < to) gaps.push_back({at, to});
+  if (gaps.empty()) return 0;
+
+  for (const auto& [s, e] : gaps) {
+    std::vector<uint8_t> original(e - s);
+    size_t n = 0;
+    int err = m.file->ReadAt(s, original, &n);
+    if (err == kErrBadFileMode) {  // opened for writing only: read it beside
+      std::unique_ptr<File> reader;
+      err = files_->Open(m.path, Access::kRead, Deny::kNone, Disposition::kOpenExisting, &reader);
+      if (err == 0) err = reader->ReadAt(s, original, &n);
+    }
+    if (err != 0) return err;
+    original.resize(n);
+    std::vector<uint8_t> rec;
+    Put(&rec, index, 4);
+    Put(&rec, s, 8);
+    Put(&rec, original.size(), 4);
+    PutBytes(&rec, original.data(), original.size());
+    PutChecksum(&rec);
+    if (int err2 = journal_->WriteAt(journal_size_, rec)) return err2;
+    journal_size_ += rec.size();
+  }
+  if (int err = journal_->Sync()) return err;
+  for (const auto& g : gaps) m.saved.push_back(g);
+  return 0;
+}
+
+int GroupJournal::BeforeChange(size_t member, uint64_t offset, uint64_t size, bool truncate) {
+  if (member >= members_.size() || !members_[member].writable) return 0;
+  if (!journal_) {
+    if (int err = Start()) {
+      Abandon();
+      return err;
+    }
+  }
+  Member& m = members_[member];
+  const uint64_t to = truncate ? m.original_length : std::min(offset + size, m.original_length);
+  if (offset >= to) return 0;
+  // The member's number among the members with write access, as in the header.
+  size_t index = 0;
+  for (size_t i = 0; i < member; ++i) index += members_[i].writable ? 1 : 0;
+  return Keep(m, index, offset, to);
+}
+
+int GroupJournal::Commit() {
+  if (!journal_) return 0;
+  if (int err = RemoveIfThere(*files_, journal_path_)) return err;
+  if (int err = files_->SyncDirectory(DirectoryOf(journal_path_))) return err;
+  journal_.reset();
+  bool first = true;
+  for (const Member& m : members_) {
+    if (!m.writable) continue;
+    if (!first) RemoveIfThere(*files_, m.path + kJournalSuffix);
+    first = false;
+  }
+  pointers_.clear();
+  return 0;
+}
+
+int RecoverHotJournal(FileSystem& files, const std::string& path) {
+  const std::string beside = path + kJournalSuffix;
+  if (!files.Exists(beside)) return 0;  // the usual case: one failed look
+
+  std::vector<uint8_t> bytes;
+  {
+    std::unique_ptr<File> f;
+    int err = files.Open(beside, Access::kRead, Deny::kNone, Disposition::kOpenExisting, &f);
+    // Held: its owner still runs (or another opener is rolling it back). Gone: done.
+    if (err == kErrNotFound || err == kErrBusy) return 0;
+    if (err == 0) err = ReadAll(*f, &bytes);
+    if (err != 0) return err;
+  }
+  std::string journal_path = Absolute(files, beside);
+  std::string pointer_id;
+  Reader r(bytes);
+  const std::string magic = r.Text(kMagicLength);
+  const bool is_pointer = magic != kJournalMagic;
+  if (is_pointer) {
+    pointer_id = r.Text(kIdLength);
+    journal_path = r.Text(r.Get(2));
+    // Torn as it was written: its owner died before changing anything.
+    if (magic != kPointerMagic || !r.Checked(0)) return RemoveIfThere(files, beside);
+  }
+
+  // Taking the journal, denying everything, proves its owner is gone.
+  std::unique_ptr<File> journal;
+  int err = files.Open(journal_path, Access::kReadWrite, Deny::kReadWrite,
+                       Disposition::kOpenExisting, &journal);
+  if (err == kErrBusy) return 0;  // the owner still runs (or another opener rolls back)
+  if (err == kErrNotFound || err == kErrPathNotFound) {
+    return is_pointer ? RemoveIfThere(files, beside) : 0;  // its group committed
+  }
+  if (err != 0) return err;
+  if (int e = ReadAll(*journal, &bytes)) return e;
+  StoredJournal stored;
+  if (!ParseJournal(bytes, &stored)) {
+    // Torn while it was begun: its group changed nothing.
+    if (is_pointer) RemoveIfThere(files, beside);
+    return RemoveIfThere(files, journal_path);
+  }
+  if (is_pointer && stored.id != pointer_id) return RemoveIfThere(files, beside);
+  return RollBack(files, journal_path, stored);
+}
+
+}  // namespace platform

@@ -1,0 +1,105 @@
+// The rollback journal of a group of shared files: what makes a group that writes all
+// or nothing across a killed terminal or a power cut.
+//
+// Before the group changes a byte of a file it holds, the journal keeps what undoes the
+// change: each file's length when the group began writing, and the original bytes of
+// every range written in place below that length (appends need nothing more). The
+// journal is flushed to disk before the change. The group's end flushes the files and
+// then deletes the journal: that deletion is the commit.
+//
+// Files on disk, for a group whose first file with write access is L and whose other
+// files with write access are M1, M2, ... (paths absolute where the directory is known):
+//   L + ".jnl"   the journal: header (magic "TOKAJNL1", a 16-byte id unique to the group,
+//                the member count, per member its path, original length and whether it
+//                existed, a checksum), then undo records (member, offset, length, the
+//                original bytes, a checksum). A torn last record is ignored: the write it
+//                protects was never made, since every record is flushed first.
+//   Mi + ".jnl"  a pointer: magic "TOKAJPT1", the group's id and L's journal path, a
+//                checksum. Every file a group may change has a ".jnl" beside it while
+//                the group writes, so an opener of any of them finds the journal with
+//                one look ("no journal" is one failed stat).
+// The owner holds its journal and pointers open denying reads and writes until the
+// commit, so an opener that can open one knows the owner is gone: the journal is hot.
+// Pointers are written before the journal, and both before the first change, so a
+// pointer torn by a crash belongs to a group that changed nothing and is deleted.
+// It then takes every member denying writes, puts the original bytes back, cuts each
+// file to its original length (a file the group created is removed), flushes, and
+// deletes the journal and its pointers. A pointer whose journal is missing or belongs to
+// another group is stale (left by a commit cut short) and is deleted.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace platform {
+
+class File;
+struct OpenRequest;
+
+inline constexpr char kJournalSuffix[] = ".jnl";
+
+class GroupJournal {
+ public:
+  // A journal for a group opened from `requests` (in group order), whose files are
+  // `opened` (one per request, null where not open); nothing is written until the
+  // first change. `files` is the file system the group's files were opened in.
+  GroupJournal(FileSystem* files, const std::vector<OpenRequest>& requests,
+               std::vector<File*> opened);
+  ~GroupJournal();
+  GroupJournal(const GroupJournal&) = delete;
+  GroupJournal& operator=(const GroupJournal&) = delete;
+
+  // Called before member `member` (index into the requests) writes `size` bytes at
+  // `offset`, or with `truncate` is cut to length `offset`: starts the journal on the
+  // first change, keeps the original bytes the change would lose, and flushes them.
+  // Returns a run-error number (0 when the change may go ahead).
+  int BeforeChange(size_t member, uint64_t offset, uint64_t size, bool truncate);
+
+  // Whether anything was changed (the journal exists).
+  bool started() const { return journal_ != nullptr; }
+
+  // The commit, once every member is flushed: deletes the journal and makes that
+  // deletion durable, then deletes the pointers. Returns a run-error number.
+  int Commit();
+  // Closes the journal without committing: it stays hot, for the next opener to roll
+  // back (a group ended by an error or killed half way).
+  void Abandon() {
+    journal_.reset();
+    pointers_.clear();
+  }
+
+ private:
+  struct Member {
+    std::string path;  // as stored: absolute where the current directory is known
+    File* file = nullptr;
+    bool writable = false;
+    uint64_t original_length = 0;
+    std::vector<std::pair<uint64_t, uint64_t>> saved;  // [from, to) kept already
+  };
+  int Start();
+  int Keep(Member& m, size_t index, uint64_t from, uint64_t to);
+
+  FileSystem* files_;
+  std::vector<Member> members_;
+  std::string journal_path_;
+  std::string id_;
+  std::unique_ptr<File> journal_;
+  std::vector<std::unique_ptr<File>> pointers_;  // held, like the journal, until the commit
+  uint64_t journal_size_ = 0;
+};
+
+// Looks for a journal beside `path` (path + ".jnl") and rolls it back when it is hot.
+// Returns 0 when there is none, when it is not hot (its owner still runs), or when it
+// was rolled back; kErrBusy when a file the rollback needs is held by someone else;
+// another run-error number when the rollback failed.
+int RecoverHotJournal(FileSystem& files, const std::string& path);
+
+// Whether `data` ends in the checksum of what precedes it (FNV-1a, 32 bits). Shared by
+// the journals of groups and of multi-stage saves.
+uint32_t JournalChecksum(const uint8_t* data, size_t size);
+
+}  // namespace platform

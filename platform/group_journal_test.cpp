@@ -1,0 +1,298 @@
+// Groups all or nothing across a crash: the journal a group leaves when it dies half
+// way, its rollback by the next opener, and the multi-stage save journal.
+#include "platform/group_journal.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/env.h"
+#include "platform/run_error.h"
+#include "platform/shared_file.h"
+#include "platform/staged_save.h"
+#include "platform/testing.h"
+
+namespace platform {
+namespace {
+
+std::span<const uint8_t> Bytes(std::string_view s) {
+  return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
+}
+
+// Thrown to stand for the terminal dying inside a group: the group's end is skipped as
+// a kill would skip it (the files close, nothing commits).
+struct Killed {};
+
+class GroupJournalTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstallRunErrorHandler([this](int error) {
+      errors.push_back(error);
+      return RunErrorAction::kRetry;
+    });
+    env.WriteFile("docket.idx", "IIII");
+    env.WriteFile("docket.dat", "0123456789");
+    env.WriteFile("account.tot", "AAAABBBBCCCC");
+  }
+  void TearDown() override { InstallRunErrorHandler(nullptr); }
+
+  std::vector<std::string> Journals() {
+    std::vector<std::string> found;
+    for (const char* name : {"docket.idx", "docket.dat", "account.tot", "new.dat", "jtest.001"}) {
+      if (env.memory().Exists(std::string(name) + kJournalSuffix)) found.push_back(name);
+    }
+    return found;
+  }
+
+  // One group of every kind of change: an append, a write in place, a cut, a file made.
+  Group WriteEverything() {
+    Group g = OpenGroup({{"docket.idx", Access::kReadWrite, Deny::kWrite},
+                         {"docket.dat", Access::kWrite, Deny::kWrite},
+                         {"account.tot", Access::kReadWrite, Deny::kWrite},
+                         {"new.dat", Access::kReadWrite, Deny::kWrite, Disposition::kOpenOrCreate}});
+    g[0].WriteAt(4, Bytes("JJJJ"));
+    g[1].WriteAt(8, Bytes("xxxxxx"));  // over the end: partly in place (read beside)
+    g[2].WriteAt(4, Bytes("bbbb"));
+    g[2].WriteAt(2, Bytes("zzzz"));  // overlaps what was kept already
+    g[2].Truncate(6);
+    g[3].WriteAt(0, Bytes("made"));
+    return g;
+  }
+
+  testing::TestEnv env;
+  std::vector<int> errors;
+};
+
+TEST_F(GroupJournalTest, GroupThatEndsCommitsAndLeavesNoJournal) {
+  { Group g = WriteEverything(); }
+  EXPECT_EQ(env.ReadFile("docket.idx"), "IIIIJJJJ");
+  EXPECT_EQ(env.ReadFile("docket.dat"), "01234567xxxxxx");
+  EXPECT_EQ(env.ReadFile("account.tot"), "AAzzzz");
+  EXPECT_EQ(env.ReadFile("new.dat"), "made");
+  EXPECT_TRUE(Journals().empty());
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(GroupJournalTest, ReadingGroupWritesNoJournal) {
+  {
+    Group g = OpenGroup({{"docket.idx", Access::kRead, Deny::kWrite},
+                         {"docket.dat", Access::kRead, Deny::kNone}});
+    uint8_t buf[4];
+    g[0].ReadAt(0, buf);
+    EXPECT_TRUE(Journals().empty());
+  }
+  EXPECT_TRUE(Journals().empty());
+}
+
+// Killed half way: every file the group wrote has its journal (or a pointer to it)
+// beside it, and the first opener of any one of them, a reader included, puts all of
+// them back.
+TEST_F(GroupJournalTest, KilledGroupIsRolledBackByTheNextOpenerOfAnyOfItsFiles) {
+  for (const char* opened_first : {"docket.idx", "docket.dat", "account.tot", "new.dat"}) {
+    SCOPED_TRACE(opened_first);
+    env.WriteFile("docket.idx", "IIII");
+    env.WriteFile("docket.dat", "0123456789");
+    env.WriteFile("account.tot", "AAAABBBBCCCC");
+    env.memory().Remove("new.dat");
+    try {
+      Group g = WriteEverything();
+      throw Killed{};
+    } catch (const Killed&) {
+    }
+    EXPECT_EQ(Journals(), (std::vector<std::string>{"docket.idx", "docket.dat", "account.tot",
+                                                    "new.dat"}));
+    EXPECT_EQ(env.ReadFile("account.tot"), "AAzzzz");  // half written as it was left
+
+    SharedFile reader = SharedFile::Open(opened_first, Access::kRead, Deny::kNone,
+                                         Disposition::kOpenOrCreate);
+    EXPECT_EQ(env.ReadFile("docket.idx"), "IIII");
+    EXPECT_EQ(env.ReadFile("docket.dat"), "0123456789");
+    EXPECT_EQ(env.ReadFile("account.tot"), "AAAABBBBCCCC");
+    if (std::string_view(opened_first) != "new.dat") {
+      EXPECT_FALSE(env.memory().Exists("new.dat"));  // the group made it
+    }
+    EXPECT_TRUE(Journals().empty());
+  }
+  EXPECT_TRUE(errors.empty());
+}
+
+// While its owner runs, a journal is not hot: an opener that may share the file goes
+// on without touching it.
+TEST_F(GroupJournalTest, JournalOfARunningGroupIsLeftAlone) {
+  Group g = WriteEverything();
+  SharedFile reader = SharedFile::Open("account.tot", Access::kRead, Deny::kNone);
+  EXPECT_EQ(env.ReadFile("account.tot"), "AAzzzz");
+  EXPECT_EQ(Journals().size(), 4u);
+  reader.Close();
+  g.Release();
+  EXPECT_EQ(env.ReadFile("account.tot"), "AAzzzz");
+  EXPECT_TRUE(Journals().empty());
+}
+
+// A commit cut short after the journal went leaves pointers to nothing: they are stale
+// and go without touching the file.
+TEST_F(GroupJournalTest, PointerToAMissingJournalIsDeleted) {
+  try {
+    Group g = WriteEverything();
+    throw Killed{};
+  } catch (const Killed&) {
+  }
+  env.memory().Remove(std::string("docket.idx") + kJournalSuffix);
+  SharedFile f = SharedFile::Open("account.tot", Access::kRead, Deny::kNone);
+  EXPECT_EQ(env.ReadFile("account.tot"), "AAzzzz");
+  EXPECT_FALSE(env.memory().Exists(std::string("account.tot") + kJournalSuffix));
+}
+
+// A group whose rollback needs a file another terminal holds waits in the busy retry,
+// then rolls back.
+TEST_F(GroupJournalTest, RollbackWaitsForAFileHeldByAnotherTerminal) {
+  try {
+    Group g = WriteEverything();
+    throw Killed{};
+  } catch (const Killed&) {
+  }
+  std::unique_ptr<File> holder;  // opened with no look at journals
+  ASSERT_EQ(env.memory().Open("docket.dat", Access::kRead, Deny::kWrite,
+                              Disposition::kOpenExisting, &holder),
+            0);
+  InstallRunErrorHandler([&](int error) {
+    errors.push_back(error);
+    holder.reset();
+    return RunErrorAction::kRetry;
+  });
+  Group g = OpenGroup({{"account.tot", Access::kReadWrite, Deny::kWrite}});
+  EXPECT_EQ(errors, (std::vector<int>{kErrBusy}));
+  EXPECT_EQ(env.ReadFile("account.tot"), "AAAABBBBCCCC");
+}
+
+// ---- the multi-stage save ----
+
+TEST_F(GroupJournalTest, StagedSaveKnowsWhichStagesCommittedAfterAKill) {
+  StagedSave save("jtest.001");
+  EXPECT_FALSE(save.Load());
+  save.Begin("the payload");
+  {
+    Group g = OpenStage(save, {{"docket.idx", Access::kReadWrite, Deny::kWrite}});
+    g[0].WriteAt(4, Bytes("0042"));
+    save.MarkDone(g, 1, 42);
+  }
+  try {
+    Group g = OpenStage(save, {{"account.tot", Access::kReadWrite, Deny::kWrite}});
+    g[0].WriteAt(0, Bytes("XXXX"));
+    save.MarkDone(g, 2, 7);
+    throw Killed{};
+  } catch (const Killed&) {
+  }
+
+  StagedSave next("jtest.001");
+  ASSERT_TRUE(next.Load());
+  EXPECT_EQ(next.payload(), "the payload");
+  EXPECT_TRUE(next.Done(1));
+  EXPECT_EQ(next.Value(1), 42);
+  EXPECT_FALSE(next.Done(2));  // rolled back with its files
+  EXPECT_EQ(env.ReadFile("docket.idx"), "IIII0042");
+  EXPECT_EQ(env.ReadFile("account.tot"), "AAAABBBBCCCC");
+  next.MarkDone(3, 5);
+  StagedSave again("jtest.001");
+  ASSERT_TRUE(again.Load());
+  EXPECT_TRUE(again.Done(3));
+  again.End();
+  EXPECT_FALSE(StagedSave("jtest.001").Load());
+  EXPECT_TRUE(Journals().empty());
+}
+
+TEST_F(GroupJournalTest, StagedSaveTornWhileBegunIsNoSave) {
+  StagedSave save("jtest.001");
+  save.Begin(std::string(100, 'p'));
+  const std::string whole = env.ReadFile("jtest.001");
+  env.WriteFile("jtest.001", whole.substr(0, whole.size() - 10));
+  EXPECT_FALSE(save.Load());
+  EXPECT_FALSE(env.memory().Exists("jtest.001"));
+}
+
+// ---- real processes on the real file system ----
+
+// One group of an append, a write in place and a made file, in a child process killed
+// at its k-th change of a file (the k-th write torn in half), for every k until the
+// child finishes; after each, an opener in another process finds the files either as
+// before or as after the group.
+TEST(GroupJournalKillTest, KilledAtEveryWriteIsAllOrNothing) {
+  const std::string before_dat = std::string(300, 'd');
+  const std::string before_tot = std::string(96 * 3, 'a');
+  int finished_at = 0;
+  for (int k = 1; k < 200 && finished_at == 0; ++k) {
+    SCOPED_TRACE(k);
+    testing::TempDir dir;
+    const std::string dat = dir.File("docket.dat");
+    const std::string tot = dir.File("account.tot");
+    const std::string made = dir.File("new.dat");
+    {
+      std::unique_ptr<FileSystem> fs = MakePosixFileSystem();
+      for (const auto& [path, bytes] : {std::pair{dat, before_dat}, std::pair{tot, before_tot}}) {
+        std::unique_ptr<File> f;
+        ASSERT_EQ(fs->Open(path, Access::kWrite, Deny::kNone, Disposition::kCreateTruncate, &f), 0);
+        ASSERT_EQ(f->WriteAt(0, Bytes(bytes)), 0);
+      }
+    }
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      std::unique_ptr<FileSystem> posix = MakePosixFileSystem();
+      testing::CrashingFileSystem crashing(posix.get(), k);
+      SetFileSystemForTest(&crashing);
+      InstallRunErrorHandler([](int) -> RunErrorAction { ::_exit(2); });
+      {
+        Group g = OpenGroup({{dat, Access::kWrite, Deny::kWrite},
+                             {tot, Access::kReadWrite, Deny::kWrite},
+                             {made, Access::kReadWrite, Deny::kWrite, Disposition::kOpenOrCreate}});
+        g[0].WriteAt(300, Bytes(std::string(131, 'N')));
+        g[1].WriteAt(96, Bytes(std::string(96 * 2, 'b')));
+        g[1].WriteAt(96 * 3, Bytes(std::string(96, 'c')));
+        g[2].WriteAt(0, Bytes("made"));
+      }
+      ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    ASSERT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
+    if (!killed) finished_at = k;
+
+    // The next opener (this process, real files).
+    InstallRunErrorHandler([](int error) -> RunErrorAction {
+      ADD_FAILURE() << "run error " << error;
+      throw ProgramEnd{1};
+    });
+    {
+      SharedFile probe;
+      for (const std::string& p : {tot, dat, made}) {
+        const int err = SharedFile::TryOpen(p, Access::kRead, Deny::kNone,
+                                            Disposition::kOpenExisting, &probe);
+        EXPECT_TRUE(err == 0 || err == kErrNotFound) << err;
+      }
+    }
+    InstallRunErrorHandler(nullptr);
+    const std::string now_dat = testing::ReadBytes(dat);
+    const std::string now_tot = testing::ReadBytes(tot);
+    // (The open made "new.dat" before the group wrote: empty reads as missing.)
+    const bool before =
+        now_dat == before_dat && now_tot == before_tot && testing::ReadBytes(made).empty();
+    const bool after = now_dat == before_dat + std::string(131, 'N') &&
+                       now_tot == std::string(96, 'a') + std::string(192, 'b') +
+                                      std::string(96, 'c') &&
+                       testing::ReadBytes(made) == "made";
+    EXPECT_TRUE(before || after) << now_dat.size() << " " << now_tot;
+    if (!killed) {
+      EXPECT_TRUE(after);
+    }
+    for (const std::string& p : {dat, tot, made}) EXPECT_FALSE(FileExists(p + kJournalSuffix));
+  }
+  EXPECT_GT(finished_at, 8);  // journal, pointers, undo records, data, commit
+}
+
+}  // namespace
+}  // namespace platform
