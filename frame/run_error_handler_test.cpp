@@ -145,8 +145,8 @@ TEST_F(RunErrorHandlerTest, BusyWaitDoublesToItsLongestPauseAndStartsAgainAfterA
   auto group = platform::OpenGroup(
       {{"a.dat", platform::Access::kRead, platform::Deny::kWrite},
        {"b.dat", platform::Access::kRead, platform::Deny::kWrite, platform::Disposition::kOpenOrCreate}});
-  EXPECT_TRUE(group.at(1).is_open());
-  group.clear();
+  EXPECT_TRUE(group[1].is_open());
+  group.Release();
   ASSERT_EQ(pauses.size(), 26u);
   ExpectBackoff(pauses, 18, 8);
   env.files().FailOpens("b.dat", platform::kErrBusy, 1);
