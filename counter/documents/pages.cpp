@@ -4,6 +4,7 @@
 
 #include "counter/documents/page_layout.h"
 #include "frame/edit_field.h"
+#include "frame/print_spool.h"
 #include "frame/pictures.h"
 #include "records/coding.h"
 #include "records/numeric.h"
@@ -49,15 +50,25 @@ PrintedCopy PrintDeliveryDocket(const PageSetup& setup, const DocketDocument& d)
 
   auto footer = [&](Sheet& sheet, bool last_page) {
     frame::PrintedLines& out = sheet.out;
-    sheet.FillTo(setup.page_length - 11);
-    if (last_page) {
-      if (d.from_tomorrow)
+    if (d.reprinted) {
+      // One line fewer of filling makes room for the reprint's mark; no deposit line.
+      sheet.FillTo(setup.page_length - 12);
+      out.Text(frame::CentredLine("This is a Reprinted Delivery Docket")).NewLine();
+      if (last_page && d.from_tomorrow) {
         out.Text("Date for Invoicing purposes is:- ").Text(frame::DateForm(d.start_date));
-      out.At(58, "Deposit Taken ")
-          .Text(frame::FormatCents("#####.##", d.extra_deposit_cents))
-          .NewLine();
+      }
+      out.NewLine();
     } else {
-      sheet.EmptyLines(1);
+      sheet.FillTo(setup.page_length - 11);
+      if (last_page) {
+        if (d.from_tomorrow)
+          out.Text("Date for Invoicing purposes is:- ").Text(frame::DateForm(d.start_date));
+        out.At(58, "Deposit Taken ")
+            .Text(frame::FormatCents("#####.##", d.extra_deposit_cents))
+            .NewLine();
+      } else {
+        sheet.EmptyLines(1);
+      }
     }
     out.Text(kRule).NewLine();
     out.Text("Above Goods Received in Good Order on Behalf of Above Named Client").NewLine();
@@ -69,36 +80,59 @@ PrintedCopy PrintDeliveryDocket(const PageSetup& setup, const DocketDocument& d)
   return PrintPages(d.lines, setup.page_length - 12, heading, print_line, footer);
 }
 
-PrintedCopy PrintInvoice(const PageSetup& setup, const InvoiceDocument& inv) {
-  auto heading = [&](Sheet& sheet, bool continued) {
-    frame::PrintedLines& out = sheet.out;
-    for (const std::string& line : setup.heading) out.Text(line).NewLine();
-    AddressBlock(out, "INVOICED TO", inv.customer, &inv.job_no);
-    out.Text(kRule).NewLine();
-    out.Text("Cust Fax|").Text(inv.customer.fax).At(30, "Inv Date.|").Text(inv.date_text);
-    out.At(58, "Invoice No.").At(69, "|").Text(Leading(inv.invoice_no)).NewLine();
-    out.Text("Cust Ph |").Text(inv.customer.phone);
-    out.At(58, "Cust Code:-").At(69, "|").Text(inv.customer.code).NewLine();
-    out.Text(kRule).NewLine();
+namespace {
+
+// The invoice's heading: the common heading, the "INVOICED TO" block with `job_no`, the
+// reference block and the column headings (the reprint's are set one column left).
+void InvoiceHeading(Sheet& sheet, const PageSetup& setup, const InvoiceDocument& inv,
+                    const std::string& job_no, bool reprint_columns, bool continued) {
+  frame::PrintedLines& out = sheet.out;
+  for (const std::string& line : setup.heading) out.Text(line).NewLine();
+  AddressBlock(out, "INVOICED TO", inv.customer, &job_no);
+  out.Text(kRule).NewLine();
+  out.Text("Cust Fax|").Text(inv.customer.fax).At(30, "Inv Date.|").Text(inv.date_text);
+  out.At(58, "Invoice No.").At(69, "|").Text(Leading(inv.invoice_no)).NewLine();
+  out.Text("Cust Ph |").Text(inv.customer.phone);
+  out.At(58, "Cust Code:-").At(69, "|").Text(inv.customer.code).NewLine();
+  out.Text(kRule).NewLine();
+  if (reprint_columns) {
+    out.Text("Doc/ret  Product                               Unit                     Line")
+        .NewLine();
+    out.Text("Number    Code      Product Name               Price    Days    Qty     Price")
+        .NewLine();
+  } else {
     out.Text("Doc/ret  Product                               Unit                      Line")
         .NewLine();
     out.Text("Number    Code      Product Name               Price    Days    Qty      Price")
         .NewLine();
-    out.Text(kRule).NewLine();
-    sheet.counter = continued ? 21 : 22;
+  }
+  out.Text(kRule).NewLine();
+  sheet.counter = continued ? 21 : 22;
+}
+
+// One invoice line with the days and line total as printed.
+void InvoiceLine(frame::PrintedLines& out, const InvoicePrintLine& line, int64_t days,
+                 int64_t total_cents) {
+  std::string source_no = Leading(line.source_no);
+  if (source_no.size() < 7) source_no.insert(0, 7 - source_no.size(), ' ');
+  out.Text(std::string(1, line.source_kind)).Text(source_no).Text(" ");
+  out.Text(line.product_code).Text(" ").Text(line.product_name.substr(0, 21)).Text(" ");
+  out.Text(std::string(1, line.line_type));
+  out.Text(frame::FormatCents("#####.##", line.unit_price_cents));
+  out.Text(frame::FormatPicture("########", static_cast<double>(days)));
+  out.Text(frame::FormatPicture("########", static_cast<double>(line.quantity)));
+  out.Text(frame::FormatCents("#########.##", total_cents)).NewLine();
+}
+
+}  // namespace
+
+PrintedCopy PrintInvoice(const PageSetup& setup, const InvoiceDocument& inv) {
+  auto heading = [&](Sheet& sheet, bool continued) {
+    InvoiceHeading(sheet, setup, inv, inv.job_no, false, continued);
   };
 
   auto print_line = [](frame::PrintedLines& out, const InvoicePrintLine& line) {
-    std::string source_no = Leading(line.source_no);
-    if (source_no.size() < 7) source_no.insert(0, 7 - source_no.size(), ' ');
-    out.Text(std::string(1, line.source_kind)).Text(source_no).Text(" ");
-    out.Text(line.product_code).Text(" ").Text(line.product_name.substr(0, 21)).Text(" ");
-    out.Text(std::string(1, line.line_type));
-    out.Text(frame::FormatCents("#####.##", line.unit_price_cents));
-    out.Text(frame::FormatPicture("########", static_cast<double>(line.days)));
-    out.Text(frame::FormatPicture("########", static_cast<double>(line.quantity)));
-    out.Text(frame::FormatCents("#########.##", records::RoundHalfEven(line.line_total_cents)))
-        .NewLine();
+    InvoiceLine(out, line, line.days, records::RoundHalfEven(line.line_total_cents));
   };
 
   auto footer = [&](Sheet& sheet, bool last_page) {
@@ -131,6 +165,88 @@ PrintedCopy PrintInvoice(const PageSetup& setup, const InvoiceDocument& inv) {
   };
 
   return PrintPages(inv.lines, setup.page_length - 12, heading, print_line, footer);
+}
+
+PrintedCopy PrintReprintedInvoice(const PageSetup& setup, const InvoiceDocument& inv) {
+  PrintedCopy copy;
+  Sheet sheet;
+  frame::PrintedLines& out = sheet.out;
+  std::string job_no = inv.job_no;  // the first line's, then the last printed line's
+  int64_t grand_total = 0;           // the lines' totals as printed
+
+  auto footer = [&](bool last_page) {
+    sheet.FillTo(setup.page_length - 13);
+    out.Text(frame::CentredLine("Discounts Not Included in Invoice Reprint")).NewLine();
+    out.Text(kRule).NewLine();
+    const std::string owed_rule = std::string(14, '=');
+    if (last_page) {
+      out.At(48, "Invoice Total :- $")
+          .Text(frame::FormatCents("###,###,###.##", grand_total))
+          .NewLine();
+      out.At(66, owed_rule).NewLine();
+    } else {
+      out.At(48, "Invoice Total :- $ TO NEXT PAGE").NewLine();
+      out.At(66, owed_rule).NewLine();
+      sheet.EmptyLines(1);
+    }
+    sheet.EmptyLines(3);
+    out.Text(kFormFeed).NewLine();
+    ++copy.footers;
+  };
+  auto next_page_at = [&](int mark) {
+    if (sheet.counter >= mark) {
+      footer(false);
+      InvoiceHeading(sheet, setup, inv, job_no, true, true);
+    }
+  };
+
+  InvoiceHeading(sheet, setup, inv, job_no, true, false);
+  int64_t carried_cents = 0;
+  int64_t carried_days = 0;
+  const InvoicePrintLine* group = nullptr;  // the last line printed
+  int group_lines = 0;
+  int64_t group_quantity = 0;
+  for (const InvoicePrintLine& line : inv.lines) {
+    if (line.source_kind == 'R') {
+      carried_cents = records::RoundHalfEven(line.line_total_cents);
+      carried_days = line.days;
+      continue;
+    }
+    if (group != nullptr && (line.product_code != group->product_code ||
+                             line.job_no != group->job_no ||
+                             line.unit_price_cents != group->unit_price_cents)) {
+      if (group_lines > 1) {
+        out.At(45, std::string(23, '=')).NewLine();
+        out.At(45, "Total Returned ")
+            .Text(frame::FormatPicture("########", static_cast<double>(group_quantity)))
+            .NewLine();
+        sheet.EmptyLines(1);
+        sheet.counter += 3;
+      } else {
+        sheet.EmptyLines(1);
+        sheet.counter += 1;
+      }
+      group_lines = 0;
+      group_quantity = 0;
+      next_page_at(setup.page_length - 12);
+    }
+    ++group_lines;
+    group_quantity += line.quantity;
+    group = &line;
+
+    const int64_t line_total = records::RoundHalfEven(line.line_total_cents);
+    if (line.line_type == 'S') carried_cents = 0;
+    const int64_t printed_total = line.line_type == 'S' ? line_total : line_total + carried_cents;
+    InvoiceLine(out, line, line.days - carried_days, printed_total);
+    grand_total += carried_cents + line_total;
+    job_no = line.job_no;
+    ++sheet.counter;
+    next_page_at(setup.page_length - 14);
+  }
+  footer(true);
+  copy.lines = out.lines();
+  if (!copy.lines.empty() && copy.lines.back().empty()) copy.lines.pop_back();
+  return copy;
 }
 
 }  // namespace documents

@@ -63,6 +63,10 @@ struct DocketDocument {
   bool from_tomorrow = false;
   int32_t start_date = 0;  // yyyymmdd, printed when hire starts tomorrow
   int64_t extra_deposit_cents = 0;
+  // Printed again from the ledger: the footer fills to page length - 12, is marked
+  // "This is a Reprinted Delivery Docket", and has no deposit line; the invoicing date
+  // line (when from_tomorrow) stands alone.
+  bool reprinted = false;
 };
 
 // One invoice line as printed.
@@ -71,6 +75,7 @@ struct InvoicePrintLine {
   std::string source_no;     // 7
   std::string product_code;  // 10
   std::string product_name;  // 23 (the first 21 are printed)
+  std::string job_no;        // 10: groups the lines of an invoice reprint
   char line_type = 'S';
   int32_t unit_price_cents = 0;
   int32_t days = 0;
@@ -99,6 +104,22 @@ struct PrintedCopy {
 PrintedCopy PrintDeliveryDocket(const PageSetup& setup, const DocketDocument& docket);
 // One copy of the invoice.
 PrintedCopy PrintInvoice(const PageSetup& setup, const InvoiceDocument& invoice);
+
+// An invoice printed again from "invoice.dat", lines in file order:
+//  - a return line ("R") is not printed: its total (rounded to the cent) becomes the
+//    carried amount, added to every later printed line that is not a sale line, and
+//    its days the carried days, taken off every later line, until the next return
+//    line; a sale line sets the carried amount to 0;
+//  - a run of lines of the same product, job number and unit price is a group: before
+//    the first line of the next group, a group of more than one line gets the
+//    "Total Returned " subtotal of its quantities (23 "=" above it, an empty line
+//    below), a group of one line an empty line; the last group gets nothing;
+//  - the total is the sum of the printed line totals; no discount is taken off
+//    ("Discounts Not Included in Invoice Reprint").
+// The heading's job number is invoice.job_no on the first page and the last printed
+// line's on later pages; date_text is the invoice date. A page closes when the counter
+// reaches page length - 14 after a line, or page length - 12 after a subtotal.
+PrintedCopy PrintReprintedInvoice(const PageSetup& setup, const InvoiceDocument& invoice);
 
 // The seven empty lines that stand for the letterhead on pre-printed stationery.
 std::vector<std::string> BlankHeading();

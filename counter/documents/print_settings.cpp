@@ -10,6 +10,7 @@
 #include "platform/shared_file.h"
 #include "records/owner_details.h"
 #include "records/record_file.h"
+#include "records/run_errors.h"
 #include "records/text_file.h"
 
 namespace documents {
@@ -24,9 +25,14 @@ namespace {
 
 }  // namespace
 
+void StopOnRunError(std::string_view problem, std::string_view) {
+  platform::RaiseRunError(problem == kCannotFindFile ? platform::kErrNotFound
+                                                     : records::kErrInputPastEnd);
+}
+
 PrintSettings ReadPrintSettings(const std::string& data_dir, const SettingsStop& stop) {
   if (!platform::FileExists(records::kPrintTer)) {
-    Stop(stop, "Cannot Find File:- ", records::kPrintTer);
+    Stop(stop, kCannotFindFile, records::kPrintTer);
   }
   // "toka.dat" is read once, reading and denying writes, and checked before use.
   records::OwnerDetailsFile owner;
@@ -34,10 +40,10 @@ PrintSettings ReadPrintSettings(const std::string& data_dir, const SettingsStop&
     platform::SharedFile toka;
     if (!records::OpenIfExists(data_dir + records::kTokaDat, platform::Access::kRead,
                                platform::Deny::kWrite, &toka)) {
-      Stop(stop, "Cannot Find File:- ", records::kTokaDat);
+      Stop(stop, kCannotFindFile, records::kTokaDat);
     }
     if (!records::ParseOwnerDetails(records::ReadWholeFile(toka), &owner)) {
-      Stop(stop, "File Incomplete:- ", records::kTokaDat);
+      Stop(stop, kFileIncomplete, records::kTokaDat);
     }
   }
   PrintSettings s;

@@ -23,6 +23,15 @@ struct PrintSettings {
 // platform::ProgramEnd); should it return, the program ends all the same.
 using SettingsStop = std::function<void(std::string_view problem, std::string_view file_name)>;
 
+// The problems a SettingsStop is told of.
+inline constexpr std::string_view kCannotFindFile = "Cannot Find File:- ";
+inline constexpr std::string_view kFileIncomplete = "File Incomplete:- ";
+
+// The stop of a program that meets a missing settings file as any other run error: run
+// error 53 (file not found) or 62 (input past end, a "toka.dat" of fewer than 14
+// lines), which end the program on the unforeseen-error screen.
+void StopOnRunError(std::string_view problem, std::string_view file_name);
+
 // Reads "print.ter" (it must exist) and "toka.dat" (read once, reading and denying
 // writes; it must exist and hold its 14 lines) from `data_dir`. The page heading is the
 // letterhead when the printer settings ask for it, else BlankHeading().

@@ -1,0 +1,117 @@
+#include <string>
+
+#include "counter/reprint/reprint.h"
+#include "frame/activity_log.h"
+#include "frame/edit_field.h"
+#include "frame/pictures.h"
+#include "frame/print_spool.h"
+#include "frame/screen_kit.h"
+#include "records/code_index.h"
+#include "records/customer.h"
+#include "records/job_site.h"
+#include "records/letter_index.h"
+#include "records/record_file.h"
+#include "records/text_file.h"
+
+namespace reprint {
+
+namespace {
+
+// The count on row 23 is shown on the terminal every so many records, and at the end.
+constexpr int32_t kShowEvery = 256;
+
+// Blank details of their widths, with an empty code.
+documents::Party NotFound() {
+  return documents::Party{"",
+                          std::string(30, ' '),
+                          std::string(30, ' '),
+                          std::string(30, ' '),
+                          std::string(8, ' '),
+                          std::string(8, ' '),
+                          std::string(18, ' '),
+                          std::string(18, ' ')};
+}
+
+}  // namespace
+
+ProgressBox::ProgressBox(int32_t total) {
+  frame::SetColours({4, 15});
+  frame::DrawBox(19, 30, 24, 50);
+  frame::CentreText(20, "BUILDING");
+  frame::CentreText(21, "DATA");
+  frame::CentreText(22, frame::NumberText(total));
+  frame::Con().Refresh();
+}
+
+void ProgressBox::Step() {
+  ++read_;
+  frame::CentreText(23, frame::NumberText(read_));
+  if (read_ % kShowEvery == 0) frame::Con().Refresh();
+}
+
+platform::SharedFile OpenForReading(std::string_view name) {
+  platform::SharedFile f;
+  records::OpenIfExists(frame::TheSession().DataFile(name), platform::Access::kRead,
+                        platform::Deny::kNone, &f);
+  return f;
+}
+
+std::vector<std::string> FindByNumber(platform::SharedFile& file, size_t length,
+                                      std::string_view number) {
+  std::vector<std::string> found;
+  records::BlockScan scan(file, length, records::ScanDirection::kBackward);
+  ProgressBox progress(scan.count());
+  while (const uint8_t* rec = scan.Next()) {
+    progress.Step();
+    const std::string_view key(reinterpret_cast<const char*>(rec), 7);
+    const int order = key.compare(number);
+    if (order < 0) break;
+    if (order == 0) found.emplace_back(reinterpret_cast<const char*>(rec), length);
+  }
+  frame::Con().Refresh();
+  return found;
+}
+
+void WriteWorkFile(std::string_view prefix, const std::vector<std::string>& records) {
+  std::string bytes;
+  for (const std::string& rec : records) bytes += rec;
+  records::WriteTextFile(frame::TheSession().WorkFile(prefix), bytes, platform::Deny::kNone);
+}
+
+documents::PrintSettings ReprintSettings() {
+  return documents::ReadPrintSettings(frame::TheSession().data_dir, documents::StopOnRunError);
+}
+
+void LogReprint(std::string_view text) {
+  const frame::Session& session = frame::TheSession();
+  frame::WriteLogRecord(session.data_dir, session.launch.user_no, text);
+}
+
+documents::Party LookupCustomer(const std::string& code) {
+  const records::LetterIndexHit hit = records::LookupByLetterIndexRaw(
+      frame::TheSession().data_dir, records::kCustomerFiles, records::CodeIndexRecord::kLength,
+      code, records::CustomerRecord::kLength, /*missing_reads_empty=*/true);
+  if (hit.record_no == 0) return NotFound();
+  return documents::PartyOf(code, records::CustomerRecord::Decode(hit.data_bytes.data()));
+}
+
+documents::Party LookupDelivery(const std::string& job_no, const std::string& deliver_code) {
+  if (!frame::IsBlank(job_no)) {
+    const records::JobLookup job = records::FindJob(frame::TheSession().data_dir, job_no);
+    if (!job.found) return NotFound();
+    return documents::PartyOf(job_no, job.site);
+  }
+  return LookupCustomer(deliver_code);
+}
+
+void ReprintPrinter(const documents::PrintSettings& settings, const std::vector<std::string>& lines,
+                    records::DocumentKind document) {
+  const std::string spool_path = frame::TheSession().WorkFile(kSpoolPrefix);
+  std::string spool;
+  documents::AppendToSpool(&spool, lines);
+  records::WriteTextFile(spool_path, spool, platform::Deny::kNone);
+  frame::PrintSpoolFile(spool_path, settings.printer.ForDocument(document),
+                        "Printed Above Reprint");
+}
+
+}  // namespace reprint
