@@ -21,25 +21,31 @@ std::string_view KeyOf(const uint8_t* entry) {
   return std::string_view(reinterpret_cast<const char*>(entry), kCodeWidth);
 }
 
-// Step 2 of the lookup: the first entry of the code's letter, of the greatest letter
-// below it, or 0.
-int32_t FindStart(SharedFile& letters, std::string_view code) {
+}  // namespace
+
+LetterRun FindLetterRun(SharedFile& letters, std::string_view code) {
   const int32_t count = CountRecords(letters, LetterStartRecord::kLength);
   std::vector<uint8_t> buf(static_cast<size_t>(count) * LetterStartRecord::kLength);
   letters.ReadAt(0, buf);
   const std::string_view first = code.substr(0, 1);
-  int32_t start = 0;
+  LetterRun run;
   for (int32_t i = 0; i < count; ++i) {
     const uint8_t* rec = buf.data() + static_cast<size_t>(i) * LetterStartRecord::kLength;
     const std::string_view letter(reinterpret_cast<const char*>(rec), 1);
-    if (first == letter) return GetInt32(rec + 1);
-    if (first < letter) break;
-    start = GetInt32(rec + 1);
+    if (run.exact || first < letter) {
+      // The next letter's run starts where this one ends; a free slot ends the letters.
+      if (letter[0] != kFreeSlotLetter && first < letter) run.next = GetInt32(rec + 1);
+      break;
+    }
+    run.first = GetInt32(rec + 1);
+    run.exact = first == letter;
   }
-  return start;
+  return run;
 }
 
-}  // namespace
+int32_t LetterStartEntry(SharedFile& letters, std::string_view code) {
+  return FindLetterRun(letters, code).first;
+}
 
 LetterIndexHit LookupByLetterIndexRaw(const std::string& data_dir, const KeyedFiles& files,
                                       size_t index_length, std::string_view code,
@@ -60,7 +66,7 @@ LetterIndexHit LookupByLetterIndexRaw(const std::string& data_dir, const KeyedFi
   if (group.size() != 2 || !group[0].is_open() || !group[1].is_open()) return hit;
   SharedFile& index = group[1];
 
-  int32_t entry = FindStart(group[0], code);
+  int32_t entry = LetterStartEntry(group[0], code);
   group[0].Close();
   if (entry <= 0) entry = 1;
 

@@ -57,6 +57,22 @@ int32_t LookupByLetterIndex(const std::string& data_dir, const KeyedFiles& files
   return hit.record_no;
 }
 
+// Where the letter start file puts the run of index entries of `code`'s first character.
+struct LetterRun {
+  int32_t first = 0;   // first entry of the letter (exact), or of the greatest letter below
+                       // it; 0 when every letter is greater
+  bool exact = false;  // the letter has a record of its own
+  int32_t next = 0;    // first entry of the next greater letter; 0 when none
+};
+// Reads an open letter start file from its first record up to the first letter greater
+// than `code`'s first character (a free slot, letter 127, ends the letters).
+LetterRun FindLetterRun(platform::SharedFile& letters, std::string_view code);
+
+// Step 2 of the lookup over an open letter start file: the first entry of the letter
+// `code` begins with, of the greatest letter below it when it has no run of its own,
+// or 0 (scan from entry 1).
+int32_t LetterStartEntry(platform::SharedFile& letters, std::string_view code);
+
 // Entries up to and including the last live one of an open index: trailing entries
 // keyed exactly "DELETED   " are left out (0 for an empty or all-deleted index).
 int32_t CountLiveIndexEntries(platform::SharedFile& index, size_t record_length);

@@ -7,11 +7,12 @@
 namespace {
 
 void PickCustomer(frame::Session& session) {
+  outside::IndexPickList list = outside::CustomerList(session.data_dir);
   outside::PickCode(session,
                     {.title = "Customer & Supplier Pick List",
                      .subtitle = "Pick the customer or supplier",
                      .heading = outside::CustomerHeading()},
-                    outside::CustomerEntries(session.data_dir));
+                    list);
 }
 
 }  // namespace

@@ -45,4 +45,10 @@ void PickCode(const frame::Session& session, PickScreen screen,
   if (picked) HandBack(session, entries[*picked].code);
 }
 
+void PickCode(const frame::Session& session, PickScreen screen, IndexPickList& entries) {
+  screen.date_text = session.launch.date_text;
+  const auto picked = RunPickList(screen, entries, entries.Place(TypedText(session)));
+  if (picked) HandBack(session, entries.At(*picked).code);
+}
+
 }  // namespace outside

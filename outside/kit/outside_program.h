@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frame/session.h"
+#include "outside/kit/pick_entries.h"
 #include "outside/kit/pick_list.h"
 
 namespace outside {
@@ -26,5 +27,6 @@ void HandBack(const frame::Session& session, std::string_view answer);
 // character; the code picked is handed back, Esc leaves the caller's empty line.
 void PickCode(const frame::Session& session, PickScreen screen,
               const std::vector<PickEntry>& entries);
+void PickCode(const frame::Session& session, PickScreen screen, IndexPickList& entries);
 
 }  // namespace outside

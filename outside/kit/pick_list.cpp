@@ -26,11 +26,11 @@ void DrawFrame(const PickScreen& screen) {
   frame::DrawBox(4, 1, 24, 80);
 }
 
-void DrawRow(const std::vector<PickEntry>& entries, size_t entry, int row, bool current) {
+void DrawRow(PickSource& entries, size_t entry, int row, bool current) {
   frame::SetColours(current ? frame::kCurrentLineColours : frame::kListFrameColours);
   frame::Con().Locate(row, frame::kListLeft);
   if (entry < entries.size()) {
-    frame::Con().Print(records::PadTo(entries[entry].row, kWidth));
+    frame::Con().Print(records::PadTo(entries.At(entry).row, kWidth));
   } else if (entry == entries.size()) {
     std::string end(kWidth, '*');
     const std::string_view mark = " End of File ";
@@ -41,7 +41,7 @@ void DrawRow(const std::vector<PickEntry>& entries, size_t entry, int row, bool 
   }
 }
 
-void DrawWindow(const std::vector<PickEntry>& entries, size_t top, size_t current) {
+void DrawWindow(PickSource& entries, size_t top, size_t current) {
   for (int i = 0; i < frame::kListLines; ++i) {
     const size_t entry = top + static_cast<size_t>(i);
     DrawRow(entries, entry, frame::kListTop + i, entry == current);
@@ -50,21 +50,30 @@ void DrawWindow(const std::vector<PickEntry>& entries, size_t top, size_t curren
 
 }  // namespace
 
+bool OpensAt(std::string_view code, std::string_view typed) {
+  return records::TrimRight(code) >= typed;
+}
+
 size_t PlaceList(const std::vector<PickEntry>& entries, std::string_view typed) {
   typed = records::TrimRight(typed);
   if (entries.empty() || typed.empty()) return 0;
   for (size_t i = 0; i < entries.size(); ++i) {
-    if (records::TrimRight(entries[i].code) >= typed) return i;
+    if (OpensAt(entries[i].code, typed)) return i;
   }
   return entries.size() - 1;
 }
 
 std::optional<size_t> RunPickList(const PickScreen& screen, const std::vector<PickEntry>& entries,
                                   size_t start) {
+  PickVector source(entries);
+  return RunPickList(screen, source, start);
+}
+
+std::optional<size_t> RunPickList(const PickScreen& screen, PickSource& entries, size_t start) {
   platform::Console& con = frame::Con();
   DrawFrame(screen);
   con.ShowCursor(false);
-  if (entries.empty()) {
+  if (entries.size() == 0) {
     frame::SetColours(frame::kMessageColours);
     frame::DrawBox(11, 25, 13, 56);
     frame::CentreText(12, "There is nothing to pick");

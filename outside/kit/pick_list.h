@@ -24,6 +24,30 @@ struct PickScreen {
   std::string heading;         // row 3, the column headings
 };
 
+// The entries of a pick list, read on demand: only the rows shown need be read.
+class PickSource {
+ public:
+  virtual ~PickSource() = default;
+  virtual size_t size() = 0;
+  // Entry i (i < size()); the reference holds until the next call.
+  virtual const PickEntry& At(size_t i) = 0;
+};
+
+// A list held whole in memory.
+class PickVector final : public PickSource {
+ public:
+  explicit PickVector(const std::vector<PickEntry>& entries) : entries_(entries) {}
+  size_t size() override { return entries_.size(); }
+  const PickEntry& At(size_t i) override { return entries_[i]; }
+
+ private:
+  const std::vector<PickEntry>& entries_;
+};
+
+// Whether the list opens at `code`: its code, without trailing blanks, is not below
+// `typed` (already without trailing blanks).
+bool OpensAt(std::string_view code, std::string_view typed);
+
 // Where the list opens: the first entry whose code, without its trailing blanks, is
 // not below `typed` (also without trailing blanks); the last entry when every code is
 // below it; the first when `typed` is blank.
@@ -32,6 +56,7 @@ size_t PlaceList(const std::vector<PickEntry>& entries, std::string_view typed);
 // Shows the list with entry `start` on the first line and lets the operator move and
 // pick. Returns the index of the entry picked, or nothing (Esc). An empty list says so
 // and picks nothing after a key.
+std::optional<size_t> RunPickList(const PickScreen& screen, PickSource& entries, size_t start);
 std::optional<size_t> RunPickList(const PickScreen& screen, const std::vector<PickEntry>& entries,
                                   size_t start);
 

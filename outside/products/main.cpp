@@ -7,11 +7,12 @@
 namespace {
 
 void PickProduct(frame::Session& session) {
+  outside::IndexPickList list = outside::ProductList(session.data_dir);
   outside::PickCode(session,
                     {.title = "Product Pick List",
                      .subtitle = "Pick the product",
                      .heading = outside::ProductHeading()},
-                    outside::ProductEntries(session.data_dir));
+                    list);
 }
 
 }  // namespace
