@@ -65,27 +65,30 @@ size_t IndexPickList::Place(std::string_view typed) {
   const std::string letters_path = data_dir_ + files_.letter_start;
   const std::string index_path = data_dir_ + files_.index;
   int32_t lo = 1, hi = live_;
-  std::vector<platform::SharedFile> group;
+  // The letter start file and the index are taken together, so that a rewrite of both by
+  // another terminal cannot fall between reading one and the other.
+  platform::Group group;
+  platform::SharedFile lone;
+  platform::SharedFile* index = &lone;
   if (platform::FileExists(letters_path)) {
     group = platform::OpenGroup(
         {{letters_path, Access::kRead, Deny::kWrite}, {index_path, Access::kRead, Deny::kWrite}});
     if (group.size() != 2 || !group[1].is_open()) return 0;
+    index = &group[1];
     if (group[0].is_open()) {
       const records::LetterRun run = records::FindLetterRun(group[0], typed);
       lo = std::clamp(run.first, 1, live_);
       if (run.next > 0) hi = std::clamp(run.next, lo, live_);
     }
-  } else {
-    group.resize(2);
-    if (!records::OpenIfExists(index_path, Access::kRead, Deny::kWrite, &group[1])) return 0;
+  } else if (!records::OpenIfExists(index_path, Access::kRead, Deny::kWrite, &lone)) {
+    return 0;
   }
-  platform::SharedFile& index = group[1];
-  int32_t at = FirstOpening(index, lo, hi, typed);
+  int32_t at = FirstOpening(*index, lo, hi, typed);
   // The run agrees with the index when the entry before it does not open the list and
   // the entry found does; otherwise the whole index is searched.
-  const bool agrees = (at == 1 || !OpensAt(KeyAt(index, at - 1), typed)) &&
-                      (at > live_ || OpensAt(KeyAt(index, at), typed));
-  if (!agrees) at = FirstOpening(index, 1, live_, typed);
+  const bool agrees = (at == 1 || !OpensAt(KeyAt(*index, at - 1), typed)) &&
+                      (at > live_ || OpensAt(KeyAt(*index, at), typed));
+  if (!agrees) at = FirstOpening(*index, 1, live_, typed);
   return static_cast<size_t>(std::min(at, live_) - 1);
 }
 
