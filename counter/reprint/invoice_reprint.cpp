@@ -20,21 +20,24 @@ namespace {
 std::vector<std::string> FindInvoiceLines(const std::string& number) {
   const frame::Session& session = frame::TheSession();
   std::vector<std::string> found;
-  std::vector<platform::SharedFile> files;
   const std::string index_path = session.DataFile(records::kInvoiceIdx);
   const std::string lines_path = session.DataFile(records::kInvoiceDat);
+  platform::Group group;
+  platform::SharedFile missing_index, missing_lines;  // closed: read as empty
+  platform::SharedFile* index_file = &missing_index;
+  platform::SharedFile* lines_file = &missing_lines;
   if (platform::FileExists(index_path) && platform::FileExists(lines_path)) {
-    files = platform::OpenGroup({
+    group = platform::OpenGroup({
         {index_path, platform::Access::kRead, platform::Deny::kNone},
         {lines_path, platform::Access::kRead, platform::Deny::kNone},
     });
-  } else {
-    files.resize(2);
+    index_file = &group[0];
+    lines_file = &group[1];
   }
 
   int32_t first_record = 0;
   {
-    records::RecordScan<records::NumberIndexRecord> index(files[0],
+    records::RecordScan<records::NumberIndexRecord> index(*index_file,
                                                           records::ScanDirection::kBackward);
     ProgressBox progress(index.count());
     records::NumberIndexRecord entry;
@@ -51,7 +54,7 @@ std::vector<std::string> FindInvoiceLines(const std::string& number) {
   }
   if (first_record < 1) return found;
 
-  records::BlockScan lines(files[1], records::InvoiceLineRecord::kLength,
+  records::BlockScan lines(*lines_file, records::InvoiceLineRecord::kLength,
                            records::ScanDirection::kForward, first_record);
   while (const uint8_t* rec = lines.Next()) {
     const std::string_view line_no(reinterpret_cast<const char*>(rec), 7);
