@@ -1,9 +1,12 @@
-// payment: customer payments allocated over invoices and deposits, with receipts.
-// Until its screens are built it makes its start-up, says that it is not available yet
-// and ends after a key.
+// payment: customer payments at the counter, shared over the customer's open invoices
+// and deposits, with an official receipt.
+#include "counter/payment/menus.h"
+#include "counter/payment/payment.h"
+#include "frame/popup_menu.h"
 #include "frame/program_rules.h"
 #include "frame/startup.h"
 
 int main(int argc, char** argv) {
-  return frame::RunProgram(frame::kPaymentRules, argc, argv, frame::NotAvailableYet);
+  frame::InstallMenuTable(payment::PaymentMenus());
+  return frame::RunProgram(frame::kPaymentRules, argc, argv, payment::PaymentMain);
 }

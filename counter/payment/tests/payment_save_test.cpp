@@ -1,0 +1,87 @@
+// payment, whole program: payments taken on the payment screen and saved into the money
+// files, checked in the files the runs leave.
+#include <gtest/gtest.h>
+
+#include "counter/payment/tests/company.h"
+#include "records/coding.h"
+
+namespace payment_test {
+namespace {
+
+using records::AccountTotalRecord;
+using records::DepositRecord;
+using records::InvoiceLineRecord;
+using records::InvoiceTotalRecord;
+using records::PaymentRecord;
+
+// ACCT owes 100.00 on invoice 3 of the 1st of March, with a credit of 30.00 (invoice 5,
+// inserted above it) taken off: 70.00 in all.
+void WriteSeventyOwing(const e2e::Terminal& t) {
+  WriteCustomers(t);
+  WriteSettings(t);
+  WriteRecords(
+      t, records::kInvoiceTot,
+      std::vector{Total("5", "ACCT", 20240305, -3000), Total("3", "ACCT", 20240301, 10000)});
+  WriteRecords(t, records::kInvoiceDat,
+               std::vector{Line("3", 'D', "ACCT", 6000), Line("3", 'D', "ACCT", 4000),
+                           Line("5", 'R', "ACCT", -3000)});
+  WriteRecords(t, records::kAccountTot, std::vector{Account("ACCT", 7000)});
+}
+
+TEST(PaymentSaveTest, SeventyPaysTheCreditAndTheInvoiceAutomatically) {
+  e2e::Terminal t;
+  WriteSeventyOwing(t);
+  const e2e::RunResult r =
+      t.Run("payment", e2e::Launch(),
+            Pick("ACCT") + "<Snap>70<Enter><Snap>Y<Enter><Down><Enter><Snap><Esc>", Printer(t));
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
+
+  const e2e::Screen& amount = r.snaps.at(r.snaps.size() - 4);
+  EXPECT_EQ(amount.Text(3, 2, 33),
+            "Customer Code:        \xe2\x94\x82"
+            "ACCT      ")
+      << amount.ToString();
+
+  const auto payments = ReadRecords<PaymentRecord>(t, records::kPaymentDat);
+  ASSERT_EQ(payments.size(), 2u);
+  EXPECT_EQ(payments[0].invoice_no, "      5");
+  EXPECT_EQ(payments[0].amount_cents, -3000.0);
+  EXPECT_EQ(payments[1].invoice_no, "      3");
+  EXPECT_EQ(payments[1].amount_cents, 10000.0);
+  for (const auto& p : payments) {
+    EXPECT_EQ(p.customer_code, "ACCT      ");
+    EXPECT_EQ(p.date_paid, 20240312);
+  }
+
+  const auto totals = ReadRecords<InvoiceTotalRecord>(t, records::kInvoiceTot);
+  ASSERT_EQ(totals.size(), 2u);
+  EXPECT_EQ(totals[0].amount_paid_cents, -3000.0);
+  EXPECT_EQ(totals[0].amount_owing_cents, 0.0);
+  EXPECT_EQ(totals[0].last_paid_cents, -3000.0);
+  EXPECT_EQ(totals[1].amount_paid_cents, 10000.0);
+  EXPECT_EQ(totals[1].amount_owing_cents, 0.0);
+  EXPECT_EQ(totals[1].date_last_paid, 20240312);
+
+  const auto lines = ReadRecords<InvoiceLineRecord>(t, records::kInvoiceDat);
+  ASSERT_EQ(lines.size(), 3u);
+  for (int i : {0, 1}) {
+    EXPECT_EQ(lines[i].paid_flag, 'Y');
+    EXPECT_EQ(lines[i].paid_by, 7);
+    EXPECT_EQ(lines[i].date_paid, 20240312);
+  }
+  EXPECT_EQ(lines[2].paid_flag, '\0');  // credit lines are never marked
+  EXPECT_EQ(lines[2].date_paid, 0);
+
+  const auto accounts = ReadRecords<AccountTotalRecord>(t, records::kAccountTot);
+  ASSERT_EQ(accounts.size(), 1u);
+  EXPECT_EQ(accounts[0].current_cents, 0.0);
+  EXPECT_EQ(accounts[0].total_owing_cents, 0.0);
+
+  EXPECT_EQ(LogTexts(t), (std::vector<std::string>{"Payment From Customer ACCT for $70:00",
+                                                   "Receipt printed for $70:00 for ACCT"}));
+  EXPECT_TRUE(t.Exists("recp.001"));
+  EXPECT_EQ(t.ReadFile("lpt1.out"), "\r\n" + t.ReadFile("recp.001"));
+}
+
+}  // namespace
+}  // namespace payment_test
