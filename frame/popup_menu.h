@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "frame/screen_kit.h"
+
 namespace frame {
 
 struct MenuItem {
@@ -35,6 +37,23 @@ using MenuTable = std::span<const MenuDef>;
 inline constexpr std::string_view kMenuEsc = "\x1b";
 inline bool IsMenuEsc(std::string_view result) { return result == kMenuEsc; }
 
+// The result of a menu left alone until its idle time ran out: "S", the highlighted
+// item then counts as chosen.
+inline constexpr std::string_view kMenuIdle = "S";
+inline bool IsMenuIdle(std::string_view result) { return result == kMenuIdle; }
+
+// How one program's menus look and wait.
+struct MenuOptions {
+  ColourPair box = kMenuColours;             // the box and the items
+  ColourPair current = kMenuCurrentColours;  // the highlighted item
+  ColourPair help_line = kHelpLineColours;   // row 25
+  // The idle return: when the highlight is drawn the menu notes the clock's minute
+  // plus `idle_minutes` (less 60 from 60 on); when no key has come by the time the
+  // clock's minute reaches it, the menu returns kMenuIdle, the highlight unchanged.
+  // 0: the menu waits for a key for ever.
+  int idle_minutes = 0;
+};
+
 // The menu of `table` numbered `menu_number`, or nullptr.
 const MenuDef* FindMenu(MenuTable table, int menu_number);
 
@@ -51,6 +70,9 @@ const MenuDef* FindMenu(MenuTable table, int menu_number);
 // Nothing under the box is saved; the help line keeps the last help text.
 // A menu number the table does not know draws nothing and returns kMenuEsc.
 std::string PopupMenu(MenuTable table, int menu_number, int& current_item);
+// As above, in the colours of `options` and with its idle return.
+std::string PopupMenu(MenuTable table, int menu_number, int& current_item,
+                      const MenuOptions& options);
 
 // The running program's menu table, installed once at start-up; PopupMenu without a
 // table uses it (an empty table until one is installed).

@@ -103,3 +103,42 @@ TEST(PopupMenuTest, InstalledTableServesTheSharedRoutines) {
 
 }  // namespace
 }  // namespace frame
+
+namespace frame {
+namespace {
+
+TEST(PopupMenuIdleTest, IdleReturnsSWithTheHighlightKeptAndOnlyWhenAsked) {
+  MenuOptions idle;
+  idle.idle_minutes = 10;
+  {
+    KitTestConsole& con = UseKitTestConsole("<Down><Idle>");
+    int item = 1;
+    EXPECT_EQ(PopupMenu(kTable, 8, item, idle), kMenuIdle);
+    EXPECT_EQ(item, 2);
+    EXPECT_EQ(con.beeps, 0);
+  }
+  {
+    // Without an idle time the menu waits for a key: a timed-out wait never comes.
+    UseKitTestConsole("<Idle><Down><Enter>");
+    int item = 1;
+    EXPECT_EQ(PopupMenu(kTable, 8, item), "  Invoice Now   ");
+  }
+}
+
+TEST(PopupMenuIdleTest, DrawsInTheColoursGiven) {
+  KitTestConsole& con = UseKitTestConsole("<Enter>");
+  MenuOptions options;
+  options.box = {15, 0};
+  options.current = {16, 7};
+  options.help_line = {0, 15};
+  int item = 2;
+  PopupMenu(kTable, 8, item, options);
+  const auto& screen = con.screens_at_wait.back();
+  EXPECT_EQ(KitTestConsole::CellIn(screen, 17, 32).attr, platform::MakeAttribute(15, 0));
+  EXPECT_EQ(KitTestConsole::CellIn(screen, 18, 33).attr, platform::MakeAttribute(15, 0));
+  EXPECT_EQ(KitTestConsole::CellIn(screen, 19, 33).attr, platform::MakeAttribute(16, 7));
+  EXPECT_EQ(KitTestConsole::CellIn(screen, 25, 1).attr, platform::MakeAttribute(0, 15));
+}
+
+}  // namespace
+}  // namespace frame

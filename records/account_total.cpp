@@ -1,8 +1,11 @@
 #include "records/account_total.h"
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
 #include <vector>
 
+#include "records/code_index.h"
 #include "records/coding.h"
 #include "records/record_file.h"
 
@@ -40,30 +43,85 @@ AccountTotalRecord AccountTotalRecord::Decode(const uint8_t* src) {
   return r;
 }
 
+namespace {
+
+std::string_view CodeOf(const uint8_t* rec) {
+  return std::string_view(reinterpret_cast<const char*>(rec), kCodeWidth);
+}
+
+// The number of the last record whose code is not greater than `code` (0 when every code
+// is greater), by binary search on the code; nullopt when a code read is out of order
+// with the codes read before it.
+std::optional<int32_t> SearchLastNotGreater(platform::SharedFile& file, int32_t count,
+                                            std::string_view code) {
+  int32_t lo = 0, hi = count + 1;  // code(lo) <= code < code(hi); 0 and count + 1 are virtual
+  std::string lo_code, hi_code;
+  uint8_t key[kCodeWidth];
+  while (hi - lo > 1) {
+    const int32_t mid = lo + (hi - lo) / 2;
+    file.ReadAt(static_cast<uint64_t>(mid - 1) * AccountTotalRecord::kLength, key);
+    const std::string_view at = CodeOf(key);
+    if ((lo > 0 && at < lo_code) || (hi <= count && at > hi_code)) return std::nullopt;
+    if (at <= code) {
+      lo = mid;
+      lo_code = at;
+    } else {
+      hi = mid;
+      hi_code = at;
+    }
+  }
+  return lo;
+}
+
+void AddTo(AccountTotalRecord* rec, int64_t amount_cents) {
+  rec->current_cents += static_cast<double>(amount_cents);
+  rec->total_owing_cents += static_cast<double>(amount_cents);
+}
+
+}  // namespace
+
 void AddToAccount(platform::SharedFile& account_tot, const std::string& customer_code,
                   const std::string& customer_name, int64_t amount_cents, int32_t month_end) {
-  const int32_t n = CountRecords(account_tot, AccountTotalRecord::kLength);
-  // Walk from the end: records with greater codes are passed over (they will move),
-  // the customer's own record takes the amount, a smaller code ends the walk.
-  int32_t after = n;  // the new record goes at after + 1
-  std::vector<AccountTotalRecord> greater;
-  while (after >= 1) {
+  constexpr size_t kLength = AccountTotalRecord::kLength;
+  const int32_t n = CountRecords(account_tot, kLength);
+  const std::string_view code = customer_code;
+
+  // The customer's record, found by binary search in the sorted file.
+  const std::optional<int32_t> found = SearchLastNotGreater(account_tot, n, code);
+  if (found && *found > 0) {
     AccountTotalRecord rec;
-    ReadRecord(account_tot, after, &rec);
-    if (rec.customer_code == customer_code) {
-      rec.current_cents += static_cast<double>(amount_cents);
-      rec.total_owing_cents += static_cast<double>(amount_cents);
-      WriteRecord(account_tot, after, rec);
+    ReadRecord(account_tot, *found, &rec);
+    if (rec.customer_code == code) {
+      AddTo(&rec, amount_cents);
+      WriteRecord(account_tot, *found, rec);
       return;
     }
-    if (rec.customer_code < customer_code) break;
-    greater.push_back(rec);
-    --after;
   }
-  // greater[0] is record n; move each one place on, the last first.
-  for (size_t i = 0; i < greater.size(); ++i) {
-    WriteRecord(account_tot, n + 1 - static_cast<int32_t>(i), greater[i]);
+
+  // No record: walk from the end as a file out of order needs, passing over the greater
+  // codes (the records that will move) to the first code not greater. Its own record
+  // takes the amount; otherwise the new record goes right after it. On a sorted file the
+  // walk reads just the records that move.
+  BlockScan walk(account_tot, kLength, ScanDirection::kBackward);
+  if (found) {
+    walk.BlockBytes(std::min(static_cast<size_t>(n - *found + 1) * kLength, kScanBlockBytes));
   }
+  int32_t after = 0;  // the new record goes at after + 1
+  int32_t no = 0;
+  while (const uint8_t* rec = walk.Next(&no)) {
+    const std::string_view at = CodeOf(rec);
+    if (at == code) {
+      AccountTotalRecord own = AccountTotalRecord::Decode(rec);
+      AddTo(&own, amount_cents);
+      WriteRecord(account_tot, no, own);
+      return;
+    }
+    if (at < code) {
+      after = no;
+      break;
+    }
+  }
+  ShiftRecordsOn<AccountTotalRecord>(account_tot, after + 1, n, 1);
   AccountTotalRecord added;
   added.customer_code = customer_code;
   added.customer_name = customer_name;

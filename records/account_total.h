@@ -34,7 +34,11 @@ struct AccountTotalRecord {
 // Adds `amount_cents` to the customer's record of an open "account.tot": to
 // current_cents and total_owing_cents when the customer has a record, otherwise a new
 // record (name, current = total = amount, current_end_date = month_end) in code order.
-// The records with greater codes move one place on, from the last backwards, so an
+// The record is found by binary search on the code. Where the file holds a code twice,
+// the last of them takes the amount; where the search meets codes out of order, the file
+// is walked from its end as the walk always decided: the last record whose code is not
+// greater takes the amount or has the new record after it. The records with greater codes
+// move one place on in large blocks, from the end backwards (ShiftRecordsOn), so an
 // interruption leaves at worst a record twice, never one lost. The invoice writers
 // (immediate invoices and credits) call it with the file held, denying writes.
 void AddToAccount(platform::SharedFile& account_tot, const std::string& customer_code,

@@ -108,5 +108,57 @@ TEST_F(AccountTotTest, ExistingCustomerTakesTheAmountAndNothingMoves) {
   EXPECT_EQ(recs[1].customer_name.substr(0, 11), "NAME OF BBB");
 }
 
+TEST_F(AccountTotTest, CodeHeldTwiceTheLastOfThemTakesTheAmount) {
+  Seed({"AAA", "BBB", "BBB", "CCC"});
+  Add("BBB", 500);
+  const auto recs = All();
+  ASSERT_EQ(recs.size(), 4u);
+  EXPECT_EQ(recs[1].current_cents, 1000);
+  EXPECT_EQ(recs[2].current_cents, 1500);
+}
+
+// On a file out of order the result is the walk's from the end: the last record whose
+// code is not greater takes the amount, or has the new record right after it.
+TEST_F(AccountTotTest, CodesOutOfOrderGiveTheWalksResult) {
+  // The search reads CCC (record 4), then BBB (2), then ZZZ (3): ZZZ is out of order
+  // with CCC, so the walk decides, and the walk meets AAB (5) before BBB.
+  Seed({"AAA", "BBB", "ZZZ", "CCC", "AAB", "DDD", "EEE"});
+  Add("BBB", 500);
+  EXPECT_EQ(Codes(), (std::vector<std::string>{Code("AAA"), Code("BBB"), Code("ZZZ"), Code("CCC"),
+                                               Code("AAB"), Code("BBB"), Code("DDD"),
+                                               Code("EEE")}));
+  EXPECT_EQ(All()[1].current_cents, 1000);  // the first BBB is untouched
+  EXPECT_EQ(All()[5].current_cents, 500);
+
+  // A code the walk meets before any smaller one takes the amount.
+  Add("DDD", 7);
+  EXPECT_EQ(All()[6].current_cents, 1007);
+}
+
+TEST_F(AccountTotTest, ManyAccountsUpdateAndInsertKeepEveryRecordInOrder) {
+  // Enough records that the moved tail spans several blocks of the shift.
+  std::vector<std::string> codes;
+  for (int i = 0; i < 30000; i += 2) codes.push_back("C" + std::to_string(100000 + i));
+  Seed(codes);
+  Add("C100001", 300);  // goes second: nearly every record moves
+  Add("C129998", 400);  // the last: an update
+  Add("C129999", 500);  // after the last: nothing moves
+  Add("C115000", 600);  // an update in the middle
+  const auto recs = All();
+  ASSERT_EQ(recs.size(), codes.size() + 2);
+  std::vector<std::string> expected;
+  for (const auto& c : codes) expected.push_back(Code(c));
+  expected.insert(expected.begin() + 1, Code("C100001"));
+  expected.push_back(Code("C129999"));
+  EXPECT_EQ(Codes(), expected);
+  EXPECT_EQ(recs[1].current_cents, 300);
+  EXPECT_EQ(recs[1].customer_name.substr(0, 8), "NEW NAME");
+  EXPECT_EQ(recs[2].customer_name.substr(0, 15), "NAME OF C100002");
+  EXPECT_EQ(recs[recs.size() - 2].current_cents, 1400);
+  EXPECT_EQ(recs.back().current_cents, 500);
+  EXPECT_EQ(recs[7501].customer_code, Code("C115000"));
+  EXPECT_EQ(recs[7501].current_cents, 1600);
+}
+
 }  // namespace
 }  // namespace records

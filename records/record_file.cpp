@@ -30,6 +30,22 @@ int32_t CountRecords(platform::SharedFile& file, size_t length) {
   return static_cast<int32_t>(n > kMax ? kMax : n);
 }
 
+void ShiftRecordsOn(platform::SharedFile& file, size_t length, int32_t first, int32_t last,
+                    int32_t by, size_t block_bytes) {
+  if (first < 1 || first > last || by < 1 || length == 0 || !file.is_open()) return;
+  const int32_t per_block =
+      static_cast<int32_t>(std::clamp<size_t>(block_bytes / length, 1, INT32_MAX));
+  std::vector<uint8_t> buf;
+  for (int32_t end = last; end >= first;) {
+    const int32_t begin = std::max(first, end - per_block + 1);
+    const size_t bytes = static_cast<size_t>(end - begin + 1) * length;
+    buf.resize(bytes);
+    file.ReadAt(static_cast<uint64_t>(begin - 1) * length, buf);
+    file.WriteAt(static_cast<uint64_t>(begin - 1 + by) * length, buf);
+    end = begin - 1;
+  }
+}
+
 RecordMatch& RecordMatch::Where(size_t offset, std::string_view wanted) {
   tests_.push_back(Test{offset, std::string(wanted), false});
   return *this;

@@ -91,6 +91,21 @@ void ReadRecords(platform::SharedFile& file, int32_t first, int32_t count, std::
   for (size_t i = 0; i < n; ++i) out->push_back(R::Decode(buf.data() + i * R::kLength));
 }
 
+// Moves records first..last of an open file of `length`-byte records `by` places on (to
+// first + by .. last + by, growing the file when they pass its end), so that records
+// first .. first + by - 1 can be written over: the space for an insert in a sorted file.
+// The records move in blocks of about kScanBlockBytes, the last block first; each block
+// is read whole before it is written, so a move stopped between two writes leaves at worst
+// some records twice, never one lost (a group journal undoes even that). Nothing happens
+// when first > last, first < 1 or by < 1. `block_bytes` is for tests.
+void ShiftRecordsOn(platform::SharedFile& file, size_t length, int32_t first, int32_t last,
+                    int32_t by, size_t block_bytes = kScanBlockBytes);
+
+template <class R>
+void ShiftRecordsOn(platform::SharedFile& file, int32_t first, int32_t last, int32_t by) {
+  ShiftRecordsOn(file, R::kLength, first, last, by);
+}
+
 // An open file of R records (owning the shared file).
 template <class R>
 class RecordFile {

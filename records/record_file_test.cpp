@@ -197,6 +197,52 @@ TEST(RecordScan, DecodesOnlyTheMatchesAndHandsOutBytes) {
   EXPECT_EQ(GetInt32(first + 51), 2);
 }
 
+TEST(ShiftRecordsOn, MovesTheTailOnInBlocksFromTheEnd) {
+  platform::testing::TestEnv env;
+  test::InstallTestHandler();
+  std::string image;
+  for (int n = 1; n <= 23; ++n) image += TenByteRecord(n);
+  const auto records_of = [](const std::string& bytes) {
+    std::vector<std::string> out;
+    for (size_t at = 0; at + 10 <= bytes.size(); at += 10) out.push_back(bytes.substr(at + 1, 5));
+    return out;
+  };
+  const struct {
+    int32_t first, last, by;
+    size_t block_bytes;
+    std::vector<int> expected;  // record numbers now at 1, 2, ...
+  } cases[] = {
+      // The tail from 5 two places on, in blocks of 4 and of 1 record, and in one block.
+      {5, 23, 2, 45, {1, 2, 3, 4, 5, 6, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
+                      20, 21, 22, 23}},
+      {5, 23, 2, 10, {1, 2, 3, 4, 5, 6, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
+                      20, 21, 22, 23}},
+      {5, 23, 2, 1 << 20, {1, 2, 3, 4, 5, 6, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18,
+                           19, 20, 21, 22, 23}},
+      // The whole file one place on (an insert at the head); the last record alone.
+      {1, 23, 1, 30, {1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
+                      21, 22, 23}},
+      {23, 23, 1, 30, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
+                       21, 22, 23, 23}},
+      // Nothing to move.
+      {24, 23, 1, 30, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
+                       21, 22, 23}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.first << ".." << c.last << " by " << c.by << " block "
+                                    << c.block_bytes);
+    env.WriteFile("f.dat", image);
+    {
+      auto file = platform::SharedFile::Open("f.dat", Access::kReadWrite, Deny::kWrite);
+      ShiftRecordsOn(file, 10, c.first, c.last, c.by, c.block_bytes);
+    }
+    std::vector<std::string> expected;
+    for (int n : c.expected) expected.push_back(TenByteRecord(n).substr(1, 5));
+    EXPECT_EQ(records_of(env.ReadFile("f.dat")), expected);
+  }
+  EXPECT_TRUE(test::SeenErrors().empty());
+}
+
 TEST(Deposits, HeldIsDepositsLessClaims) {
   platform::testing::TestEnv env;
   test::InstallTestHandler();
