@@ -1,9 +1,10 @@
-// backvw: return docket lines enquiry.
-// Until its screens are built it makes its start-up, says that it is not available yet
-// and ends after a key.
+// backvw: the return docket enquiry of the counter.
+#include "enquiries/backvw/backvw.h"
 #include "frame/program_rules.h"
 #include "frame/startup.h"
 
 int main(int argc, char** argv) {
-  return frame::RunProgram(frame::kBackvwRules, argc, argv, frame::NotAvailableYet);
+  return frame::RunProgram(frame::kBackvwRules, argc, argv, [](frame::Session& session) {
+    enquiry::EnquiryMain(backvw::BackvwProgram(), session);
+  });
 }

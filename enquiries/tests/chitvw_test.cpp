@@ -18,61 +18,11 @@
 namespace {
 
 using enquiry_test::Item;
+using enquiry_test::L;
+using enquiry_test::Lines;
 using enquiry_test::ListLines;
+using enquiry_test::Record;
 using records::PadTo;
-
-struct L {
-  const char* doc;
-  const char* customer;
-  const char* job;
-  const char* deliver;
-  const char* product;
-  const char* name;
-  char type;
-  int32_t price;
-  int32_t out;
-  int32_t returned;
-  int32_t date_out;
-  int16_t sent = 0;
-  int16_t received = 0;
-  const char* cross_ref = "";
-  int32_t date_in = 0;
-};
-
-records::DocketLineRecord Record(const L& l) {
-  records::DocketLineRecord r;
-  const std::string doc = l.doc;
-  r.doc_no = std::string(7 - doc.size(), ' ') + doc;
-  r.job_no = PadTo(l.job, 10);
-  r.customer_code = PadTo(l.customer, 10);
-  r.deliver_code = PadTo(l.deliver, 10);
-  r.product_code = PadTo(l.product, 10);
-  r.product_name = PadTo(l.name, 23);
-  r.line_type = l.type;
-  r.unit_price_cents = l.price;
-  r.qty_out = l.out;
-  r.price_per = l.type == 'H' ? 'D' : ' ';
-  r.replace_price_cents = 25000;
-  r.date_done = l.date_out;
-  r.date_out = l.date_out;
-  r.time_out = 930;
-  r.qty_returned = l.returned;
-  r.return_done_date = l.date_in;
-  r.date_in = l.date_in;
-  r.time_in = l.date_in ? 1015 : 0;
-  r.cross_ref = l.cross_ref[0] ? std::string(7 - std::string(l.cross_ref).size(), ' ') + l.cross_ref
-                               : std::string(7, ' ');
-  r.sent_by = l.sent;
-  r.received_by = l.received;
-  r.order_no = PadTo("", 10);
-  return r;
-}
-
-std::string Lines(const std::vector<L>& lines) {
-  std::vector<records::DocketLineRecord> recs;
-  for (const L& l : lines) recs.push_back(Record(l));
-  return records::test::Image(recs);
-}
 
 // The fixture lines, oldest first (the file's order).
 const std::vector<L> kLines = {

@@ -7,6 +7,7 @@
 #include "records/coding.h"
 #include "records/customer.h"
 #include "records/job_site.h"
+#include "records/test_support.h"
 
 namespace enquiry_test {
 
@@ -33,6 +34,43 @@ records::CustomerRecord Customer(std::string_view name, std::string_view street,
 }
 
 }  // namespace
+
+using records::PadTo;
+
+records::DocketLineRecord Record(const L& l) {
+  records::DocketLineRecord r;
+  const std::string doc = l.doc;
+  r.doc_no = std::string(7 - doc.size(), ' ') + doc;
+  r.job_no = PadTo(l.job, 10);
+  r.customer_code = PadTo(l.customer, 10);
+  r.deliver_code = PadTo(l.deliver, 10);
+  r.product_code = PadTo(l.product, 10);
+  r.product_name = PadTo(l.name, 23);
+  r.line_type = l.type;
+  r.unit_price_cents = l.price;
+  r.qty_out = l.out;
+  r.price_per = l.type == 'H' ? 'D' : ' ';
+  r.replace_price_cents = 25000;
+  r.date_done = l.date_out;
+  r.date_out = l.date_out;
+  r.time_out = 930;
+  r.qty_returned = l.returned;
+  r.return_done_date = l.return_done ? l.return_done : l.date_in;
+  r.date_in = l.date_in;
+  r.time_in = l.date_in ? 1015 : 0;
+  r.cross_ref = l.cross_ref[0] ? std::string(7 - std::string(l.cross_ref).size(), ' ') + l.cross_ref
+                               : std::string(7, ' ');
+  r.sent_by = l.sent;
+  r.received_by = l.received;
+  r.order_no = PadTo("", 10);
+  return r;
+}
+
+std::string Lines(const std::vector<L>& lines) {
+  std::vector<records::DocketLineRecord> recs;
+  for (const L& l : lines) recs.push_back(Record(l));
+  return records::test::Image(recs);
+}
 
 e2e::RunOptions FakePickers(const e2e::Terminal& t) {
   const std::string dir = t.Path("fake");

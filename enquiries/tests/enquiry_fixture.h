@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "records/docket_line.h"
 #include "tests/e2e/fixture.h"
 #include "tests/e2e/harness.h"
 
@@ -29,6 +30,30 @@ void WriteCompanyFiles(const e2e::Terminal& t);
 // "print.ter" (page length 66, reports asking for a printer) and "toka.dat" whose first
 // line is "METRO EQUIPMENT HIRE".
 void WriteReportSettings(const e2e::Terminal& t);
+
+// A docket or return line, as the tests write them.
+struct L {
+  const char* doc;
+  const char* customer;
+  const char* job;
+  const char* deliver;
+  const char* product;
+  const char* name;
+  char type;
+  int32_t price;
+  int32_t out;
+  int32_t returned;
+  int32_t date_out;
+  int16_t sent = 0;
+  int16_t received = 0;
+  const char* cross_ref = "";
+  int32_t date_in = 0;
+  int32_t return_done = 0;  // 0: the day it came back
+};
+
+records::DocketLineRecord Record(const L& l);
+// The bytes of "docket.dat" or "returns.dat" holding `lines` in the order given.
+std::string Lines(const std::vector<L>& lines);
 
 // The keys that pick main-menu item n (the bar starting on item 1).
 std::string Item(int n);

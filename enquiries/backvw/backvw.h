@@ -1,0 +1,16 @@
+// backvw: the return docket enquiry. Its table over the enquiry engine, its menus and
+// its match rules.
+#pragma once
+
+#include <string_view>
+
+#include "enquiries/engine/enquiry.h"
+#include "frame/popup_menu.h"
+
+namespace backvw {
+
+frame::MenuTable BackvwMenus();
+const enquiry::EnquiryProgram& BackvwProgram();
+enquiry::Matcher MakeMatcher(int search_code, std::string_view criterion);
+
+}  // namespace backvw
