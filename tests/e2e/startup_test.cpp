@@ -170,7 +170,7 @@ TEST(StartUpTest, DataDirectoryWithBackslashesAndASecondCompany) {
   Terminal term;
   // "..\data\" from the terminal's directory, written the DOS way, as company 2.
   term.WriteMenuCon({"/no/such/dir/", "..\\data\\"});
-  const RunResult r = term.Run("backvw", Launch("", "0007", '2', '2'), "x");
+  const RunResult r = term.Run("backvw", Launch("", "0007", '2', '2'), "<Esc>");
   EXPECT_EQ(r.status, kStatusNormal) << r.screen().ToString();
   EXPECT_FALSE(r.screen().Contains("not found"));
 }
