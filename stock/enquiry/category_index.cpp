@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "frame/pictures.h"
-#include "frame/screen_kit.h"
+#include "frame/progress_box.h"
 #include "platform/shared_file.h"
 #include "records/code_index.h"
 #include "records/product.h"
@@ -12,20 +12,8 @@
 
 namespace enquiry {
 
-namespace {
-
 using platform::Access;
 using platform::Deny;
-
-void ShowRunningCount(int64_t copied) {
-  frame::SetColours(frame::kBusyColours);
-  frame::Con().Locate(23, 31);
-  frame::Con().Print(std::string(19, ' '));
-  frame::CentreText(23, frame::NumberText(copied));
-  frame::Con().Refresh();
-}
-
-}  // namespace
 
 std::string TemporaryIndexName(const frame::Session& session, int32_t file_no) {
   return session.WorkFile("p" + frame::NumberDigits(file_no) + ".");
@@ -51,11 +39,7 @@ bool BuildCategoryIndex(const frame::Session& session, int32_t file_no) {
 
   constexpr size_t kLength = records::CodeIndexRecord::kLength;
   const int32_t entries = records::CountRecords(idx, kLength);
-  frame::SetColours(frame::kBusyColours);
-  frame::DrawBox(19, 30, 24, 50);
-  frame::CentreText(20, "BUILDING");
-  frame::CentreText(21, "DATA");
-  frame::CentreText(22, frame::NumberText(entries));
+  frame::BuildingProgressBox box(entries);
 
   // Whole entries in large blocks, byte for byte (deleted entries and flags included).
   constexpr int32_t kPerBlock = static_cast<int32_t>(records::kScanBlockBytes / kLength);
@@ -68,9 +52,9 @@ bool BuildCategoryIndex(const frame::Session& session, int32_t file_no) {
     idx.ReadAt(offset, block);
     copy.WriteAt(offset, block);
     copied += n;
-    ShowRunningCount(copied);
+    box.Examined(copied);
   }
-  ShowRunningCount(copied);
+  box.Final(copied);
   return true;
 }
 
