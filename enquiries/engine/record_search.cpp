@@ -2,7 +2,6 @@
 // each record tested on its stored bytes, the matches written to the terminal's result
 // file in large writes (or folded into summaries, or handed to the program to make its
 // result records once the data file is closed).
-#include <chrono>
 #include <cstring>
 #include <map>
 #include <string>
@@ -11,51 +10,12 @@
 #include "enquiries/engine/buffered_writer.h"
 #include "enquiries/engine/enquiry.h"
 #include "frame/pictures.h"
+#include "frame/progress_box.h"
 #include "frame/screen_kit.h"
 #include "platform/shared_file.h"
 #include "records/record_file.h"
 
 namespace enquiry {
-namespace {
-
-constexpr auto kRedrawEvery = std::chrono::milliseconds(100);
-
-// The BUILDING DATA box: the record count on row 22, the records examined on row 23.
-class ProgressBox {
- public:
-  ProgressBox(bool shown, int32_t count) : shown_(shown) {
-    if (!shown_) return;
-    frame::SetColours({4, 15});
-    frame::DrawBox(19, 30, 24, 50);
-    frame::CentreText(20, "BUILDING");
-    frame::CentreText(21, "DATA");
-    frame::CentreText(22, frame::NumberText(count));
-    frame::Con().Refresh();
-    last_ = std::chrono::steady_clock::now();
-  }
-  // Called now and then during the scan; redraws at most about ten times a second.
-  void Examined(int32_t examined) {
-    if (!shown_) return;
-    const auto now = std::chrono::steady_clock::now();
-    if (now - last_ < kRedrawEvery) return;
-    last_ = now;
-    Show(examined);
-  }
-  void Final(int32_t examined) {
-    if (shown_) Show(examined);
-  }
-
- private:
-  void Show(int32_t examined) {
-    frame::SetColours({4, 15});
-    frame::CentreText(23, frame::NumberText(examined));
-    frame::Con().Refresh();
-  }
-  bool shown_;
-  std::chrono::steady_clock::time_point last_;
-};
-
-}  // namespace
 
 void RecordSearch(const EnquiryProgram& program, const frame::Session& session, int search_code,
                   std::string_view criterion) {
@@ -71,7 +31,7 @@ void RecordSearch(const EnquiryProgram& program, const frame::Session& session, 
   }
   records::BlockScan blocks(data, scan.record_length, records::ScanDirection::kBackward);
   const int32_t count = blocks.count();
-  ProgressBox box(scan.progress_box, count);
+  frame::BuildingProgressBox box(count, scan.progress_box);
 
   const bool summary = program.summary != nullptr && program.summary->applies(search_code);
   const Matcher match =
