@@ -65,7 +65,7 @@ class PickList {
   std::string Run() {
     if (mode_ != kCustomerMode && mode_ != kJobsOfCustomer && mode_ != kAllJobs) return {};
     if (!Open()) return {};
-    live_ = records::CountLiveIndexEntries(index_, entry_length_);
+    live_ = records::CountLiveIndexEntries(*index_, entry_length_);
     if (live_ == 0) return {};
     list_top_ = FirstShown();
     DrawScreen();
@@ -82,23 +82,25 @@ class PickList {
            {session_.DataFile(records::kCustomerIdx), Access::kRead, Deny::kWrite},
            {session_.DataFile(records::kCustomerDat), Access::kRead, Deny::kNone}});
       if (group_.size() != 3) return false;
-      index_ = std::move(group_[1]);
-      data_ = std::move(group_[2]);
-      letters_ = std::move(group_[0]);
-      return records::CountRecords(index_, entry_length_) > 0;
+      letters_ = &group_[0];
+      index_ = &group_[1];
+      data_ = &group_[2];
+      return records::CountRecords(*index_, entry_length_) > 0;
     }
     entry_length_ = records::JobIndexRecord::kLength;
     BuildJobList(session_, customer_code_, mode_);
-    index_ = SharedFile::Open(session_.WorkFile(kJobListPrefix), Access::kRead, Deny::kNone);
-    if (records::CountRecords(index_, entry_length_) == 0) return false;
+    list_ = SharedFile::Open(session_.WorkFile(kJobListPrefix), Access::kRead, Deny::kNone);
+    index_ = &list_;
+    if (records::CountRecords(list_, entry_length_) == 0) return false;
     records::OpenIfExists(session_.DataFile(records::kJobSiteFile), Access::kRead, Deny::kNone,
-                          &data_);
+                          &sites_);
+    data_ = &sites_;
     return true;
   }
 
   std::string KeyOf(int32_t n) {
     std::vector<uint8_t> buf(entry_length_);
-    index_.ReadAt(static_cast<uint64_t>(n - 1) * entry_length_, buf);
+    index_->ReadAt(static_cast<uint64_t>(n - 1) * entry_length_, buf);
     return std::string(buf.begin(), buf.begin() + static_cast<std::ptrdiff_t>(records::kCodeWidth));
   }
 
@@ -106,7 +108,7 @@ class PickList {
   int32_t FirstShown() {
     int32_t n = 1;
     if (mode_ == kCustomerMode) {
-      n = records::LetterStartEntry(letters_, search_.substr(0, 1));
+      n = records::LetterStartEntry(*letters_, search_.substr(0, 1));
       if (n < 1 || n > live_) n = 1;
     }
     while (n < live_ && KeyOf(n) < search_) ++n;
@@ -118,9 +120,9 @@ class PickList {
     std::string line = BarsOnly(layout_);
     if (mode_ == kCustomerMode) {
       records::CodeIndexRecord entry;
-      records::ReadRecord(index_, n, &entry);
+      records::ReadRecord(*index_, n, &entry);
       records::CustomerRecord c;
-      records::ReadRecord(data_, entry.record_no, &c);
+      records::ReadRecord(*data_, entry.record_no, &c);
       Put(line, 2, entry.code, 10);
       Put(line, 13, c.name, 30);
       Put(line, 44, c.personal_name, 17);
@@ -128,9 +130,9 @@ class PickList {
       return line;
     }
     records::JobIndexRecord entry;
-    records::ReadRecord(index_, n, &entry);
+    records::ReadRecord(*index_, n, &entry);
     records::JobSiteRecord site;
-    records::ReadRecord(data_, entry.site_record, &site);
+    records::ReadRecord(*data_, entry.site_record, &site);
     Put(line, 2, entry.job_no, 10);
     if (mode_ == kAllJobs) {
       Put(line, 13, entry.customer_code, 10);
@@ -147,11 +149,11 @@ class PickList {
   std::string ResultOf(int32_t n) {
     if (mode_ == kCustomerMode) {
       records::CodeIndexRecord entry;
-      records::ReadRecord(index_, n, &entry);
+      records::ReadRecord(*index_, n, &entry);
       return entry.code;
     }
     records::JobIndexRecord entry;
-    records::ReadRecord(index_, n, &entry);
+    records::ReadRecord(*index_, n, &entry);
     return entry.job_no + entry.customer_code;
   }
 
@@ -277,8 +279,11 @@ class PickList {
   std::string customer_code_;
   std::string search_;
   const ListLayout& layout_;
-  platform::Group group_;
-  SharedFile letters_, index_, data_;
+  platform::Group group_;      // the customer files (customer list)
+  SharedFile list_, sites_;    // the job list file and the site file (job lists)
+  SharedFile* letters_ = nullptr;
+  SharedFile* index_ = nullptr;
+  SharedFile* data_ = nullptr;
   size_t entry_length_ = 0;
   int32_t live_ = 0;
   int32_t list_top_ = 1;

@@ -53,9 +53,8 @@ records::RewriteProgress ProgressOf(ProgressBox& box) {
 
 SaveOutcome InsertJobIndex(const frame::Session& session, std::string_view job_no,
                            std::string_view customer_code, const records::JobSiteRecord& site) {
-  platform::Group group;
   platform::SignalHold hold;
-  group = platform::OpenGroup(
+  platform::Group group = platform::OpenGroup(
       {Request(session, records::kJobLetterFile, Access::kReadWrite, Deny::kReadWrite),
        Request(session, records::kJobIndexFile, Access::kReadWrite, Deny::kReadWrite),
        Request(session, records::kJobSiteFile, Access::kWrite, Deny::kWrite)});
@@ -81,9 +80,8 @@ SaveOutcome InsertJobIndex(const frame::Session& session, std::string_view job_n
 
 SaveOutcome ModifyJobSite(const frame::Session& session, std::string_view job_no,
                           std::string_view customer_code, const records::JobSiteRecord& site) {
-  platform::Group group;
   platform::SignalHold hold;
-  group = platform::OpenGroup(
+  platform::Group group = platform::OpenGroup(
       {Request(session, records::kJobLetterFile, Access::kRead, Deny::kWrite),
        Request(session, records::kJobIndexFile, Access::kRead, Deny::kWrite),
        Request(session, records::kJobSiteFile, Access::kWrite, Deny::kWrite)});
@@ -102,9 +100,8 @@ SaveOutcome ModifyJobSite(const frame::Session& session, std::string_view job_no
 
 SaveOutcome CompactJobIndex(const frame::Session& session, std::string_view job_no,
                             std::string_view customer_code) {
-  platform::Group group;
   platform::SignalHold hold;
-  group = platform::OpenGroup(
+  platform::Group group = platform::OpenGroup(
       {Request(session, records::kJobLetterFile, Access::kReadWrite, Deny::kReadWrite),
        Request(session, records::kJobIndexFile, Access::kReadWrite, Deny::kReadWrite)});
   const std::vector<records::JobIndexRecord> entries = records::ReadJobIndex(group[1]);

@@ -461,7 +461,7 @@ bool JobSites::EnterSiteFields(Operation op, int field) {
          .width = f.width,
          .help = {f.help, f.required ? kRequiredHelp : kOptionalHelp},
          .required = op == Operation::kAdd ? f.required : is_name,
-         .blank_keeps = op == Operation::kModify && !is_name},
+         .blank_keeps = op == Operation::kModify},
         site_.*f.value);
     if (result.exit == FieldExit::kUp) {
       if (is_name) return false;

@@ -1,0 +1,410 @@
+// sitenr, whole program: the interactive maintenance of job sites, the job picker's
+// answers, several terminals adding at once, and dockets taking a job through it.
+// The job files are read back byte by byte at the offsets of their record layouts.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "records/code_index.h"
+#include "records/coding.h"
+#include "records/customer.h"
+#include "records/job_site.h"
+#include "records/test_support.h"
+#include "tests/e2e/fixture.h"
+#include "tests/e2e/harness.h"
+
+namespace {
+
+using records::PadTo;
+
+constexpr size_t kIndexLen = 25;
+constexpr size_t kSiteLen = 225;
+
+struct Job {
+  const char* job_no;
+  const char* customer;
+  const char* name;
+  char flag;
+};
+// In job number order; site record n is the n-th job here.
+const Job kJobs[] = {
+    {"B200", "ACCT", "BRIDGE SITE", ' '},
+    {"K100", "OTHER", "KIOSK SITE", ' '},
+    {"M300", "ACCT", "MALL SITE", 'P'},  // has transactions
+};
+
+records::CustomerRecord Customer(const char* name) {
+  records::CustomerRecord c;
+  c.name = name;
+  c.street = "1 MAIN ST";
+  c.suburb = "GREENVALE";
+  c.state = "N.S.W";
+  c.postcode = "2150";
+  c.account_flag = 'Y';
+  return c;
+}
+
+records::JobSiteRecord Site(const char* name) {
+  records::JobSiteRecord s;
+  s.name = name;
+  s.street = std::string("9 ") + name;
+  s.suburb = "RYDE";
+  s.state = "NSW";
+  s.postcode = "2112";
+  s.notes_2 = "SECOND NOTES";
+  return s;
+}
+
+// A site record written out by hand from its layout.
+std::string SiteBytes(std::string_view name, std::string_view street, std::string_view suburb,
+                      std::string_view state, std::string_view postcode, std::string_view phone,
+                      std::string_view notes, std::string_view notes_2) {
+  return records::test::Bytes(kSiteLen)
+      .Text(0, PadTo(name, 30))
+      .Text(30, PadTo(street, 30))
+      .Text(60, PadTo(suburb, 30))
+      .Text(90, PadTo(state, 8))
+      .Text(98, PadTo(postcode, 8))
+      .Text(106, PadTo(phone, 18))
+      .Text(124, PadTo("", 18))
+      .Text(142, PadTo("", 20))
+      .Text(162, PadTo(notes, 30))
+      .Text(192, PadTo(notes_2, 30))
+      .str();
+}
+
+// An index entry written out by hand.
+std::string EntryBytes(std::string_view job_no, std::string_view customer, uint8_t site,
+                       char flag = ' ') {
+  return records::test::Bytes(kIndexLen)
+      .Text(0, PadTo(job_no, 10))
+      .Text(10, PadTo(customer, 10))
+      .Raw(20, {site, 0, 0, 0})
+      .Text(24, std::string(1, flag))
+      .str();
+}
+// A letter slot written out by hand; letter 127 and 0 is a free slot.
+std::string SlotBytes(char letter, uint8_t first) {
+  return records::test::Bytes(5).Text(0, std::string(1, letter)).Raw(1, {first, 0, 0, 0}).str();
+}
+std::string FreeSlot() { return SlotBytes('\x7f', 0); }
+
+void WriteCompany(const e2e::Terminal& t, bool with_jobs = true) {
+  e2e::WriteCustomers(t, {{"ACCT", Customer("ACCOUNT BUILDERS")},
+                          {"NEWCO", Customer("NEW COMPANY")},
+                          {"OTHER", Customer("OTHER PEOPLE")}});
+  if (!with_jobs) return;
+  std::string index, sites;
+  std::vector<std::string> keys;
+  int n = 0;
+  for (const Job& j : kJobs) {
+    ++n;
+    index += EntryBytes(j.job_no, j.customer, static_cast<uint8_t>(n), j.flag);
+    sites += records::test::Encoded(Site(j.name));
+    keys.push_back(j.job_no);
+  }
+  t.WriteDataFile(records::kJobIndexFile, index);
+  t.WriteDataFile(records::kJobSiteFile, sites);
+  t.WriteDataFile(records::kJobLetterFile,
+                  records::test::Image(records::LetterStartsFor(keys, 1)));
+}
+
+std::vector<std::string> LogTexts(const e2e::Terminal& t) {
+  const std::string log = t.ReadDataFile("7.log");
+  std::vector<std::string> out;
+  for (size_t off = 0; off + 58 <= log.size(); off += 58) {
+    out.push_back(std::string(records::TrimRight(log.substr(off + 6, 50))));
+  }
+  return out;
+}
+
+std::string Rec(const std::string& file, size_t length, int n) {
+  return file.substr(static_cast<size_t>(n - 1) * length, length);
+}
+
+// The answer line the picker left.
+std::string Answer(const e2e::Terminal& t) { return t.ReadFile("cust8-1.001"); }
+
+// Keys: the customer ACCT chosen from the customer list, then the job menu item.
+const char kAcct[] = "ACCT<Enter><Enter>";
+const char kAdd[] = "<Enter>";
+const char kModify[] = "<Down><Enter>";
+const char kDelete[] = "<Down><Down><Enter>";
+// From a job number field: back to the menu, to the customer field, out.
+const char kLeave[] = "<Esc><Esc><Esc>";
+// The nine site fields of a new job: five required, four optional.
+std::string NewSite(std::string_view name) {
+  return std::string(name) + "<Enter>5 NEW RD<Enter>parramatta<Enter>nsw<Enter>2150<Enter>" +
+         "<Enter><Enter><Enter>call first<Enter>";
+}
+
+std::string JobLaunch(char mode, std::string_view customer, std::string_view job) {
+  return e2e::Launch(std::string(1, mode) + PadTo(customer, 10) + PadTo(job, 10));
+}
+
+TEST(SitenrTest, AddInsertsInOrderWithExactLetterSlotsSiteRecordAndLog) {
+  e2e::Terminal t;
+  WriteCompany(t);
+  const e2e::RunResult r =
+      t.Run("sitenr", e2e::Launch(),
+            std::string(kAcct) + kAdd + "c150<Enter>" + NewSite("civic centre") + "<Snap>Y" + kLeave);
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
+  ASSERT_GE(r.snaps.size(), 2u);
+  const e2e::Screen& form = r.snaps[0];
+  EXPECT_EQ(form.Text(5, 20, 10), "C150      ") << form.ToString();
+  EXPECT_EQ(form.Text(6, 20, 12), "CIVIC CENTRE");
+  EXPECT_EQ(form.Text(5, 63, 10), "ACCT      ");
+  EXPECT_EQ(form.Text(6, 52, 16), "ACCOUNT BUILDERS");
+  EXPECT_EQ(form.Text(19, 34, 13), " DATA ACCEPT ");
+  EXPECT_EQ(form.Attr(21, 20), e2e::Attribute(15, 4));
+
+  EXPECT_EQ(t.ReadDataFile(records::kJobIndexFile),
+            EntryBytes("B200", "ACCT", 1) + EntryBytes("C150", "ACCT", 4) +
+                EntryBytes("K100", "OTHER", 2) + EntryBytes("M300", "ACCT", 3, 'P'));
+  EXPECT_EQ(t.ReadDataFile(records::kJobLetterFile),
+            SlotBytes('B', 1) + SlotBytes('C', 2) + SlotBytes('K', 3) + SlotBytes('M', 4));
+  const std::string sites = t.ReadDataFile(records::kJobSiteFile);
+  ASSERT_EQ(sites.size(), 4 * kSiteLen);
+  EXPECT_EQ(Rec(sites, kSiteLen, 4).substr(0, 222),
+            SiteBytes("CIVIC CENTRE", "5 NEW RD", "PARRAMATTA", "NSW", "2150", "", "CALL FIRST", "")
+                .substr(0, 222));
+  EXPECT_EQ(LogTexts(t), std::vector<std::string>{"Added Jobnumber C150"});
+  EXPECT_FALSE(t.Exists("customer.001"));
+  EXPECT_FALSE(t.Exists("cust2-2.001"));
+}
+
+TEST(SitenrTest, ModifyKeepingEveryFieldRewritesTheRecordUnchangedAndAChangeIsWritten) {
+  e2e::Terminal t;
+  WriteCompany(t);
+  const std::string before = t.ReadDataFile(records::kJobSiteFile);
+  // Enter on each of the nine fields keeps the stored value.
+  e2e::RunResult r = t.Run("sitenr", e2e::Launch(),
+                           std::string(kAcct) + kModify + "B200<Enter>" +
+                               "<Enter><Enter><Enter><Enter><Enter><Enter><Enter><Enter><Enter>Y" +
+                               kLeave);
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
+  EXPECT_EQ(t.ReadDataFile(records::kJobSiteFile), before);
+  EXPECT_EQ(LogTexts(t), std::vector<std::string>{"Modified Jobnumber B200"});
+
+  // A changed suburb and phone; the untouched fields, notes_2 and the index stay.
+  const std::string index = t.ReadDataFile(records::kJobIndexFile);
+  r = t.Run("sitenr", e2e::Launch(),
+            std::string(kAcct) + kModify + "B200<Enter><Enter><Enter>ermington<Enter><Enter>" +
+                "<Enter>9999 1234<Enter><Down><Down><Down>Y" + kLeave);
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
+  const std::string after = t.ReadDataFile(records::kJobSiteFile);
+  EXPECT_EQ(Rec(after, kSiteLen, 1).substr(0, 222),
+            SiteBytes("BRIDGE SITE", "9 BRIDGE SITE", "ERMINGTON", "NSW", "2112", "9999 1234", "",
+                      "SECOND NOTES")
+                .substr(0, 222));
+  EXPECT_EQ(after.substr(kSiteLen), before.substr(kSiteLen));
+  EXPECT_EQ(t.ReadDataFile(records::kJobIndexFile), index);
+}
+
+TEST(SitenrTest, DeleteCompactsTheIndexKeepsTheSiteAndATransactionFlagRefuses) {
+  e2e::Terminal t;
+  WriteCompany(t);
+  const std::string sites = t.ReadDataFile(records::kJobSiteFile);
+  // M300 has transactions: refused (any key), then B200 deleted.
+  const e2e::RunResult r =
+      t.Run("sitenr", e2e::Launch(),
+            std::string(kAcct) + kDelete + "M300<Enter><Snap>x" + "B200<Enter>Y" + kLeave);
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
+  const e2e::Screen& refused = r.snaps[0];
+  EXPECT_TRUE(refused.Contains("TRANSACTIONS EXISTS")) << refused.ToString();
+  EXPECT_TRUE(refused.Contains("DELETION REFUSED"));
+  EXPECT_TRUE(refused.Row(25).find("You CAN NOT delete this record as a purchase exists") !=
+              std::string::npos);
+
+  EXPECT_EQ(t.ReadDataFile(records::kJobIndexFile),
+            EntryBytes("K100", "OTHER", 2) + EntryBytes("M300", "ACCT", 3, 'P') +
+                EntryBytes("DELETED", "ACCT", 1));
+  EXPECT_EQ(t.ReadDataFile(records::kJobLetterFile),
+            SlotBytes('K', 1) + SlotBytes('M', 2) + FreeSlot() + FreeSlot());
+  EXPECT_EQ(t.ReadDataFile(records::kJobSiteFile), sites);
+  EXPECT_EQ(LogTexts(t), std::vector<std::string>{"Deleted Jobnumber B200"});
+}
+
+TEST(SitenrTest, AnotherCustomersNumberIsRefusedAtAddAndNeverModifiedOrDeletedHere) {
+  e2e::Terminal t;
+  WriteCompany(t);
+  const std::string index = t.ReadDataFile(records::kJobIndexFile);
+  const std::string letters = t.ReadDataFile(records::kJobLetterFile);
+  const std::string sites = t.ReadDataFile(records::kJobSiteFile);
+  // Add K100 (OTHER's): a beep and the other job's site shown; "DELETED" likewise
+  // refused; then Esc.
+  e2e::RunResult r = t.Run("sitenr", e2e::Launch(),
+                           std::string(kAcct) + kAdd + "K100<Enter><Snap>deleted<Enter><Snap>" +
+                               kLeave,
+                           [&] {
+                             e2e::RunOptions o;
+                             o.env.push_back({"TOKA_BEEPS", t.Path("beeps")});
+                             return o;
+                           }());
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
+  EXPECT_EQ(r.snaps[0].Text(6, 20, 10), "KIOSK SITE") << r.snaps[0].ToString();
+  EXPECT_EQ(r.snaps[1].Text(5, 20, 10), "DELETED   ");
+  EXPECT_EQ(t.ReadFile("beeps").empty(), false);
+
+  // Modify and delete of K100 through ACCT: the number counts as not found there, so
+  // ACCT's job list opens instead; Esc leaves it.
+  const e2e::RunResult lists =
+      t.Run("sitenr", e2e::Launch(),
+            // The menu comes back on MODIFY, so one Down reaches DELETE.
+            std::string(kAcct) + kModify + "K100<Enter><Snap><Esc><Esc>" + "<Down><Enter>" +
+                "K100<Enter><Snap><Esc>" + kLeave);
+  ASSERT_EQ(lists.status, e2e::kStatusNormal) << lists.screen().ToString();
+  ASSERT_EQ(lists.snaps.size(), 3u);
+  for (int i : {0, 1}) {
+    const e2e::Screen& list = lists.snaps[static_cast<size_t>(i)];
+    EXPECT_TRUE(list.Contains("Job Number Index Search Section")) << list.ToString();
+    EXPECT_EQ(list.Text(5, 2, 10), "M300      ");  // opened at the first not less than K100
+    EXPECT_FALSE(list.Contains("K100"));
+  }
+  EXPECT_EQ(t.ReadDataFile(records::kJobIndexFile), index);
+  EXPECT_EQ(t.ReadDataFile(records::kJobLetterFile), letters);
+  EXPECT_EQ(t.ReadDataFile(records::kJobSiteFile), sites);
+  EXPECT_TRUE(LogTexts(t).empty());
+}
+
+TEST(SitenrTest, IdleMenuOpensTheHighlightedOperation) {
+  e2e::Terminal t;
+  WriteCompany(t);
+  const e2e::RunResult r =
+      t.Run("sitenr", e2e::Launch(), std::string(kAcct) + "<Down><Idle><Snap>" + kLeave);
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
+  EXPECT_TRUE(r.snaps[0].Contains(" MODIFY CUSTOMERS & SUPPLIERS  ")) << r.snaps[0].ToString();
+  EXPECT_TRUE(r.snaps[0].Row(25).find("Type part of code & [ENTER] to search or <ESC> to exit") !=
+              std::string::npos);
+}
+
+TEST(SitenrPickerTest, AnswersByteForByte) {
+  const struct {
+    const char* what;
+    bool jobs;
+    std::string launch;
+    std::string keys;
+    std::string answer;
+  } cases[] = {
+      {"mode 1: a job picked from the customer's list", true, JobLaunch('1', "ACCT", "C"),
+       "<Enter>", "M300      ACCT      \r\n"},
+      {"mode 1: list opens at the text, Up picks the job before", true,
+       JobLaunch('1', "ACCT", "M"), "<Up><Enter>", "B200      ACCT      \r\n"},
+      {"mode 1: a customer without jobs adds one", true, JobLaunch('1', "NEWCO", ""),
+       "n1<Enter>" + NewSite("new site") + "Y", "N1        \r\n"},
+      {"mode 1: Esc in the add form after a refused number", true, JobLaunch('1', "NEWCO", ""),
+       "K100<Enter><Esc>", "\r\n"},
+      {"mode 1: Esc in the list goes to the add form", true, JobLaunch('1', "ACCT", ""),
+       "<Esc>a9<Enter><Up><Esc>", "\r\n"},
+      {"mode 3: the list of every job", true, JobLaunch('3', "", "K"), "<Enter>",
+       "K100      OTHER     \r\n"},
+      {"mode 3: Esc", true, JobLaunch('3', "", ""), "<Esc>", "\r\n"},
+      {"mode 3: no job index at all", false, JobLaunch('3', "", ""), "", "\r\n"},
+      {"mode 0: a customer", true, JobLaunch('0', "ACCT", "N"), "<Enter>",
+       "NEWCO     \r\n"},
+      {"mode 0 Esc: the add form for the launch customer", true, JobLaunch('0', "OTHER", ""),
+       "<Esc>z1<Enter>" + NewSite("zed") + "Y", "Z1        \r\n"},
+      {"another mode: straight to the add form", true, JobLaunch('7', "ACCT", "B200"),
+       "a1<Enter>" + NewSite("a site") + "Y", "A1        \r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    e2e::Terminal t;
+    WriteCompany(t, c.jobs);
+    const e2e::RunResult r = t.Run("sitenr", c.launch, c.keys);
+    ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
+    EXPECT_EQ(Answer(t), c.answer);
+  }
+}
+
+TEST(SitenrPickerTest, EmptyIndexShowsNoList) {
+  e2e::Terminal t;
+  WriteCompany(t, false);
+  t.WriteDataFile(records::kJobIndexFile, EntryBytes("DELETED", "ACCT", 1));
+  const e2e::RunResult r = t.Run("sitenr", JobLaunch('3', "", ""), "");
+  ASSERT_EQ(r.status, e2e::kStatusNormal);
+  EXPECT_EQ(Answer(t), "\r\n");
+  EXPECT_FALSE(r.screen().Contains("Job Number Index Search Section"));
+}
+
+TEST(SitenrPickerTest, AddedJobIsInTheIndexAfterThePicker) {
+  e2e::Terminal t;
+  WriteCompany(t, false);  // job files missing: the add creates them
+  const e2e::RunResult r =
+      t.Run("sitenr", JobLaunch('1', "NEWCO", ""), "q7<Enter>" + NewSite("quarry") + "Y");
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
+  EXPECT_EQ(t.ReadDataFile(records::kJobIndexFile), EntryBytes("Q7", "NEWCO", 1));
+  EXPECT_EQ(t.ReadDataFile(records::kJobLetterFile), SlotBytes('Q', 1));
+  EXPECT_EQ(Answer(t), "Q7        \r\n");
+}
+
+TEST(SitenrConcurrencyTest, TwoTerminalsAddingOneNumberEndWithOneEntry) {
+  e2e::Terminal t;
+  WriteCompany(t);
+  // Another terminal holds the site file, so both pass the free number at the job number
+  // field and then wait in their save until both have typed everything up to "Y" (the
+  // headless console keeps the position each has reached beside its key script).
+  auto held = t.Hold(t.DataPath(records::kJobSiteFile), platform::Access::kRead,
+                     platform::Deny::kWrite);
+  const std::string keys = std::string(kAcct) + kAdd + "D5<Enter>" + NewSite("dup") + "Y<Snap>x" +
+                           kLeave;
+  const size_t after_y = keys.find("Y<Snap>") + 1;
+  e2e::Process a = t.Start("sitenr", e2e::Launch(), keys);
+  e2e::Process b = t.Start("sitenr", e2e::Launch("", "0007", '2', '1', "12 MAR 2024", "002"), keys);
+  const auto reached = [&](int run) {
+    const std::string pos = e2e::ReadBytes(t.dir() + "/../run/keys-" + std::to_string(run) + ".pos");
+    return !pos.empty() && std::stoul(pos) >= after_y;
+  };
+  for (int waited = 0; waited < 600 && !(reached(1) && reached(2)); ++waited) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_TRUE(reached(1) && reached(2));
+  held.reset();
+  const e2e::RunResult ra = a.Wait();
+  const e2e::RunResult rb = b.Wait();
+  const std::string index = t.ReadDataFile(records::kJobIndexFile);
+  int d5 = 0;
+  for (size_t off = 0; off + kIndexLen <= index.size(); off += kIndexLen) {
+    if (index.substr(off, 10) == PadTo("D5", 10)) ++d5;
+  }
+  EXPECT_EQ(d5, 1);
+  EXPECT_EQ(LogTexts(t), std::vector<std::string>{"Added Jobnumber D5"});
+  EXPECT_EQ(t.ReadDataFile(records::kJobSiteFile).size(), 4 * kSiteLen);
+  int told = 0;
+  for (const e2e::RunResult* r : {&ra, &rb}) {
+    for (const e2e::Screen& s : r->snaps) {
+      if (s.Contains("Customer Code Already Used")) ++told;
+    }
+  }
+  EXPECT_EQ(told, 1);
+}
+
+TEST(SitenrConcurrencyTest, TwoTerminalsAddingDifferentNumbersBothGetIn) {
+  e2e::Terminal t;
+  WriteCompany(t);
+  const auto keys = [](const char* job) {
+    return std::string(kAcct) + kAdd + job + "<Enter>" + NewSite("site") + "Y" + kLeave;
+  };
+  e2e::Process a = t.Start("sitenr", e2e::Launch(), keys("A1"));
+  e2e::Process b =
+      t.Start("sitenr", e2e::Launch("", "0007", '2', '1', "12 MAR 2024", "002"), keys("Z1"));
+  EXPECT_EQ(a.Wait().status, e2e::kStatusNormal);
+  EXPECT_EQ(b.Wait().status, e2e::kStatusNormal);
+  const std::string index = t.ReadDataFile(records::kJobIndexFile);
+  ASSERT_EQ(index.size(), 5 * kIndexLen);
+  std::vector<std::string> keys_found;
+  for (size_t off = 0; off < index.size(); off += kIndexLen) {
+    keys_found.push_back(std::string(records::TrimRight(index.substr(off, 10))));
+  }
+  EXPECT_EQ(keys_found, (std::vector<std::string>{"A1", "B200", "K100", "M300", "Z1"}));
+  EXPECT_EQ(t.ReadDataFile(records::kJobLetterFile),
+            SlotBytes('A', 1) + SlotBytes('B', 2) + SlotBytes('K', 3) + SlotBytes('M', 4) +
+                SlotBytes('Z', 5));
+}
+
+}  // namespace
