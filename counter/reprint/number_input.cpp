@@ -64,8 +64,7 @@ std::string DocumentNumberInput(Kind kind) {
     DrawEntry(texts);
     if (refused) {
       // Shown over the box's lower edge until the next key, so that it is seen.
-      frame::SetColours(frame::kMessageColours);
-      frame::CentreText(23, "\xB4      Numbers Only       \xC3");
+      frame::CentreBarredText(23, "      Numbers Only       ", '\xB4', '\xC3');
       refused = false;
     }
     for (;;) {

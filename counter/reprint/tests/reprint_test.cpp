@@ -55,13 +55,7 @@ void WriteJob(const e2e::Terminal& t) {
   site.suburb = "BOXHILL";
   site.state = "VIC";
   site.postcode = "3128";
-  records::JobIndexRecord entry;
-  entry.job_no = PadTo("JOB7", 10);
-  entry.customer_code = PadTo("ACCT", 10);
-  entry.site_record = 1;
-  t.WriteDataFile(records::kJobSiteFile, Image(std::vector{site}));
-  t.WriteDataFile(records::kJobIndexFile, Image(std::vector{entry}));
-  t.WriteDataFile(records::kJobLetterFile, Image(records::LetterStartsFor({entry.job_no})));
+  e2e::WriteJobSites(t, {{"JOB7", "ACCT", site}});
 }
 
 // Customers, a job site and the settings; no document files.
