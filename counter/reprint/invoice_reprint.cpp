@@ -4,6 +4,7 @@
 #include "counter/documents/pages.h"
 #include "counter/reprint/reprint.h"
 #include "frame/pictures.h"
+#include "frame/progress_box.h"
 #include "records/invoice.h"
 #include "records/number_index.h"
 #include "records/record_file.h"
@@ -39,10 +40,11 @@ std::vector<std::string> FindInvoiceLines(const std::string& number) {
   {
     records::RecordScan<records::NumberIndexRecord> index(*index_file,
                                                           records::ScanDirection::kBackward);
-    ProgressBox progress(index.count());
+    frame::BuildingProgressBox progress(index.count());
+    int32_t read = 0;
     records::NumberIndexRecord entry;
     while (index.Next(&entry)) {
-      progress.Step();
+      progress.Examined(++read);
       const int order = std::string_view(entry.number).compare(number);
       if (order < 0) break;
       if (order == 0) {
@@ -50,7 +52,7 @@ std::vector<std::string> FindInvoiceLines(const std::string& number) {
         break;
       }
     }
-    frame::Con().Refresh();
+    progress.Final(read);
   }
   if (first_record < 1) return found;
 

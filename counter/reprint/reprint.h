@@ -54,27 +54,14 @@ inline constexpr std::string_view kLinesWorkPrefix = "redoc.";     // docket, re
 inline constexpr std::string_view kInvoiceWorkPrefix = "reinv1.";  // invoice
 inline constexpr std::string_view kSpoolPrefix = "reinv.";
 
-// The progress box of a search: colour 4 on 15, frame (19, 30)-(24, 50), "BUILDING"
-// and "DATA", the record count of the file searched on row 22 and the records read so
-// far on row 23.
-class ProgressBox {
- public:
-  explicit ProgressBox(int32_t total);
-  // One more record read.
-  void Step();
-
- private:
-  int32_t read_ = 0;
-};
-
 // Opens data file `name` for reading, denying nothing; a file that does not exist yet
 // gives a closed file, which reads as empty.
 platform::SharedFile OpenForReading(std::string_view name);
 
 // The records of `length` bytes of `file` whose first 7 bytes equal `number`, read
 // backwards from the last record: higher numbers are passed over, the first lower one
-// ends the search. The bytes of the matches, in the order found. The progress box
-// counts the records read.
+// ends the search. The bytes of the matches, in the order found. The "BUILDING DATA"
+// box shows the record count and the records read.
 std::vector<std::string> FindByNumber(platform::SharedFile& file, size_t length,
                                       std::string_view number);
 

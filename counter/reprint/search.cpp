@@ -5,7 +5,7 @@
 #include "frame/edit_field.h"
 #include "frame/pictures.h"
 #include "frame/print_spool.h"
-#include "frame/screen_kit.h"
+#include "frame/progress_box.h"
 #include "records/code_index.h"
 #include "records/customer.h"
 #include "records/job_site.h"
@@ -16,9 +16,6 @@
 namespace reprint {
 
 namespace {
-
-// The count on row 23 is shown on the terminal every so many records, and at the end.
-constexpr int32_t kShowEvery = 256;
 
 // Blank details of their widths, with an empty code.
 documents::Party NotFound() {
@@ -34,21 +31,6 @@ documents::Party NotFound() {
 
 }  // namespace
 
-ProgressBox::ProgressBox(int32_t total) {
-  frame::SetColours({4, 15});
-  frame::DrawBox(19, 30, 24, 50);
-  frame::CentreText(20, "BUILDING");
-  frame::CentreText(21, "DATA");
-  frame::CentreText(22, frame::NumberText(total));
-  frame::Con().Refresh();
-}
-
-void ProgressBox::Step() {
-  ++read_;
-  frame::CentreText(23, frame::NumberText(read_));
-  if (read_ % kShowEvery == 0) frame::Con().Refresh();
-}
-
 platform::SharedFile OpenForReading(std::string_view name) {
   platform::SharedFile f;
   records::OpenIfExists(frame::TheSession().DataFile(name), platform::Access::kRead,
@@ -60,15 +42,16 @@ std::vector<std::string> FindByNumber(platform::SharedFile& file, size_t length,
                                       std::string_view number) {
   std::vector<std::string> found;
   records::BlockScan scan(file, length, records::ScanDirection::kBackward);
-  ProgressBox progress(scan.count());
+  frame::BuildingProgressBox progress(scan.count());
+  int32_t read = 0;
   while (const uint8_t* rec = scan.Next()) {
-    progress.Step();
+    progress.Examined(++read);
     const std::string_view key(reinterpret_cast<const char*>(rec), 7);
     const int order = key.compare(number);
     if (order < 0) break;
     if (order == 0) found.emplace_back(reinterpret_cast<const char*>(rec), length);
   }
-  frame::Con().Refresh();
+  progress.Final(read);
   return found;
 }
 
