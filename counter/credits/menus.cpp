@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "frame/printer_menus.h"
+
 namespace credits {
 namespace {
 
@@ -25,22 +27,19 @@ constexpr MenuItem kMainItems[] = {
     {20, 29, "Credit Amt to Customer ", kRedoHelp},
 };
 
-constexpr MenuItem kPrinterItems[] = {
-    {20, 31, "Local Printer      ", "Print this Stock Return on the Local Printer"},
-    {21, 31, "1st Network Printer", "Print this Stock Return to a Network Printer (LPT2)"},
-    {22, 31, "2nd Network Printer", "Print this Stock Return to a Network Printer (LPT3)"},
-};
-
-constexpr MenuItem kFinishPrintItems[] = {
-    {21, 31, "Finish This Print  ", kFinishHelp},
-    {22, 31, "Redo This Print Job", kRedoHelp},
-};
+constexpr frame::ChooserMenus kPrint({
+    .local = "Print this Stock Return on the Local Printer",
+    .network1 = "Print this Stock Return to a Network Printer (LPT2)",
+    .network2 = "Print this Stock Return to a Network Printer (LPT3)",
+    .finish = kFinishHelp,
+    .redo = kRedoHelp,
+});
 
 constexpr std::array kMenus = {
     MenuDef{kPickMenu, kPickItems, {20, 30, 23, 50}},
     MenuDef{kMainMenu, kMainItems, {18, 28, 21, 52}},
-    MenuDef{6, kPrinterItems, {19, 30, 23, 50}},
-    MenuDef{7, kFinishPrintItems, {20, 30, 23, 50}},
+    kPrint.Printer(),
+    kPrint.Finish(),
 };
 
 }  // namespace

@@ -37,25 +37,16 @@ using platform::Disposition;
 
 constexpr std::string_view kSpoolPrefix = "inv.";
 
-// A settings file the documents cannot do without is missing: nothing has been written
-// and the docket stays in the work file; the program ends after a key.
-[[noreturn]] void StopForSettingsFile(std::string_view problem, std::string_view file_name) {
-  frame::SetColours(frame::kMessageColours);
-  frame::DrawBox(9, 9, 14, 72);
-  frame::CentreText(10, std::string(problem) + std::string(file_name));
-  frame::CentreText(11, "Docket Not Saved - It is Kept for the Next Start");
-  frame::CentreText(13, "Please Press Any Key to Return To Dos!");
-  frame::WaitForKey();
-  throw platform::ProgramEnd{frame::kExitUnforeseen};
-}
-
 using documents::AppendToSpool;
 using documents::PrintDeliveryDocket;
 using documents::PrintInvoice;
 using documents::PrintSettings;
 
 PrintSettings ReadPrintSettings(const std::string& data_dir) {
-  return documents::ReadPrintSettings(data_dir, StopForSettingsFile);
+  // A settings file the documents cannot do without is missing: nothing has been
+  // written and the docket stays in the work file; the program ends after a key.
+  return documents::ReadPrintSettings(
+      data_dir, documents::SettingsStopBox("Docket Not Saved - It is Kept for the Next Start"));
 }
 
 DocketPrintLine PrintLineOf(const records::DocketWorkLine& w) {

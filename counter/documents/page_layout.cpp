@@ -16,9 +16,9 @@ std::string StatePostcode(const Party& p) {
 }
 
 void AddressBlock(frame::PrintedLines& out, std::string_view title, const Party& p,
-                  const std::string* job_no) {
+                  const std::string* job_no, size_t stars) {
   out.At(18, title).NewLine();
-  out.At(17, std::string(13, '*')).NewLine();
+  out.At(17, std::string(stars, '*')).NewLine();
   out.At(17, p.name);
   if (job_no != nullptr) out.At(55, "Job Number ").Text(*job_no);
   out.NewLine();
@@ -28,9 +28,10 @@ void AddressBlock(frame::PrintedLines& out, std::string_view title, const Party&
 }
 
 void TwoColumnAddressBlock(frame::PrintedLines& out, std::string_view left_title,
-                           const Party& left, std::string_view right_title, const Party& right) {
+                           const Party& left, std::string_view right_title, const Party& right,
+                           size_t left_stars) {
   out.At(18, left_title).At(50, right_title).NewLine();
-  out.At(17, std::string(13, '*')).At(49, std::string(13, '*')).NewLine();
+  out.At(17, std::string(left_stars, '*')).At(49, std::string(13, '*')).NewLine();
   out.At(17, left.name).Text("  ").Text(right.name).NewLine();
   out.At(17, left.street).Text("  ").Text(right.street).NewLine();
   out.At(17, left.suburb).Text("  ").Text(right.suburb).NewLine();

@@ -29,16 +29,18 @@ std::string Leading(std::string_view text);
 // A party's state (trailing blanks dropped), five blanks, and its postcode.
 std::string StatePostcode(const Party& p);
 
-// The address block of one column: `title` at column 18 over 13 "*", then the party's
-// name, street, suburb, and state with postcode at column 17. The invoice puts its job
-// number on the name line.
+// The address block of one column: `title` at column 18 over `stars` "*" (13 unless
+// said) at column 17, then the party's name, street, suburb, and state with postcode at
+// column 17. The invoice puts its job number on the name line.
 void AddressBlock(frame::PrintedLines& out, std::string_view title, const Party& p,
-                  const std::string* job_no = nullptr);
+                  const std::string* job_no = nullptr, size_t stars = 13);
 
 // The two-column address block: `left_title` over `left` at column 17, `right_title`
-// over `right` at column 49.
+// over `right` at column 49; the left title stands over `left_stars` "*", the right
+// one over 13.
 void TwoColumnAddressBlock(frame::PrintedLines& out, std::string_view left_title,
-                           const Party& left, std::string_view right_title, const Party& right);
+                           const Party& left, std::string_view right_title, const Party& right,
+                           size_t left_stars = 13);
 
 // One copy of a document as it is being printed: its lines and the page's line counter.
 struct Sheet {

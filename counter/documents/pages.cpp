@@ -131,8 +131,22 @@ PrintedCopy PrintInvoice(const PageSetup& setup, const InvoiceDocument& inv) {
     InvoiceHeading(sheet, setup, inv, inv.job_no, false, continued);
   };
 
-  auto print_line = [](frame::PrintedLines& out, const InvoicePrintLine& line) {
-    InvoiceLine(out, line, line.days, records::RoundHalfEven(line.line_total_cents));
+  auto print_line = [&](frame::PrintedLines& out, const InvoicePrintLine& line) {
+    if (!inv.credit) {
+      InvoiceLine(out, line, line.days, records::RoundHalfEven(line.line_total_cents));
+      return;
+    }
+    // A credit line: its return number left-justified, 20 name characters and the
+    // discount mark.
+    out.Text(std::string(1, line.source_kind)).Text(records::PadTo(Leading(line.source_no), 7));
+    out.Text(" ").Text(line.product_code).Text(" ");
+    out.Text(line.product_name.substr(0, 20)).Text(line.discounted ? "*" : " ");
+    out.Text(std::string(1, line.line_type));
+    out.Text(frame::FormatCents("#####.##", line.unit_price_cents));
+    out.Text(frame::FormatPicture("########", static_cast<double>(line.days)));
+    out.Text(frame::FormatPicture("########", static_cast<double>(line.quantity)));
+    out.Text(frame::FormatCents("#########.##", records::RoundHalfEven(line.line_total_cents)))
+        .NewLine();
   };
 
   auto footer = [&](Sheet& sheet, bool last_page) {
@@ -148,9 +162,15 @@ PrintedCopy PrintInvoice(const PageSetup& setup, const InvoiceDocument& inv) {
     } else if (inv.discount_cents != 0) {
       out.At(48, "Invoice Total :- $").Text(frame::FormatCents("###,###,###.##", gross)).NewLine();
       out.At(66, owed_rule).NewLine();
-      out.At(49, "Discount Amt :- $")
-          .Text(frame::FormatCents("###,###,###.##", inv.discount_cents))
-          .NewLine();
+      if (inv.credit) {
+        out.At(20, "* Denotes Discounted Item    Discount Amt :- $")
+            .Text(frame::FormatCents("###,###,###.##", -inv.discount_cents))
+            .NewLine();
+      } else {
+        out.At(49, "Discount Amt :- $")
+            .Text(frame::FormatCents("###,###,###.##", inv.discount_cents))
+            .NewLine();
+      }
       out.At(66, owed_rule).NewLine();
       out.At(49, "Amount Owing :- $")
           .Text(frame::FormatCents("###,###,###.##", gross - inv.discount_cents))
@@ -164,7 +184,8 @@ PrintedCopy PrintInvoice(const PageSetup& setup, const InvoiceDocument& inv) {
     out.Text(kFormFeed).NewLine();
   };
 
-  return PrintPages(inv.lines, setup.page_length - 12, heading, print_line, footer);
+  return PrintPages(inv.lines, setup.page_length - (inv.credit ? 14 : 12), heading, print_line,
+                    footer);
 }
 
 PrintedCopy PrintReprintedInvoice(const PageSetup& setup, const InvoiceDocument& inv) {

@@ -81,6 +81,7 @@ struct InvoicePrintLine {
   int32_t days = 0;
   int32_t quantity = 0;
   double line_total_cents = 0;
+  bool discounted = false;  // a credit line with a discount: marked "*"
 };
 
 struct InvoiceDocument {
@@ -90,7 +91,13 @@ struct InvoiceDocument {
   Party customer;
   std::vector<InvoicePrintLine> lines;
   double gross_cents = 0;
+  // The discount total: positive on an invoice, 0 or negative on a credit invoice; the
+  // amount owing is gross - discount.
   int64_t discount_cents = 0;
+  // A credit invoice (a return's credit): its source numbers left-justified, 20 name
+  // characters and "*" on a discounted line, pages closed at page length - 14, and the
+  // discount printed as a positive amount after "* Denotes Discounted Item".
+  bool credit = false;
 };
 
 // Printed text: one entry per line, without the line end (the spool writer adds CR LF).
@@ -102,7 +109,7 @@ struct PrintedCopy {
 
 // One copy of the delivery docket.
 PrintedCopy PrintDeliveryDocket(const PageSetup& setup, const DocketDocument& docket);
-// One copy of the invoice.
+// One copy of the invoice, or of a credit invoice.
 PrintedCopy PrintInvoice(const PageSetup& setup, const InvoiceDocument& invoice);
 
 // An invoice printed again from "invoice.dat", lines in file order:

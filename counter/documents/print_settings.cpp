@@ -5,6 +5,7 @@
 #include "frame/pictures.h"
 #include "frame/print_spool.h"
 #include "frame/run_error_handler.h"
+#include "frame/screen_kit.h"
 #include "platform/env.h"
 #include "platform/run_error.h"
 #include "platform/shared_file.h"
@@ -28,6 +29,18 @@ namespace {
 void StopOnRunError(std::string_view problem, std::string_view) {
   platform::RaiseRunError(problem == kCannotFindFile ? platform::kErrNotFound
                                                      : records::kErrInputPastEnd);
+}
+
+SettingsStop SettingsStopBox(std::string not_saved_line) {
+  return [line = std::move(not_saved_line)](std::string_view problem, std::string_view file_name) {
+    frame::SetColours(frame::kMessageColours);
+    frame::DrawBox(9, 9, 14, 72);
+    frame::CentreText(10, std::string(problem) + std::string(file_name));
+    frame::CentreText(11, line);
+    frame::CentreText(13, "Please Press Any Key to Return To Dos!");
+    frame::WaitForKey();
+    throw platform::ProgramEnd{frame::kExitUnforeseen};
+  };
 }
 
 PrintSettings ReadPrintSettings(const std::string& data_dir, const SettingsStop& stop) {

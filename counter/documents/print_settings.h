@@ -32,6 +32,12 @@ inline constexpr std::string_view kFileIncomplete = "File Incomplete:- ";
 // lines), which end the program on the unforeseen-error screen.
 void StopOnRunError(std::string_view problem, std::string_view file_name);
 
+// The box every counter program shows for a missing or incomplete settings file: the
+// problem and the file's name, `not_saved_line` (what became of the document in hand),
+// and "Please Press Any Key to Return To Dos!" in 15 on 4; then a key and the end of the
+// program (throws platform::ProgramEnd).
+SettingsStop SettingsStopBox(std::string not_saved_line);
+
 // Reads "print.ter" (it must exist) and "toka.dat" (read once, reading and denying
 // writes; it must exist and hold its 14 lines) from `data_dir`. The page heading is the
 // letterhead when the printer settings ask for it, else BlankHeading().

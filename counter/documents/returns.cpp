@@ -1,0 +1,60 @@
+#include "counter/documents/returns.h"
+
+#include "counter/documents/page_layout.h"
+#include "frame/edit_field.h"
+#include "frame/pictures.h"
+#include "records/coding.h"
+
+namespace documents {
+
+PrintedCopy PrintReturnDocket(const PageSetup& setup, const ReturnDocument& r) {
+  const bool two_columns = !frame::IsBlank(r.delivery.code) && r.delivery.code != r.customer.code;
+  constexpr size_t kCreditedStars = 15;
+
+  auto heading = [&](Sheet& sheet, bool continued) {
+    frame::PrintedLines& out = sheet.out;
+    for (const std::string& line : setup.heading) out.Text(line).NewLine();
+    if (two_columns) {
+      TwoColumnAddressBlock(out, "CREDITED FROM", r.delivery, "INVOICE TO", r.customer,
+                            kCreditedStars);
+    } else {
+      AddressBlock(out, "CREDITED FROM", r.customer, nullptr, kCreditedStars);
+    }
+    out.Text(kRule).NewLine();
+    out.Text("Cust Fax|").Text(r.customer.fax).At(34, "Date.|").Text(r.date_text);
+    out.At(58, "Return No.").At(69, "|").Text(Leading(r.return_no)).NewLine();
+    out.Text("Cust Ph |").Text(r.customer.phone).At(30, "Order No.|").Text(r.order_no);
+    out.At(58, "Cust Code:-").At(69, "|").Text(r.customer.code).NewLine();
+    out.Text(kRule).NewLine();
+    out.Text("Docket   Product                                    Unit  Period").NewLine();
+    out.Text("  No      Code      Product Name    Jobnumber      Price      Qty Out   Qty In")
+        .NewLine();
+    out.Text(kRule).NewLine();
+    sheet.counter = continued ? 21 : 22;
+  };
+
+  auto print_line = [](frame::PrintedLines& out, const ReturnPrintLine& line) {
+    const std::string docket =
+        frame::IsBlank(line.docket_no) ? "#######" : records::PadTo(Leading(line.docket_no), 7);
+    out.Text("D").Text(docket).Text(" ");
+    out.Text(records::PadTo(line.product_code, 10)).Text(" ");
+    out.Text(records::PadTo(line.product_name, 16).substr(0, 16)).Text(" ");
+    out.Text(records::PadTo(line.job_no, 10)).Text(" ");
+    out.Text(frame::FormatCents("#####.##", line.unit_price_cents)).Text("  ");
+    out.Text(std::string(1, line.price_per)).Text(" ");
+    out.Text(frame::FormatPicture("########", static_cast<double>(line.qty_out))).Text("  ");
+    out.Text(frame::FormatPicture("########", static_cast<double>(line.qty_returned))).NewLine();
+  };
+
+  auto footer = [&](Sheet& sheet, bool) {
+    frame::PrintedLines& out = sheet.out;
+    sheet.FillTo(setup.page_length - 10);
+    out.Text(kRule).NewLine();
+    out.Text("Above Goods Have Been Received Back into Stock From Above Named Client ").NewLine();
+    out.Text(kFormFeed).NewLine();
+  };
+
+  return PrintPages(r.lines, setup.page_length - 12, heading, print_line, footer);
+}
+
+}  // namespace documents
