@@ -240,28 +240,25 @@ int GroupJournal::Start() {
   }
   PutChecksum(&header);
 
-  std::vector<std::string> dirs = {DirectoryOf(journal_path_)};
-  for (size_t i = 1; i < written.size(); ++i) {
-    std::vector<uint8_t> pointer;
-    PutBytes(&pointer, kPointerMagic, kMagicLength);
-    PutBytes(&pointer, id_.data(), kIdLength);
-    Put(&pointer, journal_path_.size(), 2);
-    PutBytes(&pointer, journal_path_.data(), journal_path_.size());
-    PutChecksum(&pointer);
-    pointers_.emplace_back();
-    if (int err = WriteHeld(*files_, written[i]->path + kJournalSuffix, pointer, &pointers_.back())) {
-      return err;
-    }
-    const std::string dir = DirectoryOf(written[i]->path);
-    if (std::find(dirs.begin(), dirs.end(), dir) == dirs.end()) dirs.push_back(dir);
-  }
   std::unique_ptr<File> journal;
   if (int err = WriteHeld(*files_, journal_path_, header, &journal)) return err;
-  for (const std::string& dir : dirs) {
-    if (int err = files_->SyncDirectory(dir)) return err;
-  }
+  if (int err = files_->SyncDirectory(DirectoryOf(journal_path_))) return err;
   journal_ = std::move(journal);
   journal_size_ = header.size();
+  return 0;
+}
+
+int GroupJournal::MakePointer(Member& m) {
+  std::vector<uint8_t> pointer;
+  PutBytes(&pointer, kPointerMagic, kMagicLength);
+  PutBytes(&pointer, id_.data(), kIdLength);
+  Put(&pointer, journal_path_.size(), 2);
+  PutBytes(&pointer, journal_path_.data(), journal_path_.size());
+  PutChecksum(&pointer);
+  pointers_.emplace_back();
+  if (int err = WriteHeld(*files_, m.path + kJournalSuffix, pointer, &pointers_.back())) return err;
+  if (int err = files_->SyncDirectory(DirectoryOf(m.path))) return err;
+  m.pointer_made = true;
   return 0;
 }
 
@@ -312,6 +309,9 @@ int GroupJournal::BeforeChange(size_t member, uint64_t offset, uint64_t size, bo
     }
   }
   Member& m = members_[member];
+  if (!m.pointer_made && m.path + kJournalSuffix != journal_path_) {
+    if (int err = MakePointer(m)) return err;
+  }
   const uint64_t to = truncate ? m.original_length : std::min(offset + size, m.original_length);
   if (offset >= to) return 0;
   // The member's number among the members with write access, as in the header.
@@ -325,11 +325,8 @@ int GroupJournal::Commit() {
   if (int err = RemoveIfThere(*files_, journal_path_)) return err;
   if (int err = files_->SyncDirectory(DirectoryOf(journal_path_))) return err;
   journal_.reset();
-  bool first = true;
   for (const Member& m : members_) {
-    if (!m.writable) continue;
-    if (!first) RemoveIfThere(*files_, m.path + kJournalSuffix);
-    first = false;
+    if (m.pointer_made) RemoveIfThere(*files_, m.path + kJournalSuffix);
   }
   pointers_.clear();
   return 0;

@@ -15,13 +15,13 @@
 //                original bytes, a checksum). A torn last record is ignored: the write it
 //                protects was never made, since every record is flushed first.
 //   Mi + ".jnl"  a pointer: magic "TOKAJPT1", the group's id and L's journal path, a
-//                checksum. Every file a group may change has a ".jnl" beside it while
-//                the group writes, so an opener of any of them finds the journal with
-//                one look ("no journal" is one failed stat).
+//                checksum, made before Mi's first change. Every file a group changed has
+//                a ".jnl" beside it until the commit, so an opener of any of them finds
+//                the journal with one look ("no journal" is one failed stat).
 // The owner holds its journal and pointers open denying reads and writes until the
 // commit, so an opener that can open one knows the owner is gone: the journal is hot.
-// Pointers are written before the journal, and both before the first change, so a
-// pointer torn by a crash belongs to a group that changed nothing and is deleted.
+// A pointer is flushed before its file's first change, so a pointer torn by a crash
+// protects nothing yet and is deleted.
 // It then takes every member denying writes, puts the original bytes back, cuts each
 // file to its original length (a file the group created is removed), flushes, and
 // deletes the journal and its pointers. A pointer whose journal is missing or belongs to
@@ -77,10 +77,12 @@ class GroupJournal {
     std::string path;  // as stored: absolute where the current directory is known
     File* file = nullptr;
     bool writable = false;
+    bool pointer_made = false;
     uint64_t original_length = 0;
     std::vector<std::pair<uint64_t, uint64_t>> saved;  // [from, to) kept already
   };
   int Start();
+  int MakePointer(Member& m);
   int Keep(Member& m, size_t index, uint64_t from, uint64_t to);
 
   FileSystem* files_;

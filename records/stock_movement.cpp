@@ -1,5 +1,8 @@
 #include "records/stock_movement.h"
 
+#include <algorithm>
+#include <limits>
+#include <utility>
 #include <vector>
 
 #include "platform/shared_file.h"
@@ -62,105 +65,221 @@ Opens OpensFor(StockOccasion occasion) {
           .cat_dat_deny = Deny::kNone};
 }
 
-int32_t Add(int32_t a, int64_t b) { return static_cast<int32_t>(static_cast<int64_t>(a) + b); }
+// The stronger of two opens of one file, for a group that serves several occasions.
+Access Stronger(Access a, Access b) { return a == Access::kRead ? b : a; }
+Deny Stronger(Deny a, Deny b) {
+  auto rank = [](Deny d) { return d == Deny::kNone ? 0 : d == Deny::kWrite ? 1 : 2; };
+  return rank(a) >= rank(b) ? a : b;
+}
 
-void ChangeCounts(ProductRecord* p, const StockMovement& move) {
+// The counts after the movement; false, *p untouched, when one would leave the 32-bit
+// range (the movement is refused rather than wrapping the count).
+bool ChangeCounts(ProductRecord* p, const StockMovement& move) {
   const int64_t qty = move.occasion == StockOccasion::kDocketLineSaved ? int64_t{move.quantity}
                                                                        : -int64_t{move.quantity};
-  p->stock_available = Add(p->stock_available, -qty);
-  if (move.line_type == 'H') {
-    p->on_hire_qty = Add(p->on_hire_qty, qty);
-    p->total_hired = Add(p->total_hired, qty);
-  }
+  const auto fits = [](int64_t v) {
+    return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
+  };
+  const int64_t available = int64_t{p->stock_available} - qty;
+  const bool hire = move.line_type == 'H';
+  const int64_t on_hire = int64_t{p->on_hire_qty} + (hire ? qty : 0);
+  const int64_t hired = int64_t{p->total_hired} + (hire ? qty : 0);
+  if (!fits(available) || !fits(on_hire) || !fits(hired)) return false;
+  p->stock_available = static_cast<int32_t>(available);
+  p->on_hire_qty = static_cast<int32_t>(on_hire);
+  p->total_hired = static_cast<int32_t>(hired);
+  return true;
 }
 
 // Retries of the whole movement when another terminal changed the product's index
 // entry or category between the look before and the group open.
 constexpr int kMaxRounds = 50;
 
+// What the look before the group found for one movement.
+struct Look {
+  bool moving = false;
+  int32_t record_no = 0;
+  int32_t entry = 0;  // in "products.idx", when the occasion scans it
+  int cat_no = 0;
+  bool with_category = false;
+};
+
 }  // namespace
 
-StockMoveResult ApplyStockMovement(const std::string& data_dir, const StockMovement& move) {
-  const std::string code = PadTo(move.product_code, kCodeWidth);
-  const Opens opens = OpensFor(move.occasion);
-  const bool line_copy_test = move.occasion != StockOccasion::kGoodsReturned;
-  if (line_copy_test && move.line_stock_controlled != 'Y') {
-    return StockMoveResult::kNotStockControlled;
-  }
+StockMoveResult ApplyStockMovement(const std::string& data_dir, const StockMovement& move,
+                                   const MovementRider* rider) {
+  return ApplyStockMovements(data_dir, {move}, rider)[0];
+}
+
+std::vector<StockMoveResult> ApplyStockMovements(const std::string& data_dir,
+                                                 const std::vector<StockMovement>& moves,
+                                                 const MovementRider* rider) {
+  std::vector<StockMoveResult> results(moves.size(), StockMoveResult::kNotFound);
   const std::string idx_path = data_dir + kProductsIdx;
   const std::string dat_path = data_dir + kProductsDat;
 
   for (int round = 0; round < kMaxRounds; ++round) {
     // A look before taking the group, one file at a time: which record, and which
     // category files the group must hold.
-    int32_t record_no = move.record_no;
-    int32_t entry = 0;
-    if (opens.scans_index) {
-      SharedFile idx = SharedFile::Open(idx_path, Access::kRead, Deny::kNone);
-      if (!idx.is_open()) return StockMoveResult::kNotFound;
-      entry = ScanCodeIndex(idx, code, &record_no);
-      if (entry == 0) return StockMoveResult::kNotFound;
-    }
-    ProductRecord product;
-    {
-      SharedFile dat = SharedFile::Open(dat_path, Access::kRead, Deny::kNone);
-      if (!ReadRecord(dat, record_no, &product) || product.product_code != code) {
-        return StockMoveResult::kNotFound;
+    std::vector<Look> looks(moves.size());
+    for (size_t i = 0; i < moves.size(); ++i) {
+      const StockMovement& move = moves[i];
+      const Opens opens = OpensFor(move.occasion);
+      const std::string code = PadTo(move.product_code, kCodeWidth);
+      results[i] = StockMoveResult::kNotFound;
+      if (move.occasion != StockOccasion::kGoodsReturned && move.line_stock_controlled != 'Y') {
+        results[i] = StockMoveResult::kNotStockControlled;
+        continue;
       }
+      Look& look = looks[i];
+      look.record_no = move.record_no;
+      if (opens.scans_index) {
+        SharedFile idx = SharedFile::Open(idx_path, Access::kRead, Deny::kNone);
+        if (!idx.is_open()) continue;
+        look.entry = ScanCodeIndex(idx, code, &look.record_no);
+        if (look.entry == 0) continue;
+      }
+      ProductRecord product;
+      {
+        SharedFile dat = SharedFile::Open(dat_path, Access::kRead, Deny::kNone);
+        if (!ReadRecord(dat, look.record_no, &product) || product.product_code != code) continue;
+      }
+      look.cat_no = product.category_file_no;
+      // Missing category files are left alone: never created by a movement.
+      look.with_category = platform::FileExists(data_dir + CategoryIndexFile(look.cat_no)) &&
+                           platform::FileExists(data_dir + CategoryDataFile(look.cat_no));
+      look.moving = true;
     }
-    const int cat_no = product.category_file_no;
-    const std::string cat_idx_path = data_dir + CategoryIndexFile(cat_no);
-    const std::string cat_dat_path = data_dir + CategoryDataFile(cat_no);
-    // Missing category files are left alone: never created by a movement.
-    const bool with_category =
-        platform::FileExists(cat_idx_path) && platform::FileExists(cat_dat_path);
 
-    // The group, in the one order: product index, products.dat, category index, copy.
+    // The group, in the one order: product index, products.dat, then each category's
+    // index and copy (in category order), then the rider's files.
     std::vector<OpenRequest> requests;
-    if (opens.scans_index) requests.push_back({idx_path, opens.index_access, opens.index_deny});
-    requests.push_back({dat_path, Access::kReadWrite, opens.dat_deny});
-    if (with_category) {
-      requests.push_back({cat_idx_path, opens.cat_index_access, opens.cat_index_deny});
-      requests.push_back({cat_dat_path, Access::kReadWrite, opens.cat_dat_deny});
+    bool scans = false;
+    bool any = false;
+    OpenRequest idx_request{idx_path, Access::kRead, Deny::kNone};
+    OpenRequest dat_request{dat_path, Access::kReadWrite, Deny::kWrite};
+    std::vector<std::pair<int, std::pair<OpenRequest, OpenRequest>>> categories;
+    for (size_t i = 0; i < moves.size(); ++i) {
+      if (!looks[i].moving) continue;
+      any = true;
+      const Opens opens = OpensFor(moves[i].occasion);
+      if (opens.scans_index) {
+        scans = true;
+        idx_request.access = Stronger(idx_request.access, opens.index_access);
+        idx_request.deny = Stronger(idx_request.deny, opens.index_deny);
+      }
+      dat_request.deny = Stronger(dat_request.deny, opens.dat_deny);
+      if (!looks[i].with_category) continue;
+      auto it = std::find_if(categories.begin(), categories.end(),
+                             [&](const auto& c) { return c.first == looks[i].cat_no; });
+      if (it == categories.end()) {
+        categories.push_back(
+            {looks[i].cat_no,
+             {OpenRequest{data_dir + CategoryIndexFile(looks[i].cat_no), Access::kRead, Deny::kNone},
+              OpenRequest{data_dir + CategoryDataFile(looks[i].cat_no), Access::kReadWrite,
+                          Deny::kNone}}});
+        it = categories.end() - 1;
+      }
+      OpenRequest& ci = it->second.first;
+      OpenRequest& cd = it->second.second;
+      ci.access = Stronger(ci.access, opens.cat_index_access);
+      ci.deny = Stronger(ci.deny, opens.cat_index_deny);
+      cd.deny = Stronger(cd.deny, opens.cat_dat_deny);
     }
+    std::sort(categories.begin(), categories.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (scans) requests.push_back(idx_request);
+    if (any) requests.push_back(dat_request);
+    for (const auto& c : categories) {
+      requests.push_back(c.second.first);
+      requests.push_back(c.second.second);
+    }
+    const size_t rider_first = requests.size();
+    if (rider) requests.insert(requests.end(), rider->files.begin(), rider->files.end());
+    if (requests.empty()) return results;
+
     platform::Group group = platform::OpenGroup(requests);
-    if (group.size() != requests.size()) return StockMoveResult::kNotFound;
-    for (SharedFile& f : group) {
-      if (!f.is_open()) return StockMoveResult::kNotFound;
-    }
+    if (group.size() != requests.size() || !group.all_open()) return results;
     size_t k = 0;
-    if (opens.scans_index) {
-      SharedFile& idx = group[k++];
-      CodeIndexRecord now;
-      if (!ReadRecord(idx, entry, &now) || now.code != code || now.record_no != record_no) {
-        continue;  // the index was rewritten meanwhile: find the product again
+    SharedFile* idx = scans ? &group[k++] : nullptr;
+    SharedFile* dat = any ? &group[k++] : nullptr;
+    const auto category = [&](int cat_no) -> std::pair<SharedFile*, SharedFile*> {
+      for (size_t c = 0; c < categories.size(); ++c) {
+        if (categories[c].first == cat_no) {
+          const size_t at = k + 2 * c;
+          return {&group[at], &group[at + 1]};
+        }
       }
-    }
-    SharedFile& dat = group[k++];
+      return {nullptr, nullptr};
+    };
 
-    // The record written back is the one in "products.dat" now, not any copy of it.
-    if (!ReadRecord(dat, record_no, &product) || product.product_code != code) {
-      return StockMoveResult::kNotFound;
+    // Under the group: the same entries and records as the look found, else again.
+    bool again = false;
+    for (size_t i = 0; i < moves.size() && !again; ++i) {
+      Look& look = looks[i];
+      if (!look.moving) continue;
+      const std::string code = PadTo(moves[i].product_code, kCodeWidth);
+      if (OpensFor(moves[i].occasion).scans_index) {
+        CodeIndexRecord now;
+        if (!ReadRecord(*idx, look.entry, &now) || now.code != code ||
+            now.record_no != look.record_no) {
+          again = true;  // the index was rewritten meanwhile: find the product again
+          break;
+        }
+      }
+      ProductRecord product;
+      if (!ReadRecord(*dat, look.record_no, &product) || product.product_code != code) {
+        look.moving = false;
+        continue;
+      }
+      if (product.category_file_no != look.cat_no) again = true;
     }
-    if (product.category_file_no != cat_no) continue;
-    if (!line_copy_test && product.stock_controlled != 'Y') {
-      return StockMoveResult::kNotStockControlled;
-    }
-    ChangeCounts(&product, move);
-    WriteRecord(dat, record_no, product);
+    if (again) continue;
 
-    if (with_category) {
-      SharedFile& cat_idx = group[k++];
-      SharedFile& cat_dat = group[k++];
+    // The new counts of every product, in memory, before anything is written: a count
+    // out of range refuses the whole group. The record written back is the one in
+    // "products.dat" now, not any copy of it.
+    std::vector<std::pair<int32_t, ProductRecord>> changed;
+    for (size_t i = 0; i < moves.size(); ++i) {
+      if (!looks[i].moving) continue;
+      auto it = std::find_if(changed.begin(), changed.end(),
+                             [&](const auto& c) { return c.first == looks[i].record_no; });
+      ProductRecord product;
+      if (it != changed.end()) {
+        product = it->second;
+      } else {
+        ReadRecord(*dat, looks[i].record_no, &product);
+      }
+      if (moves[i].occasion == StockOccasion::kGoodsReturned && product.stock_controlled != 'Y') {
+        results[i] = StockMoveResult::kNotStockControlled;
+        continue;
+      }
+      if (!ChangeCounts(&product, moves[i])) {
+        return std::vector<StockMoveResult>(moves.size(), StockMoveResult::kOutOfRange);
+      }
+      if (it != changed.end()) {
+        it->second = product;
+      } else {
+        changed.push_back({looks[i].record_no, product});
+      }
+      results[i] = StockMoveResult::kMoved;
+    }
+
+    for (const auto& [record_no, product] : changed) {
+      WriteRecord(*dat, record_no, product);
+      // The whole record replaces the category copy named by the category index.
+      const auto [cat_idx, cat_dat] = category(product.category_file_no);
+      if (cat_idx == nullptr) continue;
       int32_t copy_no = 0;
-      if (ScanCodeIndex(cat_idx, code, &copy_no) != 0 && copy_no >= 1 &&
-          copy_no <= CountRecords(cat_dat, ProductRecord::kLength)) {
-        WriteRecord(cat_dat, copy_no, product);
+      if (ScanCodeIndex(*cat_idx, product.product_code, &copy_no) != 0 && copy_no >= 1 &&
+          copy_no <= CountRecords(*cat_dat, ProductRecord::kLength)) {
+        WriteRecord(*cat_dat, copy_no, product);
       }
     }
-    return StockMoveResult::kMoved;
+    if (rider && rider->write) rider->write(group, rider_first);
+    return results;
   }
-  return StockMoveResult::kNotFound;
+  return results;
 }
 
 }  // namespace records

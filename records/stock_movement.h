@@ -2,7 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
+
+#include "platform/shared_file.h"
 
 namespace records {
 
@@ -38,6 +42,16 @@ enum class StockMoveResult {
   kMoved,               // counts changed in "products.dat" (and the category copy if found)
   kNotStockControlled,  // the test did not give 'Y': nothing changed
   kNotFound,            // no such product (or its record no longer holds the code)
+  kOutOfRange,          // a count would leave the 32-bit range: nothing at all was written
+};
+
+// Files written in the same group as the movements, all or nothing with them across a
+// crash too: a docket line written into the work file as its stock goes out, or cut
+// from it as its stock comes back. They are taken after the product files.
+struct MovementRider {
+  std::vector<platform::OpenRequest> files;
+  // Writes them; `first` is the index in `group` of files[0].
+  std::function<void(platform::Group& group, size_t first)> write;
 };
 
 // Out: stock_available − qty; a hire line also on_hire_qty + qty, total_hired + qty.
@@ -53,6 +67,18 @@ enum class StockMoveResult {
 // replaces the category copy named by "p" + n + ".idx" (n = category_file_no).
 // Missing category files are left alone (not created); a product missing from its
 // category index has no copy written.
-StockMoveResult ApplyStockMovement(const std::string& data_dir, const StockMovement& move);
+//
+// A count that would leave the 32-bit range refuses the movement (kOutOfRange) before
+// anything is written; with several movements or a rider, nothing of them is written.
+StockMoveResult ApplyStockMovement(const std::string& data_dir, const StockMovement& move,
+                                   const MovementRider* rider = nullptr);
+
+// Several movements and the rider's writes as one group (a saved line that replaces
+// another: the replaced line's stock back, the new line's out, the line written). The
+// group holds the files of every product moved; movements of one product apply in turn.
+// One result per movement; the rider is written unless a result is kOutOfRange.
+std::vector<StockMoveResult> ApplyStockMovements(const std::string& data_dir,
+                                                 const std::vector<StockMovement>& moves,
+                                                 const MovementRider* rider = nullptr);
 
 }  // namespace records

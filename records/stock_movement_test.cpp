@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "platform/testing.h"
 #include "records/code_index.h"
 #include "records/coding.h"
@@ -136,6 +138,77 @@ TEST(ApplyStockMovement, Occasions) {
     EXPECT_FALSE(platform::FileExists("d/p9.idx")) << c.what;
     EXPECT_TRUE(test::SeenErrors().empty()) << c.what;
   }
+}
+
+// A count taken past the 32-bit range is refused, and nothing of the group is written:
+// not the other movement, not the rider's line.
+TEST(ApplyStockMovement, CountAtThe32BitEdgeIsRefusedBeforeAnythingIsWritten) {
+  struct Case {
+    const char* what;
+    int32_t available, on_hire;
+    StockMovement move;
+    bool refused;
+  } cases[] = {
+      {"out past the lowest stock", INT32_MIN + 2, 0,
+       Move(StockOccasion::kDocketLineSaved, "DRILL1", 3, 'S', 2, 'Y'), true},
+      {"out to the lowest stock", INT32_MIN + 3, 0,
+       Move(StockOccasion::kDocketLineSaved, "DRILL1", 3, 'S', 2, 'Y'), false},
+      {"hire out past the highest on hire", 10, INT32_MAX - 1,
+       Move(StockOccasion::kDocketLineSaved, "DRILL1", 2, 'H', 2, 'Y'), true},
+      {"back past the highest stock", INT32_MAX, 0,
+       Move(StockOccasion::kDocketAborted, "DRILL1", 1, 'S', 0, 'Y'), true},
+  };
+  for (const Case& c : cases) {
+    platform::testing::TestEnv env;
+    test::InstallTestHandler();
+    MakeProducts("d/");
+    auto products = ReadAll<ProductRecord>("d/products.dat");
+    products[1].stock_available = c.available;
+    products[1].on_hire_qty = c.on_hire;
+    products[1].total_hired = c.on_hire;
+    WriteAll<ProductRecord>("d/products.dat", products);
+    const std::string before = env.ReadFile("d/products.dat");
+    const std::string copies_before = env.ReadFile("d/p3.dat");
+
+    MovementRider rider{{{"invoi.001", Access::kReadWrite, Deny::kNone,
+                          platform::Disposition::kOpenOrCreate}},
+                        [](platform::Group& g, size_t first) {
+                          const uint8_t line[] = {'L'};
+                          g[first].WriteAt(0, line);
+                        }};
+    const std::vector<StockMoveResult> results = ApplyStockMovements(
+        "d/", {Move(StockOccasion::kDocketLineSaved, "AAA", 1, 'S', 1, 'Y'), c.move}, &rider);
+    if (c.refused) {
+      EXPECT_EQ(results, std::vector<StockMoveResult>(2, StockMoveResult::kOutOfRange)) << c.what;
+      EXPECT_EQ(env.ReadFile("d/products.dat"), before) << c.what;
+      EXPECT_EQ(env.ReadFile("d/p3.dat"), copies_before) << c.what;
+      EXPECT_EQ(env.ReadFile("invoi.001"), "") << c.what;
+    } else {
+      EXPECT_EQ(results, std::vector<StockMoveResult>(2, StockMoveResult::kMoved)) << c.what;
+      EXPECT_EQ(ReadAll<ProductRecord>("d/products.dat")[1].stock_available, INT32_MIN) << c.what;
+      EXPECT_EQ(env.ReadFile("invoi.001"), "L") << c.what;
+    }
+  }
+}
+
+// A saved line replacing another: the old line's stock back and the new line's out in
+// one group, on one product or two, with the category copies equal to the main records.
+TEST(ApplyStockMovement, SeveralMovementsInOneGroup) {
+  platform::testing::TestEnv env;
+  test::InstallTestHandler();
+  MakeProducts("d/");
+  const std::vector<StockMoveResult> results = ApplyStockMovements(
+      "d/", {Move(StockOccasion::kDocketAborted, "DRILL1", 3, 'H', 0, 'Y'),
+             Move(StockOccasion::kDocketLineSaved, "DRILL1", 5, 'H', 2, 'Y'),
+             Move(StockOccasion::kDocketLineSaved, "AAA", 1, 'S', 1, 'Y')});
+  EXPECT_EQ(results, std::vector<StockMoveResult>(3, StockMoveResult::kMoved));
+  const auto main = ReadAll<ProductRecord>("d/products.dat");
+  const auto copies = ReadAll<ProductRecord>("d/p3.dat");
+  EXPECT_EQ(main[1].stock_available, 10 + 3 - 5);
+  EXPECT_EQ(main[1].on_hire_qty, 2 - 3 + 5);
+  EXPECT_EQ(main[0].stock_available, 9);
+  EXPECT_EQ(Encoded(copies[0]), Encoded(main[0]));
+  EXPECT_EQ(Encoded(copies[1]), Encoded(main[1]));
 }
 
 // Two terminals moving the same product out and back at the same time lose nothing.

@@ -10,6 +10,7 @@
 #include "counter/documents/print_settings.h"
 #include "frame/activity_log.h"
 #include "frame/date_arith.h"
+#include "frame/money.h"
 #include "frame/pictures.h"
 #include "frame/print_spool.h"
 #include "frame/run_error_handler.h"
@@ -226,8 +227,22 @@ void AcceptDocket(const DocketDetails& details) {
 void AbortDocket() {
   frame::Session& session = frame::TheSession();
   const std::string work_path = session.WorkFile(kWorkFilePrefix);
-  for (const records::DocketWorkLine& w : ReadWorkFile(work_path)) {
-    PutStockBack(session.data_dir, w);
+  // From the last line up, each line's stock comes back in one group with the line's
+  // removal from the work file: after a kill, the lines left are exactly those whose
+  // stock is still out.
+  const std::vector<records::DocketWorkLine> lines = ReadWorkFile(work_path);
+  for (size_t n = lines.size(); n >= 1; --n) {
+    const records::MovementRider rider{
+        {{work_path, Access::kReadWrite, Deny::kNone, Disposition::kOpenOrCreate}},
+        [n](platform::Group& group, size_t first) {
+          group[first].Truncate((n - 1) * records::DocketWorkLine::kLength);
+        }};
+    const std::vector<records::StockMoveResult> results =
+        records::ApplyStockMovements(session.data_dir, {StockBackOf(lines[n - 1])}, &rider);
+    if (results[0] == records::StockMoveResult::kOutOfRange) {
+      frame::ShowNumbersMessage();  // the lines left stay on the docket
+      return;
+    }
   }
   platform::RemoveFile(work_path);
 }

@@ -9,6 +9,7 @@
 #include "frame/session.h"
 #include "platform/shared_file.h"
 #include "records/product.h"
+#include "records/stock_movement.h"
 
 namespace dockets {
 
@@ -32,10 +33,10 @@ std::vector<records::DocketWorkLine> ReadWorkFile(const std::string& path);
 int32_t CountWorkLines(platform::SharedFile& work);
 // Line n of an open work file (1 to the count).
 records::DocketWorkLine ReadWorkLine(platform::SharedFile& work, int32_t n);
-// Puts a saved line's quantity back into stock (the reverse of its movement out), for
-// its own product and type, when the line is stock-controlled: for a docket aborted,
-// and for a saved line replaced by an edit.
-void PutStockBack(const std::string& data_dir, const records::DocketWorkLine& line);
+// The movement that puts a saved line's quantity back into stock (the reverse of its
+// movement out), for its own product and type, when the line is stock-controlled: for a
+// docket aborted, and for a saved line replaced by an edit.
+records::StockMovement StockBackOf(const records::DocketWorkLine& line);
 
 // The program's main loop: docket entry screen, then the customer section, until a
 // docket is left with no lines.

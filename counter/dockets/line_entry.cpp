@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "counter/dockets/docket_screen.h"
 #include "frame/edit_field.h"
@@ -170,28 +171,43 @@ int32_t LookUpProduct(const frame::Session& session, std::string_view code,
                                       records::CodeIndexRecord::kLength, code, product);
 }
 
-// Writes the line and moves its stock. A line that replaces a saved one first puts the
-// saved line's quantity back for its own product and type, so that the stock out always
-// equals what the work file holds.
+// Writes the line and moves its stock, as one group with the product files: after a
+// kill at any moment the work file and the product files agree (the line is there and
+// its stock out, or neither). A line that replaces a saved one also puts the saved
+// line's quantity back for its own product and type, in the same group, so that the
+// stock out always equals what the work file holds. A count that would leave its
+// 32-bit range refuses the save with the numbers message, nothing written.
 void SaveLine(EntryScreen& screen, LineInHand& hand) {
   const std::string& dir = screen.session.data_dir;
-  if (hand.line.line_type() == 'H') screen.state.hire_lines_flag = -1;
   const int32_t n = hand.at_record != 0 ? hand.at_record : CountWorkLines(screen.work) + 1;
-  records::WriteRecord(screen.work, n, hand.line);
-  if (hand.replaced) PutStockBack(dir, *hand.replaced);
-  if (hand.line.product.stock_controlled != 'Y') return;
-  if (hand.product_record_no == 0) {
+  std::vector<records::StockMovement> moves;
+  if (hand.replaced) moves.push_back(StockBackOf(*hand.replaced));
+  if (hand.line.product.stock_controlled == 'Y' && hand.product_record_no == 0) {
     records::ProductRecord product;
     hand.product_record_no =
         LookUpProduct(screen.session, hand.line.product.product_code, &product);
   }
-  if (hand.product_record_no == 0) return;
-  records::ApplyStockMovement(dir, {.occasion = records::StockOccasion::kDocketLineSaved,
-                                    .product_code = hand.line.product.product_code,
-                                    .quantity = hand.line.quantity(),
-                                    .line_type = hand.line.line_type(),
-                                    .record_no = hand.product_record_no,
-                                    .line_stock_controlled = hand.line.product.stock_controlled});
+  if (hand.line.product.stock_controlled == 'Y' && hand.product_record_no != 0) {
+    moves.push_back({.occasion = records::StockOccasion::kDocketLineSaved,
+                     .product_code = hand.line.product.product_code,
+                     .quantity = hand.line.quantity(),
+                     .line_type = hand.line.line_type(),
+                     .record_no = hand.product_record_no,
+                     .line_stock_controlled = hand.line.product.stock_controlled});
+  }
+  const records::MovementRider rider{
+      {{screen.work.path(), platform::Access::kReadWrite, platform::Deny::kNone,
+        platform::Disposition::kOpenOrCreate}},
+      [&](platform::Group& group, size_t first) { records::WriteRecord(group[first], n, hand.line); }};
+  const std::vector<records::StockMoveResult> results =
+      records::ApplyStockMovements(dir, moves, &rider);
+  for (records::StockMoveResult r : results) {
+    if (r == records::StockMoveResult::kOutOfRange) {
+      frame::ShowNumbersMessage();
+      return;
+    }
+  }
+  if (hand.line.line_type() == 'H') screen.state.hire_lines_flag = -1;
 }
 
 // The line entry on the line in hand.

@@ -23,13 +23,13 @@ records::DocketWorkLine ReadWorkLine(platform::SharedFile& work, int32_t n) {
   return line;
 }
 
-void PutStockBack(const std::string& data_dir, const records::DocketWorkLine& line) {
+records::StockMovement StockBackOf(const records::DocketWorkLine& line) {
   // The movement itself passes over a line that is not stock-controlled.
-  records::ApplyStockMovement(data_dir, {.occasion = records::StockOccasion::kDocketAborted,
-                                         .product_code = line.product.product_code,
-                                         .quantity = line.quantity(),
-                                         .line_type = line.line_type(),
-                                         .line_stock_controlled = line.product.stock_controlled});
+  return {.occasion = records::StockOccasion::kDocketAborted,
+          .product_code = line.product.product_code,
+          .quantity = line.quantity(),
+          .line_type = line.line_type(),
+          .line_stock_controlled = line.product.stock_controlled};
 }
 
 }  // namespace dockets
