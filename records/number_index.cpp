@@ -47,7 +47,10 @@ std::optional<int32_t> ParseDocNumber(std::string_view text) {
   return value;
 }
 
-std::optional<int32_t> NextNumber(SharedFile& index) {
+namespace {
+
+// The next number in *next, or why there is none (kErrDamagedIndex, kErrNumberOverflow).
+int NextNumberOf(SharedFile& index, int32_t* next) {
   const int32_t count = CountRecords(index, NumberIndexRecord::kLength);
   int32_t last = 0;
   if (count > 0) {
@@ -56,17 +59,30 @@ std::optional<int32_t> NextNumber(SharedFile& index) {
     // A last record that holds no number (or 0) is damage, not the start of numbering:
     // carrying on from 1 would hand out numbers that are already on documents.
     const std::optional<int32_t> parsed = ParseDocNumber(rec.number);
-    if (!parsed || *parsed < 1) {
-      platform::RaiseRunError(kErrDamagedIndex);
-      return std::nullopt;
-    }
+    if (!parsed || *parsed < 1) return kErrDamagedIndex;
     last = *parsed;
   }
-  if (last >= kMaxDocNumber) {
-    platform::RaiseRunError(kErrNumberOverflow);
+  if (last >= kMaxDocNumber) return kErrNumberOverflow;
+  *next = last + 1;
+  return 0;
+}
+
+}  // namespace
+
+std::optional<int32_t> NextNumber(SharedFile& index) {
+  int32_t next = 0;
+  if (const int fault = NextNumberOf(index, &next)) {
+    platform::RaiseRunError(fault);
     return std::nullopt;
   }
-  return last + 1;
+  return next;
+}
+
+int NumberIndexFault(const std::string& index_path) {
+  SharedFile index;
+  OpenIfExists(index_path, platform::Access::kRead, platform::Deny::kNone, &index);
+  int32_t next = 0;
+  return NextNumberOf(index, &next);
 }
 
 std::optional<AllocatedNumber> AllocateNumber(SharedFile& index, SharedFile& line_file,

@@ -64,6 +64,12 @@ std::optional<AllocatedNumber> AllocateNumber(platform::SharedFile& index,
 // The same refusals, nothing written.
 std::optional<int32_t> NextNumber(platform::SharedFile& index);
 
+// Whether a number could be allocated from `index_path` now, without telling the
+// handler: 0, or the run error the allocation would give (kErrNumberOverflow,
+// kErrDamagedIndex). A save checks this before its first write, so that a foreseeable
+// refusal never leaves one document written and the next one not.
+int NumberIndexFault(const std::string& index_path);
+
 // Peeks at the next number: opens `index_path` for reading denying nothing (a missing
 // index reads as empty), computes, closes. The number finally allocated may be higher.
 // The same refusals as AllocateNumber.

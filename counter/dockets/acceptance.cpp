@@ -1,5 +1,6 @@
 #include "counter/dockets/acceptance.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string_view>
@@ -18,6 +19,8 @@
 #include "frame/session.h"
 #include "platform/env.h"
 #include "platform/shared_file.h"
+#include "platform/staged_save.h"
+#include "records/run_errors.h"
 #include "records/deposit.h"
 #include "records/docket_line.h"
 #include "records/number_index.h"
@@ -62,73 +65,186 @@ DocketPrintLine PrintLineOf(const records::DocketWorkLine& w) {
   return p;
 }
 
-}  // namespace
+// ---- the acceptance as a multi-stage save ----
 
-void AcceptDocket(const DocketDetails& details) {
+// The stages, in the order they are written. Each of the first three is one group with
+// the terminal's save journal, committed together.
+constexpr int kStageDocket = 1;   // docket.idx, docket.dat, accout.dat; value: docket number
+constexpr int kStageDeposit = 2;  // deposit.dat
+constexpr int kStageInvoice = 3;  // invoice.idx, .dat, .tot, account.tot; value: invoice number
+constexpr int kStagePrinted = 4;  // the documents printed and logged
+
+// Everything the acceptance needs to be finished, by this run or by the next start of
+// the terminal after a kill: kept in the save journal.
+struct Acceptance {
+  DocketDetails details;
+  platform::DateTime now;
+  std::vector<records::DocketWorkLine> work;
+  std::vector<bool> discountable;  // per sale line, in order (read before any write)
+};
+
+class PayloadWriter {
+ public:
+  void Int(int64_t v) {
+    for (int i = 0; i < 8; ++i) bytes_.push_back(static_cast<char>(static_cast<uint64_t>(v) >> (8 * i)));
+  }
+  void Text(std::string_view t) {
+    Int(static_cast<int64_t>(t.size()));
+    bytes_.append(t);
+  }
+  std::string bytes_;
+};
+
+class PayloadReader {
+ public:
+  explicit PayloadReader(std::string_view b) : b_(b) {}
+  int64_t Int() {
+    if (at_ + 8 > b_.size()) {
+      bad_ = true;
+      return 0;
+    }
+    uint64_t v = 0;
+    for (int i = 0; i < 8; ++i) v |= static_cast<uint64_t>(static_cast<uint8_t>(b_[at_ + i])) << (8 * i);
+    at_ += 8;
+    return static_cast<int64_t>(v);
+  }
+  std::string Text() {
+    const int64_t n = Int();
+    if (bad_ || n < 0 || at_ + static_cast<size_t>(n) > b_.size()) {
+      bad_ = true;
+      return {};
+    }
+    std::string t(b_.substr(at_, static_cast<size_t>(n)));
+    at_ += static_cast<size_t>(n);
+    return t;
+  }
+  bool ok() const { return !bad_ && at_ == b_.size(); }
+  bool bad() const { return bad_; }
+
+ private:
+  std::string_view b_;
+  size_t at_ = 0;
+  bool bad_ = false;
+};
+
+void PutParty(PayloadWriter& w, const Party& p) {
+  for (const std::string* t :
+       {&p.code, &p.name, &p.street, &p.suburb, &p.state, &p.postcode, &p.phone, &p.fax}) {
+    w.Text(*t);
+  }
+}
+Party GetParty(PayloadReader& r) {
+  Party p;
+  for (std::string* t :
+       {&p.code, &p.name, &p.street, &p.suburb, &p.state, &p.postcode, &p.phone, &p.fax}) {
+    *t = r.Text();
+  }
+  return p;
+}
+
+std::string Encode(const Acceptance& a) {
+  PayloadWriter w;
+  PutParty(w, a.details.customer);
+  w.Int(a.details.discount_rate);
+  PutParty(w, a.details.delivery);
+  w.Text(a.details.job_no);
+  w.Text(a.details.order_no);
+  w.Int(a.details.extra_deposit_cents);
+  w.Int(a.details.invoice_now ? 1 : 0);
+  w.Int(a.details.from_tomorrow ? 1 : 0);
+  for (int v : {a.now.year, a.now.month, a.now.day, a.now.hour, a.now.minute, a.now.second}) w.Int(v);
+  w.Int(static_cast<int64_t>(a.work.size()));
+  for (const records::DocketWorkLine& line : a.work) {
+    std::string rec(records::DocketWorkLine::kLength, '\0');
+    line.EncodeTo(reinterpret_cast<uint8_t*>(rec.data()));
+    w.Text(rec);
+  }
+  w.Int(static_cast<int64_t>(a.discountable.size()));
+  for (bool d : a.discountable) w.Int(d ? 1 : 0);
+  return w.bytes_;
+}
+
+bool Decode(std::string_view bytes, Acceptance* a) {
+  PayloadReader r(bytes);
+  a->details.customer = GetParty(r);
+  a->details.discount_rate = static_cast<int32_t>(r.Int());
+  a->details.delivery = GetParty(r);
+  a->details.job_no = r.Text();
+  a->details.order_no = r.Text();
+  a->details.extra_deposit_cents = r.Int();
+  a->details.invoice_now = r.Int() != 0;
+  a->details.from_tomorrow = r.Int() != 0;
+  for (int* v : {&a->now.year, &a->now.month, &a->now.day, &a->now.hour, &a->now.minute,
+                 &a->now.second}) {
+    *v = static_cast<int>(r.Int());
+  }
+  const int64_t lines = r.Int();
+  for (int64_t i = 0; i < lines && !r.bad(); ++i) {
+    const std::string rec = r.Text();
+    if (rec.size() != records::DocketWorkLine::kLength) return false;
+    a->work.push_back(records::DocketWorkLine::Decode(reinterpret_cast<const uint8_t*>(rec.data())));
+  }
+  const int64_t flags = r.Int();
+  for (int64_t i = 0; i < flags && !r.bad(); ++i) a->discountable.push_back(r.Int() != 0);
+  return r.ok();
+}
+
+bool HasSale(const std::vector<records::DocketWorkLine>& work) {
+  return std::any_of(work.begin(), work.end(), [](const auto& w) { return w.line_type() == 'S'; });
+}
+bool HasHire(const std::vector<records::DocketWorkLine>& work) {
+  return std::any_of(work.begin(), work.end(), [](const auto& w) { return w.line_type() != 'S'; });
+}
+
+// A number index from which the save could not take its number: the operator is told
+// before anything is written, and the docket stays in the work file.
+void CheckNumberIndex(const std::string& data_dir, const char* index_file) {
+  const int fault = records::NumberIndexFault(data_dir + index_file);
+  if (fault == records::kErrNumberOverflow) StopForSettingsFile("No Numbers Left In:- ", index_file);
+  if (fault != 0) StopForSettingsFile("File Damaged:- ", index_file);
+}
+
+void ShowProcessing() {
+  frame::SetColours({11, 5});
+  frame::Con().Locate(23, 34);
+  frame::Con().Print("PROSESSING PLEASE WAIT");
+  frame::Con().Refresh();
+}
+
+// The stages not done yet, the documents, then the work file and the save journal go.
+// The same for an acceptance just confirmed and for one a killed run left.
+void FinishAcceptance(platform::StagedSave& save, const Acceptance& a) {
   frame::Session& session = frame::TheSession();
   const std::string& dir = session.data_dir;
   const std::string work_path = session.WorkFile(kWorkFilePrefix);
   const std::string spool_path = session.WorkFile(kSpoolPrefix);
   const int16_t user_no = session.launch.user_no;
+  const DocketDetails& details = a.details;
+  const std::vector<records::DocketWorkLine>& work = a.work;
+  const bool has_hire = HasHire(work);
+  const bool invoice_sales = HasSale(work) && details.invoice_now;
 
-  // Everything read from outside the files written below comes first.
-  const std::vector<records::DocketWorkLine> work = ReadWorkFile(work_path);
-  bool has_hire = false;
-  bool has_sale = false;
-  for (const records::DocketWorkLine& w : work) {
-    if (w.line_type() == 'S') {
-      has_sale = true;
-    } else {
-      has_hire = true;
-    }
-  }
-  const bool invoice_sales = has_sale && details.invoice_now;
-  std::optional<PrintSettings> settings;
-  if (invoice_sales || has_hire) settings = ReadPrintSettings(dir);
-
-  std::vector<SaleLine> sales;
-  if (invoice_sales) {
-    for (const records::DocketWorkLine& w : work) {
-      if (w.line_type() != 'S') continue;
-      SaleLine s{w.product.product_code, w.product.product_name, w.unit_price_cents(), w.quantity(),
-                 false};
-      if (details.discount_rate != 0)
-        s.discountable = records::ProductDiscountable(dir, s.product_code);
-      sales.push_back(s);
-    }
-  }
-
-  platform::RemoveFile(spool_path);
-  frame::SetColours({11, 5});
-  frame::Con().Locate(23, 34);
-  frame::Con().Print("PROSESSING PLEASE WAIT");
-  frame::Con().Refresh();
-
-  // One reading of the clock: the docket, deposit, invoice and month end agree.
-  const platform::DateTime now = platform::TheEnv().clock->Now();
-  const int32_t today = frame::DateNumber(now);
-  const int16_t time_now = frame::TimeNumber(now);
+  const int32_t today = frame::DateNumber(a.now);
+  const int16_t time_now = frame::TimeNumber(a.now);
   const int32_t date_out = details.from_tomorrow
                                ? static_cast<int32_t>(records::NumericValueRounded(
-                                     frame::AddDays(frame::SystemDateText(now), 1)))
+                                     frame::AddDays(frame::SystemDateText(a.now), 1)))
                                : today;
 
   // The docket number and the ledger lines, under one hold of the docket files.
-  std::string docket_no;
-  {
-    platform::Group group = platform::OpenGroup({
-        {dir + records::kDocketIdx, Access::kReadWrite, Deny::kWrite, Disposition::kOpenOrCreate},
-        {dir + records::kDocketDat, Access::kWrite, Deny::kWrite, Disposition::kOpenOrCreate},
-        {dir + records::kAccoutDat, Access::kWrite, Deny::kWrite, Disposition::kOpenOrCreate},
-    });
+  if (!save.Done(kStageDocket)) {
+    platform::Group group = platform::OpenStage(
+        save,
+        {{dir + records::kDocketIdx, Access::kReadWrite, Deny::kWrite, Disposition::kOpenOrCreate},
+         {dir + records::kDocketDat, Access::kWrite, Deny::kWrite, Disposition::kOpenOrCreate},
+         {dir + records::kAccoutDat, Access::kWrite, Deny::kWrite, Disposition::kOpenOrCreate}});
     const std::optional<records::AllocatedNumber> number =
         records::AllocateNumber(group[0], group[1], records::DocketLineRecord::kLength);
     if (!number) return;
-    docket_no = number->number;
     std::vector<records::DocketLineRecord> lines;
     for (const records::DocketWorkLine& w : work) {
       records::DocketLineRecord d;
-      d.doc_no = docket_no;
+      d.doc_no = number->number;
       d.job_no = details.job_no;
       d.customer_code = details.customer.code;
       d.deliver_code = details.delivery.code;
@@ -148,29 +264,27 @@ void AcceptDocket(const DocketDetails& details) {
       d.closed_flag = (w.line_type() == 'S' && details.invoice_now) ? 'Y' : ' ';
       lines.push_back(d);
     }
-    for (size_t i : {size_t{1}, size_t{2}}) {
-      records::AppendRecords(group[i], lines);
-      group[i].Sync();
-    }
-    group[0].Sync();
-  }
+    records::AppendRecords(group[1], lines);
+    records::AppendRecords(group[2], lines);
+    save.MarkDone(group, kStageDocket, number->value);
+  }  // flushed and committed: the docket number is released
+  const std::string docket_no = records::FormatDocNumber(save.Value(kStageDocket));
 
-  if (details.extra_deposit_cents != 0) {
-    auto deposits = records::RecordFile<records::DepositRecord>::Open(
-        dir + records::kDepositDat, Access::kWrite, Deny::kWrite, Disposition::kOpenOrCreate);
+  if (details.extra_deposit_cents != 0 && !save.Done(kStageDeposit)) {
+    platform::Group group = platform::OpenStage(
+        save, {{dir + records::kDepositDat, Access::kWrite, Deny::kWrite, Disposition::kOpenOrCreate}});
     records::DepositRecord dep;
     dep.date_taken = today;
     dep.docket_no = docket_no;
     dep.customer_code = details.customer.code;
     dep.customer_name = details.customer.name;
     dep.deposit_cents = static_cast<int32_t>(details.extra_deposit_cents);
-    deposits.Append(dep);
-    deposits.file().Sync();
+    records::AppendRecord(group[0], dep);
+    save.MarkDone(group, kStageDeposit);
   }
 
-  std::string spool;
+  InvoiceRequest request;
   if (invoice_sales) {
-    InvoiceRequest request;
     request.data_dir = dir;
     request.customer = details.customer;
     request.job_no = details.job_no;
@@ -179,49 +293,108 @@ void AcceptDocket(const DocketDetails& details) {
     request.today = today;
     request.month_end = frame::MonthEndDate(today);
     request.discount_rate = details.discount_rate;
-    request.lines = sales;
-    std::optional<InvoiceDocument> invoice = WriteImmediateInvoice(request);
-    if (invoice) {
-      invoice->date_text = session.launch.date_text;
-      const int copies = settings->printer.two_docket_copies() ? 2 : 1;
+    size_t k = 0;
+    for (const records::DocketWorkLine& w : work) {
+      if (w.line_type() != 'S') continue;
+      request.lines.push_back(SaleLine{w.product.product_code, w.product.product_name,
+                                       w.unit_price_cents(), w.quantity(),
+                                       k < a.discountable.size() && a.discountable[k]});
+      ++k;
+    }
+    if (!save.Done(kStageInvoice) && !WriteImmediateInvoice(request, &save, kStageInvoice)) return;
+  }
+
+  if (!save.Done(kStagePrinted) && (invoice_sales || has_hire)) {
+    const PrintSettings settings = ReadPrintSettings(dir);
+    std::string spool;
+    if (invoice_sales) {
+      InvoiceDocument invoice = ImmediateInvoiceDocument(request, save.Value(kStageInvoice));
+      invoice.date_text = session.launch.date_text;
+      const int copies = settings.printer.two_docket_copies() ? 2 : 1;
       for (int c = 0; c < copies; ++c) {
-        const PrintedCopy copy = PrintInvoice(settings->page, *invoice);
+        const PrintedCopy copy = PrintInvoice(settings.page, invoice);
         AppendToSpool(&spool, copy.lines);
         for (int f = 0; f < copy.footers; ++f) {
           frame::WriteLogRecord(
               dir, user_no,
-              "Immediate Invoice " + invoice->invoice_no + " for " + details.customer.code);
+              "Immediate Invoice " + invoice.invoice_no + " for " + details.customer.code);
         }
       }
     }
-  }
-
-  if (has_hire) {
-    DocketDocument doc;
-    doc.date_text = session.launch.date_text;
-    doc.docket_no = docket_no;
-    doc.order_no = details.order_no;
-    doc.customer = details.customer;
-    doc.delivery = details.delivery;
-    for (const records::DocketWorkLine& w : work) doc.lines.push_back(PrintLineOf(w));
-    doc.from_tomorrow = details.from_tomorrow;
-    doc.start_date = date_out;
-    doc.extra_deposit_cents = details.extra_deposit_cents;
-    const int copies = settings->printer.two_docket_copies() ? 2 : 1;
-    for (int c = 0; c < copies; ++c) {
-      AppendToSpool(&spool, PrintDeliveryDocket(settings->page, doc).lines);
+    if (has_hire) {
+      DocketDocument doc;
+      doc.date_text = session.launch.date_text;
+      doc.docket_no = docket_no;
+      doc.order_no = details.order_no;
+      doc.customer = details.customer;
+      doc.delivery = details.delivery;
+      for (const records::DocketWorkLine& w : work) doc.lines.push_back(PrintLineOf(w));
+      doc.from_tomorrow = details.from_tomorrow;
+      doc.start_date = date_out;
+      doc.extra_deposit_cents = details.extra_deposit_cents;
+      const int copies = settings.printer.two_docket_copies() ? 2 : 1;
+      for (int c = 0; c < copies; ++c) {
+        AppendToSpool(&spool, PrintDeliveryDocket(settings.page, doc).lines);
+      }
+      frame::WriteLogRecord(dir, user_no, "Created Delivery Docket " + docket_no);
     }
-    frame::WriteLogRecord(dir, user_no, "Created Delivery Docket " + docket_no);
-  }
-
-  platform::RemoveFile(work_path);
-  if (!spool.empty()) {
+    platform::RemoveFile(work_path);
     records::WriteTextFile(spool_path, spool, Deny::kNone);
     const records::PrinterChoice choice =
-        settings->printer.ForDocument(records::DocumentKind::kDocketsAndInvoices);
+        settings.printer.ForDocument(records::DocumentKind::kDocketsAndInvoices);
     frame::PrintSpoolFile(spool_path, choice, "Printed Above Delivery Docket &/or Invoice");
+    save.MarkDone(kStagePrinted);
   }
+  platform::RemoveFile(work_path);
   platform::RemoveFile(spool_path);
+  save.End();
+}
+
+}  // namespace
+
+void AcceptDocket(const DocketDetails& details) {
+  frame::Session& session = frame::TheSession();
+  const std::string& dir = session.data_dir;
+
+  // Everything read from outside the files written below comes first, and everything
+  // that could refuse a later stage is checked before the first one is written.
+  Acceptance a;
+  a.details = details;
+  a.work = ReadWorkFile(session.WorkFile(kWorkFilePrefix));
+  const bool invoice_sales = HasSale(a.work) && details.invoice_now;
+  if (invoice_sales || HasHire(a.work)) ReadPrintSettings(dir);
+  if (invoice_sales) {
+    for (const records::DocketWorkLine& w : a.work) {
+      if (w.line_type() != 'S') continue;
+      a.discountable.push_back(details.discount_rate != 0 &&
+                               records::ProductDiscountable(dir, w.product.product_code));
+    }
+  }
+  CheckNumberIndex(dir, records::kDocketIdx);
+  if (invoice_sales) CheckNumberIndex(dir, records::kInvoiceIdx);
+
+  platform::RemoveFile(session.WorkFile(kSpoolPrefix));
+  ShowProcessing();
+  // One reading of the clock: the docket, deposit, invoice and month end agree.
+  a.now = platform::TheEnv().clock->Now();
+
+  platform::StagedSave save(session.SaveJournalFile());
+  save.Begin(Encode(a));
+  FinishAcceptance(save, a);
+}
+
+void FinishLeftAcceptance() {
+  frame::Session& session = frame::TheSession();
+  platform::StagedSave save(session.SaveJournalFile());
+  if (!save.Load()) return;
+  Acceptance a;
+  // Not one stage written: the docket is still only in the work file, and shows again.
+  if (!save.Done(kStageDocket) || !Decode(save.payload(), &a)) {
+    save.End();
+    return;
+  }
+  ShowProcessing();
+  FinishAcceptance(save, a);
 }
 
 void AbortDocket() {

@@ -48,6 +48,13 @@ struct DocketDetails {
 //    spool deleted.
 void AcceptDocket(const DocketDetails& details);
 
+// Finishes an acceptance that a killed run of this terminal left half written (its save
+// journal, session.SaveJournalFile()): the stages not committed are written now and the
+// documents printed as after a normal acceptance. An acceptance of which not one stage
+// was written is dropped, so that its docket shows again from the work file. Called at
+// the start, before the docket screen.
+void FinishLeftAcceptance();
+
 // Aborts the docket in the work file: the stock of every stock-controlled line goes
 // back into "products.dat" and the category copy; then the work file is deleted.
 // Nothing else is written and nothing is logged.

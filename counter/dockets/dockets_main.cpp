@@ -2,12 +2,15 @@
 // customer section, until a docket is left with no lines.
 #include <algorithm>
 
+#include "counter/dockets/acceptance.h"
 #include "counter/dockets/docket.h"
 
 namespace dockets {
 
 void DocketsMain(frame::Session& session) {
   const std::string work_file = session.WorkFile(kWorkFilePrefix);
+  // An acceptance a killed run left half written is finished first.
+  FinishLeftAcceptance();
   DocketState state;
   state.start_product_code = session.launch.tail;
   for (;;) {

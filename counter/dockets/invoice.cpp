@@ -43,36 +43,16 @@ InvoiceFigures ComputeInvoice(const std::vector<SaleLine>& lines, int32_t discou
   return f;
 }
 
-std::optional<InvoiceDocument> WriteImmediateInvoice(const InvoiceRequest& r) {
-  const InvoiceFigures figures = ComputeInvoice(r.lines, r.discount_rate);
-  const std::string& dir = r.data_dir;
-  platform::Group group = platform::OpenGroup({
-      {dir + records::kInvoiceIdx, Access::kReadWrite, Deny::kWrite, Disposition::kOpenOrCreate},
-      {dir + records::kInvoiceDat, Access::kReadWrite, Deny::kWrite, Disposition::kOpenOrCreate},
-      {dir + records::kInvoiceTot, Access::kReadWrite, Deny::kWrite, Disposition::kOpenOrCreate},
-      {dir + records::kAccountTot, Access::kReadWrite, Deny::kWrite, Disposition::kOpenOrCreate},
-  });
-  platform::SharedFile& index = group[0];
-  platform::SharedFile& lines_file = group[1];
-  platform::SharedFile& totals_file = group[2];
-  platform::SharedFile& account_file = group[3];
+namespace {
 
-  const std::optional<records::AllocatedNumber> number =
-      records::AllocateNumber(index, lines_file, records::InvoiceLineRecord::kLength);
-  if (!number) return std::nullopt;
-
-  InvoiceDocument doc;
-  doc.invoice_no = number->number;
-  doc.job_no = r.job_no;
-  doc.customer = r.customer;
-  doc.gross_cents = static_cast<double>(figures.gross_cents);
-  doc.discount_cents = figures.discount_cents;
-
+std::vector<records::InvoiceLineRecord> LineRecords(const InvoiceRequest& r,
+                                                    const InvoiceFigures& figures,
+                                                    const std::string& invoice_no) {
   std::vector<records::InvoiceLineRecord> recs;
   for (size_t i = 0; i < r.lines.size(); ++i) {
     const SaleLine& line = r.lines[i];
     records::InvoiceLineRecord rec;
-    rec.invoice_no = number->number;
+    rec.invoice_no = invoice_no;
     rec.source_kind = 'D';
     rec.source_no = r.docket_no;
     rec.invoice_date = r.today;
@@ -89,9 +69,48 @@ std::optional<InvoiceDocument> WriteImmediateInvoice(const InvoiceRequest& r) {
     rec.date_out = r.today;
     rec.invoiced_by = r.user_no;
     recs.push_back(rec);
+  }
+  return recs;
+}
+
+}  // namespace
+
+InvoiceDocument ImmediateInvoiceDocument(const InvoiceRequest& r, int32_t invoice_no) {
+  const InvoiceFigures figures = ComputeInvoice(r.lines, r.discount_rate);
+  InvoiceDocument doc;
+  doc.invoice_no = records::FormatDocNumber(invoice_no);
+  doc.job_no = r.job_no;
+  doc.customer = r.customer;
+  doc.gross_cents = static_cast<double>(figures.gross_cents);
+  doc.discount_cents = figures.discount_cents;
+  for (const records::InvoiceLineRecord& rec : LineRecords(r, figures, doc.invoice_no)) {
     doc.lines.push_back(PrintedLineOf(rec));
   }
-  records::AppendRecords(lines_file, recs);
+  return doc;
+}
+
+std::optional<int32_t> WriteImmediateInvoice(const InvoiceRequest& r, platform::StagedSave* save,
+                                             int stage) {
+  const InvoiceFigures figures = ComputeInvoice(r.lines, r.discount_rate);
+  const std::string& dir = r.data_dir;
+  const std::vector<platform::OpenRequest> requests = {
+      {dir + records::kInvoiceIdx, Access::kReadWrite, Deny::kWrite, Disposition::kOpenOrCreate},
+      {dir + records::kInvoiceDat, Access::kReadWrite, Deny::kWrite, Disposition::kOpenOrCreate},
+      {dir + records::kInvoiceTot, Access::kReadWrite, Deny::kWrite, Disposition::kOpenOrCreate},
+      {dir + records::kAccountTot, Access::kReadWrite, Deny::kWrite, Disposition::kOpenOrCreate},
+  };
+  platform::Group group =
+      save != nullptr ? platform::OpenStage(*save, requests) : platform::OpenGroup(requests);
+  platform::SharedFile& index = group[0];
+  platform::SharedFile& lines_file = group[1];
+  platform::SharedFile& totals_file = group[2];
+  platform::SharedFile& account_file = group[3];
+
+  const std::optional<records::AllocatedNumber> number =
+      records::AllocateNumber(index, lines_file, records::InvoiceLineRecord::kLength);
+  if (!number) return std::nullopt;
+
+  records::AppendRecords(lines_file, LineRecords(r, figures, number->number));
 
   if (figures.gross_cents != 0) {
     records::InvoiceTotalRecord total;
@@ -110,13 +129,10 @@ std::optional<InvoiceDocument> WriteImmediateInvoice(const InvoiceRequest& r) {
     records::AddToAccount(account_file, r.customer.code, r.customer.name,
                           figures.gross_cents - figures.discount_cents, r.month_end);
   }
-
-  // What was written reaches the disk before the invoice number is released.
-  lines_file.Sync();
-  totals_file.Sync();
-  account_file.Sync();
-  index.Sync();
-  return doc;
+  if (save != nullptr) save->MarkDone(group, stage, number->value);
+  // The group's end flushes what was written to disk before the invoice number is
+  // released, and commits.
+  return number->value;
 }
 
 }  // namespace dockets

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "counter/dockets/acceptance.h"
+#include "platform/staged_save.h"
 
 namespace dockets {
 
@@ -43,11 +44,18 @@ struct InvoiceRequest {
   std::vector<SaleLine> lines;
 };
 
+// The invoice as it is printed, once it has the number `invoice_no`.
+InvoiceDocument ImmediateInvoiceDocument(const InvoiceRequest& request, int32_t invoice_no);
+
 // Takes "invoice.idx", "invoice.dat", "invoice.tot" and "account.tot" as one group
-// (all or nothing), allocates the invoice number, appends the lines, the totals (the
-// discount record first) and the account change, flushes them to disk and releases
-// the group. Returns the invoice as it is printed; nothing when no number could be
-// allocated (the handler has then ended the program).
-std::optional<InvoiceDocument> WriteImmediateInvoice(const InvoiceRequest& request);
+// (all or nothing, across a crash too), allocates the invoice number, appends the
+// lines, the totals (the discount record first) and the account change, and releases
+// the group. With a multi-stage save, the save's journal joins the group and `stage` is
+// marked done with the invoice number, committed with the invoice. Returns the invoice
+// number; nothing when no number could be allocated (the handler has then ended the
+// program).
+std::optional<int32_t> WriteImmediateInvoice(const InvoiceRequest& request,
+                                             platform::StagedSave* save = nullptr,
+                                             int stage = 0);
 
 }  // namespace dockets
