@@ -200,8 +200,12 @@ bool HasHire(const std::vector<records::DocketWorkLine>& work) {
 // before anything is written, and the docket stays in the work file.
 void CheckNumberIndex(const std::string& data_dir, const char* index_file) {
   const int fault = records::NumberIndexFault(data_dir + index_file);
-  if (fault == records::kErrNumberOverflow) StopForSettingsFile("No Numbers Left In:- ", index_file);
-  if (fault != 0) StopForSettingsFile("File Damaged:- ", index_file);
+  if (fault == 0) return;
+  const documents::SettingsStop stop =
+      documents::SettingsStopBox("Docket Not Saved - It is Kept for the Next Start");
+  stop(fault == records::kErrNumberOverflow ? "No Numbers Left In:- " : "File Damaged:- ",
+       index_file);
+  throw platform::ProgramEnd{frame::kExitUnforeseen};
 }
 
 void ShowProcessing() {
