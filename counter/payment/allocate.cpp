@@ -8,6 +8,8 @@
 #include "frame/activity_log.h"
 #include "frame/pictures.h"
 #include "frame/popup_menu.h"
+#include "frame/screen_kit.h"
+#include "platform/staged_save.h"
 #include "records/coding.h"
 #include "records/invoice.h"
 #include "records/record_file.h"
@@ -27,6 +29,21 @@ void OfferReceipt(frame::Session& session, int64_t amount_cents, const std::stri
     }
     if (choice[0] == 'D') return;
   }
+}
+
+// What follows the save of the files, also for a save a stopped terminal left: the log
+// record, then the receipt offer; then the save journal is done with.
+void FinishPayment(frame::Session& session, platform::StagedSave& journal,
+                   const PaymentSave& save) {
+  if (!journal.Done(kStageLogged)) {
+    frame::WriteLogRecord(save.data_dir, save.user_no,
+                          "Payment From Customer " +
+                              std::string(records::TrimRight(save.customer_code)) + " for $" +
+                              LogAmountText(save.amount_cents));
+    journal.MarkDone(kStageLogged);
+  }
+  if (!save.list.empty()) OfferReceipt(session, save.amount_cents, save.list.front().customer_code);
+  journal.End();
 }
 
 }  // namespace
@@ -69,21 +86,47 @@ PaymentOutcome AllocatePayment(frame::Session& session, AllocationMode mode,
   PaymentSave save;
   save.data_dir = session.data_dir;
   save.customer_code = code;
+  save.amount_cents = amount_cents;
   save.list = list;
   save.deposit_taken_cents = deposit_taken_cents;
   save.today = frame::TodayDate();
   save.user_no = session.launch.user_no;
-  if (SavePayment(save) == SaveResult::kListChanged) {
+  platform::StagedSave journal(session.SaveJournalFile());
+  journal.Begin(EncodePayload(save));
+  if (SavePayment(save, &journal) == SaveResult::kListChanged) {
+    journal.End();
     ShowRefusal("Invoices Changed on Another Terminal", "Payment Not Saved - Press a Key");
     return PaymentOutcome::kListChanged;
   }
-  frame::WriteLogRecord(session.data_dir, session.launch.user_no,
-                        "Payment From Customer " + std::string(records::TrimRight(code)) +
-                            " for $" + LogAmountText(amount_cents));
-  OfferReceipt(session, amount_cents, list.front().customer_code);
+  FinishPayment(session, journal, save);
   return PaymentOutcome::kSaved;
 }
 
-void ReportUnfinishedSave(frame::Session&) {}
+void ReportUnfinishedSave(frame::Session& session) {
+  platform::StagedSave journal(session.SaveJournalFile());
+  if (!journal.Load()) return;
+  PaymentSave save;
+  if (!DecodePayload(journal.payload(), &save)) {
+    journal.End();
+    return;
+  }
+  const bool saved = journal.Done(kStageFiles);
+  if (!saved) journal.End();
+  DrawPaymentScreen(session, CustomerPass{});
+  frame::Con().Beep();
+  frame::SetColours(frame::kMessageColours);
+  frame::DrawBox(18, 16, 23, 65);
+  frame::CentreText(19, "The Last Payment On This Terminal Was Cut Short");
+  frame::CentreText(20, "Payment From Customer " +
+                            std::string(records::TrimRight(save.customer_code)) + " for $" +
+                            LogAmountText(save.amount_cents));
+  frame::CentreText(21, saved ? "It Was Saved In Full" : "It Was Not Saved At All - Take It Again");
+  CentreFramedText(23, " Press a Key to Continue ");
+  frame::WaitForKey();
+  if (!saved) return;
+  // The receipt is made from the list as it was saved.
+  WriteAllocationList(session.WorkFile(kAllocationListPrefix), save.list, true);
+  FinishPayment(session, journal, save);
+}
 
 }  // namespace payment

@@ -71,7 +71,67 @@ std::vector<records::PaymentRecord> PaymentRecordsOf(const PaymentSave& save) {
   return out;
 }
 
-SaveResult SavePayment(const PaymentSave& s) {
+namespace {
+
+void Put64(std::string& out, int64_t v) {
+  const auto u = static_cast<uint64_t>(v);
+  for (int i = 0; i < 8; ++i) out += static_cast<char>(static_cast<uint8_t>(u >> (8 * i)));
+}
+int64_t Get64(const uint8_t* p) {
+  uint64_t u = 0;
+  for (int i = 0; i < 8; ++i) u |= static_cast<uint64_t>(p[i]) << (8 * i);
+  return static_cast<int64_t>(u);
+}
+
+// code 10, amount 8, deposit 8, today 4, user 2, entries 4, data directory length 2;
+// then the data directory and the entries.
+constexpr size_t kPayloadHead = 10 + 8 + 8 + 4 + 2 + 4 + 2;
+
+}  // namespace
+
+std::string EncodePayload(const PaymentSave& s) {
+  std::string out = records::PadTo(s.customer_code, 10);
+  Put64(out, s.amount_cents);
+  Put64(out, s.deposit_taken_cents);
+  uint8_t small[12];
+  records::PutInt32(small, s.today);
+  records::PutInt16(small + 4, s.user_no);
+  records::PutInt32(small + 6, static_cast<int32_t>(s.list.size()));
+  records::PutInt16(small + 10, static_cast<int16_t>(s.data_dir.size()));
+  out.append(reinterpret_cast<const char*>(small), sizeof small);
+  out += s.data_dir;
+  for (const AllocationEntry& e : s.list) {
+    uint8_t rec[records::AllocationEntryRecord::kLength];
+    e.ToRecord().EncodeTo(rec);
+    out.append(reinterpret_cast<const char*>(rec), sizeof rec);
+  }
+  return out;
+}
+
+bool DecodePayload(std::string_view bytes, PaymentSave* s) {
+  if (bytes.size() < kPayloadHead) return false;
+  const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+  const int32_t count = records::GetInt32(p + 32);
+  const int16_t dir_length = records::GetInt16(p + 36);
+  constexpr size_t kEntry = records::AllocationEntryRecord::kLength;
+  if (count < 0 || dir_length < 0) return false;
+  const size_t entries_at = kPayloadHead + static_cast<size_t>(dir_length);
+  if (bytes.size() != entries_at + static_cast<size_t>(count) * kEntry) return false;
+  s->data_dir = std::string(bytes.substr(kPayloadHead, static_cast<size_t>(dir_length)));
+  s->customer_code = std::string(bytes.substr(0, 10));
+  s->amount_cents = Get64(p + 10);
+  s->deposit_taken_cents = Get64(p + 18);
+  s->today = records::GetInt32(p + 26);
+  s->user_no = records::GetInt16(p + 30);
+  s->list.clear();
+  for (int32_t i = 0; i < count; ++i) {
+    s->list.push_back(AllocationEntry::FromRecord(
+        records::AllocationEntryRecord::Decode(p + entries_at + static_cast<size_t>(i) * kEntry)));
+  }
+  return true;
+}
+
+SaveResult SavePayment(const PaymentSave& s, platform::StagedSave* journal) {
   const std::string& dir = s.data_dir;
   const bool takes_deposit = s.deposit_taken_cents > 0;
   std::vector<platform::OpenRequest> requests = {
@@ -84,7 +144,8 @@ SaveResult SavePayment(const PaymentSave& s) {
     requests.push_back(
         {dir + records::kDepositDat, Access::kReadWrite, Deny::kWrite, Disposition::kOpenOrCreate});
   }
-  auto group = platform::OpenGroup(requests);
+  platform::Group group =
+      journal != nullptr ? platform::OpenStage(*journal, requests) : platform::OpenGroup(requests);
   platform::SharedFile& lines_file = group[0];
   platform::SharedFile& totals_file = group[1];
   platform::SharedFile& accounts_file = group[2];
@@ -93,9 +154,13 @@ SaveResult SavePayment(const PaymentSave& s) {
   // Everything is worked out in memory first, so that a list another terminal has
   // overtaken writes nothing at all.
   std::vector<records::InvoiceTotalRecord> totals;
-  records::ReadRecords(totals_file, 1, records::CountRecords(totals_file, 61), &totals);
+  records::ReadRecords(totals_file, 1,
+                       records::CountRecords(totals_file, records::InvoiceTotalRecord::kLength),
+                       &totals);
   std::vector<records::AccountTotalRecord> accounts;
-  records::ReadRecords(accounts_file, 1, records::CountRecords(accounts_file, 96), &accounts);
+  records::ReadRecords(accounts_file, 1,
+                       records::CountRecords(accounts_file, records::AccountTotalRecord::kLength),
+                       &accounts);
 
   std::set<size_t> totals_changed;
   std::set<size_t> accounts_changed;
@@ -130,7 +195,9 @@ SaveResult SavePayment(const PaymentSave& s) {
   const std::string code = records::PadTo(s.customer_code, 10);
   if (takes_deposit) {
     platform::SharedFile& deposit_file = group[4];
-    records::ReadRecords(deposit_file, 1, records::CountRecords(deposit_file, 63), &deposits);
+    records::ReadRecords(deposit_file, 1,
+                         records::CountRecords(deposit_file, records::DepositRecord::kLength),
+                         &deposits);
     int64_t held = 0;
     for (const auto& d : deposits) {
       if (d.customer_code == code) held += int64_t{d.deposit_cents} - d.claimed_cents;
@@ -162,12 +229,9 @@ SaveResult SavePayment(const PaymentSave& s) {
       records::WriteRecord(deposit_file, static_cast<int32_t>(i + 1), d);
       to_claim -= drawn;
     }
-    deposit_file.Sync();
   }
-  lines_file.Sync();
-  totals_file.Sync();
-  accounts_file.Sync();
-  payments_file.Sync();
+  if (journal != nullptr) journal->MarkDone(group, kStageFiles);
+  // The group's end flushes what was written and commits.
   return SaveResult::kSaved;
 }
 

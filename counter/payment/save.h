@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "counter/payment/allocation.h"
+#include "platform/staged_save.h"
 #include "records/payment.h"
 
 namespace payment {
@@ -14,6 +15,7 @@ namespace payment {
 struct PaymentSave {
   std::string data_dir;
   std::string customer_code;  // 10
+  int64_t amount_cents = 0;   // the whole payment, as the log and the receipt show it
   AllocationList list;        // as allocated: each Allocate is recorded
   int64_t deposit_taken_cents = 0;
   int32_t today = 0;    // yyyymmdd
@@ -30,6 +32,16 @@ enum class SaveResult {
 // The "payment.dat" records the save appends: one per entry whose Allocate is not 0,
 // in list order.
 std::vector<records::PaymentRecord> PaymentRecordsOf(const PaymentSave& save);
+
+// The stages of a payment's save in the terminal's save journal: the files, then the
+// log record; the receipt follows and the journal ends once it is done with.
+inline constexpr int kStageFiles = 0;
+inline constexpr int kStageLogged = 1;
+
+// Everything the save journal keeps to finish a payment after the terminal stopped.
+std::string EncodePayload(const PaymentSave& save);
+// False for bytes that are not a payload.
+bool DecodePayload(std::string_view bytes, PaymentSave* save);
 
 // Takes "invoice.dat", "invoice.tot", "account.tot", "payment.dat" and, when a deposit
 // is taken, "deposit.dat" as one group (each read/write, denying writes; created when
@@ -51,7 +63,9 @@ std::vector<records::PaymentRecord> PaymentRecordsOf(const PaymentSave& save);
 //     first line of a lower invoice number. Credit lines are never marked.
 // Then the deposit claims: from deposit record 1, each of the customer's records gives
 // what it still holds, up to what is left to claim, dated today. The files are flushed
-// before the group is released.
-SaveResult SavePayment(const PaymentSave& save);
+// before the group is released. With a `journal` (begun with the payload), the group is
+// a stage of it and kStageFiles is marked done inside the group, so that the mark and
+// the files commit, or are rolled back after a crash, together.
+SaveResult SavePayment(const PaymentSave& save, platform::StagedSave* journal = nullptr);
 
 }  // namespace payment
