@@ -10,8 +10,11 @@
 #include "frame/popup_menu.h"
 #include "frame/screen_kit.h"
 #include "platform/staged_save.h"
+#include "records/account_total.h"
 #include "records/coding.h"
+#include "records/deposit.h"
 #include "records/invoice.h"
+#include "records/payment.h"
 #include "records/record_file.h"
 
 namespace payment {
@@ -109,6 +112,15 @@ void ReportUnfinishedSave(frame::Session& session) {
   if (!DecodePayload(journal.payload(), &save)) {
     journal.End();
     return;
+  }
+  // The save's files are opened once, so that what a group cut short left beside them
+  // is rolled back now rather than by whoever opens them next.
+  for (const char* name : {records::kInvoiceDat, records::kInvoiceTot, records::kAccountTot,
+                           records::kPaymentDat, records::kDepositDat}) {
+    platform::SharedFile file;
+    platform::SharedFile::TryOpen(save.data_dir + name, platform::Access::kRead,
+                                  platform::Deny::kNone, platform::Disposition::kOpenExisting,
+                                  &file);
   }
   const bool saved = journal.Done(kStageFiles);
   if (!saved) journal.End();

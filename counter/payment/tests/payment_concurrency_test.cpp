@@ -1,0 +1,140 @@
+// payment, whole program, several terminals at once: a save that waits behind a held
+// invoice file holds nothing meanwhile, and a list another terminal overtook is never
+// saved.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "counter/payment/tests/company.h"
+#include "records/allocation.h"
+#include "records/coding.h"
+
+namespace payment_test {
+namespace {
+
+using records::AccountTotalRecord;
+using records::InvoiceTotalRecord;
+using records::PaymentRecord;
+
+// ACCT owes 100.00 on invoice 3.
+void WriteOneInvoice(const e2e::Terminal& t) {
+  WriteCustomers(t);
+  WriteSettings(t);
+  WriteRecords(t, records::kInvoiceTot, std::vector{Total("3", "ACCT", 20240301, 10000)});
+  WriteRecords(t, records::kInvoiceDat, std::vector{Line("3", 'D', "ACCT", 10000)});
+  WriteRecords(t, records::kAccountTot, std::vector{Account("ACCT", 10000)});
+}
+
+// Waits (at most 20 seconds) until `done` holds.
+bool WaitFor(const std::function<bool()>& done) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < until) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
+
+// True once terminal `suffix` has allocated its payment and gone on to the save.
+bool Allocated(const e2e::Terminal& t, const char* suffix) {
+  const auto list =
+      e2e::DecodeAll<records::AllocationEntryRecord>(t.ReadFile(std::string("invoice.") + suffix));
+  for (const auto& e : list) {
+    if (e.allocate_cents != 0) return true;
+  }
+  return false;
+}
+
+void WriteAt(platform::File& file, uint64_t offset, const std::string& bytes) {
+  ASSERT_EQ(file.WriteAt(offset, {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}),
+            0);
+}
+
+e2e::RunOptions PrinterFor(const e2e::Terminal& t, const char* out) {
+  e2e::RunOptions o;
+  o.env.push_back({"LPT1", t.Path(out)});
+  return o;
+}
+
+TEST(PaymentConcurrencyTest, SaveWaitsBehindAHeldInvoiceFileThenFindsTheListOvertaken) {
+  e2e::Terminal t;
+  WriteOneInvoice(t);
+  // Another terminal writing an immediate invoice holds "invoice.dat".
+  auto invoice_dat = t.Hold(t.DataPath(records::kInvoiceDat), platform::Access::kReadWrite,
+                            platform::Deny::kWrite);
+  e2e::Process payment =
+      t.Start("payment", e2e::Launch(),
+              Pick("ACCT") + "100<Enter>Y<Snap> <Snap>70<Enter>Y<Down><Enter><Esc>", Printer(t));
+  ASSERT_TRUE(WaitFor([&] { return Allocated(t, "001"); }));
+
+  // While it waits it holds none of the other files of its save and has written nothing.
+  for (const char* name : {records::kInvoiceTot, records::kAccountTot, records::kPaymentDat}) {
+    EXPECT_NO_THROW(
+        t.Hold(t.DataPath(name), platform::Access::kReadWrite, platform::Deny::kReadWrite))
+        << name;
+  }
+  EXPECT_EQ(t.ReadDataFile(records::kPaymentDat), "");
+  EXPECT_FALSE(t.DataExists("7.log"));
+
+  // Meanwhile that terminal takes 30.00 off invoice 3.
+  {
+    InvoiceTotalRecord paid = Total("3", "ACCT", 20240301, 10000, 3000);
+    auto totals = t.Hold(t.DataPath(records::kInvoiceTot), platform::Access::kReadWrite,
+                         platform::Deny::kWrite);
+    WriteAt(*totals, 0, records::test::Encoded(paid));
+    auto accounts = t.Hold(t.DataPath(records::kAccountTot), platform::Access::kReadWrite,
+                           platform::Deny::kWrite);
+    WriteAt(*accounts, 0, records::test::Encoded(Account("ACCT", 7000)));
+  }
+  EXPECT_TRUE(payment.Running());
+  invoice_dat.reset();
+
+  const e2e::RunResult r = payment.Wait();
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
+  const e2e::Screen* changed = SnapWith(r, "Invoices Changed on Another Terminal");
+  ASSERT_NE(changed, nullptr);
+  EXPECT_NE(changed->Row(23).find("Payment Not Saved - Press a Key"), std::string::npos);
+  // The same customer again, with the figures as they are now.
+  const e2e::Screen& again = r.snaps.at(2);
+  EXPECT_EQ(again.Text(10, 56, 24), "Total Owing.:      70.00") << again.ToString();
+
+  const auto payments = ReadRecords<PaymentRecord>(t, records::kPaymentDat);
+  ASSERT_EQ(payments.size(), 1u);
+  EXPECT_EQ(payments[0].amount_cents, 7000.0);
+  const auto totals = ReadRecords<InvoiceTotalRecord>(t, records::kInvoiceTot);
+  EXPECT_EQ(totals[0].amount_paid_cents, 10000.0);
+  EXPECT_EQ(totals[0].amount_owing_cents, 0.0);
+  EXPECT_EQ(ReadRecords<AccountTotalRecord>(t, records::kAccountTot)[0].total_owing_cents, 0.0);
+  EXPECT_EQ(LogTexts(t), std::vector<std::string>{"Payment From Customer ACCT for $70:00"});
+}
+
+TEST(PaymentConcurrencyTest, TwoTerminalsPayingOneInvoiceRecordItOnce) {
+  e2e::Terminal t;
+  WriteOneInvoice(t);
+  auto invoice_dat = t.Hold(t.DataPath(records::kInvoiceDat), platform::Access::kReadWrite,
+                            platform::Deny::kWrite);
+  // The winner leaves the receipt offer; the other is told, then finds nothing to pay.
+  const std::string keys = Pick("ACCT") + "100<Enter>Y<Down><Enter><Esc>";
+  e2e::Process one = t.Start("payment", e2e::Launch(), keys, PrinterFor(t, "one.out"));
+  e2e::Process two = t.Start("payment", e2e::Launch("", "0007", '2', '1', "12 MAR 2024", "002"),
+                             keys, PrinterFor(t, "two.out"));
+  ASSERT_TRUE(WaitFor([&] { return Allocated(t, "001") && Allocated(t, "002"); }));
+  invoice_dat.reset();
+  const e2e::RunResult r1 = one.Wait();
+  const e2e::RunResult r2 = two.Wait();
+  ASSERT_EQ(r1.status, e2e::kStatusNormal) << r1.screen().ToString();
+  ASSERT_EQ(r2.status, e2e::kStatusNormal) << r2.screen().ToString();
+
+  const auto payments = ReadRecords<PaymentRecord>(t, records::kPaymentDat);
+  ASSERT_EQ(payments.size(), 1u);
+  EXPECT_EQ(payments[0].amount_cents, 10000.0);
+  const auto totals = ReadRecords<InvoiceTotalRecord>(t, records::kInvoiceTot);
+  EXPECT_EQ(totals[0].amount_paid_cents, 10000.0);
+  EXPECT_EQ(ReadRecords<AccountTotalRecord>(t, records::kAccountTot)[0].total_owing_cents, 0.0);
+  EXPECT_EQ(LogTexts(t), std::vector<std::string>{"Payment From Customer ACCT for $100:00"});
+}
+
+}  // namespace
+}  // namespace payment_test
