@@ -25,9 +25,19 @@ struct PrinterChoice {
   std::string default_lpt;  // the port digit when not asking ("lpt" + digit + ":")
 };
 
+// The page lengths a document can be printed on: room for its tallest heading (24 lines),
+// one line and its footer (13 lines), and no more than a printer's page-length
+// setting holds.
+inline constexpr int32_t kMinPageLength = 37;
+inline constexpr int32_t kMaxPageLength = 255;
+
 struct PrinterSettings {
   std::string letterhead_flag;  // line 1
   int32_t page_length = 0;      // line 2
+  // Whether page_length is one a document can be printed on.
+  bool page_length_fits() const {
+    return page_length >= kMinPageLength && page_length <= kMaxPageLength;
+  }
   std::string print_options;    // line 3
 
   // Only "Y" prints the letterhead ("y" does not).

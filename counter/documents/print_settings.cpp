@@ -61,6 +61,9 @@ PrintSettings ReadPrintSettings(const std::string& data_dir, const SettingsStop&
   }
   PrintSettings s;
   s.printer = records::ReadPrinterSettings();
+  // A page length that leaves no room for a line (or no end to a page) is refused like a
+  // missing setting, before anything is written.
+  if (!s.printer.page_length_fits()) Stop(stop, kFileIncomplete, records::kPrintTer);
   s.page.page_length = s.printer.page_length;
   if (s.printer.letterhead()) {
     const std::array<std::string, 8> letterhead = records::LetterheadLines(owner);

@@ -1,0 +1,112 @@
+// dockets with bad files and a bad installation: what is refused before anything is
+// written, and what the operator sees.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "counter/dockets/tests/company.h"
+#include "records/number_index.h"
+#include "records/test_support.h"
+#include "tests/e2e/harness.h"
+
+namespace {
+
+using namespace dockets_company;
+
+// Whether one of the run's screens (the pickers' last screens are among them) shows `text`.
+bool AnySnapContains(const e2e::RunResult& r, std::string_view text) {
+  for (const e2e::Screen& snap : r.snaps) {
+    if (snap.Contains(text)) return true;
+  }
+  return false;
+}
+
+// A hire docket for the account customer, accepted (the printer chooser's finish menu
+// and the empty docket after it when it goes through).
+std::string AcceptHireDocket() {
+  return FinishAndPick("ACCT") + NoDeliveryOrder("") + "<Enter>Y" + kPrintedAndDone;
+}
+
+TEST(DocketFaultTest, PageLengthOfPrintTerMustLeaveRoomForALine) {
+  struct Case {
+    const char* page_length;
+    bool usable;
+  } cases[] = {
+      {"0", false},          {"1", false},   {"12", false},
+      {"36", false},         {"37", true},   {"66", true},
+      {"255", true},         {"256", false}, {"2147483647", false},
+      {"99999999999999999999", false},       {"ABC", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page_length);
+    e2e::Terminal t;
+    WriteCompany(t, "N\r\n " + std::string(c.page_length) + " \r\n1N1\r\n");
+    const std::string work = WorkLine(P("DRILL01"), 'H', 4500, 2);
+    t.WriteFile("invoi.001", work);
+    e2e::RunOptions options = Printer(t);
+    options.timeout_ms = 10000;
+    const e2e::RunResult r = t.Run("dockets", e2e::Launch(), AcceptHireDocket(), options);
+    ASSERT_FALSE(r.timed_out);
+    if (c.usable) {
+      EXPECT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
+      EXPECT_EQ(Records(t.ReadDataFile("docket.dat"), kDocketLineLen).size(), 1u);
+      const std::string printed = t.ReadFile("lpt1.out");
+      EXPECT_EQ(CountOf(printed, "DRILL01"), 1);
+    } else {
+      EXPECT_EQ(r.status, e2e::kStatusUnforeseen);
+      EXPECT_TRUE(r.screen().Contains("File Incomplete:- print.ter")) << r.screen().ToString();
+      EXPECT_EQ(t.ReadFile("invoi.001"), work);
+      EXPECT_FALSE(t.DataExists("docket.idx"));
+      EXPECT_FALSE(t.DataExists("docket.dat"));
+      EXPECT_FALSE(t.Exists("lpt1.out"));
+    }
+  }
+}
+
+// An invoice number that cannot be allocated is known before the docket is written: the
+// operator sees why, nothing is written, and the docket waits in the work file, however
+// often it is tried.
+TEST(DocketFaultTest, InvoiceIndexFullOrDamagedWritesNothing) {
+  struct Case {
+    const char* what;
+    std::string last_number;
+    const char* shown;
+  } cases[] = {
+      {"full", "9999999", "No Numbers Left In:- invoice.idx"},
+      {"damaged", "ABC1234", "File Damaged:- invoice.idx"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    e2e::Terminal t;
+    WriteCompany(t);
+    records::NumberIndexRecord last;
+    last.number = c.last_number;
+    last.first_record = 1;
+    const std::string index = records::test::Encoded(last);
+    t.WriteDataFile("invoice.idx", index);
+    const std::string work =
+        WorkLine(P("BLADE9"), 'S', 495, 10) + WorkLine(P("DRILL01"), 'H', 4500, 2);
+    t.WriteFile("invoi.001", work);
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+      const e2e::RunResult r = t.Run("dockets", e2e::Launch(),
+                                     FinishAndPick("CASHZ") + NoDeliveryOrder("") +
+                                         "<Enter><Enter>Y<Snap><Enter>",
+                                     Printer(t));
+      EXPECT_EQ(r.status, e2e::kStatusUnforeseen) << r.screen().ToString();
+      EXPECT_TRUE(AnySnapContains(r, c.shown)) << r.screen().ToString();
+      EXPECT_TRUE(AnySnapContains(r, "Docket Not Saved - It is Kept for the Next Start"));
+      EXPECT_EQ(t.ReadFile("invoi.001"), work) << attempt;
+      EXPECT_EQ(t.ReadDataFile("invoice.idx"), index);
+      for (const char* name : {"docket.idx", "docket.dat", "accout.dat", "deposit.dat",
+                               "invoice.dat", "invoice.tot", "account.tot"}) {
+        EXPECT_FALSE(t.DataExists(name)) << name << " attempt " << attempt;
+      }
+    }
+  }
+}
+
+}  // namespace
