@@ -20,6 +20,15 @@ inline constexpr char kNonStockCode[] = "N/stock   ";
 
 struct OrderRecord {
   static constexpr size_t kLength = 119;
+  // Offsets of the fields that searches test on the stored bytes.
+  static constexpr size_t kOrderNoAt = 0;
+  static constexpr size_t kProductCodeAt = 7;
+  static constexpr size_t kSupplierCodeAt = 60;
+  static constexpr size_t kArrivedQtyAt = 87;
+  static constexpr size_t kOrderedQtyAt = 103;
+  static constexpr size_t kDateOrderedAt = 107;
+  static constexpr size_t kOrderedByAt = 115;
+  static constexpr size_t kReceivedByAt = 117;
 
   std::string order_no;             // 0, 7: digits right-justified with blanks
   std::string product_code;         // 7, 10: kNonStockCode for a non-stock item
