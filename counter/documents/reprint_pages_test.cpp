@@ -7,6 +7,7 @@
 
 #include "counter/documents/order_form.h"
 #include "counter/documents/pages.h"
+#include "counter/documents/returns.h"
 #include "records/coding.h"
 
 namespace documents {
@@ -220,6 +221,79 @@ TEST(InvoiceReprintPage, HeadingHasReprintColumnsAndLaterPagesTheLastJob) {
             "                ACME HIRE PTY LTD                     Job Number JOB9      ");
   EXPECT_EQ(copy.lines[second_page + 20], kBladeLine1);
   EXPECT_EQ(copy.lines[copy.lines.size() - 6], TotalLine("        153.45"));
+}
+
+// ---- the return docket printed again ----
+
+ReturnPrintLine Returned(const char* code, int32_t returned) {
+  return {"      7", PadTo(code, 10), PadTo(code, 23), PadTo("", 10), 4500, 'D', 5, returned};
+}
+std::string ReturnedLine(const char* code, int returned) {
+  return "D7       " + PadTo(code, 10) + " " + PadTo(code, 16) + " " + std::string(10, ' ') +
+         "    45.00  D        5         " + std::to_string(returned);
+}
+const std::string kReturnMark = std::string(23, ' ') + "This is a Reprinted Return Docket";
+const Lines kReturnFooterTail = {
+    kRule, "Above Goods Have Been Received Back into Stock From Above Named Client ", "\r\f"};
+
+ReturnDocument ReprintedReturn(std::vector<ReturnPrintLine> lines) {
+  ReturnDocument r;
+  r.date_text = "09-03-2024";
+  r.return_no = "      7";
+  r.order_no = PadTo("PO77", 10);
+  r.customer = Customer();
+  r.lines = std::move(lines);
+  r.reprinted = true;
+  return r;
+}
+
+TEST(ReturnReprintPage, GroupsOfTheSameProductJobAndPrice) {
+  const std::string totals_rule = std::string(55, ' ') + std::string(23, '=');
+  const struct {
+    const char* what;
+    std::vector<ReturnPrintLine> lines;  // as printed: the work file's order
+    Lines body;
+  } cases[] = {
+      {"B, A, A: the last group has no total",
+       {Returned("B", 1), Returned("A", 1), Returned("A", 1)},
+       {"", ReturnedLine("B", 1), "", ReturnedLine("A", 1), ReturnedLine("A", 1)}},
+      {"A, A, B: the total of A before B",
+       {Returned("A", 1), Returned("A", 2), Returned("B", 1)},
+       {"", ReturnedLine("A", 1), ReturnedLine("A", 2), totals_rule,
+        std::string(55, ' ') + "Total Returned        3", "", ReturnedLine("B", 1)}},
+  };
+  for (const auto& c : cases) {
+    const PrintedCopy copy = PrintReturnDocket(PageSetup{BlankHeading(), 66}, ReprintedReturn(c.lines));
+    EXPECT_EQ(copy.footers, 1) << c.what;
+    EXPECT_EQ(copy.lines[7], "                 RETURNED FROM") << c.what;
+    EXPECT_EQ(copy.lines[14],
+              "Cust Fax|03 9555 4321            Date.|09-03-2024        Return No. |7")
+        << c.what;
+    EXPECT_EQ(copy.lines[15],
+              "Cust Ph |03 9555 1234        Order No.|PO77              Cust Code:-|C001      ")
+        << c.what;
+    EXPECT_EQ(Slice(copy.lines, 20, c.body.size()), c.body) << c.what;
+    // Filled to page length - 12, marked, no invoicing date.
+    const size_t footer = 20 + c.body.size() + (54 - (22 + c.body.size()));
+    Lines tail = {kReturnMark, ""};
+    Append(&tail, kReturnFooterTail);
+    EXPECT_EQ(Slice(copy.lines, footer, 99), tail) << c.what;
+  }
+}
+
+TEST(ReturnReprintPage, InvoicingDateOnTheLastPageAndAGroupLineThatFillsThePage) {
+  // 31 lines of one group: counter 22, the group's empty line (23), then 31 lines reach
+  // 54 = page length - 12 after the last: a continued page, then the last page.
+  ReturnDocument r = ReprintedReturn(std::vector<ReturnPrintLine>(31, Returned("A", 1)));
+  r.from_tomorrow = true;
+  r.start_date = 20240310;
+  const PrintedCopy copy = PrintReturnDocket(PageSetup{BlankHeading(), 66}, r);
+  ASSERT_EQ(copy.footers, 2);
+  Lines continued = {kReturnMark, ""};
+  Append(&continued, kReturnFooterTail);
+  EXPECT_EQ(Slice(copy.lines, 20 + 1 + 31, 5), continued);
+  EXPECT_EQ(copy.lines[copy.lines.size() - 4], "Date for Invoicing purposes is:- 10-03-2024");
+  EXPECT_EQ(copy.lines[copy.lines.size() - 5], kReturnMark);
 }
 
 // ---- the purchase order form ----

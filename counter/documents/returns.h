@@ -35,6 +35,15 @@ struct ReturnDocument {
   Party customer;
   Party delivery;  // the job site or delivery customer; code blank when none
   std::vector<ReturnPrintLine> lines;
+  // Printed again from "returns.dat": the block says "RETURNED FROM"; a run of lines of
+  // the same product, job number and unit price is a group, each group preceded by an
+  // empty line and a group of more than one line followed by its "Total Returned "
+  // (under 23 "="), except the last group; the footer fills to page length - 12 and is
+  // marked "This is a Reprinted Return Docket", with the invoicing date line on the
+  // last page when from_tomorrow.
+  bool reprinted = false;
+  bool from_tomorrow = false;
+  int32_t start_date = 0;  // yyyymmdd, printed when from_tomorrow
 };
 
 // One copy of the return docket.
