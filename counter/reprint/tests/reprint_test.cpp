@@ -195,9 +195,40 @@ void WriteOrders(const e2e::Terminal& t) {
                   }));
 }
 
+// A return line of return `no`, taken back from docket 7.
+records::DocketLineRecord ReturnLine(const char* no, const char* code, int32_t qty_out,
+                                     int32_t returned) {
+  records::DocketLineRecord r = DocketLine(no, code, 'H', 4500, qty_out);
+  r.deliver_code = records::kClearedCode;
+  r.qty_returned = returned;
+  r.cross_ref = "      7";
+  r.date_done = 20240311;
+  r.date_out = 20240311;
+  return r;
+}
+
+// Returns 14 to 18: 15 holds two lines of one product and job and one of another; 16
+// came back from the job site; 17 is a money credit, its dates 0.
+std::vector<records::DocketLineRecord> Returns() {
+  std::vector<records::DocketLineRecord> r = {
+      ReturnLine("     14", "GENSET", 1, 1),  ReturnLine("     15", "DRILL01", 2, 1),
+      ReturnLine("     15", "DRILL01", 2, 1), ReturnLine("     15", "BLADE9", 10, 4),
+      ReturnLine("     16", "DRILL01", 1, 1), ReturnLine("     17", "DRILL01", 1, 1),
+      ReturnLine("     18", "GENSET", 1, 1),
+  };
+  r[4].job_no = "JOB7";
+  r[5].product_code = records::kMoneyCreditCode;
+  r[5].product_name = records::kMoneyCreditName;
+  r[5].unit_price_cents = 15000;
+  r[5].date_done = 0;
+  r[5].date_out = 0;
+  return r;
+}
+
 void WriteEverything(const e2e::Terminal& t) {
   WriteCompany(t);
   t.WriteDataFile(records::kDocketDat, Image(Dockets()));
+  t.WriteDataFile(records::kReturnsDat, Image(Returns()));
   WriteInvoices(t);
   WriteOrders(t);
 }
@@ -371,6 +402,52 @@ TEST(ReprintOrder, LinesLastFirstUnderTheSupplierAndDateOfTheLastLine) {
             (Lines{"Created Reprint Purchase Order No.       2", "Printed Above Reprint"}));
 }
 
+TEST(ReprintReturn, LinesLastFirstInTheirGroupsUnderTheCustomer) {
+  e2e::Terminal t;
+  WriteEverything(t);
+  const e2e::RunResult r = RunReprint(t, 2, "15");
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
+  const Lines page = Printed(t, "lpt3.out");
+  ASSERT_GT(page.size(), 30u);
+  EXPECT_EQ(page[7], "                 RETURNED FROM");
+  EXPECT_EQ(page[9], "                ACCOUNT BUILDERS              ");
+  EXPECT_EQ(page[14], "Cust Fax|9631 4411               Date.|11-03-2024        Return No. |15");
+  EXPECT_EQ(page[15],
+            "Cust Ph |9631 4410           Order No.|PO77              Cust Code:-|ACCT      ");
+  const Lines body(page.begin() + 20, page.begin() + 26);
+  EXPECT_EQ(body,
+            (Lines{"",
+                   "D15      BLADE9     SAW BLADE 9 INCH               45.00  D       10         4",
+                   "",
+                   "D15      DRILL01    HAMMER DRILL                   45.00  D        2         1",
+                   "D15      DRILL01    HAMMER DRILL                   45.00  D        2         1",
+                   ""}));
+  EXPECT_TRUE(Has(page, std::string(23, ' ') + "This is a Reprinted Return Docket"));
+  EXPECT_FALSE(Has(page, "                                                       Total Returned        2"));
+  EXPECT_EQ(LogTexts(t),
+            (Lines{"Created Reprint Return Docket No.      15", "Printed Above Reprint"}));
+  const std::vector<records::DocketLineRecord> all = Returns();
+  EXPECT_EQ(t.ReadFile("redoc.001"), Image(std::vector{all[3], all[2], all[1]}));
+}
+
+TEST(ReprintReturn, JobSiteReturnAndMoneyCredit) {
+  e2e::Terminal t;
+  WriteEverything(t);
+  ASSERT_EQ(RunReprint(t, 2, "16").status, e2e::kStatusNormal);
+  Lines page = Printed(t, "lpt3.out");
+  ASSERT_GT(page.size(), 12u);
+  EXPECT_EQ(page[7], "                 RETURNED FROM                   INVOICE TO");
+  EXPECT_EQ(page[9], "                NEW SCHOOL SITE                 ACCOUNT BUILDERS              ");
+
+  // Dates of 0 print in the stored date's form and never give an invoicing date.
+  ASSERT_EQ(RunReprint(t, 2, "17").status, e2e::kStatusNormal);
+  page = Printed(t, "lpt3.out");
+  ASSERT_GT(page.size(), 21u);
+  EXPECT_EQ(page[14], "Cust Fax|9631 4411               Date.|--0               Return No. |17");
+  EXPECT_EQ(page[21], "D17      N/Stock    Dollar Amt Credi              150.00  D        1         1");
+  for (const std::string& line : page) EXPECT_FALSE(line.starts_with("Date for Invoicing"));
+}
+
 // ---- the number entry and the menu ----
 
 TEST(ReprintNumberEntry, LettersAreRefusedAndEscOrEnterPrintNothing) {
@@ -458,12 +535,12 @@ TEST(ReprintFiles, DataDirectoryUnchangedApartFromTheLogAndNothingCreated) {
     std::map<std::string, std::string> before = DataFiles(t);
     // Every kind, found and not found; the menu opens on the kind chosen last.
     const std::string keys = Reprint(1, "7", c.found) + Reprint(1, "77", false) +
-                             Reprint(2, "15", false) + Reprint(2, "123", c.found) +
+                             Reprint(2, "15", c.found) + Reprint(2, "123", c.found) +
                              Reprint(1, "99", false) + Reprint(2, "2", c.found) +
                              Reprint(1, "1", c.found) + "<Esc>";
     const e2e::RunResult r = t.Run("reprint", e2e::Launch(), keys, Printers(t));
     ASSERT_EQ(r.status, e2e::kStatusNormal) << c.what << r.screen().ToString() << r.stderr_text;
-    EXPECT_EQ(LogTexts(t).size(), c.found ? 8u : 0u) << c.what;
+    EXPECT_EQ(LogTexts(t).size(), c.found ? 10u : 0u) << c.what;
     std::map<std::string, std::string> after = DataFiles(t);
     after.erase("7.log");
     EXPECT_EQ(after, before) << c.what;
