@@ -186,14 +186,14 @@ TEST(StartUpTest, SetupProgramsDoNotReadMenuCon) {
 TEST(StartUpTest, BusyMenuConIsWaitedForAndTheProgramGoesOnByItself) {
   Terminal term;
   auto held = term.Hold(term.Path("menu.con"), platform::Access::kWrite, platform::Deny::kNone);
-  Process p = term.Start("debtvw", Launch(), "x");
+  Process p = term.Start("debtvw", Launch(), "<Esc>");
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   EXPECT_TRUE(p.Running());
   held.reset();
   const RunResult r = p.Wait();
-  // The one key went to the program's own key wait: the busy box waited for none.
+  // The one key went to the program's own main menu: the busy box waited for none.
   EXPECT_EQ(r.status, kStatusNormal) << r.screen().ToString();
-  EXPECT_TRUE(r.screen().Contains("debtvw is not available yet")) << r.screen().ToString();
+  EXPECT_TRUE(r.screen().Contains("1.Full Account Receivable Listing")) << r.screen().ToString();
 }
 
 TEST(StartUpTest, ReadersOfMenuConDoNotWaitForOneAnother) {
