@@ -1,0 +1,250 @@
+// The account notes run whole and headless: the box and its paging, lines added and
+// saved (the bytes of "notes.dat" against records written by hand), what is refused,
+// the notes report, and two terminals saving at once.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "enquiries/debtvw/tests/fixture.h"
+#include "records/note.h"
+#include "records/test_support.h"
+#include "tests/e2e/fixture.h"
+#include "tests/e2e/harness.h"
+
+namespace {
+
+using debtvw_fixture::BeepCount;
+using debtvw_fixture::LogTexts;
+using debtvw_fixture::Note;
+using debtvw_fixture::RunDebtvw;
+using records::NoteRecord;
+
+const std::string kBar = "\u2502";
+
+// From the main menu to CARR's notes (menu 2, item 5).
+const std::string kToNotes = "<Enter><Down><Enter><Up><Enter>";
+// The notes menu's items from item 1 (the menu comes back on the item chosen last).
+const std::string kAdd = "<Down><Down><Enter>";
+// Out of the notes, the account menu, the list and the program.
+const std::string kLeave = "<Esc><Esc><Esc>Y<Esc>";
+
+class NotesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { debtvw_fixture::WriteCompany(term_); }
+
+  std::vector<NoteRecord> Stored() {
+    return e2e::DecodeAll<NoteRecord>(term_.ReadDataFile(records::kNotesDat));
+  }
+  // Twenty notes of CARR ("N1" .. "N20") among two of another customer.
+  void WriteTwentyNotes() {
+    std::vector<NoteRecord> notes = {Note("DUNN", 20240101, 800, "OTHER")};
+    for (int i = 1; i <= 20; ++i) notes.push_back(Note("CARR", 20240200 + i, 1000 + i, "N" + std::to_string(i)));
+    notes.push_back(Note("DUNN", 20240102, 800, "OTHER"));
+    term_.WriteDataFile(records::kNotesDat, records::test::Image(notes));
+  }
+
+  e2e::Terminal term_;
+};
+
+TEST_F(NotesTest, NoNotesThenNineLinesFromRowThreeSaved) {
+  std::string keys = kToNotes + "<Snap>" + "<Down><Down><Down><Enter>" +  // Print Report: beep
+                     "<Up><Up><Enter>" +                                   // Page Down: beep
+                     "<Down><Enter>";                                      // Add Notes
+  for (int i = 1; i <= 9; ++i) keys += "line " + std::to_string(i) + "<Enter>";
+  keys += "<Snap>Y<Snap>" + std::string("<Esc><Esc>Y<Esc>");
+  const e2e::RunResult r = RunDebtvw(term_, keys, "0007");
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.stderr_text << r.screen().ToString();
+  const e2e::Screen& empty = r.snaps.at(0);
+  EXPECT_TRUE(empty.Contains("\u2524  CUSTOMER ACCOUNT NOTES  \u251c")) << empty.ToString();
+  for (int row = 3; row <= 11; ++row) EXPECT_EQ(empty.Text(row, 4, 74), std::string(74, ' '));
+  EXPECT_EQ(empty.Text(19, 57, 22), "Page up Notes         ");
+  EXPECT_EQ(BeepCount(term_), 2u);
+
+  const e2e::Screen& typed = r.snaps.at(1);
+  EXPECT_EQ(typed.Text(3, 4, 23), "12-03-2024" + kBar + "10:30" + kBar + "LINE 1") << typed.ToString();
+  EXPECT_EQ(typed.Text(11, 21, 6), "LINE 9");
+  EXPECT_TRUE(typed.Contains("\u2524 DATA ACCEPT \u251c"));
+  EXPECT_EQ(typed.Text(21, 60, 16), "Save These Notes");
+  EXPECT_EQ(typed.Text(22, 64, 10), "YES or NO ");
+
+  std::vector<NoteRecord> expected;
+  for (int i = 1; i <= 9; ++i) expected.push_back(Note("CARR", 20240312, 1030, "LINE " + std::to_string(i)));
+  // The bytes of each record as its table lays them out.
+  std::string by_hand;
+  for (int i = 1; i <= 9; ++i) {
+    records::test::Bytes b(73);
+    b.Text(0, "CARR      ").Raw(10, {0xB8, 0xD7, 0x34, 0x01}).Raw(14, {0x06, 0x04});
+    b.Text(16, "LINE " + std::to_string(i) + std::string(51, ' '));
+    by_hand += b.str();
+  }
+  EXPECT_EQ(term_.ReadDataFile(records::kNotesDat), by_hand);
+  EXPECT_EQ(LogTexts(term_), (std::vector<std::string>{
+                                 "Checked Account details for all Customers",
+                                 "Viewed Account Notes For Customer CARR",
+                                 "Added Account Notes For Customer CARR"}));
+}
+
+TEST_F(NotesTest, PagingThroughTwentyNotes) {
+  WriteTwentyNotes();
+  const std::string keys = kToNotes + "<Snap>" + "<Enter><Snap><Enter><Snap><Enter><Snap>" +
+                           "<Down><Enter><Enter><Snap><Esc>" + kLeave.substr(5);
+  const e2e::RunResult r = RunDebtvw(term_, keys);
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.stderr_text << r.screen().ToString();
+  auto shown = [](const e2e::Screen& s) {
+    std::vector<std::string> out;
+    for (int row = 3; row <= 11; ++row) {
+      const std::string text = s.Text(row, 21, 3);
+      if (text != "   ") out.push_back(text.substr(0, text.find(' ')));
+    }
+    return out;
+  };
+  using V = std::vector<std::string>;
+  EXPECT_EQ(shown(r.snaps.at(0)), (V{"N19", "N20"})) << r.snaps.at(0).ToString();
+  EXPECT_EQ(shown(r.snaps.at(1)), (V{"N10", "N11", "N12", "N13", "N14", "N15", "N16", "N17", "N18"}));
+  EXPECT_EQ(shown(r.snaps.at(2)), (V{"N1", "N2", "N3", "N4", "N5", "N6", "N7", "N8", "N9"}));
+  EXPECT_EQ(shown(r.snaps.at(3)), (V{"N1", "N2", "N3", "N4", "N5", "N6", "N7", "N8", "N9"}));
+  // Page Down from 1: 10..18; again: 19 and 20; again from 19: a beep, note 20 alone.
+  EXPECT_EQ(BeepCount(term_), 1u);
+  EXPECT_EQ(r.snaps.at(0).Text(3, 4, 17), "19-02-2024" + kBar + "10:19" + kBar);
+}
+
+TEST_F(NotesTest, PageDownFromNineteenShowsTwentyAlone) {
+  WriteTwentyNotes();
+  const e2e::RunResult r = RunDebtvw(term_, kToNotes + "<Down><Enter><Snap>" + kLeave);
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.stderr_text;
+  EXPECT_EQ(r.snaps.at(0).Text(3, 21, 3), "N20") << r.snaps.at(0).ToString();
+  EXPECT_EQ(r.snaps.at(0).Text(4, 4, 74), std::string(74, ' '));
+  EXPECT_EQ(BeepCount(term_), 1u);
+}
+
+TEST_F(NotesTest, TimesAreStoredAsHoursAndMinutes) {
+  struct Case {
+    std::string clock;
+    int16_t stored;
+    std::string shown;
+  } cases[] = {{"202403120905", 905, "09:05"}, {"202403120007", 7, "00:07"}};
+  for (const Case& c : cases) {
+    term_.Remove("x");
+    term_.WriteDataFile(records::kNotesDat, "");
+    e2e::RunOptions options;
+    options.clock = c.clock;
+    const e2e::RunResult r =
+        term_.Run("debtvw", e2e::Launch(), kToNotes + kAdd + "x<Enter><Snap><Esc>Y" + "<Esc><Esc>Y<Esc>", options);
+    ASSERT_EQ(r.status, e2e::kStatusNormal) << c.clock << r.stderr_text << r.screen().ToString();
+    EXPECT_EQ(r.snaps.at(0).Text(3, 15, 5), c.shown) << r.snaps.at(0).ToString();
+    const std::vector<NoteRecord> notes = Stored();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].note_time, c.stored);
+  }
+}
+
+TEST_F(NotesTest, NoThenYesSavesBothGroupsInOrder) {
+  term_.WriteDataFile(records::kNotesDat,
+                      records::test::Image(std::vector<NoteRecord>{Note("CARR", 20240101, 900, "OLD")}));
+  // One note: additions start on row 4. "N" keeps the lines; a second addition from the
+  // same row, then "Y".
+  const std::string keys = kToNotes + kAdd + "first<Enter>second<Enter><Esc>N" + "<Enter>" +
+                           "third<Enter><Esc>Y" + "<Esc><Esc>Y<Esc>";
+  const e2e::RunResult r = RunDebtvw(term_, keys);
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.stderr_text << r.screen().ToString();
+  const std::vector<NoteRecord> notes = Stored();
+  ASSERT_EQ(notes.size(), 4u);
+  EXPECT_EQ(notes[0].note_text.substr(0, 3), "OLD");
+  EXPECT_EQ(notes[1].note_text.substr(0, 5), "FIRST");
+  EXPECT_EQ(notes[2].note_text.substr(0, 6), "SECOND");
+  EXPECT_EQ(notes[3].note_text.substr(0, 5), "THIRD");
+}
+
+TEST_F(NotesTest, EmptyLinesAreRefusedAndAnErasedLineSavesNothing) {
+  // Enter, a blank and a cursor key as the first key of a line: each beeps and keeps
+  // the row. Then a line typed and erased (Enter beeps), Esc: the question is still
+  // asked; "Y" appends nothing and logs no addition.
+  const std::string keys = kToNotes + kAdd + "<Enter> <Left>" + "ab<BS><BS><Enter><Esc>" +
+                           "<Snap>Y" + "<Esc><Esc>Y<Esc>";
+  const e2e::RunResult r = RunDebtvw(term_, keys);
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.stderr_text << r.screen().ToString();
+  EXPECT_EQ(BeepCount(term_), 4u);
+  EXPECT_TRUE(r.snaps.at(0).Contains("Save These Notes")) << r.snaps.at(0).ToString();
+  EXPECT_FALSE(term_.DataExists(records::kNotesDat));  // neither written nor created
+  EXPECT_EQ(LogTexts(term_), (std::vector<std::string>{"Checked Account details for all Customers",
+                                                       "Viewed Account Notes For Customer CARR"}));
+}
+
+TEST_F(NotesTest, TornTailIsWrittenOverAndViewingCreatesNothing) {
+  // Viewing without "notes.dat": nothing created.
+  RunDebtvw(term_, kToNotes + kLeave);
+  EXPECT_FALSE(term_.DataExists(records::kNotesDat));
+
+  const std::string old = records::test::Image(std::vector<NoteRecord>{Note("CARR", 20240101, 900, "OLD")});
+  term_.WriteDataFile(records::kNotesDat, old + std::string(20, 'T'));
+  const e2e::RunResult r = RunDebtvw(term_, kToNotes + kAdd + "new<Enter><Esc>Y<Esc><Esc>Y<Esc>");
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.stderr_text;
+  EXPECT_EQ(term_.ReadDataFile(records::kNotesDat),
+            old + records::test::Encoded(Note("CARR", 20240312, 1030, "NEW")));
+}
+
+TEST_F(NotesTest, ReportPrintsThisCustomersNotesAndNotAStaleSpool) {
+  WriteTwentyNotes();
+  term_.WriteFile("notes-7.001", "ANOTHER CUSTOMER'S NOTES\r\n");  // left by an earlier run
+  // "Print Report", the 1st printer, "FINISHED NOTES".
+  const std::string keys = kToNotes + "<Down><Down><Down><Enter><Snap><Enter><Snap><Down><Enter>" + kLeave;
+  const e2e::RunResult r = RunDebtvw(term_, keys);
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.stderr_text << r.screen().ToString();
+  EXPECT_EQ(r.snaps.at(0).Text(24, 56, 23), "\u2524CHOOSE REPORT PRINTER\u251c") << r.snaps.at(0).ToString();
+  EXPECT_EQ(r.snaps.at(0).Text(19, 57, 22), "1st PRINTER           ");
+  EXPECT_EQ(r.snaps.at(1).Text(20, 57, 22), "REPRINT NOTES         ") << r.snaps.at(1).ToString();
+  const std::string printed = term_.ReadFile("lpt1.txt");
+  EXPECT_EQ(printed.find("ANOTHER"), std::string::npos);
+  EXPECT_NE(printed.find("Date       Time       Customer Notes"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("N20"), std::string::npos);
+  EXPECT_EQ(printed.find("OTHER"), std::string::npos);
+  EXPECT_FALSE(term_.Exists("notes-7.001"));  // the finish deletes the spool
+  EXPECT_EQ(LogTexts(term_).size(), 2u);      // no log record for the report
+}
+
+TEST_F(NotesTest, ReportGoesStraightToTheDefaultPortWhenNotAsked) {
+  WriteTwentyNotes();
+  debtvw_fixture::WritePrintTer(term_, 66, "2Y0Y0Y0Y0Y0Y0YYN2");  // 16 "N", 17 "2"
+  // Straight to LPT2; "REPRINT NOTES" then shows the printer menu: the 3rd printer.
+  const std::string keys = kToNotes + "<Down><Down><Down><Enter><Snap><Enter><Snap><Down><Down><Enter>" +
+                           "<Down><Enter>" + kLeave;
+  const e2e::RunResult r = RunDebtvw(term_, keys);
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.stderr_text << r.screen().ToString();
+  EXPECT_EQ(r.snaps.at(0).Text(20, 57, 13), "REPRINT NOTES") << r.snaps.at(0).ToString();
+  EXPECT_EQ(r.snaps.at(1).Text(19, 57, 11), "1st PRINTER") << r.snaps.at(1).ToString();
+  EXPECT_FALSE(term_.ReadFile("lpt2.txt").empty());
+  EXPECT_EQ(term_.ReadFile("lpt3.txt"), term_.ReadFile("lpt2.txt"));
+  EXPECT_TRUE(term_.ReadFile("lpt1.txt").empty());
+}
+
+TEST(NotesConcurrencyTest, TwoTerminalsSavingForOneCustomerKeepBothGroups) {
+  e2e::Terminal shared;
+  debtvw_fixture::WriteCompany(shared);
+  e2e::Terminal other;
+  other.WriteMenuCon({shared.data_dir()});
+  other.WriteFile("print.ter", shared.ReadFile("print.ter"));
+  std::string a_keys = kToNotes + kAdd, b_keys = kToNotes + kAdd;
+  for (int i = 1; i <= 5; ++i) {
+    a_keys += "a" + std::to_string(i) + "<Enter>";
+    b_keys += "b" + std::to_string(i) + "<Enter>";
+  }
+  a_keys += "<Esc>Y<Esc><Esc>Y<Esc>";
+  b_keys += "<Esc>Y<Esc><Esc>Y<Esc>";
+  e2e::Process a = shared.Start("debtvw", e2e::Launch(), a_keys);
+  e2e::Process b = other.Start("debtvw", e2e::Launch("", "0007", '2', '1', "12 MAR 2024", "002"), b_keys);
+  EXPECT_EQ(a.Wait().status, e2e::kStatusNormal);
+  EXPECT_EQ(b.Wait().status, e2e::kStatusNormal);
+  const std::vector<NoteRecord> notes = e2e::DecodeAll<NoteRecord>(shared.ReadDataFile(records::kNotesDat));
+  ASSERT_EQ(notes.size(), 10u);
+  // Each group whole and in its own order.
+  for (size_t start : {0u, 5u}) {
+    const char who = notes[start].note_text[0];
+    for (size_t i = 0; i < 5; ++i) {
+      EXPECT_EQ(notes[start + i].note_text.substr(0, 2), std::string(1, who) + std::to_string(i + 1));
+    }
+  }
+  EXPECT_NE(notes[0].note_text[0], notes[5].note_text[0]);
+}
+
+}  // namespace
