@@ -57,6 +57,20 @@ void CreditsMain(frame::Session& session);
 void DocketReturnSection(frame::Session& session);
 void DollarCreditSection(frame::Session& session);
 
+// The money credit for `customer_code` (10 characters): the customer's details, the
+// amount and the Y/N question. On "Y" the money-credit line is record 1 of the work file
+// (which the caller emptied); on "N" nothing is written.
+void MoneyCreditLine(frame::Session& session, const std::string& customer_code);
+
+// The return of the work file's marked lines, `current` being the first of them: the
+// customer and delivery details, the next return number and the acceptance question;
+// on "Y" the return is saved (return_save.h), printed and logged. The work file is
+// deleted either way.
+void ProcessReturn(frame::Session& session, const records::DocketLineRecord& current);
+
+// At start-up: finishes a return that a killed run of this terminal left half saved.
+void FinishLeftReturn(frame::Session& session);
+
 // The return pick screen over the work file. draw_only: paints the list behind another
 // panel and returns; otherwise the operator marks lines until "  Finish & Quit    " or
 // Esc on the menu. An empty work file draws nothing.

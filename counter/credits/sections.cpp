@@ -72,8 +72,8 @@ bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
 void ProcessMarkedLines(frame::Session& session) {
   for (const records::DocketLineRecord& line : ReadWorkFile(session.WorkFile(kWorkFilePrefix))) {
     if (IsMarked(line)) {
-      // Processing of the return comes here.
-      break;
+      ProcessReturn(session, line);
+      return;
     }
   }
 }
@@ -122,14 +122,13 @@ void DollarCreditSection(frame::Session& session) {
         frame::RunPicker("customer", frame::PickerLaunchBase(session, "0000") + "3" + typed,
                          session.WorkFile(frame::kPickerHandOff));
     if (frame::IsBlank(answer)) continue;
-    const std::string customer_code = frame::AnswerPadded(answer, 10);
-    // The money credit line for the customer comes here.
-    (void)customer_code;
+    MoneyCreditLine(session, frame::AnswerPadded(answer, 10));
     ProcessMarkedLines(session);
   }
 }
 
 void CreditsMain(frame::Session& session) {
+  FinishLeftReturn(session);
   int item = 1;
   for (;;) {
     const std::string choice = frame::PopupMenu(kMainMenu, item);
