@@ -101,7 +101,7 @@ void MoneyCreditLine(frame::Session& session, const std::string& customer_code) 
       continue;
     }
     line.unit_price_cents = static_cast<int32_t>(amount.cents);
-    ShowValues(line);
+    break;
   }
   ShowValues(line);
 
