@@ -535,7 +535,15 @@ std::optional<ReturnInHand> ReturnInHand::Decode(std::string_view bytes) {
 
 void FinishSave(frame::Session& session, platform::StagedSave& save, const ReturnInHand& r) {
   if (!save.Done(kStageReturn)) {
-    // The return itself never reached the files: there is nothing to finish.
+    // The return itself never reached the files: there is nothing to finish. Whatever
+    // the killed group had begun to write is put back now, by opening its files.
+    for (const char* name : {records::kDocketIdx, records::kDocketDat, records::kReturnsIdx,
+                             records::kReturnsDat, records::kAccoutDat, records::kAccinDat,
+                             records::kInvoiceIdx, records::kInvoiceDat, records::kInvoiceTot,
+                             records::kAccountTot}) {
+      platform::SharedFile f;
+      records::OpenIfExists(session.data_dir + name, Access::kRead, Deny::kNone, &f);
+    }
     save.End();
     return;
   }
