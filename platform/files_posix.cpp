@@ -42,6 +42,9 @@ int MapErrno(int err, const std::string& path) {
     case EACCES:
     case EPERM:
     case EROFS:
+      // Not to be written by this user (or on this disk): waiting cannot help, so this
+      // is no sharing conflict but a path or file access error.
+      return kErrPathAccess;
     case ETXTBSY:
     case EAGAIN:
       return kErrBusy;

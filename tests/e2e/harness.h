@@ -73,6 +73,10 @@ struct RunOptions {
   int timeout_ms = 30000;                                // killed after this (status -1, timed_out)
   // Added to the environment; a PATH is put before the folder of the built programs.
   std::vector<std::pair<std::string, std::string>> env;
+  // Run as a user who owns nothing of the test's files ("nobody"), when the tests run as
+  // root: file modes then bind as they would for a counter operator. The test makes the
+  // files it wants usable readable and writable by all.
+  bool as_other_user = false;
 };
 
 struct RunResult {

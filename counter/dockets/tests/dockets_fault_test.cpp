@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,49 @@ TEST(DocketFaultTest, InvoiceIndexFullOrDamagedWritesNothing) {
         EXPECT_FALSE(t.DataExists(name)) << name << " attempt " << attempt;
       }
     }
+  }
+}
+
+// Makes every folder and file of the terminal's test tree usable by any user, for a run
+// as another user.
+void OpenToAll(const e2e::Terminal& t) {
+  const std::filesystem::path root = std::filesystem::path(t.dir()).parent_path();
+  ::chmod(root.c_str(), 0777);
+  for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
+    ::chmod(e.path().c_str(), e.is_directory() ? 0777 : 0666);
+  }
+}
+
+// A file or folder this user may not write is no sharing conflict: the program ends on
+// the unforeseen-error screen naming run error 75 (it used to wait in the busy box for
+// ever), and the docket stays in the work file.
+TEST(DocketFaultTest, FileOrFolderThisUserMayNotWriteEndsOnRunError75) {
+  for (const bool read_only_folder : {false, true}) {
+    SCOPED_TRACE(read_only_folder ? "terminal folder read-only" : "docket.dat read-only");
+    e2e::Terminal t;
+    WriteCompany(t);
+    const std::string work = WorkLine(P("DRILL01"), 'H', 4500, 2);
+    t.WriteFile("invoi.001", work);
+    t.WriteDataFile("docket.dat", "");
+    OpenToAll(t);
+    if (read_only_folder) {
+      ::chmod(t.dir().c_str(), 0555);
+    } else {
+      ::chmod(t.DataPath("docket.dat").c_str(), 0444);
+    }
+    e2e::RunOptions options = Printer(t);
+    options.as_other_user = true;
+    options.timeout_ms = 10000;
+    const e2e::RunResult r =
+        t.Run("dockets", e2e::Launch(), AcceptHireDocket() + "<Enter><Enter>", options);
+    ::chmod(t.dir().c_str(), 0777);
+    EXPECT_FALSE(r.timed_out) << "still waiting in the busy box";
+    EXPECT_EQ(r.status, e2e::kStatusUnforeseen) << r.screen().ToString() << r.stderr_text;
+    EXPECT_TRUE(r.screen().Contains("75")) << r.screen().ToString();
+    EXPECT_FALSE(AnySnapContains(r, "Data File Busy"));
+    EXPECT_EQ(t.ReadFile("invoi.001"), work);
+    EXPECT_TRUE(t.ReadDataFile("docket.dat").empty());
+    EXPECT_TRUE(t.ReadDataFile("docket.idx").empty());
   }
 }
 
