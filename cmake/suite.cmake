@@ -1,3 +1,44 @@
+# Every program of the suite, so that `cmake --build <dir> --target suite_programs`
+# builds what runs and no test.
+if(NOT TARGET suite_programs)
+  add_custom_target(suite_programs)
+endif()
+
+# Test code (the *_test.cpp files and the helpers only tests use) is built for a quick
+# build rather than quick code: without optimisation and with line tables only, and with
+# GoogleTest and the common standard headers precompiled once per build directory. The
+# code under test keeps the build type's flags. TOKA_TEST_OPTIMISE=ON builds test code
+# like the rest.
+option(TOKA_TEST_OPTIMISE "Compile test code with the build type's optimisation" OFF)
+option(TOKA_TEST_PCH "Precompile GoogleTest for the test code" ON)
+
+# suite_test_code(<target>): the flags every piece of test code shares (the precompiled
+# header is only valid for code compiled exactly alike).
+function(suite_test_code target)
+  if(NOT TOKA_TEST_OPTIMISE)
+    target_compile_options(${target} PRIVATE -O0 -g1)
+  endif()
+  target_compile_definitions(${target} PRIVATE
+    TOKA_BIN="${CMAKE_BINARY_DIR}/bin" TOKA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+endfunction()
+
+# suite_test_pch(<target>): the one precompiled header of the test code, made by an object
+# library of its own and reused by every test target.
+function(suite_test_pch target)
+  if(NOT TOKA_TEST_PCH)
+    return()
+  endif()
+  if(NOT TARGET suite_test_pch)
+    add_library(suite_test_pch OBJECT ${CMAKE_SOURCE_DIR}/cmake/test_pch.cpp)
+    target_link_libraries(suite_test_pch PRIVATE GTest::gtest)
+    suite_test_code(suite_test_pch)
+    target_precompile_headers(suite_test_pch PRIVATE
+      <gtest/gtest.h> <algorithm> <chrono> <cstdint> <cstring> <filesystem> <functional>
+      <map> <memory> <optional> <set> <span> <string> <string_view> <utility> <vector>)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM suite_test_pch)
+endfunction()
+
 # add_suite_program(<name> [SOURCES ...] [LIBS ...])
 # One of the suite's programs: the sources in the calling folder, linked with the frame
 # (which brings the platform layer) and the records layer.
@@ -5,6 +46,7 @@ function(add_suite_program name)
   cmake_parse_arguments(P "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${P_SOURCES})
   target_link_libraries(${name} PRIVATE ${P_LIBS} records frame platform)
+  add_dependencies(suite_programs ${name})
 endfunction()
 
 # add_suite_test(<name> SOURCES ... [LIBS ...])
@@ -15,8 +57,8 @@ function(add_suite_test name)
   add_executable(${name} ${T_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
-  target_compile_definitions(${name} PRIVATE
-    TOKA_BIN="${CMAKE_BINARY_DIR}/bin" TOKA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  suite_test_code(${name})
+  suite_test_pch(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
 
