@@ -2,7 +2,10 @@
 
 #include <vector>
 
+#include "frame/run_error_handler.h"
+#include "frame/screen_kit.h"
 #include "platform/env.h"
+#include "platform/run_error.h"
 #include "platform/shared_file.h"
 #include "records/coding.h"
 #include "records/text_file.h"
@@ -52,8 +55,19 @@ std::string RunPicker(std::string_view program, std::string_view launch_line,
   const std::string path(handoff_file);
   records::WriteTextFile(path, "\r\n", platform::Deny::kNone);  // one empty line
 
-  // A picker that cannot be found leaves the empty line: nothing picked.
-  StartAndWait(program, launch_line);
+  if (!StartAndWait(program, launch_line)) {
+    // Missing from PATH or not runnable: not "nothing picked", which would ask for the
+    // pick again for ever. The operator is told which program, and the run ends with the
+    // work in hand kept for the next start.
+    platform::RemoveFile(path);
+    SetColours(kMessageColours);
+    DrawBox(9, 9, 14, 72);
+    CentreText(10, "Cannot Start Program:- " + std::string(program));
+    CentreText(11, "Your Work is Kept for the Next Start");
+    CentreText(13, "Please Press Any Key to Return To Dos!");
+    WaitForKey();
+    throw platform::ProgramEnd{kExitUnforeseen};
+  }
 
   std::string answer = ReadFirstLine(path);
   platform::RemoveFile(path);

@@ -31,8 +31,11 @@ std::string PickerLaunchBase(const Session& session, std::string_view user_text)
 //      launch line as its one argument (every blank kept) and waited for; then the
 //      console takes the terminal back with a full repaint.
 //   3. The first line is read and the file deleted.
-// A picker that cannot be started leaves the empty line: nothing picked. A hand-off
-// file the picker deleted or left unreadable also reads as nothing picked.
+// A picker that cannot be started (missing from PATH, not executable) is no answer at
+// all: a box names it ("Cannot Start Program:- " + program), and after a key the program
+// ends (platform::ProgramEnd, kExitUnforeseen) with the work in hand kept. A picker that
+// runs and picks nothing, or deletes or garbles the hand-off file, reads as nothing
+// picked.
 // The caller redraws its own screen afterwards.
 // Gives the terminal to `program`, started with `launch_line` as its one argument,
 // until it ends; the screen is repainted afterwards. False when it could not be started.

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "frame/kit_test_console.h"
+#include "frame/run_error_handler.h"
 #include "platform/run_error.h"
 #include "platform/testing.h"
 
@@ -99,9 +100,20 @@ TEST_F(HandOffTest, OldAnswerIsOverwrittenBeforeThePickerRuns) {
   EXPECT_EQ(RunPicker("testpick", kLaunch, "cust8-1.001"), "");
 }
 
-TEST_F(HandOffTest, MissingPickerPicksNothing) {
-  UseKitTestConsole("");
-  EXPECT_EQ(RunPicker("no-such-picker-here", kLaunch, "cust8-1.001"), "");
+// A picker that cannot be started is not "nothing picked" (which would ask again for
+// ever): the box names it and the run ends.
+TEST_F(HandOffTest, MissingPickerNamesItselfAndEndsTheRun) {
+  UseKitTestConsole("<Enter>");
+  bool ended = false;
+  try {
+    RunPicker("no-such-picker-here", kLaunch, "cust8-1.001");
+  } catch (const platform::ProgramEnd& end) {
+    ended = true;
+    EXPECT_EQ(end.status, kExitUnforeseen);
+  }
+  EXPECT_TRUE(ended);
+  EXPECT_NE(Con().ScreenText().find("Cannot Start Program:- no-such-picker-here"),
+            std::string::npos);
   EXPECT_FALSE(fs::exists("cust8-1.001"));
 }
 

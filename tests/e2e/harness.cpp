@@ -318,7 +318,11 @@ Process Terminal::Start(std::string_view program, std::string_view launch_line,
   for (const auto& [name, value] : options.env) {
     if (name == "PATH") path_first = value + ":";
   }
-  env.push_back("PATH=" + path_first + BinDir() + (old_path.empty() ? "" : ":" + old_path));
+  if (options.path_replaces) {
+    env.push_back("PATH=" + path_first.substr(0, path_first.empty() ? 0 : path_first.size() - 1));
+  } else {
+    env.push_back("PATH=" + path_first + BinDir() + (old_path.empty() ? "" : ":" + old_path));
+  }
   env.push_back("TOKA_KEYS=" + keys_path);
   env.push_back("TOKA_SCREEN=" + screen_path);
   env.push_back("TOKA_SCREEN_ATTRS=1");

@@ -77,6 +77,9 @@ struct RunOptions {
   // root: file modes then bind as they would for a counter operator. The test makes the
   // files it wants usable readable and writable by all.
   bool as_other_user = false;
+  // A PATH among `env` replaces the search path instead of going before the built
+  // programs' folder: the programs not in it cannot be started.
+  bool path_replaces = false;
 };
 
 struct RunResult {

@@ -153,4 +153,28 @@ TEST(DocketFaultTest, FileOrFolderThisUserMayNotWriteEndsOnRunError75) {
   }
 }
 
+// A customer picker that cannot be started names itself in a box and ends the run,
+// instead of asking for the customer again for ever with the docket's stock out: the
+// docket stays in the work file and shows again at the next start.
+TEST(DocketFaultTest, CustomerPickerThatCannotBeStartedEndsTheRunWithTheDocketKept) {
+  e2e::Terminal t;
+  WriteCompany(t);
+  const std::string work = WorkLine(P("DRILL01"), 'H', 4500, 2);
+  t.WriteFile("invoi.001", work);
+  e2e::RunOptions options = Printer(t);
+  options.env.push_back({"PATH", t.dir() + "/no-programs-here"});
+  options.path_replaces = true;
+  options.timeout_ms = 10000;
+  const e2e::RunResult r =
+      t.Run("dockets", e2e::Launch(), FinishAndPick("ACCT") + "<Snap><Enter>", options);
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.status, e2e::kStatusUnforeseen) << r.screen().ToString();
+  EXPECT_TRUE(AnySnapContains(r, "Cannot Start Program:- customer")) << r.screen().ToString();
+  EXPECT_EQ(t.ReadFile("invoi.001"), work);
+  EXPECT_FALSE(t.Exists("cust8-1.001"));
+
+  const e2e::RunResult next = t.Run("dockets", e2e::Launch(), "", Printer(t));
+  EXPECT_TRUE(next.screen().Contains("DRILL01")) << next.screen().ToString();
+}
+
 }  // namespace
