@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <random>
 #include <string>
 #include <thread>
@@ -158,6 +159,150 @@ TEST(DocketCrashTest, KilledAtEveryWriteOfALineSaveAndAnAcceptanceThenStartedAga
             << " of the kills\n";
   EXPECT_GT(finished_at, 20) << "the run never finished";
   EXPECT_GT(accepted_count, 5) << "no kill fell after the docket was written";
+}
+
+// A terminal of its own whose "menu.con" names `shared`'s data directory.
+void Join(const e2e::Terminal& t, const e2e::Terminal& shared) {
+  t.WriteMenuCon({shared.data_dir()});
+  t.WriteFile("print.ter", kPrintTer);
+}
+
+struct Ledger {
+  size_t dockets, invoices, deposits;
+  double owing;
+};
+Ledger LedgerOf(const e2e::Terminal& shared) {
+  const std::string acc = shared.ReadDataFile("account.tot");
+  return {Records(shared.ReadDataFile("docket.idx"), 12).size(),
+          Records(shared.ReadDataFile("invoice.idx"), 12).size(),
+          Records(shared.ReadDataFile("deposit.dat"), kDepositLen).size(),
+          acc.size() >= kAccountLen ? F64At(acc, 88) : 0.0};
+}
+
+// Real processes: dockets killed by SIGKILL at random moments of its save, another
+// terminal saving a docket of its own right after the kill (it rolls back whatever it
+// finds half written first), then the killed terminal started again. Every docket is
+// numbered once, in order, with its deposit and invoice exactly once.
+TEST(DocketCrashTest, KilledAtRandomMomentsOfTheSaveWhileAnotherTerminalGoesOn) {
+  e2e::Terminal shared;
+  WriteCompany(shared);
+  std::mt19937 random(20261217);
+  std::uniform_int_distribution<int> delay_us(0, 120000);
+  // 120 hire lines and a sale: a save long enough to be cut anywhere.
+  std::string big;
+  for (int i = 0; i < 120; ++i) big += WorkLine(P("DRILL01"), 'H', 4500, 1);
+  big += WorkLine(P("BLADE9"), 'S', 495, 1);
+  const std::string big_keys = FinishAndPick("CASHZ") + NoDeliveryOrder("") +
+                               "12.5<Enter><Enter>Y" + kPrintedAndDone;
+  const std::string small_keys =
+      FinishAndPick("CASHZ") + NoDeliveryOrder("") + "<Enter>Y" + kPrintedAndDone;
+
+  int killed = 0, finished_later = 0;
+  for (int run = 0; run < 36; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    const Ledger before = LedgerOf(shared);
+    e2e::Terminal t;
+    Join(t, shared);
+    t.WriteFile("invoi.001", big);
+    {
+      e2e::Process p = t.Start("dockets", e2e::Launch(), big_keys, Printer(t));
+      // The save has begun once the terminal's save journal is there.
+      const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      while (!t.Exists("jdockets.001") && p.Running() && std::chrono::steady_clock::now() < give_up) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(delay_us(random)));
+      killed += p.Running() ? 1 : 0;
+    }  // SIGKILL, if it still runs
+
+    e2e::Terminal other;
+    Join(other, shared);
+    other.WriteFile("invoi.001", WorkLine(P("BLADE9"), 'S', 495, 1));
+    const e2e::RunResult o = other.Run("dockets", e2e::Launch(), small_keys, Printer(other));
+    ASSERT_EQ(o.status, e2e::kStatusNormal) << o.screen().ToString() << o.stderr_text;
+
+    e2e::RunResult next = t.Run("dockets", e2e::Launch(), "", Printer(t));
+    if (t.Exists("jdockets.001")) next = t.Run("dockets", e2e::Launch(), "<Enter>", Printer(t));
+    EXPECT_FALSE(t.Exists("jdockets.001"));
+    const bool accepted = t.ReadFile("invoi.001").empty();
+    if (!accepted) {
+      EXPECT_EQ(t.ReadFile("invoi.001"), big);
+    }
+    finished_later += accepted ? 1 : 0;
+
+    const Ledger after = LedgerOf(shared);
+    const size_t mine = accepted ? 1 : 0;
+    EXPECT_EQ(after.dockets, before.dockets + 1 + mine);
+    EXPECT_EQ(after.invoices, before.invoices + 1 + mine);
+    EXPECT_EQ(after.deposits, before.deposits + mine);
+    EXPECT_EQ(after.owing, before.owing + 495.0 * static_cast<double>(1 + mine));
+    if (::testing::Test::HasFailure()) break;
+  }
+  TakeEveryFile(shared);
+  EXPECT_EQ(shared.ReadDataFile("accout.dat"), shared.ReadDataFile("docket.dat"));
+  // Numbered 1 to n with no gap, each index entry pointing at its own first line.
+  const std::vector<std::string> index = Records(shared.ReadDataFile("docket.idx"), 12);
+  const std::vector<std::string> lines = Records(shared.ReadDataFile("docket.dat"), kDocketLineLen);
+  size_t expected_lines = 0;
+  for (size_t i = 0; i < index.size(); ++i) {
+    const std::string number = PadTo("", 7 - std::to_string(i + 1).size()) + std::to_string(i + 1);
+    EXPECT_EQ(index[i].substr(0, 7), number);
+    const int32_t first = I32At(index[i], 8);
+    ASSERT_GE(first, 1);
+    ASSERT_LE(static_cast<size_t>(first), lines.size());
+    EXPECT_EQ(lines[static_cast<size_t>(first) - 1].substr(0, 7), number);
+    expected_lines += lines[static_cast<size_t>(first) - 1].substr(37, 10) == PadTo("DRILL01", 10)
+                          ? 121
+                          : 1;
+  }
+  EXPECT_EQ(lines.size(), expected_lines);
+  EXPECT_TRUE(JournalsIn(shared.data_dir()).empty());
+  std::cerr << killed << " of 36 runs killed during the save; " << finished_later
+            << " dockets of them saved\n";
+  EXPECT_GT(killed, 10);
+}
+
+// Eight terminals entering and accepting dockets at once, with the journals on: numbers,
+// lines and stock stay exact.
+TEST(DocketCrashTest, EightTerminalsAtOnceKeepNumbersLinesAndStockExact) {
+  e2e::Terminal shared;
+  WriteCompany(shared);
+  constexpr int kTerminals = 8;
+  constexpr int kEach = 3;
+  std::string keys;
+  for (int i = 0; i < kEach; ++i) {
+    keys += "<Enter>DRILL01<Enter><Enter><Enter>1<Enter>Y" + FinishAndPick("CASHZ") +
+            NoDeliveryOrder("") + "<Enter><Enter>Y<Enter>";
+  }
+  keys += "<Esc>";
+  std::vector<std::unique_ptr<e2e::Terminal>> terms;
+  std::vector<e2e::Process> running;
+  for (int i = 0; i < kTerminals; ++i) {
+    terms.push_back(std::make_unique<e2e::Terminal>());
+    Join(*terms.back(), shared);
+  }
+  for (auto& t : terms) running.push_back(t->Start("dockets", e2e::Launch(), keys, Printer(*t)));
+  for (auto& p : running) {
+    const e2e::RunResult r = p.Wait();
+    EXPECT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
+  }
+  constexpr int kDockets = kTerminals * kEach;
+  const std::vector<std::string> index = Records(shared.ReadDataFile("docket.idx"), 12);
+  const std::vector<std::string> lines = Records(shared.ReadDataFile("docket.dat"), kDocketLineLen);
+  ASSERT_EQ(index.size(), static_cast<size_t>(kDockets));
+  ASSERT_EQ(lines.size(), static_cast<size_t>(kDockets));
+  EXPECT_EQ(shared.ReadDataFile("accout.dat"), shared.ReadDataFile("docket.dat"));
+  for (int i = 0; i < kDockets; ++i) {
+    const std::string number = PadTo("", 7 - std::to_string(i + 1).size()) + std::to_string(i + 1);
+    EXPECT_EQ(index[static_cast<size_t>(i)].substr(0, 7), number);
+    EXPECT_EQ(lines[static_cast<size_t>(I32At(index[static_cast<size_t>(i)], 8)) - 1].substr(0, 7),
+              number);
+  }
+  const std::string drill = ProductRec(shared, "products.dat", "DRILL01");
+  EXPECT_EQ(I32At(drill, 73), 7 - kDockets);
+  EXPECT_EQ(I32At(drill, 160), 3 + kDockets);
+  EXPECT_EQ(ProductRec(shared, "p1.dat", "DRILL01"), drill);
+  EXPECT_TRUE(JournalsIn(shared.data_dir()).empty());
 }
 
 }  // namespace
