@@ -10,6 +10,7 @@
 #include "counter/payment/tests/company.h"
 #include "records/allocation.h"
 #include "records/coding.h"
+#include "records/product.h"
 
 namespace payment_test {
 namespace {
@@ -134,6 +135,61 @@ TEST(PaymentConcurrencyTest, TwoTerminalsPayingOneInvoiceRecordItOnce) {
   EXPECT_EQ(totals[0].amount_paid_cents, 10000.0);
   EXPECT_EQ(ReadRecords<AccountTotalRecord>(t, records::kAccountTot)[0].total_owing_cents, 0.0);
   EXPECT_EQ(LogTexts(t), std::vector<std::string>{"Payment From Customer ACCT for $100:00"});
+}
+
+TEST(PaymentConcurrencyTest, AnImmediateInvoiceAndAPaymentAtOnceBothFinish) {
+  e2e::Terminal t;
+  WriteOneInvoice(t);
+  records::ProductRecord blade;
+  blade.product_code = "BLADE9";
+  blade.product_name = "SAW BLADE 9 INCH";
+  blade.product_type = 'S';
+  blade.replacement_price = 1500;
+  blade.stock_available = 100;
+  blade.stock_controlled = 'Y';
+  blade.trade_price = 495;
+  blade.retail_price = 495;
+  blade.main_category = "TOOLS";
+  blade.sub_category = "POWER TOOLS";
+  blade.category_file_no = 1;
+  blade.total_stock = 100;
+  blade.discountable = 'N';
+  e2e::WriteProducts(t, {blade});
+  // The docket of one blade sold to CASHD (no credit account), invoiced at once.
+  records::DocketWorkLine line{blade};
+  line.set_line_type('S');
+  line.set_unit_price_cents(495);
+  line.set_quantity(1);
+  t.WriteFile("invoi.001", records::test::Encoded(line));
+
+  e2e::Process dockets = t.Start(
+      "dockets", e2e::Launch(),
+      "<Esc>CASHD<Enter><Enter><Down><Down><Enter><Enter><Enter>Y<Enter><Enter><Esc>", Printer(t));
+  e2e::Process payment =
+      t.Start("payment", e2e::Launch("", "0007", '2', '1', "12 MAR 2024", "002"),
+              Pick("ACCT") + "100<Enter>Y<Down><Enter><Esc>", PrinterFor(t, "two.out"));
+  const e2e::RunResult d = dockets.Wait();
+  const e2e::RunResult p = payment.Wait();
+  ASSERT_EQ(d.status, e2e::kStatusNormal) << d.screen().ToString() << d.stderr_text;
+  ASSERT_EQ(p.status, e2e::kStatusNormal) << p.screen().ToString() << p.stderr_text;
+
+  const auto totals = ReadRecords<InvoiceTotalRecord>(t, records::kInvoiceTot);
+  ASSERT_EQ(totals.size(), 2u);
+  EXPECT_EQ(totals[0].invoice_no, "      3");
+  EXPECT_EQ(totals[0].amount_owing_cents, 0.0);
+  EXPECT_EQ(totals[1].customer_code, "CASHD     ");
+  EXPECT_EQ(totals[1].amount_owing_cents, 495.0);
+  const auto payments = ReadRecords<PaymentRecord>(t, records::kPaymentDat);
+  ASSERT_EQ(payments.size(), 1u);
+  EXPECT_EQ(payments[0].amount_cents, 10000.0);
+  const auto accounts = ReadRecords<AccountTotalRecord>(t, records::kAccountTot);
+  ASSERT_EQ(accounts.size(), 2u);
+  EXPECT_EQ(accounts[0].total_owing_cents, 0.0);
+  EXPECT_EQ(accounts[1].total_owing_cents, 495.0);
+  const auto lines = ReadRecords<records::InvoiceLineRecord>(t, records::kInvoiceDat);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].paid_flag, 'Y');
+  EXPECT_EQ(lines[1].paid_flag, '\0');
 }
 
 }  // namespace
