@@ -83,5 +83,26 @@ TEST(PaymentSaveTest, SeventyPaysTheCreditAndTheInvoiceAutomatically) {
   EXPECT_EQ(t.ReadFile("lpt1.out"), "\r\n" + t.ReadFile("recp.001"));
 }
 
+TEST(PaymentSaveTest, AMissingPrintTerEndsTheRunAfterTheSaveAndTheNextStartOffersTheReceipt) {
+  e2e::Terminal t;
+  WriteSeventyOwing(t);
+  t.Remove("print.ter");
+  const e2e::RunResult r =
+      t.Run("payment", e2e::Launch(), Pick("ACCT") + "70<Enter>Y<Enter> ", Printer(t));
+  EXPECT_EQ(r.status, e2e::kStatusUnforeseen) << r.screen().ToString();
+  EXPECT_EQ(ReadRecords<PaymentRecord>(t, records::kPaymentDat).size(), 2u);
+
+  WriteSettings(t);
+  const e2e::RunResult next =
+      t.Run("payment", e2e::Launch(), "<Snap> <Snap><Down><Enter><Esc>", Printer(t));
+  ASSERT_EQ(next.status, e2e::kStatusNormal) << next.screen().ToString();
+  EXPECT_TRUE(next.snaps.at(0).Contains("It Was Saved In Full")) << next.snaps.at(0).ToString();
+  EXPECT_TRUE(next.snaps.at(0).Contains("Payment From Customer ACCT for $70:00"));
+  EXPECT_TRUE(next.snaps.at(1).Contains("PRINT RECEIPT")) << next.snaps.at(1).ToString();
+  // Saved and logged once.
+  EXPECT_EQ(ReadRecords<PaymentRecord>(t, records::kPaymentDat).size(), 2u);
+  EXPECT_EQ(LogTexts(t), std::vector<std::string>{"Payment From Customer ACCT for $70:00"});
+}
+
 }  // namespace
 }  // namespace payment_test

@@ -1,0 +1,154 @@
+// The save of a payment against files another terminal changed after the list was made,
+// and the journal payload that finishes a cut-short save.
+#include "counter/payment/save.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+
+#include "platform/testing.h"
+#include "records/account_total.h"
+#include "records/coding.h"
+#include "records/deposit.h"
+#include "records/test_support.h"
+
+namespace payment {
+namespace {
+
+using platform::testing::ReadBytes;
+
+records::InvoiceTotalRecord Total(const char* no, int64_t total) {
+  records::InvoiceTotalRecord t;
+  t.invoice_no = records::PadTo(no, 7);
+  t.customer_code = records::PadTo("CASHD", 10);
+  t.invoice_date = 20240301;
+  t.invoice_total_cents = static_cast<double>(total);
+  t.amount_owing_cents = static_cast<double>(total);
+  return t;
+}
+
+records::DepositRecord Deposit(int32_t cents, int32_t claimed) {
+  records::DepositRecord d;
+  d.customer_code = records::PadTo("CASHD", 10);
+  d.deposit_cents = cents;
+  d.claimed_cents = claimed;
+  return d;
+}
+
+class SavePaymentTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    records::test::InstallTestHandler();
+    // An invoice of 150.00 with its discount record of -7.50 stored first.
+    Write(records::kInvoiceTot,
+          records::test::Image(std::vector{Total("      4", -750), Total("      4", 15000)}));
+    records::AccountTotalRecord a;
+    a.customer_code = records::PadTo("CASHD", 10);
+    a.current_cents = 14250;
+    a.current_end_date = 20240331;
+    a.total_owing_cents = 14250;
+    Write(records::kAccountTot, records::test::Image(std::vector{a}));
+    Write(records::kDepositDat, records::test::Image(std::vector{Deposit(5000, 0)}));
+    save_.data_dir = dir_.path() + "/";
+    save_.customer_code = "CASHD";
+    save_.amount_cents = 14250;
+    save_.deposit_taken_cents = 5000;
+    save_.today = 20240312;
+    save_.user_no = 7;
+    AllocationEntry discount{"      4", "CASHD     ", "01-03-2024", -750, 0, -750, -750, -750};
+    AllocationEntry invoice{"      4", "CASHD     ", "01-03-2024", 15000, 0, 15000, 15000, 15000};
+    save_.list = {discount, invoice};
+  }
+  void Write(const char* name, const std::string& bytes) {
+    std::ofstream(dir_.File(name), std::ios::binary | std::ios::trunc) << bytes;
+  }
+  std::string Read(const char* name) { return ReadBytes(dir_.File(name)); }
+
+  platform::testing::TempDir dir_;
+  PaymentSave save_;
+};
+
+TEST_F(SavePaymentTest, TheDiscountRecordAndItsInvoiceAreToldApartByWhatTheyOwe) {
+  ASSERT_EQ(SavePayment(save_), SaveResult::kSaved);
+  const std::string totals = Read(records::kInvoiceTot);
+  ASSERT_EQ(totals.size(), 2 * records::InvoiceTotalRecord::kLength);
+  const auto first =
+      records::InvoiceTotalRecord::Decode(reinterpret_cast<const uint8_t*>(totals.data()));
+  const auto second = records::InvoiceTotalRecord::Decode(
+      reinterpret_cast<const uint8_t*>(totals.data() + records::InvoiceTotalRecord::kLength));
+  EXPECT_EQ(first.amount_paid_cents, -750.0);
+  EXPECT_EQ(first.amount_owing_cents, 0.0);
+  EXPECT_EQ(second.amount_paid_cents, 15000.0);
+  EXPECT_EQ(second.amount_owing_cents, 0.0);
+  const std::string deposits = Read(records::kDepositDat);
+  EXPECT_EQ(records::DepositRecord::Decode(reinterpret_cast<const uint8_t*>(deposits.data()))
+                .claimed_cents,
+            5000);
+  EXPECT_TRUE(records::test::SeenErrors().empty());
+}
+
+TEST_F(SavePaymentTest, AListOvertakenByAnotherTerminalWritesNothing) {
+  struct Case {
+    const char* what;
+    std::function<void(SavePaymentTest&)> meanwhile;
+  } cases[] = {
+      {"the invoice paid in part",
+       [](SavePaymentTest& t) {
+         auto paid = Total("      4", 15000);
+         paid.amount_paid_cents = 1000;
+         paid.amount_owing_cents = 14000;
+         t.Write(records::kInvoiceTot,
+                 records::test::Image(std::vector{Total("      4", -750), paid}));
+       }},
+      {"the invoice gone",
+       [](SavePaymentTest& t) {
+         t.Write(records::kInvoiceTot, records::test::Image(std::vector{Total("      4", -750)}));
+       }},
+      {"the deposit used by another payment",
+       [](SavePaymentTest& t) {
+         t.Write(records::kDepositDat, records::test::Image(std::vector{Deposit(5000, 1)}));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    c.meanwhile(*this);
+    const std::string totals = Read(records::kInvoiceTot);
+    const std::string accounts = Read(records::kAccountTot);
+    const std::string deposits = Read(records::kDepositDat);
+    EXPECT_EQ(SavePayment(save_), SaveResult::kListChanged);
+    EXPECT_EQ(Read(records::kInvoiceTot), totals);
+    EXPECT_EQ(Read(records::kAccountTot), accounts);
+    EXPECT_EQ(Read(records::kDepositDat), deposits);
+    EXPECT_EQ(Read(records::kPaymentDat), "");
+  }
+}
+
+TEST(PaymentPayloadTest, DecodesWhatWasEncoded) {
+  PaymentSave s;
+  s.data_dir = "/srv/data/";
+  s.customer_code = "ACCT      ";
+  s.amount_cents = -999999999999;
+  s.deposit_taken_cents = 9999999999;
+  s.today = 20240312;
+  s.user_no = 12;
+  s.list = {{"      5", "ACCT      ", "05-03-2024", -3000, 0, -3000, -3000, -3000},
+            {"      3", "ACCT      ", "01-03-2024", 10000, 0, 10000, 10000, 10000}};
+  PaymentSave back;
+  ASSERT_TRUE(DecodePayload(EncodePayload(s), &back));
+  EXPECT_EQ(back.data_dir, s.data_dir);
+  EXPECT_EQ(back.customer_code, s.customer_code);
+  EXPECT_EQ(back.amount_cents, s.amount_cents);
+  EXPECT_EQ(back.deposit_taken_cents, s.deposit_taken_cents);
+  EXPECT_EQ(back.today, s.today);
+  EXPECT_EQ(back.user_no, s.user_no);
+  ASSERT_EQ(back.list.size(), 2u);
+  EXPECT_EQ(back.list[1].invoice_no, "      3");
+  EXPECT_EQ(back.list[0].allocate_cents, -3000);
+  EXPECT_FALSE(DecodePayload(EncodePayload(s).substr(1), &back));
+  EXPECT_FALSE(DecodePayload("", &back));
+}
+
+}  // namespace
+}  // namespace payment
