@@ -198,7 +198,9 @@ class Notes {
   }
 
   void PrintReport() {
-    const records::PrinterSettings settings = records::ReadPrinterSettings();
+    // The settings are read (denying writes while "print.ter" is read) and closed first.
+    const records::PrinterSettings settings =
+        records::ReadPrinterSettings(records::kPrintTer, /*deny_writes=*/true);
     const records::OwnerDetailsFile owner = records::ReadOwnerDetails(session_.data_dir);
     std::vector<NoteRecord> notes;
     records::ReadRecords(work_, 1, records::CountRecords(work_, NoteRecord::kLength), &notes);

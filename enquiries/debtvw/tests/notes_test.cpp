@@ -156,6 +156,23 @@ TEST_F(NotesTest, NoThenYesSavesBothGroupsInOrder) {
   EXPECT_EQ(notes[3].note_text.substr(0, 5), "THIRD");
 }
 
+TEST_F(NotesTest, LinesKeptByNoArePrintedButNotShownAndEscDropsThem) {
+  term_.WriteDataFile(records::kNotesDat,
+                      records::test::Image(std::vector<NoteRecord>{Note("CARR", 20240101, 900, "OLD")}));
+  // "N": the line stays in the work copy; Page Down shows only the stored note; the
+  // report prints both; Esc leaves without saving.
+  const std::string keys = kToNotes + kAdd + "unsaved<Enter><Esc>N" + "<Up><Enter><Snap>" +
+                           "<Down><Down><Enter><Enter><Down><Enter>" + kLeave;
+  const e2e::RunResult r = RunDebtvw(term_, keys);
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.stderr_text << r.screen().ToString();
+  EXPECT_EQ(r.snaps.at(0).Text(3, 21, 3), "OLD") << r.snaps.at(0).ToString();
+  EXPECT_EQ(r.snaps.at(0).Text(4, 21, 7), "       ");
+  const std::string printed = term_.ReadFile("lpt1.txt");
+  EXPECT_NE(printed.find("OLD"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("UNSAVED"), std::string::npos) << printed;
+  EXPECT_EQ(Stored().size(), 1u);
+}
+
 TEST_F(NotesTest, EmptyLinesAreRefusedAndAnErasedLineSavesNothing) {
   // Enter, a blank and a cursor key as the first key of a line: each beeps and keeps
   // the row. Then a line typed and erased (Enter beeps), Esc: the question is still
