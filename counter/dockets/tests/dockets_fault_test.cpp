@@ -153,6 +153,32 @@ TEST(DocketFaultTest, FileOrFolderThisUserMayNotWriteEndsOnRunError75) {
   }
 }
 
+// An index entry that points at another product's record finds nothing: the code typed
+// beeps and makes no line, rather than a line for the other product.
+TEST(DocketFaultTest, CrossedIndexEntryFindsNothing) {
+  e2e::Terminal t;
+  WriteCompany(t);
+  // "products.idx" with the record numbers of DRILL01 and GENSET swapped.
+  std::string idx = t.ReadDataFile("products.idx");
+  size_t drill = 0, genset = 0;
+  for (size_t off = 0; off + 15 <= idx.size(); off += 15) {
+    if (idx.substr(off, 10) == PadTo("DRILL01", 10)) drill = off;
+    if (idx.substr(off, 10) == PadTo("GENSET", 10)) genset = off;
+  }
+  for (size_t i = 10; i < 14; ++i) std::swap(idx[drill + i], idx[genset + i]);
+  t.WriteDataFile("products.idx", idx);
+  const std::string products = t.ReadDataFile("products.dat");
+  e2e::RunOptions options = Printer(t);
+  options.env.push_back({"TOKA_BEEPS", t.Path("beeps")});
+
+  const e2e::RunResult r =
+      t.Run("dockets", e2e::Launch(), "<Enter>DRILL01<Enter><Enter><Esc>", options);
+  EXPECT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
+  EXPECT_EQ(t.ReadFile("invoi.001"), "");  // no line, for either product
+  EXPECT_EQ(t.ReadDataFile("products.dat"), products);
+  EXPECT_FALSE(t.ReadFile("beeps").empty());
+}
+
 // A customer picker that cannot be started names itself in a box and ends the run,
 // instead of asking for the customer again for ever with the docket's stock out: the
 // docket stays in the work file and shows again at the next start.
