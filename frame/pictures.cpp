@@ -113,6 +113,11 @@ std::string NumberText(int64_t n) {
 
 std::string PrintedNumber(int64_t n) { return NumberText(n) + " "; }
 
+std::string InField(std::string_view text, size_t width) {
+  if (text.size() > width) return width == 0 ? std::string() : "%" + std::string(width - 1, ' ');
+  return std::string(text) + std::string(width - text.size(), ' ');
+}
+
 std::string NumberDigits(int64_t n) {
   std::string text = NumberText(n);
   if (text[0] == ' ') text.erase(0, 1);

@@ -30,6 +30,11 @@ std::string FormatPicture(std::string_view picture, double value);
 // An amount held in cents, exactly: FormatCents("#####.##", 50) is "    0.50".
 std::string FormatCents(std::string_view picture, int64_t cents);
 
+// A value's text shown in a field of `width` positions on a screen: the text, blank-
+// padded on the right, when it fits; else "%" and blanks, so that a value too wide for
+// its field never runs over what stands beside it.
+std::string InField(std::string_view text, size_t width);
+
 // ---- plain printed numbers ----
 
 // The text of a whole number made for joining into other text: a blank (or "-" when

@@ -109,7 +109,7 @@ void ShowPanelValues(const records::DocketWorkLine& line) {
   con.Locate(18, 35);
   con.Print(records::PadTo(line.product.product_name, 23));
   con.Locate(19, 35);
-  con.Print(frame::FormatCents("#####.##", line.unit_price_cents()));
+  con.Print(frame::InField(frame::FormatCents("#####.##", line.unit_price_cents()), 8));
   con.Locate(20, 35);
   switch (line.product.price_per) {
     case 'D':
@@ -123,7 +123,7 @@ void ShowPanelValues(const records::DocketWorkLine& line) {
       break;
   }
   con.Locate(21, 35);
-  con.Print(frame::FormatPicture("########", line.quantity()));
+  con.Print(frame::InField(frame::FormatPicture("########", line.quantity()), 8));
 }
 
 }  // namespace dockets

@@ -114,9 +114,7 @@ Step Quantity(DocketWorkLine& line) {
   ShowHelp("[ENTER] to Accept quantity, [ESC] to quit, or just type a new quantity");
   frame::SetColours(frame::kInputColours);
   con.Locate(21, 35);
-  std::string shown = frame::NumberDigits(line.quantity());
-  shown.resize(std::max<size_t>(shown.size(), kQuantityLength), ' ');
-  con.Print(shown);
+  con.Print(frame::InField(frame::NumberDigits(line.quantity()), kQuantityLength));
   const Key key = con.WaitKey();
   if (key == platform::kKeyEsc) return Step::kDropped;
   if (key == platform::kKeyEnter) {

@@ -4,6 +4,8 @@
 #include <limits>
 
 #include "counter/dockets/docket_screen.h"
+#include "frame/kit_test_console.h"
+#include "frame/session.h"
 
 namespace dockets {
 namespace {
@@ -36,6 +38,35 @@ TEST(LineEntryTest, LineTotalMustFitThirtyTwoBitsOfCents) {
   EXPECT_TRUE(LineTotalFits(2500, -100));  // a negative count left in stock
   EXPECT_FALSE(LineTotalFits(kMax, -2));
   EXPECT_FALSE(LineTotalFits(1, kMax + 1));
+}
+
+// The panel's price and quantity stay within their 8 positions: a value too wide for
+// its picture shows "%" and runs over nothing beside it.
+TEST(LineEntryTest, PanelValuesNeverSpillPastTheirPositions) {
+  struct Case {
+    int32_t price_cents, quantity;
+    const char* price_shown;
+    const char* quantity_shown;
+  } cases[] = {
+      {1250, 3, "   12.50", "       3"},
+      {9999999, 99999999, "99999.99", "99999999"},
+      {std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max(), "%       ",
+       "%       "},
+      {std::numeric_limits<int32_t>::min(), -100000000, "%       ", "%       "},
+  };
+  for (const Case& c : cases) {
+    frame::UseKitTestConsole("");
+    records::DocketWorkLine line;
+    line.set_unit_price_cents(c.price_cents);
+    line.set_quantity(c.quantity);
+    ShowPanelValues(line);
+    const std::string price_row = frame::Con().RowBytes(19);
+    const std::string quantity_row = frame::Con().RowBytes(21);
+    EXPECT_EQ(price_row.substr(34, 8), c.price_shown) << c.price_cents;
+    EXPECT_EQ(quantity_row.substr(34, 8), c.quantity_shown) << c.quantity;
+    EXPECT_EQ(price_row.substr(42), std::string(38, ' ')) << c.price_cents;
+    EXPECT_EQ(quantity_row.substr(42), std::string(38, ' ')) << c.quantity;
+  }
 }
 
 }  // namespace
