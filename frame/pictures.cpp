@@ -132,7 +132,15 @@ PrintedLines& PrintedLines::Tab(int column) {
 }
 
 PrintedLines& PrintedLines::Text(std::string_view text) {
-  lines_.back() += text;
+  for (char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    lines_.back() += (b < 32 || b == 127) ? ' ' : c;
+  }
+  return *this;
+}
+
+PrintedLines& PrintedLines::Raw(std::string_view bytes) {
+  lines_.back() += bytes;
   return *this;
 }
 

@@ -57,8 +57,13 @@ class PrintedLines {
   PrintedLines() : lines_(1) {}
   // Moves to column `column` as described above.
   PrintedLines& Tab(int column);
-  // Appends text where the line stands.
+  // Appends text where the line stands. Control bytes (below 32, and 127) print as
+  // blanks: text from records (a name holding ESC) never reaches the printer as a
+  // printer command.
   PrintedLines& Text(std::string_view text);
+  // Appends the document's own control bytes as they are (the CR and form feed that end
+  // a page).
+  PrintedLines& Raw(std::string_view bytes);
   // Tab(column) then Text(text).
   PrintedLines& At(int column, std::string_view text) { return Tab(column).Text(text); }
   // Ends the current line; the next item starts a new one.

@@ -64,6 +64,14 @@ TEST(PrintedLinesTest, ItemsGoToTheirColumnsOrToTheNextLine) {
   EXPECT_EQ(out.lines().back(), "  Q");
 }
 
+// Text from records reaches the printer without control bytes; the document's own page
+// end goes as it is.
+TEST(PrintedLinesTest, ControlBytesOfTextPrintAsBlanks) {
+  PrintedLines out;
+  out.Text(std::string("A\x1b" "E\x00\x7f\r\n\f\x1f~\x80\xb3", 12)).NewLine().Raw("\r\f");
+  EXPECT_EQ(out.lines(), (std::vector<std::string>{"A E      ~\x80\xb3", "\r\f"}));
+}
+
 TEST(DateFormTest, StoredDatesAndTimes) {
   EXPECT_EQ(DateForm(20010309), "09-03-2001");
   EXPECT_EQ(DateForm(19991231), "31-12-1999");

@@ -52,7 +52,7 @@ PrintedCopy PrintReprintedOrder(const PageSetup& setup, const OrderDocument& ord
     out.Text("Please Advise of Unit Cost When Delivering the Above Goods").NewLine();
     sheet.EmptyLines(1);
     out.Text("Name " + std::string(25, '_') + " Signed " + std::string(25, '_')).NewLine();
-    out.Text(kFormFeed).NewLine();
+    out.Raw(kFormFeed).NewLine();
   };
 
   return PrintPages(order.lines, setup.page_length - 12, heading, print_line, footer);

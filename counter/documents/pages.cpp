@@ -74,7 +74,7 @@ PrintedCopy PrintDeliveryDocket(const PageSetup& setup, const DocketDocument& d)
     out.Text("Above Goods Received in Good Order on Behalf of Above Named Client").NewLine();
     sheet.EmptyLines(1);
     out.Text("Name " + std::string(25, '_') + " Signed " + std::string(25, '_')).NewLine();
-    out.Text(kFormFeed).NewLine();
+    out.Raw(kFormFeed).NewLine();
   };
 
   return PrintPages(d.lines, setup.page_length - 12, heading, print_line, footer);
@@ -181,7 +181,7 @@ PrintedCopy PrintInvoice(const PageSetup& setup, const InvoiceDocument& inv) {
       out.At(66, owed_rule).NewLine();
       sheet.EmptyLines(3);
     }
-    out.Text(kFormFeed).NewLine();
+    out.Raw(kFormFeed).NewLine();
   };
 
   return PrintPages(inv.lines, setup.page_length - (inv.credit ? 14 : 12), heading, print_line,
@@ -211,7 +211,7 @@ PrintedCopy PrintReprintedInvoice(const PageSetup& setup, const InvoiceDocument&
       sheet.EmptyLines(1);
     }
     sheet.EmptyLines(3);
-    out.Text(kFormFeed).NewLine();
+    out.Raw(kFormFeed).NewLine();
     ++copy.footers;
   };
   auto next_page_at = [&](int mark) {

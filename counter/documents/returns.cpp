@@ -52,7 +52,7 @@ PrintedCopy PrintReturnDocket(const PageSetup& setup, const ReturnDocument& r) {
     sheet.FillTo(setup.page_length - 10);
     out.Text(kRule).NewLine();
     out.Text("Above Goods Have Been Received Back into Stock From Above Named Client ").NewLine();
-    out.Text(kFormFeed).NewLine();
+    out.Raw(kFormFeed).NewLine();
   };
 
   if (!r.reprinted) {
@@ -73,7 +73,7 @@ PrintedCopy PrintReturnDocket(const PageSetup& setup, const ReturnDocument& r) {
     out.NewLine();
     out.Text(kRule).NewLine();
     out.Text("Above Goods Have Been Received Back into Stock From Above Named Client ").NewLine();
-    out.Text(kFormFeed).NewLine();
+    out.Raw(kFormFeed).NewLine();
     ++copy.footers;
   };
   auto next_page_when_full = [&] {

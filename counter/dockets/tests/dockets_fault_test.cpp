@@ -179,6 +179,33 @@ TEST(DocketFaultTest, CrossedIndexEntryFindsNothing) {
   EXPECT_FALSE(t.ReadFile("beeps").empty());
 }
 
+// A customer name holding ESC and other control bytes prints them as blanks: nothing
+// from a record reaches the printer as a command. The page's own CR, LF and form feed
+// stay.
+TEST(DocketFaultTest, ControlBytesInACustomerNamePrintAsBlanks) {
+  e2e::Terminal t;
+  WriteCompany(t);
+  records::CustomerRecord acct = CustomerOf(kCustomers[0]);
+  acct.name = std::string("ACCOUNT\x1b" "E\x0f" "BUILDERS\x7f", 19);
+  std::vector<std::pair<std::string, records::CustomerRecord>> customers = {{"ACCT", acct}};
+  for (size_t i = 1; i < std::size(kCustomers); ++i) {
+    customers.emplace_back(kCustomers[i].code, CustomerOf(kCustomers[i]));
+  }
+  e2e::WriteCustomers(t, customers);
+  t.WriteFile("invoi.001", WorkLine(P("DRILL01"), 'H', 4500, 2));
+
+  const e2e::RunResult r = t.Run("dockets", e2e::Launch(), AcceptHireDocket(), Printer(t));
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
+  const std::string printed = t.ReadFile("lpt1.out");
+  EXPECT_EQ(CountOf(printed, "ACCOUNT E BUILDERS "), 1) << printed;
+  for (char c : printed) {
+    const auto b = static_cast<unsigned char>(c);
+    EXPECT_TRUE(b >= 32 || b == '\r' || b == '\n' || b == '\f') << int{b};
+    EXPECT_NE(b, 127);
+  }
+  EXPECT_EQ(CountOf(printed, "\r\f"), 1);
+}
+
 // A customer picker that cannot be started names itself in a box and ends the run,
 // instead of asking for the customer again for ever with the docket's stock out: the
 // docket stays in the work file and shows again at the next start.
