@@ -70,7 +70,7 @@ class ReceiptWriter {
     for (int i = in_.page_length - counter_ - 9; i > 0; --i) Line("");
     Line(kRule);
     Line(continued ? frame::CentredLine("CONTINUED OVER PAGE") : "");
-    Line("\r\f");
+    out_.Raw("\r\f").NewLine();  // the page end goes to the printer as it is
   }
 
   std::vector<std::string> Lines() const {
