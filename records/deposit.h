@@ -14,6 +14,11 @@ inline constexpr char kDepositDat[] = "deposit.dat";
 
 struct DepositRecord {
   static constexpr size_t kLength = 63;
+  // Offsets of the fields that searches test on the stored bytes.
+  static constexpr size_t kDateTakenAt = 0;
+  static constexpr size_t kDocketNoAt = 4;
+  static constexpr size_t kCustomerCodeAt = 11;
+  static constexpr size_t kClaimedAt = 55;
 
   int32_t date_taken = 0;     // 0
   std::string docket_no;      // 4, 7

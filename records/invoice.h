@@ -14,6 +14,18 @@ inline constexpr char kInvoiceTot[] = "invoice.tot";
 
 struct InvoiceLineRecord {
   static constexpr size_t kLength = 105;
+  // Offsets of the fields that searches test on the stored bytes.
+  static constexpr size_t kInvoiceNoAt = 0;
+  static constexpr size_t kSourceKindAt = 7;
+  static constexpr size_t kSourceNoAt = 8;
+  static constexpr size_t kInvoiceDateAt = 15;
+  static constexpr size_t kCustomerCodeAt = 19;
+  static constexpr size_t kJobNoAt = 29;
+  static constexpr size_t kProductCodeAt = 39;
+  static constexpr size_t kLineTypeAt = 72;
+  static constexpr size_t kInvoicedByAt = 96;
+  static constexpr size_t kPaidByAt = 98;
+  static constexpr size_t kPaidFlagAt = 100;
 
   std::string invoice_no;        // 0, 7
   char source_kind = ' ';        // 7: 'D' from a delivery docket, 'R' from a return

@@ -13,6 +13,10 @@ inline constexpr char kPaymentDat[] = "payment.dat";
 
 struct PaymentRecord {
   static constexpr size_t kLength = 29;
+  // Offsets of the fields that searches test on the stored bytes.
+  static constexpr size_t kInvoiceNoAt = 0;
+  static constexpr size_t kCustomerCodeAt = 7;
+  static constexpr size_t kDatePaidAt = 17;
 
   std::string invoice_no;     // 0, 7: as stored in the invoice total paid
   std::string customer_code;  // 7, 10
