@@ -1,9 +1,10 @@
-// bondvw: deposits held enquiry.
-// Until its screens are built it makes its start-up, says that it is not available yet
-// and ends after a key.
+// bondvw: the deposit held enquiry of the counter.
+#include "enquiries/bondvw/bondvw.h"
 #include "frame/program_rules.h"
 #include "frame/startup.h"
 
 int main(int argc, char** argv) {
-  return frame::RunProgram(frame::kBondvwRules, argc, argv, frame::NotAvailableYet);
+  return frame::RunProgram(frame::kBondvwRules, argc, argv, [](frame::Session& session) {
+    enquiry::EnquiryMain(bondvw::BondvwProgram(), session);
+  });
 }

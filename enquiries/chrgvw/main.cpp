@@ -1,9 +1,10 @@
-// chrgvw: invoice lines enquiry.
-// Until its screens are built it makes its start-up, says that it is not available yet
-// and ends after a key.
+// chrgvw: the invoice enquiry of the counter.
+#include "enquiries/chrgvw/chrgvw.h"
 #include "frame/program_rules.h"
 #include "frame/startup.h"
 
 int main(int argc, char** argv) {
-  return frame::RunProgram(frame::kChrgvwRules, argc, argv, frame::NotAvailableYet);
+  return frame::RunProgram(frame::kChrgvwRules, argc, argv, [](frame::Session& session) {
+    enquiry::EnquiryMain(chrgvw::ChrgvwProgram(), session);
+  });
 }
