@@ -113,9 +113,9 @@ TEST(StartUpTest, SuffixThatIsNotLettersOrDigitsIsRefused) {
 
 TEST(StartUpTest, ProgramNotBuiltYetSaysSoAndEndsAfterAKey) {
   Terminal term;
-  const RunResult r = term.Run("supplyvw", Launch(), "x");
+  const RunResult r = term.Run("gearuse", Launch(), "x");
   EXPECT_EQ(r.status, kStatusNormal);
-  EXPECT_TRUE(r.screen().Row(25).find("supplyvw is not available yet") != std::string::npos)
+  EXPECT_TRUE(r.screen().Row(25).find("gearuse is not available yet") != std::string::npos)
       << r.screen().ToString();
   EXPECT_EQ(r.screen().Attr(25, 1), Attribute(11, 5));
   ExpectNothingWritten(term);
