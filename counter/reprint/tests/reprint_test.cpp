@@ -281,6 +281,8 @@ Lines Body(const Lines& page, std::string_view heading_start) {
   return body;
 }
 
+void Append(Lines* to, const Lines& from) { to->insert(to->end(), from.begin(), from.end()); }
+
 bool Has(const Lines& lines, std::string_view line) {
   for (const std::string& l : lines) {
     if (l == line) return true;
@@ -607,6 +609,53 @@ TEST(ReprintFromDockets, ADocketAcceptedByDocketsReprintsAsItsPage) {
   want.push_back("");
   want.insert(want.end(), docket.end() - 5, docket.end());
   EXPECT_EQ(Printed(t, "lpt1.out"), want);
+}
+
+// The return docket credits printed, with the reprint's differences: "RETURNED FROM",
+// the docket's date and order number in the reference block, the return number in the
+// docket column, the lines last first each in its group, and the reprint footer.
+TEST(ReprintFromCredits, AReturnMadeByCreditsReprintsAsItsPage) {
+  e2e::Terminal t;
+  WriteCompany(t);
+  std::vector<records::ProductRecord> products;
+  for (const Product& p : kProducts) products.push_back(ProductOf(p));
+  e2e::WriteProducts(t, products);
+  const std::vector<records::DocketLineRecord> dockets = Dockets();
+  t.WriteDataFile(records::kDocketDat, Image(dockets));
+  t.WriteDataFile(records::kAccoutDat, Image(dockets));
+  t.WriteDataFile(records::kDocketIdx,
+                  Image(std::vector{IndexEntry("      6", 1), IndexEntry("      7", 2),
+                                    IndexEntry("      8", 5), IndexEntry("      9", 6),
+                                    IndexEntry("     10", 7)}));
+  // Docket 7: its hire and sale lines still out come back (its third line came back
+  // before); the return is accepted and printed.
+  const e2e::RunResult made = t.Run(
+      "credits", e2e::Launch(),
+      "<Enter>7<Enter><Enter><Enter>Y<Down><Enter>Y<Esc><Down><Enter>Y<Enter><Esc><Esc>",
+      Printers(t));
+  ASSERT_EQ(made.status, e2e::kStatusNormal) << made.screen().ToString() << made.stderr_text;
+  const Lines credited = Printed(t, "lpt3.out");
+  ASSERT_EQ(credited.size(), 20u + 2 + (66 - 24 - 10) + 3) << t.ReadFile("lpt3.out");
+
+  const e2e::RunResult r = RunReprint(t, 2, "1");
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
+
+  Lines want(credited.begin(), credited.begin() + 20);
+  const auto replace = [&want](size_t line, const std::string& from, const std::string& to) {
+    const size_t at = want[line].find(from);
+    ASSERT_NE(at, std::string::npos) << want[line];
+    want[line].replace(at, from.size(), to);
+  };
+  replace(7, "CREDITED FROM", "RETURNED FROM");
+  replace(14, "Date.|12 MAR 2024", "Date.|09-03-2024 ");
+  replace(15, "Order No.|    ", "Order No.|PO77");
+  const auto as_returned = [](std::string line) { return line.replace(0, 8, "D1      "); };
+  Append(&want, {"", as_returned(credited[21]), "", as_returned(credited[20])});
+  want.insert(want.end(), 54 - 26, "");
+  want.push_back(std::string(23, ' ') + "This is a Reprinted Return Docket");
+  want.push_back("");
+  want.insert(want.end(), credited.end() - 3, credited.end());
+  EXPECT_EQ(Printed(t, "lpt3.out"), want);
 }
 
 // ---- other terminals ----
