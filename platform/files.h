@@ -25,6 +25,7 @@ enum class Disposition {
   kOpenExisting,    // kErrNotFound (53) when missing
   kOpenOrCreate,    // created empty when missing
   kCreateTruncate,  // created, or emptied when present
+  kCreateNew,       // created; kErrPathAccess (75) when it exists already (nothing touched)
 };
 
 class File {

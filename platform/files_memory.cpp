@@ -82,6 +82,7 @@ class MemoryFileSystem final : public FileSystem {
     if (sharing::BadName(path)) return kErrBadFileName;
     std::lock_guard lock(state_->mu);
     auto it = state_->files.find(path);
+    if (it != state_->files.end() && disp == Disposition::kCreateNew) return kErrPathAccess;
     if (it == state_->files.end()) {
       if (disp == Disposition::kOpenExisting) return kErrNotFound;
       it = state_->files.emplace(path, std::make_shared<Node>()).first;

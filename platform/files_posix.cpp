@@ -158,6 +158,7 @@ class PosixFileSystem final : public FileSystem {
     out->reset();
     if (BadName(path)) return kErrBadFileName;
     int create = disp == Disposition::kOpenExisting ? 0 : O_CREAT;
+    if (disp == Disposition::kCreateNew) create |= O_EXCL;
     // The descriptor is opened for reading and writing where the file allows it, so
     // that it can take the exclusive gate lock whatever the access asked for.
     bool gated = true;
@@ -168,6 +169,7 @@ class PosixFileSystem final : public FileSystem {
       gated = false;
       fd = ::open(path.c_str(), O_RDONLY | create | O_CLOEXEC, 0666);
     }
+    if (fd < 0 && errno == EEXIST && disp == Disposition::kCreateNew) return kErrPathAccess;
     if (fd < 0) return MapErrno(errno, path);
 
     int err = Share(fd, access, deny, gated);

@@ -193,3 +193,33 @@ TEST(PosixFilesTest, CreateTruncateEmptiesOnlyWhenGranted) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+// A probe file is made only where no file of that name exists; an existing one is left
+// exactly as it was.
+TEST(FilesCreateNewTest, CreatesOnlyWhatDoesNotExist) {
+  testing::TempDir dir;
+  std::unique_ptr<FileSystem> posix = MakePosixFileSystem();
+  std::unique_ptr<FileSystem> memory = MakeMemoryFileSystem();
+  for (FileSystem* fs : {posix.get(), memory.get()}) {
+    const std::string path = dir.File(fs == posix.get() ? "probe.posix" : "probe.memory");
+    std::unique_ptr<File> f;
+    ASSERT_EQ(fs->Open(path, Access::kWrite, Deny::kNone, Disposition::kOpenOrCreate, &f), 0);
+    ASSERT_EQ(f->WriteAt(0, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>("kept"), 4)),
+              0);
+    f.reset();
+    EXPECT_EQ(fs->Open(path, Access::kWrite, Deny::kNone, Disposition::kCreateNew, &f),
+              kErrPathAccess);
+    ASSERT_EQ(fs->Open(path, Access::kRead, Deny::kNone, Disposition::kOpenExisting, &f), 0);
+    uint64_t size = 0;
+    f->Size(&size);
+    EXPECT_EQ(size, 4u);
+    f.reset();
+    EXPECT_EQ(fs->Open(path + ".new", Access::kWrite, Deny::kNone, Disposition::kCreateNew, &f), 0);
+  }
+}
+
+}  // namespace
+}  // namespace platform

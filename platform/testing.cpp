@@ -131,7 +131,7 @@ void CrashingFileSystem::Die() {
 int CrashingFileSystem::Open(const std::string& path, Access access, Deny deny, Disposition disp,
                              std::unique_ptr<File>* out) {
   out->reset();
-  const bool changes = disp == Disposition::kCreateTruncate ||
+  const bool changes = disp == Disposition::kCreateTruncate || disp == Disposition::kCreateNew ||
                        (disp == Disposition::kOpenOrCreate && !base_->Exists(path));
   if (changes && Count()) Die();
   std::unique_ptr<File> base;

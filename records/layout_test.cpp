@@ -3,6 +3,7 @@
 
 #include <limits>
 
+#include "platform/dos_path.h"
 #include "records/account_total.h"
 #include "records/category.h"
 #include "records/code_index.h"
@@ -15,6 +16,7 @@
 #include "records/menu_con.h"
 #include "records/number_index.h"
 #include "records/product.h"
+#include "records/setup_files.h"
 #include "records/test_support.h"
 
 namespace records {
@@ -35,7 +37,8 @@ TEST(Layout, MenuConRecord) {
   b.Text(0, "HIRE CO                       ").Text(30, "F:\\DATA\\").Text(38, std::string(52, ' '));
   MenuConRecord back = ExpectLayout(r, b);
   EXPECT_EQ(back.data_directory.size(), 60u);
-  EXPECT_EQ(back.DataDirectory(), "F:/DATA/");
+  // A drive letter reads from the drive root.
+  EXPECT_EQ(back.DataDirectory(), platform::DriveRoot() + "DATA/");
   // A directory of exactly 60 characters is used whole.
   back.data_directory = std::string(59, 'x') + "\\";
   EXPECT_EQ(back.DataDirectory(), std::string(59, 'x') + "/");
@@ -457,6 +460,58 @@ TEST(DocNumber, FormatAndParse) {
       {"12345678", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseDocNumber(c.text), c.value) << c.text;
+}
+
+}  // namespace
+}  // namespace records
+
+namespace records {
+namespace {
+
+TEST(Layout, TerminalRecord) {
+  TerminalRecord r = TerminalRecord::ForNode(2, "FRONT DESK", 513, -2);
+  test::Bytes b(57);
+  b.Text(0, "FRONT DESK  ")
+      .Text(12, "Terminal Node No. 2       ")
+      .Text(38, "1.1 ")
+      .Text(42, "Y")
+      .Raw(43, {2, 0})
+      .Raw(45, {0, 0, 0, 0, 0, 0, 0, 0})
+      .Raw(53, {0x01, 0x02})
+      .Raw(55, {0xFE, 0xFF});
+  const TerminalRecord back = test::ExpectLayout(r, b);
+  EXPECT_EQ(back.terminal_name, "FRONT DESK  ");
+  EXPECT_EQ(back.node_number, 2);
+  EXPECT_EQ(back.carried_1, 513);
+  EXPECT_EQ(back.carried_2, -2);
+}
+
+TEST(Layout, KemoConRecord) {
+  KemoConRecord r;
+  r.business_name = "BOB'S WRECKERS";
+  r.data_directory = "\\KEMO\\DATA\\";
+  test::Bytes b(54);
+  b.Text(0, "BOB'S WRECKERS                ").Text(30, "\\KEMO\\DATA\\     ");
+  b.Raw(46, {0, 0, 0, 0, 0, 0, 0, 0});
+  const KemoConRecord back = test::ExpectLayout(r, b);
+  EXPECT_EQ(back.DataDirectory(), platform::DriveRoot() + "KEMO/DATA/");
+  // The reserved bytes stay as read when the record is written again.
+  test::Bytes kept(54);
+  kept.Text(0, std::string(30, ' ')).Text(30, std::string(16, ' ')).Raw(46, {1, 2, 3, 4, 5, 6, 7, 8});
+  KemoConRecord again = KemoConRecord::Decode(kept.data());
+  again.business_name = "NEW NAME";
+  std::string out(54, '\0');
+  again.EncodeTo(reinterpret_cast<uint8_t*>(out.data()));
+  EXPECT_EQ(out.substr(46), std::string("\x01\x02\x03\x04\x05\x06\x07\x08", 8));
+}
+
+TEST(Layout, NumbersAndSuffixesAsWritten) {
+  EXPECT_EQ(NumberAsWritten(66), " 66 ");
+  EXPECT_EQ(NumberAsWritten(3), " 3 ");
+  EXPECT_EQ(NumberAsWritten(0), " 0 ");
+  EXPECT_EQ(TerminalSuffix(1), "001");
+  EXPECT_EQ(TerminalSuffix(42), "042");
+  EXPECT_EQ(TerminalSuffix(999), "999");
 }
 
 }  // namespace

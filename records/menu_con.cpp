@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/dos_path.h"
 #include "records/coding.h"
 
 namespace records {
@@ -13,9 +14,7 @@ void MenuConRecord::EncodeTo(uint8_t* dst) const {
 }
 
 std::string MenuConRecord::DataDirectory() const {
-  std::string dir(TrimRight(data_directory));
-  std::replace(dir.begin(), dir.end(), '\\', '/');
-  return dir;
+  return platform::MapDosPath(TrimRight(data_directory));
 }
 
 MenuConRecord MenuConRecord::Decode(const uint8_t* src) {

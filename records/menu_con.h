@@ -17,8 +17,9 @@ struct MenuConRecord {
 
   std::string business_name;   // 0, 30 text
   std::string data_directory;  // 30, 60 text; the path ends in a backslash
-  // The data directory: data_directory without its trailing blanks, every backslash
-  // read as "/" (a "menu.con" written with DOS separators still works). A plain prefix.
+  // The data directory: data_directory without its trailing blanks, as a path of this
+  // machine (platform::MapDosPath: backslashes read as "/", a drive letter or a leading
+  // backslash read from the drive root). A plain prefix.
   std::string DataDirectory() const;
 
   // 90 reserved_1 (4) and 94 reserved_2 (4): never read or written, kept in `raw`.
