@@ -85,10 +85,11 @@ RunErrorAction HandleRunError(HandlerKind kind, int error) {
   if (IsDiskError(error)) return DiskError(error, disk_colours);
   if (error == platform::kErrBusy) return Busy(busy_colours);
 
-  const bool probe_failed = (kind == HandlerKind::kKemo1 && error == platform::kErrPathNotFound) ||
+  const bool probe_failed = TheSession().probing_directory &&
+                            ((kind == HandlerKind::kKemo1 && error == platform::kErrPathNotFound) ||
                             (kind == HandlerKind::kSetbiz && (error == platform::kErrNotFound ||
                                                               error == platform::kErrBadFileName ||
-                                                              error == platform::kErrPathNotFound));
+                                                              error == platform::kErrPathNotFound)));
   if (probe_failed) {
     TheSession().directory_found = 0;
     return RunErrorAction::kSkip;

@@ -6,8 +6,9 @@
 //     again;
 //   - busy (70): the "Data File Busy" box, a short pause, then the same operation again,
 //     for as long as the other terminal holds the file;
-//   - in the set-up programs, a failed directory probe (53, 64, 76 in setbiz; 76 in
-//     kemo1): directory_found set to 0 and the operation skipped, with no box;
+//   - in the set-up programs, while a directory probe runs (Session::probing_directory),
+//     53, 64, 76 in setbiz and 76 in kemo1: directory_found set to 0 and the operation
+//     skipped, with no box (anywhere else they are unforeseen like any other);
 //   - anything else ends the program on the unforeseen-error screen.
 // The handler saves nothing about the screen: its box and colours stay until the
 // program draws over them.

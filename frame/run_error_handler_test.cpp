@@ -198,6 +198,7 @@ TEST_F(RunErrorHandlerTest, FailedDirectoryProbeSkipsWithNoBox) {
     Start("");
     const std::string blank = Con().ScreenText();
     TheSession().directory_found = -1;
+    TheSession().probing_directory = true;
     if (c.probe) {
       EXPECT_EQ(HandleRunError(c.kind, c.error), RunErrorAction::kSkip) << c.error;
       EXPECT_EQ(TheSession().directory_found, 0);
@@ -207,6 +208,14 @@ TEST_F(RunErrorHandlerTest, FailedDirectoryProbeSkipsWithNoBox) {
       EXPECT_EQ(TheSession().unforeseen_error, c.error);
       EXPECT_EQ(TheSession().directory_found, -1);
     }
+  }
+  // Outside a probe a file that is not found is unforeseen in the set-up programs too.
+  for (HandlerKind kind : {HandlerKind::kSetbiz, HandlerKind::kKemo1}) {
+    Start("");
+    TheSession().probing_directory = false;
+    TheSession().directory_found = -1;
+    EXPECT_EQ(EndStatus(kind, 76), kExitUnforeseen);
+    EXPECT_EQ(TheSession().directory_found, -1);
   }
 }
 

@@ -55,6 +55,9 @@ struct Session {
   std::string data_dir;          // plain prefix of every shared file name
   int16_t printer_error = 0;     // set to -1 by the handler on a printer error
   int16_t directory_found = -1;  // set-up programs' directory probe
+  // True only while a set-up program probes a typed directory (DirectoryProbe): then
+  // and only then its handler takes "not found" errors as the directory's answer.
+  bool probing_directory = false;
   // The run error that is ending the program on the unforeseen-error screen (0: none).
   // The handler sets it and unwinds, so that every file is closed before the screen
   // is drawn and the key is waited for.

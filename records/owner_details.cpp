@@ -29,13 +29,17 @@ OwnerDetailsFile ReadOwnerDetails(const std::string& data_dir) {
   return owner;
 }
 
-void WriteOwnerDetails(const std::string& data_dir, const OwnerDetailsFile& owner) {
+std::string OwnerDetailsText(const OwnerDetailsFile& owner) {
   std::string text;
   for (const std::string& line : owner.lines) {
     text += TrimRight(line);
     text += "\r\n";
   }
-  WriteTextFile(data_dir + kTokaDat, text);
+  return text;
+}
+
+void WriteOwnerDetails(const std::string& data_dir, const OwnerDetailsFile& owner) {
+  WriteTextFile(data_dir + kTokaDat, OwnerDetailsText(owner));
 }
 
 std::array<std::string, 8> LetterheadLines(const OwnerDetailsFile& owner) {

@@ -30,6 +30,8 @@ bool ParseOwnerDetails(std::string_view text, OwnerDetailsFile* owner);
 // If the handler skips, the lines read so far are kept and the rest are empty.
 OwnerDetailsFile ReadOwnerDetails(const std::string& data_dir);
 
+// The text of "toka.dat": each line with its trailing blanks removed, CR LF.
+std::string OwnerDetailsText(const OwnerDetailsFile& owner);
 // Writes data_dir + "toka.dat", each line with its trailing blanks removed, CR LF.
 void WriteOwnerDetails(const std::string& data_dir, const OwnerDetailsFile& owner);
 

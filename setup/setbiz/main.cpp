@@ -1,9 +1,8 @@
 // setbiz: the owner's details, invoice messages, terminal registration and data directory.
-// Until its screens are built it makes its start-up, says that it is not available yet
-// and ends after a key.
 #include "frame/program_rules.h"
 #include "frame/startup.h"
+#include "setup/setbiz/setbiz.h"
 
 int main(int argc, char** argv) {
-  return frame::RunProgram(frame::kSetbizRules, argc, argv, frame::NotAvailableYet);
+  return frame::RunProgram(frame::kSetbizRules, argc, argv, setbiz::SetupMain);
 }

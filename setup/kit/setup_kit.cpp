@@ -1,0 +1,205 @@
+#include "setup/kit/setup_kit.h"
+
+#include <string>
+#include <vector>
+
+#include "frame/edit_field.h"
+#include "frame/handoff.h"
+#include "frame/run_error_handler.h"
+#include "frame/startup.h"
+#include "platform/dos_path.h"
+#include "platform/env.h"
+#include "platform/run_error.h"
+#include "platform/shared_file.h"
+#include "records/coding.h"
+#include "records/numeric.h"
+#include "records/record_file.h"
+#include "records/setup_files.h"
+#include "records/text_file.h"
+
+namespace setup {
+namespace {
+
+using platform::Access;
+using platform::Deny;
+
+class ProbeGuard {
+ public:
+  ProbeGuard() {
+    frame::TheSession().probing_directory = true;
+    frame::TheSession().directory_found = -1;
+  }
+  ~ProbeGuard() { frame::TheSession().probing_directory = false; }
+  ProbeGuard(const ProbeGuard&) = delete;
+  ProbeGuard& operator=(const ProbeGuard&) = delete;
+};
+
+int probe_counter = 0;
+
+}  // namespace
+
+bool ProbeDirectory(const std::string& dir) {
+  ProbeGuard guard;
+  if (dir.empty() || !platform::TheEnv().files->IsDirectory(dir)) return false;
+  const platform::DateTime now = platform::TheEnv().clock->Now();
+  for (int tries = 0; tries < 1000; ++tries) {
+    const int n = (now.second * 1000 + now.minute * 37 + ++probe_counter) % 1000000;
+    const std::string path = WithSlash(dir) + "tk" + std::to_string(n) + ".prb";
+    platform::SharedFile probe;
+    const int error = platform::SharedFile::TryOpen(path, Access::kWrite, Deny::kReadWrite,
+                                                    platform::Disposition::kCreateNew, &probe);
+    if (error == platform::kErrPathAccess) continue;  // a file of that name: another name
+    if (error != 0) {
+      if (platform::RaiseRunError(error) == platform::RunErrorAction::kSkip ||
+          frame::TheSession().directory_found == 0) {
+        return false;
+      }
+      continue;
+    }
+    probe.Close();
+    platform::RemoveFile(path);
+    return frame::TheSession().directory_found != 0;
+  }
+  return false;
+}
+
+std::string CurrentDirectory() {
+  std::string dir;
+  if (platform::TheEnv().files->CurrentDirectory(&dir) != 0 || dir.empty()) return "/";
+  return dir;
+}
+
+std::string WithSlash(std::string dir) {
+  if (dir.empty() || dir.back() != '/') dir += '/';
+  return dir;
+}
+
+bool IsRootDirectory(const std::string& dir) {
+  return WithSlash(dir) == "/" || WithSlash(dir) == platform::DriveRoot();
+}
+
+void ShowRootRefusal(frame::ColourPair colours) {
+  frame::Con().Beep();
+  frame::SetColours(colours);
+  frame::DrawBox(10, 15, 15, 67);
+  frame::CentreText(11, "This Program Cannot be placed in the ROOT DIRECTORY");
+  frame::CentreText(12, "Place this Program in a DIRECTORY called KEMO");
+  frame::CentreText(13, "Use the Install Program On Disk No.1");
+  frame::CentreText(14, frame::kContactLine1);
+  frame::WaitForKey();
+}
+
+void ShowBarredBox(std::string_view line1, std::string_view line2, frame::ColourPair colours) {
+  frame::SetColours(colours);
+  frame::CentreText(22, "\xB3" + std::string(line1) + "\xB3");
+  frame::CentreText(23, "\xB3" + std::string(line2) + "\xB3");
+  frame::WaitForKey();
+}
+
+bool AcceptBox(frame::ColourPair colours, frame::ColourPair help_colours) {
+  for (;;) {
+    frame::SetColours(colours);
+    frame::DrawBox(19, 20, 23, 59);
+    frame::CentreText(19, " DATA ACCEPT ");
+    frame::CentreText(21, "Save Data YES or NO ");
+    frame::ShowHelpLine(help_colours.fg, help_colours.bg,
+                        "Press the <Y> key to Delete or the <N> key to Abort Deletion");
+    while (frame::Con().PollKey()) {
+    }
+    const platform::Key key = frame::Con().WaitKey();
+    if (key.ch == 'y' || key.ch == 'Y') return true;
+    if (key.ch == 'n' || key.ch == 'N') return false;
+    frame::Con().Beep();
+  }
+}
+
+void StopForFile(std::string_view problem, std::string_view file_name, frame::ColourPair colours) {
+  frame::SetColours(colours);
+  frame::DrawBox(9, 9, 14, 72);
+  frame::CentreText(10, std::string(problem) + std::string(file_name));
+  frame::CentreText(13, "Please Press Any Key to Return To Dos!");
+  frame::WaitForKey();
+  throw platform::ProgramEnd{frame::kExitUnforeseen};
+}
+
+std::string KemoConPath() { return platform::MapDosPath(records::kKemoConDosPath); }
+
+std::string KemoConDataDirectory(std::string_view config_record, frame::ColourPair colours) {
+  records::KemoConRecord rec;
+  {
+    auto file = records::RecordFile<records::KemoConRecord>::OpenIfExists(
+        KemoConPath(), Access::kRead, Deny::kWrite);
+    if (!file.is_open()) StopForFile(kCannotFindFile, "KEMO.CON", colours);
+    const int64_t n = records::NumericValueRounded(config_record);
+    if (n < 1 || n > file.Count() || !file.Read(static_cast<int32_t>(n), &rec)) {
+      StopForFile(kFileIncomplete, "KEMO.CON", colours);
+    }
+  }
+  return WithSlash(rec.DataDirectory());
+}
+
+std::string Kemo6Tail(char scheme_digit, char first_install_digit, std::string_view pass_through,
+                      std::string_view date_text, std::string_view directory) {
+  std::string tail = "1" + std::string(13, ' ');
+  tail += scheme_digit;
+  tail += first_install_digit;
+  tail += records::PadTo(pass_through, 1);
+  tail += records::PadTo(date_text, 11);
+  tail += records::PadTo(directory, 30);
+  return tail;
+}
+
+std::string TextLines(std::initializer_list<std::string_view> lines) {
+  std::string text;
+  for (std::string_view line : lines) {
+    text += records::TrimRight(line);
+    text += "\r\n";
+  }
+  return text;
+}
+
+std::optional<std::string> RegisterWithKemo6(const frame::Session& session,
+                                             std::string_view trading_name,
+                                             const std::string& data_dir, char scheme_digit,
+                                             char first_install_digit, frame::ColourPair colours) {
+  // The tail holds 30 characters of directory: a longer one is passed relative to the
+  // current directory.
+  std::string dir = data_dir;
+  if (dir.size() > 30) {
+    const std::string here = WithSlash(CurrentDirectory());
+    if (dir.compare(0, here.size(), here) == 0) dir = dir.substr(here.size());
+  }
+  std::optional<std::string> suffix;
+  if (dir.size() <= 30) {
+    const std::string menunet = data_dir + records::kMenuNetDat;
+    records::WriteTextFile(menunet, "\r\n\r\n", Deny::kReadWrite);
+    const std::string tail = Kemo6Tail(scheme_digit, first_install_digit,
+                                       session.launch.pass_through_char, session.launch.date_text,
+                                       dir);
+    if (frame::StartAndWait("kemo6", tail)) {
+      std::vector<std::string> lines;
+      {
+        platform::SharedFile f;
+        if (records::OpenIfExists(menunet, Access::kRead, Deny::kReadWrite, &f)) {
+          lines = records::SplitLines(records::ReadWholeFile(f));
+        }
+      }
+      if (!lines.empty() && frame::ValidTerminalSuffix(lines[0])) {
+        suffix = lines[0];
+        const std::string second = lines.size() > 1 ? lines[1] : "";
+        records::WriteTextFile(records::kKemo1Tmp,
+                               TextLines({trading_name, data_dir, *suffix, second}));
+      }
+    }
+  }
+  if (!suffix) {
+    frame::SetColours(colours);
+    frame::DrawBox(20, 25, 24, 56);
+    frame::CentreText(21, "Terminal Not Registered");
+    frame::CentreText(22, "Press a Key to Continue");
+    frame::WaitForKey();
+  }
+  return suffix;
+}
+
+}  // namespace setup

@@ -1,0 +1,80 @@
+// What the two set-up programs (setbiz and kemo1) share: the directory probe, the boxes,
+// the other edition's configuration file, and the registration step through kemo6.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "frame/screen_kit.h"
+#include "frame/session.h"
+
+namespace setup {
+
+// The set-up modes of position 5 of the set-up launch line.
+inline constexpr char kInstallMode = '1';
+inline constexpr char kInstallAndRegisterMode = '2';
+inline constexpr char kOwnerMode = '5';
+inline constexpr char kMessagesMode = '6';
+
+// True when `dir` (a path of this machine) is an existing directory in which a file
+// can be made: a probe file with a name of its own is created exclusively and removed
+// again, so no existing file is ever touched. While it runs, the handler takes the
+// "not found" errors as the answer (Session::probing_directory).
+bool ProbeDirectory(const std::string& dir);
+
+// The current directory; "/" when it cannot be told.
+std::string CurrentDirectory();
+// True for "/" or the drive root: no program of the suite is installed there.
+bool IsRootDirectory(const std::string& dir);
+
+// The refusal of a start in a root directory, in `colours`; then a key.
+void ShowRootRefusal(frame::ColourPair colours);
+
+// A box with two lines on rows 22 and 23, each between bars, in `colours`; then a key.
+// (" This Directory Was Not Found  " / "   Press a Key to Continue     ".)
+void ShowBarredBox(std::string_view line1, std::string_view line2, frame::ColourPair colours);
+
+// The accept box: frame (19,20)-(23,59), " DATA ACCEPT " and "Save Data YES or NO ",
+// in `colours` with the help line in `help_colours`. True for Y, false for N; other
+// keys beep.
+bool AcceptBox(frame::ColourPair colours, frame::ColourPair help_colours);
+
+// A settings file that is missing or too short: the problem and the file's name in a
+// box, then a key and the end of the program (nothing written).
+[[noreturn]] void StopForFile(std::string_view problem, std::string_view file_name,
+                              frame::ColourPair colours);
+inline constexpr std::string_view kCannotFindFile = "Cannot Find File:- ";
+inline constexpr std::string_view kFileIncomplete = "File Incomplete:- ";
+
+// The data directory (mapped, ending in "/") of record `config_record` of the other
+// edition's "\kemo\data\kemo.con". A missing file or a record out of range stops the
+// program (StopForFile).
+std::string KemoConDataDirectory(std::string_view config_record, frame::ColourPair colours);
+// The path of this machine of "\kemo\data\kemo.con".
+std::string KemoConPath();
+
+// `dir` with a "/" at its end (nothing added when there is one).
+std::string WithSlash(std::string dir);
+
+// The other edition's registration after an installation: "menunet.dat" in the data
+// directory holds two empty lines, kemo6 runs with the 58-character tail, and its two
+// answer lines are written with the trading name and data directory to "kemo1.tmp".
+// The tail carries `scheme_digit` and `first_install_digit` at positions 15 and 16.
+// A step that fails (the directory does not fit the tail, kemo6 did not run, or its
+// answer is no terminal suffix) shows "Terminal Not Registered" in `colours` and
+// writes no "kemo1.tmp". Returns the suffix kemo6 gave, or nothing.
+std::optional<std::string> RegisterWithKemo6(const frame::Session& session,
+                                             std::string_view trading_name,
+                                             const std::string& data_dir, char scheme_digit,
+                                             char first_install_digit, frame::ColourPair colours);
+
+// The 58-character tail: "1", 13 blanks, scheme digit, first-installation digit, the
+// pass-through character, the date text (11), the directory padded to 30.
+std::string Kemo6Tail(char scheme_digit, char first_install_digit, std::string_view pass_through,
+                      std::string_view date_text, std::string_view directory);
+
+// The text of lines, each with trailing blanks removed and ended by CR LF.
+std::string TextLines(std::initializer_list<std::string_view> lines);
+
+}  // namespace setup

@@ -1,0 +1,422 @@
+// The owner screen of an installation and of the owner's details, and the message
+// screen of the invoice messages, with their saves.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "frame/activity_log.h"
+#include "frame/edit_field.h"
+#include "frame/help_box_field.h"
+#include "frame/screen_kit.h"
+#include "platform/dos_path.h"
+#include "platform/env.h"
+#include "platform/shared_file.h"
+#include "records/coding.h"
+#include "records/menu_con.h"
+#include "records/numeric.h"
+#include "records/owner_details.h"
+#include "records/record_file.h"
+#include "records/setup_files.h"
+#include "records/text_file.h"
+#include "setup/kit/setup_kit.h"
+#include "setup/setbiz/setbiz.h"
+
+namespace setbiz {
+namespace {
+
+using frame::FieldExit;
+using platform::Access;
+using platform::Deny;
+using platform::Disposition;
+
+constexpr frame::ColourPair kBoxColours{7, 1};
+constexpr frame::ColourPair kValueColours{15, 1};
+constexpr std::string_view kRequired = "You have to fill in this choice";
+constexpr std::string_view kDefaultDirectory = "c:\\tokadata";
+
+struct OwnerField {
+  int row, column, width;
+  std::array<std::string_view, 4> help;
+  std::string_view help_line;
+  int toka_line;  // 1 to 14; 0 for the directory path and the terminal name
+};
+
+// In entry order.
+const OwnerField kFields[] = {
+    {4, 19, 60, {" DIRECTORY PATH. ", "E.g. DATA", "Each Company has diferent PATH NAMES.",
+                 "Use SHORT NAMES NO SPACES"}, kRequired, 0},
+    {5, 19, 10, {" TERMINAL NAME ", "E.g. FRONT DESK", "Use the full STREET in address", ""},
+     kRequired, 0},
+    {6, 19, 30, {" BUSINESS NAME ", "E.g. SMITH HIRE PTY LTD", "Use Full Name given",
+                 "to Consumer Affairs"}, "You have to fill in this choice ", 2},
+    {7, 19, 30, {" TRADING NAME ", "E.g. SMITH EQUIPMENT HIRE", "Use the full Name", ""},
+     kRequired, 1},
+    {8, 19, 30, {" POSTAL ADDRESS ", "E.g. P.O. Box 4", "Use the full address", ""}, kRequired, 3},
+    {9, 19, 30, {" SUBURB ", "E.g. SYDNEY", "Use the full SUBURB in address", ""}, kRequired, 4},
+    {10, 19, 8, {" STATE ", "E.g. N.S.W", "Use the full State in address", ""}, kRequired, 5},
+    {11, 19, 8, {" POST CODE ", "E.g. 2000", "Use NUMBERS only", ""}, kRequired, 6},
+    {12, 19, 30, {" BUSINESS ADDRESS ", "E.g. 12 SMITH STREET", "Use the full STREET in address",
+                  ""}, kRequired, 9},
+    {13, 19, 30, {" SUBURB ", "E.g. SYDNEY", "Use the full SUBURB in address", ""}, kRequired, 10},
+    {14, 19, 8, {" STATE ", "E.g. N.S.W", "Use the full State in address", ""}, kRequired, 11},
+    {15, 19, 8, {" POST CODE ", "E.g. 2000", "Use NUMBERS only", ""}, kRequired, 12},
+    {5, 57, 20, {" 1ST PHONE NUMBER ", "E.g. (099) 5555555", "Use NUMBERS only", ""}, kRequired, 7},
+    {6, 57, 20, {" FAX NUMBER NAME ", "E.g. (20) 123 4567", "Use NUMBERS only", ""}, kRequired, 8},
+    {7, 57, 20, {" A.C.N. NUMBER ", "E.g. 123 456 789", "details for invoice", ""}, kRequired, 13},
+    {8, 57, 20, {" OWNERS NAME ", "E.g. JOHN SMITH", "Use details given to.", "Consumers Affairs"},
+     kRequired, 14},
+};
+constexpr int kDirectoryField = 0;
+constexpr int kTerminalField = 1;
+constexpr int kBusinessField = 2;
+constexpr int kOwnerField = 15;
+constexpr int kFieldCount = 16;
+
+void PrintAt(int row, int col, std::string_view text) {
+  frame::Con().Locate(row, col);
+  frame::Con().Print(text);
+}
+
+void Caption(std::string_view caption, frame::ColourPair colours) {
+  frame::SetColours(colours);
+  frame::CentreText(2, "\xB4" + std::string(caption) + "\xC3");
+}
+
+std::vector<std::string> ReadLines(const std::string& path) {
+  platform::SharedFile f;
+  if (!records::OpenIfExists(path, Access::kRead, Deny::kWrite, &f)) return {};
+  return records::SplitLines(records::ReadWholeFile(f));
+}
+
+class OwnerForm {
+ public:
+  OwnerForm(frame::Session& session, ScreenMode mode, const std::string& data_dir)
+      : session_(session), mode_(mode), data_dir_(data_dir) {}
+
+  Installed Run() {
+    if (mode_ == ScreenMode::kOwner) {
+      owner_ = records::ReadOwnerDetails(data_dir_);
+      dir_text_ = std::string(records::TrimRight(data_dir_));
+      const std::vector<std::string> termin = ReadLines(records::kTerminDat);
+      terminal_ = termin.size() >= 3 ? termin[2] : "";
+      checked_ = true;
+    } else {
+      dir_text_ = std::string(kDefaultDirectory);
+    }
+    Draw();
+    int i = kDirectoryField;
+    for (;;) {
+      if (i == kFieldCount) {
+        if (!setup::AcceptBox(frame::kMessageColours, frame::kHelpLineColours)) {
+          i = existing_ ? kTerminalField : kOwnerField;
+          continue;
+        }
+        if (Save()) return {std::string(records::TrimRight(owner_.line(1))), data_dir_};
+        i = kDirectoryField;  // another terminal came first: the directory again
+        continue;
+      }
+      const OwnerField& f = kFields[i];
+      frame::HelpBoxFieldSpec spec{.row = f.row,
+                                   .column = f.column,
+                                   .width = f.width,
+                                   .help = {f.help, f.help_line},
+                                   .required = true,
+                                   .blank_keeps = mode_ == ScreenMode::kOwner};
+      if (i == kDirectoryField) {
+        spec.blank_keeps = true;
+        spec.esc_leaves = true;
+        spec.upper_case = false;
+      }
+      const frame::FieldResult r = frame::EnterHelpBoxField(spec, Value(i));
+      if (i == kDirectoryField) {
+        if (r.exit == FieldExit::kEsc) return {};
+        if (r.exit == FieldExit::kUp) continue;
+        if (r.exit == FieldExit::kDown && checked_) {
+          i = AfterDirectory();
+          continue;
+        }
+        if (CheckDirectory(std::string(records::TrimRight(r.text)))) i = AfterDirectory();
+        continue;
+      }
+      if (r.exit == FieldExit::kUp) {
+        if (i == kBusinessField) {
+          i = (mode_ == ScreenMode::kInstall && terminal_ != "SERVER") ? kTerminalField
+                                                                        : kDirectoryField;
+        } else {
+          --i;
+        }
+        continue;
+      }
+      SetValue(i, r.text);
+      if (i == kTerminalField && existing_) {
+        i = kFieldCount;  // an existing company's details are shown, not entered
+      } else {
+        ++i;
+      }
+    }
+  }
+
+ private:
+  std::string Value(int i) const {
+    if (i == kDirectoryField) return dir_text_;
+    if (i == kTerminalField) return terminal_;
+    return owner_.line(static_cast<size_t>(kFields[i].toka_line));
+  }
+  void SetValue(int i, const std::string& text) {
+    const std::string value(records::TrimRight(text));
+    if (i == kTerminalField) {
+      terminal_ = value;
+    } else if (i > kTerminalField) {
+      owner_.lines[static_cast<size_t>(kFields[i].toka_line - 1)] = value;
+    }
+  }
+  int AfterDirectory() const {
+    if (mode_ != ScreenMode::kInstall) return kBusinessField;
+    return terminal_ == "SERVER" && !existing_ ? kBusinessField : kTerminalField;
+  }
+
+  void Draw() {
+    frame::SetColours(frame::kPlainColours);
+    frame::Con().Clear();
+    frame::TitleBar("Owners Information Section", session_.launch.date_text);
+    frame::SetColours(kBoxColours);
+    frame::DrawBox(2, 1, 17, 80);
+    frame::DrawBox(18, 1, 24, 80);
+    const char* left[] = {"Directory Path", "Terminal Name", "Business Name", "Trading Name",
+                          "Postal Address", "Suburb",        "State",         "Postcode",
+                          "Bus/ Address",   "Suburb",        "State",         "Postcode"};
+    for (int k = 0; k < 12; ++k) PrintAt(4 + k, 3, left[k]);
+    const char* right[] = {"Phone", "Fax", "A.C.N", "Owner"};
+    for (int k = 0; k < 4; ++k) PrintAt(5 + k, 50, right[k]);
+    for (int row = 3; row <= 16; ++row) PrintAt(row, 18, "\xB3");
+    for (int row = 5; row <= 16; ++row) {
+      PrintAt(row, 49, "\xB3");
+      PrintAt(row, 56, "\xB3");
+    }
+    for (int col : {18, 49, 56}) PrintAt(17, col, "\xC1");
+    Caption(mode_ == ScreenMode::kOwner ? " MODIFY OWNERS DETAILS " : " ADD NEW OWNERS DETAILS ",
+            kValueColours);
+    ShowValues();
+  }
+
+  void ShowValues() {
+    frame::SetColours(kValueColours);
+    for (int i = 0; i < kFieldCount; ++i) {
+      PrintAt(kFields[i].row, kFields[i].column,
+              records::PadTo(Value(i), static_cast<size_t>(kFields[i].width)));
+    }
+  }
+
+  // The directory path accepted: it must be a directory a file can be made in; then the
+  // company's terminals are counted.
+  bool CheckDirectory(const std::string& typed) {
+    std::string compact;
+    for (char c : typed) {
+      if (c != ' ') compact += c;
+    }
+    const std::string dir = setup::WithSlash(platform::MapDosPath(compact));
+    if (compact.empty() || !setup::ProbeDirectory(dir)) {
+      frame::Con().Beep();
+      setup::ShowBarredBox(" This Directory Was Not Found  ", "   Press a Key to Continue     ",
+                           frame::kMessageColours);
+      Draw();
+      return false;
+    }
+    dir_text_ = compact;
+    data_dir_ = dir;
+    checked_ = true;
+    if (mode_ == ScreenMode::kOwner) {
+      if (platform::FileExists(data_dir_ + records::kTokaDat)) {
+        owner_ = records::ReadOwnerDetails(data_dir_);
+      }
+      Draw();
+      return true;
+    }
+    terminals_ = CountTerminals();
+    if (terminals_ >= records::TerminalRecord::kMaxTerminals) {
+      TooManyTerminals();
+      return false;
+    }
+    existing_ = terminals_ > 0;
+    if (existing_) {
+      owner_ = records::ReadOwnerDetails(data_dir_);
+      if (terminal_ == "SERVER") terminal_.clear();
+    } else {
+      terminal_ = "SERVER";
+    }
+    Draw();
+    return true;
+  }
+
+  int32_t CountTerminals() {
+    auto file = records::RecordFile<records::TerminalRecord>::OpenIfExists(
+        data_dir_ + records::kTerminalDat, Access::kRead, Deny::kWrite);
+    return file.Count();
+  }
+
+  void TooManyTerminals() {
+    checked_ = false;
+    frame::Con().Beep();
+    setup::ShowBarredBox("This Company has 999 Terminals", "Press a Key to Continue",
+                         frame::kMessageColours);
+    Draw();
+  }
+
+  bool Save() {
+    switch (mode_) {
+      case ScreenMode::kInstall:
+        return SaveInstallation();
+      case ScreenMode::kOwner:
+        SaveOwner();
+        return true;
+      case ScreenMode::kMessages:
+        return true;
+    }
+    return true;
+  }
+
+  // One group: the terminal register, and for a new company its owner's details and
+  // month markers, written before its first terminal record.
+  bool SaveInstallation() {
+    std::string suffix;
+    {
+      std::vector<platform::OpenRequest> requests = {
+          {data_dir_ + records::kTerminalDat, Access::kReadWrite, Deny::kWrite,
+           Disposition::kOpenOrCreate}};
+      if (!existing_) {
+        for (const char* name : {records::kTokaDat, records::kDateInvDat, records::kDateMainDat}) {
+          requests.push_back({data_dir_ + name, Access::kWrite, Deny::kWrite,
+                              Disposition::kOpenOrCreate});
+        }
+      }
+      platform::Group group = platform::OpenGroup(requests);
+      const int32_t n = records::CountRecords(group[0], records::TerminalRecord::kLength);
+      if (n != terminals_) {
+        group.Release();
+        checked_ = false;
+        frame::Con().Beep();
+        setup::ShowBarredBox("Another Terminal Installed this Company", "Press a Key to Continue",
+                             frame::kMessageColours);
+        Draw();
+        return false;
+      }
+      if (n >= records::TerminalRecord::kMaxTerminals) {
+        group.Release();
+        TooManyTerminals();
+        return false;
+      }
+      if (!existing_) {
+        const platform::DateTime now = platform::TheEnv().clock->Now();
+        const std::string month = records::NumberAsWritten(now.month) + "\r\n";
+        WriteWhole(group[1], records::OwnerDetailsText(owner_));
+        WriteWhole(group[2], month);
+        WriteWhole(group[3], month);
+      }
+      records::TerminalRecord first;
+      if (n > 0) records::ReadRecord(group[0], 1, &first);
+      const records::TerminalRecord mine = records::TerminalRecord::ForNode(
+          n + 1, terminal_, n > 0 ? first.carried_1 : 0, n > 0 ? first.carried_2 : 0);
+      records::WriteRecord(group[0], n + 1, mine);
+      suffix = records::TerminalSuffix(n + 1);
+    }
+    records::WriteTextFile(records::kTerminDat,
+                           setup::TextLines({data_dir_, suffix, terminal_, owner_.line(1), "", "",
+                                             "", "", "", ""}));
+    records::WriteTextFile(records::kTokaBac, "       0\r\n    0\r\n");
+    if (!platform::TheEnv().files->IsDirectory("backup")) {
+      platform::TheEnv().files->MakeDirectory("backup");
+    }
+    return true;
+  }
+
+  static void WriteWhole(platform::SharedFile& file, const std::string& text) {
+    file.Truncate(0);
+    file.WriteAt(0, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()),
+                                            text.size()));
+  }
+
+  void SaveOwner() {
+    records::WriteOwnerDetails(data_dir_, owner_);
+    {
+      platform::Group group = platform::OpenGroup(
+          {{records::kMenuCon, Access::kReadWrite, Deny::kWrite, Disposition::kOpenExisting}});
+      records::MenuConRecord rec;
+      const int32_t n =
+          static_cast<int32_t>(records::NumericValueRounded(session_.launch.menu_con_record));
+      if (records::ReadRecord(group[0], n, &rec)) {
+        rec.business_name = owner_.line(1);
+        records::WriteRecord(group[0], n, rec);
+      }
+    }
+    frame::WriteLogRecord(data_dir_, session_.launch.user_no, "Changed Owners Details");
+  }
+
+  frame::Session& session_;
+  ScreenMode mode_;
+  std::string data_dir_;
+  std::string dir_text_;
+  std::string terminal_;
+  records::OwnerDetailsFile owner_;
+  bool checked_ = false;
+  bool existing_ = false;
+  int32_t terminals_ = 0;
+};
+
+// The invoice messages: lines 5 to 10 of "termin.dat", lines 1 to 4 kept.
+Installed MessageScreen(frame::Session& session, const std::string& data_dir) {
+  std::vector<std::string> lines = ReadLines(records::kTerminDat);
+  lines.resize(10);
+  frame::SetColours(frame::kPlainColours);
+  frame::Con().Clear();
+  frame::TitleBar("Invoice Message Section", session.launch.date_text);
+  frame::SetColours(kBoxColours);
+  frame::DrawBox(2, 1, 17, 80);
+  for (int k = 1; k <= 6; ++k) PrintAt(5 + k, 3, "Message Line " + std::to_string(k));
+  for (int row = 3; row <= 16; ++row) PrintAt(row, 20, "\xB3");
+  PrintAt(17, 20, "\xC1");
+  Caption(" ADD & CHANGE MESSAGES ", frame::kInputColours);
+  frame::SetColours(kValueColours);
+  for (int k = 0; k < 6; ++k) PrintAt(6 + k, 22, records::PadTo(lines[4 + k], 45));
+
+  const frame::HelpBox help{{" INVOICE MESSAGE SECTION ", "E.g. Pay With In 7 Days",
+                             "Type Anything in space Provided", "Press [ENTER] To Bypass"},
+                            "You Don't have to fill in this choice"};
+  int k = 0;
+  for (;;) {
+    if (k == 6) {
+      if (setup::AcceptBox(frame::kMessageColours, frame::kHelpLineColours)) break;
+      k = 5;
+      continue;
+    }
+    const frame::FieldResult r = frame::EnterHelpBoxField(
+        {.row = 6 + k, .column = 22, .width = 45, .help = help, .blank_keeps = true,
+         .esc_leaves = k == 0, .upper_case = false},
+        lines[static_cast<size_t>(4 + k)]);
+    if (r.exit == FieldExit::kEsc) return {};
+    if (r.exit == FieldExit::kUp) {
+      if (k == 0) {
+        frame::Con().Beep();
+      } else {
+        --k;
+      }
+      continue;
+    }
+    lines[static_cast<size_t>(4 + k)] = std::string(records::TrimRight(r.text));
+    ++k;
+  }
+  std::string text;
+  for (const std::string& line : lines) text += setup::TextLines({line});
+  records::WriteTextFile(records::kTerminDat, text);
+  frame::WriteLogRecord(data_dir, session.launch.user_no,
+                        "Changed Details at Bottom of the Invoice");
+  return {"saved", data_dir};
+}
+
+}  // namespace
+
+Installed OwnerScreen(frame::Session& session, ScreenMode mode, const std::string& data_dir) {
+  if (mode == ScreenMode::kMessages) return MessageScreen(session, data_dir);
+  return OwnerForm(session, mode, data_dir).Run();
+}
+
+}  // namespace setbiz
