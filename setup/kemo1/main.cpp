@@ -1,9 +1,8 @@
-// kemo1: the owner set-up of the other edition.
-// Until its screens are built it makes its start-up, says that it is not available yet
-// and ends after a key.
+// kemo1: the owner and terminal set-up of the other edition.
 #include "frame/program_rules.h"
 #include "frame/startup.h"
+#include "setup/kemo1/kemo1.h"
 
 int main(int argc, char** argv) {
-  return frame::RunProgram(frame::kKemo1Rules, argc, argv, frame::NotAvailableYet);
+  return frame::RunProgram(frame::kKemo1Rules, argc, argv, kemo1::SiblingSetupMain);
 }

@@ -127,6 +127,9 @@ std::string KemoConPath() { return platform::MapDosPath(records::kKemoConDosPath
 std::string KemoConDataDirectory(std::string_view config_record, frame::ColourPair colours) {
   records::KemoConRecord rec;
   {
+    // A missing file, or a missing "\kemo\data" on the way to it, is the same to the
+    // operator: the file cannot be found.
+    if (!platform::FileExists(KemoConPath())) StopForFile(kCannotFindFile, "KEMO.CON", colours);
     auto file = records::RecordFile<records::KemoConRecord>::OpenIfExists(
         KemoConPath(), Access::kRead, Deny::kWrite);
     if (!file.is_open()) StopForFile(kCannotFindFile, "KEMO.CON", colours);

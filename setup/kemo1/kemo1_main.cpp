@@ -1,0 +1,436 @@
+#include <array>
+#include <string>
+#include <vector>
+
+#include "frame/activity_log.h"
+#include "frame/edit_field.h"
+#include "frame/help_box_field.h"
+#include "frame/popup_menu.h"
+#include "frame/screen_kit.h"
+#include "platform/env.h"
+#include "platform/shared_file.h"
+#include "records/coding.h"
+#include "records/numeric.h"
+#include "records/record_file.h"
+#include "records/setup_files.h"
+#include "records/text_file.h"
+#include "setup/kemo1/kemo1.h"
+#include "setup/kit/setup_kit.h"
+
+namespace kemo1 {
+namespace {
+
+using frame::FieldExit;
+using platform::Access;
+using platform::Deny;
+
+constexpr char kOwnerFile[] = "kemo1.dat";
+constexpr char kSaveMarks[] = "kemo1-1.dat";
+constexpr size_t kOwnerLines = 20;
+constexpr std::string_view kRequired = "You have to fill in this choice";
+
+frame::ColourPair Pair(const frame::Session& s, int pair) {
+  return frame::KemoColours(s.launch.scheme, pair);
+}
+
+void PrintAt(int row, int col, std::string_view text) {
+  frame::Con().Locate(row, col);
+  frame::Con().Print(text);
+}
+
+enum class Rule { kAnyText, kPostcode, kBookNumber, kDirectory };
+
+struct Field {
+  int row, column, width;
+  std::string_view caption;
+  std::array<std::string_view, 3> texts;
+  std::string_view help_line;
+  Rule rule;
+  int line;  // line of "kemo1.dat" (1 to 14); 0 for the directory name
+};
+
+const Field kFields[] = {
+    {5, 22, 30, " BUSINESS NAME ", {"Use Full Name given", "to Consumer Affairs", ""}, kRequired,
+     Rule::kAnyText, 3},
+    {6, 22, 30, " TRADING NAME ", {"Use the full Name", "", ""}, kRequired, Rule::kAnyText, 4},
+    {7, 22, 30, " STREET ADDRESS ", {"Use the full STREET in address", "", ""}, kRequired,
+     Rule::kAnyText, 5},
+    {8, 22, 30, " SUBURB ", {"E.g. SYDNEY", "Use the full SUBURB in address", ""}, kRequired,
+     Rule::kAnyText, 6},
+    {9, 22, 8, " STATE ", {"E.g. N.S.W", "Use the full State in address", ""}, kRequired,
+     Rule::kAnyText, 7},
+    {10, 22, 4, " POST CODE ", {"E.g. 2000", "Use NUMBERS only", ""}, kRequired, Rule::kPostcode,
+     8},
+    {11, 22, 20, " 1ST PHONE NUMBER ", {"E.g. (099) 5555555", "Use NUMBERS only", ""}, kRequired,
+     Rule::kAnyText, 9},
+    {12, 22, 20, " 2ND PHONE NUMBER ", {"E.g. (099) 5555555", "Use NUMBERS only", ""},
+     "You don't have to fill in this choice (optional)", Rule::kAnyText, 10},
+    {13, 22, 20, " FAX NUMBER NAME ", {"E.g. (20) 123 4567", "Use NUMBERS only", ""}, kRequired,
+     Rule::kAnyText, 11},
+    {14, 22, 20, " A.C.N. NUMBER ", {"E.g. 123 456 789", "details for invoice", ""}, kRequired,
+     Rule::kAnyText, 12},
+    {15, 22, 30, " OWNERS NAME ", {"Use details given to.", "Consumers Affairs", ""}, kRequired,
+     Rule::kAnyText, 13},
+    {16, 22, 20, " DEALERS LICENCE NUMBER ", {"E.g. 12345", "", ""}, kRequired, Rule::kAnyText,
+     14},
+    {7, 74, 6, " FULL VEHICLE No. ",
+     {"E.g. 123456", "Use numbers not letters.", "Last Number in your Full Vehicle Book"},
+     kRequired, Rule::kBookNumber, 1},
+    {9, 74, 6, " SINGLE PARTS No. ",
+     {"E.g. 123456", "Use numbers not letters.", "Last Number in your Single Parts Book"},
+     kRequired, Rule::kBookNumber, 2},
+    {11, 72, 8, " DIRECTORY PATH. ", {"E.g. DATA", "Use SHORT NAMES NO SPACES", ""}, kRequired,
+     Rule::kDirectory, 0},
+};
+constexpr int kDealerField = 11;
+constexpr int kFullVehicleField = 12;
+constexpr int kDirectoryField = 14;
+
+bool AllDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+std::string Compact(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c != ' ') out += c;
+  }
+  return out;
+}
+
+bool ValidDirectoryName(std::string_view name) {
+  if (name.empty() || name.size() > 8) return false;
+  for (char c : name) {
+    const bool ok = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+std::vector<std::string> ReadOwnerFile(const std::string& data_dir) {
+  std::vector<std::string> lines;
+  platform::SharedFile f;
+  if (records::OpenIfExists(data_dir + kOwnerFile, Access::kRead, Deny::kWrite, &f)) {
+    lines = records::SplitLines(records::ReadWholeFile(f));
+  }
+  lines.resize(kOwnerLines);
+  return lines;
+}
+
+void WriteOwnerFile(const std::string& data_dir, const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += setup::TextLines({line});
+  records::WriteTextFile(data_dir + kOwnerFile, text);
+}
+
+// One empty line more in "kemo1-1.dat".
+void MarkSave(const std::string& data_dir) {
+  platform::Group group =
+      platform::OpenGroup({{data_dir + kSaveMarks, Access::kReadWrite, Deny::kWrite,
+                            platform::Disposition::kOpenOrCreate}});
+  const std::string line = "\r\n";
+  group[0].WriteAt(group[0].Size(), std::span<const uint8_t>(
+                                        reinterpret_cast<const uint8_t*>(line.data()), 2));
+}
+
+class Kemo1 {
+ public:
+  explicit Kemo1(frame::Session& session) : s_(session) {}
+
+  void Run() {
+    const std::string& mode = s_.launch.setup_mode;
+    if (mode == "1" || mode == "2") {
+      const std::string here = setup::CurrentDirectory();
+      if (mode == "1") {
+        if (setup::IsRootDirectory(here)) {
+          setup::ShowRootRefusal(Pair(s_, 5));
+          return;
+        }
+        data_dir_ = setup::WithSlash(here) + "DATA/";
+        if (!platform::TheEnv().files->IsDirectory(data_dir_)) {
+          frame::Con().Beep();
+          setup::ShowBarredBox(" This Directory Was Not Found  ", "   Press a Key to Continue     ",
+                               Pair(s_, 5));
+          return;
+        }
+        ChooseColours();
+      }
+      screen_mode_ = 1;
+      lines_.assign(kOwnerLines, "");
+      if (!OwnerScreen()) return;
+      setup::RegisterWithKemo6(s_, lines_[3], data_dir_, static_cast<char>('0' + s_.launch.scheme),
+                               mode == "1" ? '1' : '0', Pair(s_, 5));
+      WriteTerminalDefaults(data_dir_, "001", s_.launch.scheme);
+    } else if (mode == "5" || mode == "6") {
+      data_dir_ = setup::KemoConDataDirectory(s_.launch.menu_con_record, Pair(s_, 5));
+      lines_ = ReadOwnerFile(data_dir_);
+      if (mode == "5") {
+        screen_mode_ = 2;
+        OwnerScreen();
+      } else {
+        MessageScreen();
+      }
+    }
+  }
+
+ private:
+  void ChooseColours() {
+    static constexpr frame::MenuItem kItems[] = {
+        {13, 28, "1.Colour System for MONO  ",
+         "Colours for Mono & LCD screens using Black & White Only"},
+        {14, 28, "2.Colour System for COLOUR",
+         "Colours System using Blue, Green, White, Red, Magenta etc"},
+    };
+    static constexpr frame::MenuDef kMenus[] = {{1, kItems, {12, 27, 15, 54}}};
+    int item = s_.launch.scheme == 1 ? 1 : 2;
+    for (;;) {
+      frame::MenuOptions options;
+      options.box = Pair(s_, 1);
+      options.current = Pair(s_, 2);
+      options.help_line = Pair(s_, 3);
+      frame::SetColours(frame::kPlainColours);
+      frame::Con().Clear();
+      const std::string choice = frame::PopupMenu(kMenus, 1, item, options);
+      if (!frame::IsMenuEsc(choice)) break;
+    }
+    s_.launch.scheme = static_cast<int16_t>(item);
+  }
+
+  void DrawOwnerScreen() {
+    frame::SetColours(frame::kPlainColours);
+    frame::Con().Clear();
+    const frame::ColourPair title = Pair(s_, 3);
+    frame::SetColours(title);
+    PrintAt(1, 1, std::string(80, ' '));
+    frame::CentreText(1, "Owners Information Section");
+    PrintAt(1, 2, "K.E.M.O.");
+    PrintAt(1, 69, s_.launch.date_text);
+    frame::SetColours(Pair(s_, 6));
+    frame::DrawBox(2, 1, 17, 80);
+    frame::DrawBox(18, 1, 24, 80);
+    frame::CentreText(2, screen_mode_ == 2 ? "\xB4 MODIFY OWNERS DETAILS \xC3"
+                                           : "\xB4 ADD NEW OWNERS DETAILS \xC3");
+    const char* left[] = {"Business Name",     "Trading Name",      "Street Address",
+                          "Suburb",            "State",             "Postcode",
+                          "Phone Number No.1", "Phone Number No.2", "Fax Number",
+                          "A.C.N Number",      "Owners Name",       "Dealer Lic No."};
+    for (int k = 0; k < 12; ++k) PrintAt(5 + k, 3, left[k]);
+    const std::pair<int, const char*> right[] = {
+        {3, "Use the last No.s"},   {4, "You Used In Your Book"}, {6, "(Full Car No.)"},
+        {7, "Ful Vehicle No."},     {8, "(Parts bought)"},        {9, "Single Parts No."},
+        {11, "Directory Path"}};
+    for (const auto& [row, text] : right) PrintAt(row, 54, text);
+    for (int row = 3; row <= 16; ++row) {
+      PrintAt(row, 20, "\xB3");
+      PrintAt(row, 53, "\xB3");
+    }
+    frame::SetColours(Pair(s_, 1));
+    for (int i = 0; i < kDirectoryField; ++i) {
+      const Field& f = kFields[i];
+      PrintAt(f.row, f.column, records::PadTo(lines_[static_cast<size_t>(f.line - 1)],
+                                              static_cast<size_t>(f.width)));
+    }
+    if (s_.launch.setup_mode == "2") PrintAt(11, 72, records::PadTo(dir_name_, 8));
+  }
+
+  bool Enterable(int i) const {
+    if (i >= kFullVehicleField && i < kDirectoryField) return screen_mode_ != 2;
+    if (i == kDirectoryField) return s_.launch.setup_mode == "2";
+    return true;
+  }
+
+  // The owner screen; false when left with Esc at the business name.
+  bool OwnerScreen() {
+    DrawOwnerScreen();
+    const int last = kDirectoryField;
+    int i = 0;
+    for (;;) {
+      if (i > last) {
+        if (setup::AcceptBox(Pair(s_, 5), Pair(s_, 3))) break;
+        if (screen_mode_ == 2) {
+          i = kDealerField;
+        } else if (s_.launch.setup_mode == "2") {
+          i = kDirectoryField;
+        } else {
+          i = last + 1;  // the accept box again
+        }
+        continue;
+      }
+      if (!Enterable(i)) {
+        ++i;
+        continue;
+      }
+      const Field& f = kFields[i];
+      const std::string current =
+          f.line > 0 ? lines_[static_cast<size_t>(f.line - 1)] : dir_name_;
+      const frame::FieldResult r = frame::EnterHelpBoxField(
+          {.row = f.row,
+           .column = f.column,
+           .width = f.width,
+           .help = {{f.caption, f.texts[0], f.texts[1], f.texts[2]}, f.help_line},
+           .required = true,
+           .blank_keeps = screen_mode_ == 2,
+           .esc_leaves = i == 0},
+          current, {Pair(s_, 4), Pair(s_, 3), Pair(s_, 1)});
+      if (r.exit == FieldExit::kEsc) return false;
+      if (r.exit == FieldExit::kUp) {
+        do {
+          i = i == 0 ? 0 : i - 1;
+        } while (i > 0 && !Enterable(i));
+        continue;
+      }
+      const std::string text(records::TrimRight(r.text));
+      if (!Accepts(f, text)) {
+        DrawOwnerScreen();
+        continue;
+      }
+      ++i;
+    }
+    Save();
+    return true;
+  }
+
+  bool Accepts(const Field& f, const std::string& text) {
+    switch (f.rule) {
+      case Rule::kAnyText:
+        lines_[static_cast<size_t>(f.line - 1)] = text;
+        return true;
+      case Rule::kPostcode:
+        if (text.size() != 4 || !AllDigits(text)) {
+          Refuse(" Postcode Needs 4 Numbers ", " Press a key to continue  ");
+          return false;
+        }
+        lines_[static_cast<size_t>(f.line - 1)] = text;
+        return true;
+      case Rule::kBookNumber:
+        if (!AllDigits(text)) {
+          Refuse("      Numbers Only       ", " Press a Key to Continue ");
+          return false;
+        }
+        lines_[static_cast<size_t>(f.line - 1)] = std::string(6 - text.size(), '0') + text;
+        return true;
+      case Rule::kDirectory: {
+        const std::string name = frame::UpperCase(Compact(text));
+        if (!ValidDirectoryName(name)) {
+          frame::Con().Beep();
+          return false;
+        }
+        const std::string here = setup::WithSlash(setup::CurrentDirectory());
+        if (platform::TheEnv().files->IsDirectory(here + name) ||
+            platform::TheEnv().files->Exists(here + name)) {
+          frame::Con().Beep();
+          setup::ShowBarredBox(" This Directory Already Exists ", "   Press a Key to Continue     ",
+                               Pair(s_, 5));
+          return false;
+        }
+        dir_name_ = name;
+        data_dir_ = here + name + "/";
+        return true;
+      }
+    }
+    return false;
+  }
+
+  void Refuse(std::string_view line1, std::string_view line2) {
+    frame::Con().Beep();
+    setup::ShowBarredBox(line1, line2, Pair(s_, 5));
+  }
+
+  void Save() {
+    if (s_.launch.setup_mode == "2") {
+      platform::TheEnv().files->MakeDirectory(data_dir_.substr(0, data_dir_.size() - 1));
+      platform::TheEnv().files->MakeDirectory(data_dir_ + "backup");
+    }
+    WriteOwnerFile(data_dir_, lines_);
+    if (screen_mode_ == 2) {
+      RenameCompany();
+      frame::WriteLogRecord(data_dir_, s_.launch.user_no, "Changed Owners Details");
+    } else {
+      MarkSave(data_dir_);
+    }
+  }
+
+  void RenameCompany() {
+    platform::Group group = platform::OpenGroup(
+        {{setup::KemoConPath(), Access::kReadWrite, Deny::kWrite}});
+    const int32_t n = static_cast<int32_t>(records::NumericValueRounded(s_.launch.menu_con_record));
+    records::KemoConRecord rec;
+    if (records::ReadRecord(group[0], n, &rec)) {
+      rec.business_name = lines_[3];
+      records::WriteRecord(group[0], n, rec);
+    }
+  }
+
+  void MessageScreen() {
+    screen_mode_ = 3;
+    frame::SetColours(frame::kPlainColours);
+    frame::Con().Clear();
+    frame::SetColours(Pair(s_, 3));
+    PrintAt(1, 1, std::string(80, ' '));
+    frame::CentreText(1, "Invoice Message Section");
+    PrintAt(1, 2, "K.E.M.O.");
+    PrintAt(1, 69, s_.launch.date_text);
+    frame::SetColours(Pair(s_, 6));
+    frame::DrawBox(2, 1, 17, 80);
+    frame::SetColours(Pair(s_, 4));
+    frame::CentreText(2, "\xB4 ADD & CHANGE MESSAGES \xC3");
+    frame::SetColours(Pair(s_, 6));
+    for (int k = 1; k <= 6; ++k) PrintAt(5 + k, 3, "Message Line " + std::to_string(k));
+    for (int row = 3; row <= 16; ++row) PrintAt(row, 20, "\xB3");
+    frame::SetColours(Pair(s_, 1));
+    for (int k = 0; k < 6; ++k) PrintAt(6 + k, 22, records::PadTo(lines_[14 + k], 45));
+    const frame::HelpBox help{{" INVOICE MESSAGE SECTION ", "E.g. Pay With In 7 Days",
+                               "Type Anything in space Provided", "Press [ENTER] To Bypass"},
+                              "You Don't have to fill in this choice"};
+    int k = 0;
+    for (;;) {
+      if (k == 6) {
+        if (setup::AcceptBox(Pair(s_, 5), Pair(s_, 3))) break;
+        k = 5;
+        continue;
+      }
+      const frame::FieldResult r = frame::EnterHelpBoxField(
+          {.row = 6 + k, .column = 22, .width = 45, .help = help, .blank_keeps = true,
+           .esc_leaves = k == 0, .upper_case = false},
+          lines_[static_cast<size_t>(14 + k)], {Pair(s_, 4), Pair(s_, 3), Pair(s_, 1)});
+      if (r.exit == FieldExit::kEsc) return;
+      if (r.exit == FieldExit::kUp) {
+        if (k == 0) {
+          frame::Con().Beep();
+        } else {
+          --k;
+        }
+        continue;
+      }
+      lines_[static_cast<size_t>(14 + k)] = std::string(records::TrimRight(r.text));
+      ++k;
+    }
+    WriteOwnerFile(data_dir_, lines_);
+    MarkSave(data_dir_);
+    frame::WriteLogRecord(data_dir_, s_.launch.user_no, "Changed Details at Bottom of the Invoice");
+  }
+
+  frame::Session& s_;
+  int screen_mode_ = 1;
+  std::string data_dir_;
+  std::string dir_name_;
+  std::vector<std::string> lines_;
+};
+
+}  // namespace
+
+void WriteTerminalDefaults(const std::string& data_dir, std::string_view suffix, int scheme) {
+  std::string settings = "Y0N";
+  for (int k = 0; k < 25; ++k) settings += "Y0";
+  records::WriteTextFile(data_dir + "kemo1." + std::string(suffix),
+                         "Y\r\n" + records::NumberAsWritten(scheme) + "\r\n" +
+                             records::NumberAsWritten(66) + "\r\n" + settings + "\r\n");
+}
+
+void SiblingSetupMain(frame::Session& session) { Kemo1(session).Run(); }
+
+}  // namespace kemo1

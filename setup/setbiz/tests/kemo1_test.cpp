@@ -1,0 +1,115 @@
+// kemo1, whole program: the other edition's installation, owner's details and messages.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "records/coding.h"
+#include "tests/e2e/harness.h"
+
+namespace {
+
+using records::PadTo;
+
+e2e::RunOptions Drive(const e2e::Terminal& t) {
+  e2e::RunOptions o;
+  o.env.push_back({"TOKA_DRIVE_ROOT", t.dir() + "/drive"});
+  return o;
+}
+
+// Business name to dealer's licence: the postcode refused once, then accepted.
+const char kOwner[] =
+    "bob<Enter>bobs wreckers<Enter>1 pit st<Enter>ryde<Enter>nsw<Enter>21a2<Enter><Snap>x"
+    "2112<Enter>111<Enter>222<Enter>333<Enter>444<Enter>bob smith<Enter>99<Enter>";
+
+std::string OwnerFile(std::string_view full, std::string_view single) {
+  return std::string(full) + "\r\n" + std::string(single) +
+         "\r\nBOB\r\nBOBS WRECKERS\r\n1 PIT ST\r\nRYDE\r\nNSW\r\n2112\r\n111\r\n222\r\n333\r\n444\r\n"
+         "BOB SMITH\r\n99\r\n\r\n\r\n\r\n\r\n\r\n\r\n";
+}
+
+TEST(Kemo1Test, FirstInstallationInTheProgramsDataDirectory) {
+  e2e::Terminal t;
+  std::filesystem::create_directory(t.Path("DATA"));
+  // The colour menu opens on the launch line's scheme (colour); Up picks mono.
+  const e2e::RunResult r = t.Run("kemo1", e2e::SetupLaunch('1'),
+                                 "<Snap><Up><Enter>" + std::string(kOwner) +
+                                     "12<Enter>345<Enter>Y",
+                                 Drive(t));
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
+  EXPECT_TRUE(r.snaps[0].Contains("2.Colour System for COLOUR")) << r.snaps[0].ToString();
+  EXPECT_TRUE(r.snaps[1].Contains("Postcode Needs 4 Numbers")) << r.snaps[1].ToString();
+  const std::string data = t.dir() + "/DATA/";
+  EXPECT_EQ(e2e::ReadBytes(data + "kemo1.dat"), OwnerFile("000012", "000345"));
+  EXPECT_EQ(e2e::ReadBytes(data + "kemo1-1.dat"), "\r\n");
+  EXPECT_EQ(e2e::ReadBytes(data + "kemo1.001"),
+            "Y\r\n 1 \r\n 66 \r\nY0N" + [] {
+              std::string s;
+              for (int k = 0; k < 25; ++k) s += "Y0";
+              return s;
+            }() + "\r\n");
+  // kemo6 answered, and kemo1.tmp holds its answer.
+  EXPECT_EQ(e2e::ReadBytes(data + "menunet.dat"), "001\r\n0\r\n");
+  EXPECT_EQ(t.ReadFile("kemo1.tmp"), "BOBS WRECKERS\r\n" + data + "\r\n001\r\n0\r\n");
+  EXPECT_FALSE(t.Exists("print.ter"));
+}
+
+TEST(Kemo1Test, ModeOneWithoutItsDataDirectoryEnds) {
+  e2e::Terminal t;
+  const e2e::RunResult r = t.Run("kemo1", e2e::SetupLaunch('1'), "x", Drive(t));
+  EXPECT_EQ(r.status, e2e::kStatusNormal);
+  EXPECT_TRUE(r.screen().Contains(" This Directory Was Not Found  ")) << r.screen().ToString();
+  EXPECT_EQ(t.ListFiles(), std::vector<std::string>{"menu.con"});
+}
+
+TEST(Kemo1Test, ModeTwoMakesTheNamedDirectoryAndRefusesOtherNames) {
+  e2e::Terminal t;
+  std::filesystem::create_directory(t.Path("OLD"));
+  const e2e::RunResult r =
+      t.Run("kemo1", e2e::SetupLaunch('2'),
+            std::string(kOwner) + "7<Enter>8<Enter>old<Enter><Snap>x..<Enter>A/B<Enter>" +
+                "\\X<Enter>new 1<Enter>Y",
+            Drive(t));
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
+  EXPECT_TRUE(r.snaps[1].Contains(" This Directory Already Exists ")) << r.snaps[1].ToString();
+  EXPECT_TRUE(std::filesystem::is_directory(t.Path("NEW1/backup")));
+  EXPECT_EQ(t.ReadFile("NEW1/kemo1.dat"), OwnerFile("000007", "000008"));
+  EXPECT_TRUE(t.Exists("NEW1/kemo1.001"));
+}
+
+void WriteKemoCon(const e2e::Terminal& t) {
+  std::filesystem::create_directories(t.dir() + "/drive/kemo/data");
+  e2e::WriteBytes(t.dir() + "/drive/kemo/data/kemo.con",
+                  PadTo("OLD NAME", 30) + PadTo("..\\data\\", 16) + std::string(8, '\0'));
+}
+
+TEST(Kemo1Test, ModesFiveAndSixRewriteTheOwnerFileRenameAndLog) {
+  e2e::Terminal t;
+  WriteKemoCon(t);
+  t.WriteDataFile("kemo1.dat", OwnerFile("000012", "000345"));
+  // Mode 5: Enter keeps each field; the trading name is typed anew.
+  e2e::RunResult r = t.Run("kemo1", e2e::SetupLaunch('5'),
+                           "<Enter>new name     <Enter><Enter><Enter><Enter><Enter><Enter>"
+                           "<Enter><Enter><Enter><Enter><Enter>Y",
+                           Drive(t));
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
+  std::string owner = OwnerFile("000012", "000345");
+  owner.replace(owner.find("BOBS WRECKERS"), 13, "NEW NAME");
+  EXPECT_EQ(t.ReadDataFile("kemo1.dat"), owner);
+  EXPECT_EQ(e2e::ReadBytes(t.dir() + "/drive/kemo/data/kemo.con").substr(0, 30),
+            PadTo("NEW NAME", 30));
+  EXPECT_FALSE(t.DataExists("kemo1-1.dat"));
+  // Mode 6: the messages go into lines 15 to 20.
+  r = t.Run("kemo1", e2e::SetupLaunch('6'),
+            "Cash only<Enter><Enter><Enter><Enter><Enter><Enter>Y", Drive(t));
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
+  owner.replace(owner.find("99\r\n") + 4, 2, "Cash only\r\n");
+  EXPECT_EQ(t.ReadDataFile("kemo1.dat"), owner);
+  EXPECT_EQ(t.ReadDataFile("kemo1-1.dat"), "\r\n");
+  const std::string log = t.ReadDataFile("7.log");
+  ASSERT_EQ(log.size(), 2 * 58u);
+  EXPECT_EQ(log.substr(6, 50), PadTo("Changed Owners Details", 50));
+  EXPECT_EQ(log.substr(58 + 6, 50), PadTo("Changed Details at Bottom of the Invoice", 50));
+}
+
+}  // namespace

@@ -1,0 +1,271 @@
+// setbiz, whole program: a company installed on terminals, the owner's details and the
+// invoice messages, the kemo6 step, and the refusals; the files read back byte by byte.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "records/coding.h"
+#include "records/test_support.h"
+#include "tests/e2e/harness.h"
+
+namespace {
+
+using records::PadTo;
+
+constexpr size_t kTerminalLen = 57;
+
+// The fields of a new company, in entry order (business name to owner's name).
+const char kOwnerKeys[] =
+    "acme hire pty ltd<Enter>acme equipment hire<Enter>po box 4<Enter>ryde<Enter>nsw<Enter>"
+    "2112<Enter>1 main st<Enter>ryde<Enter>nsw<Enter>2112<Enter>02 9999 1111<Enter>"
+    "02 9999 2222<Enter>123 456 789<Enter>joe bloggs<Enter>";
+const char kToka[] =
+    "ACME EQUIPMENT HIRE\r\nACME HIRE PTY LTD\r\nPO BOX 4\r\nRYDE\r\nNSW\r\n2112\r\n"
+    "02 9999 1111\r\n02 9999 2222\r\n1 MAIN ST\r\nRYDE\r\nNSW\r\n2112\r\n123 456 789\r\n"
+    "JOE BLOGGS\r\n";
+
+// Terminal n's record written out by hand.
+std::string TerminalBytes(std::string_view name, int n, uint8_t carried_1 = 0,
+                          uint8_t carried_2 = 0) {
+  return records::test::Bytes(kTerminalLen)
+      .Text(0, PadTo(name, 12))
+      .Text(12, PadTo("Terminal Node No. " + std::to_string(n), 26))
+      .Text(38, "1.1 ")
+      .Text(42, "Y")
+      .Raw(43, {static_cast<uint8_t>(n), 0})
+      .Raw(53, {carried_1, 0, carried_2, 0})
+      .str();
+}
+
+// The data directory typed at the directory path, without its last "/".
+std::string Typed(const e2e::Terminal& t) {
+  return t.data_dir().substr(0, t.data_dir().size() - 1);
+}
+
+// Keys that replace the directory path with `dir` and accept it.
+std::string DirectoryKeys(const std::string& dir) {
+  // The first character typed replaces the first one, the rest are typed over; the
+  // blanks after it are removed when the path is taken.
+  return dir + std::string(11 > dir.size() ? 11 - dir.size() : 0, ' ') + "<Enter>";
+}
+
+e2e::RunOptions Drive(const e2e::Terminal& t) {
+  e2e::RunOptions o;
+  o.env.push_back({"TOKA_DRIVE_ROOT", t.dir() + "/drive"});
+  return o;
+}
+
+TEST(SetbizTest, FirstInstallationWritesTheCompanyAndTheTerminal) {
+  e2e::Terminal t;
+  const e2e::RunResult r = t.Run("setbiz", e2e::SetupLaunch('1'),
+                                 DirectoryKeys(Typed(t)) + kOwnerKeys + "<Snap>Y", Drive(t));
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
+  const e2e::Screen& s = r.snaps[0];
+  EXPECT_TRUE(s.Contains(" ADD NEW OWNERS DETAILS ")) << s.ToString();
+  EXPECT_EQ(s.Text(5, 19, 6), "SERVER");
+  EXPECT_EQ(s.Text(19, 34, 13), " DATA ACCEPT ");
+
+  EXPECT_EQ(t.ReadDataFile("terminal.dat"), TerminalBytes("SERVER", 1));
+  EXPECT_EQ(t.ReadDataFile("toka.dat"), kToka);
+  EXPECT_EQ(t.ReadDataFile("dateinv.dat"), " 3 \r\n");
+  EXPECT_EQ(t.ReadDataFile("datemain.dat"), " 3 \r\n");
+  EXPECT_EQ(t.ReadFile("termin.dat"), t.data_dir() + "\r\n001\r\nSERVER\r\nACME EQUIPMENT HIRE\r\n" +
+                                          "\r\n\r\n\r\n\r\n\r\n\r\n");
+  EXPECT_EQ(t.ReadFile("toka.bac"), "       0\r\n    0\r\n");
+  EXPECT_EQ(t.ReadFile("print.ter"), "Y\r\n 66 \r\n2Y0Y0Y0Y0Y0Y0\r\n");
+  EXPECT_TRUE(std::filesystem::is_directory(t.Path("backup")));
+  for (const std::string& f : t.ListDataFiles()) EXPECT_EQ(f.find(".prb"), std::string::npos) << f;
+}
+
+TEST(SetbizTest, SecondTerminalGetsTheNextRecordAndLeavesTheOwnersDetails) {
+  e2e::Terminal t;
+  t.WriteDataFile("terminal.dat", TerminalBytes("SERVER", 1, 5, 9));
+  t.WriteDataFile("toka.dat", kToka);
+  std::filesystem::create_directory(t.Path("backup"));  // already there: no matter
+  const e2e::RunResult r =
+      t.Run("setbiz", e2e::SetupLaunch('1'),
+            DirectoryKeys(Typed(t)) + "<Snap>front desk<Enter><Snap>Y", Drive(t));
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
+  // The existing company's details are shown, not entered.
+  EXPECT_EQ(r.snaps[0].Text(7, 19, 19), "ACME EQUIPMENT HIRE") << r.snaps[0].ToString();
+  EXPECT_TRUE(r.snaps[1].Contains(" DATA ACCEPT "));
+  EXPECT_EQ(t.ReadDataFile("terminal.dat"),
+            TerminalBytes("SERVER", 1, 5, 9) + TerminalBytes("FRONT DESK", 2, 5, 9));
+  EXPECT_EQ(t.ReadDataFile("toka.dat"), kToka);
+  EXPECT_FALSE(t.DataExists("dateinv.dat"));
+  EXPECT_EQ(t.ReadFile("termin.dat").substr(t.data_dir().size(), 19), "\r\n002\r\nFRONT DESK\r\n");
+}
+
+TEST(SetbizTest, NothingIsWrittenOnEscModeThreeOrInARootDirectory) {
+  const struct {
+    const char* what;
+    char mode;
+    bool root;
+    const char* keys;
+  } cases[] = {
+      {"Esc at the directory path", '1', false, "<Esc>"},
+      {"mode 3 ends at once", '3', false, ""},
+      {"the root directory", '1', true, "<Snap>x"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    e2e::Terminal t;
+    e2e::RunOptions o;
+    o.env.push_back({"TOKA_DRIVE_ROOT", c.root ? t.dir() : t.dir() + "/drive"});
+    const e2e::RunResult r = t.Run("setbiz", e2e::SetupLaunch(c.mode), c.keys, o);
+    ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
+    EXPECT_EQ(t.ListFiles(), std::vector<std::string>{"menu.con"});
+    EXPECT_TRUE(t.ListDataFiles().empty());
+    if (c.root) {
+      EXPECT_TRUE(r.snaps[0].Contains("This Program Cannot be placed in the ROOT DIRECTORY"))
+          << r.snaps[0].ToString();
+    }
+  }
+}
+
+TEST(SetbizTest, UnknownDirectoryIsRefusedAndAnExistingTestFileIsLeftAlone) {
+  e2e::Terminal t;
+  t.WriteDataFile("test.dat", "keep me");
+  const e2e::RunResult r =
+      t.Run("setbiz", e2e::SetupLaunch('1'),
+            DirectoryKeys(t.dir() + "/nowhere") + "<Snap>x" + DirectoryKeys(Typed(t)) +
+                kOwnerKeys + "Y",
+            Drive(t));
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
+  EXPECT_TRUE(r.snaps[0].Contains("\u2502 This Directory Was Not Found  \u2502"))
+      << r.snaps[0].ToString();
+  EXPECT_EQ(t.ReadDataFile("test.dat"), "keep me");
+  EXPECT_EQ(t.ReadDataFile("terminal.dat"), TerminalBytes("SERVER", 1));
+}
+
+TEST(SetbizTest, NineHundredAndNinetyNineTerminalsAreRefused) {
+  e2e::Terminal t;
+  std::string terminals;
+  for (int n = 1; n <= 999; ++n) terminals += TerminalBytes(n == 1 ? "SERVER" : "T", n % 250);
+  t.WriteDataFile("terminal.dat", terminals);
+  t.WriteDataFile("toka.dat", kToka);
+  const e2e::RunResult r =
+      t.Run("setbiz", e2e::SetupLaunch('1'), DirectoryKeys(Typed(t)) + "<Snap>x<Esc>", Drive(t));
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
+  EXPECT_TRUE(r.snaps[0].Contains("This Company has 999 Terminals")) << r.snaps[0].ToString();
+  EXPECT_EQ(t.ReadDataFile("terminal.dat"), terminals);
+  EXPECT_EQ(t.ListFiles(), std::vector<std::string>{"menu.con"});
+}
+
+TEST(SetbizTest, ModeTwoRegistersThroughKemo6) {
+  e2e::Terminal t;
+  t.WriteDataFile("terminal.dat", TerminalBytes("SERVER", 1));
+  t.WriteDataFile("toka.dat", kToka);
+  const e2e::RunResult r =
+      t.Run("setbiz", e2e::SetupLaunch('2', "0007", '2', 'Q'),
+            DirectoryKeys(Typed(t)) + "till two<Enter>Y", Drive(t));
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
+  // The stand-in answered with the record count of the company's terminal register.
+  EXPECT_EQ(t.ReadDataFile("menunet.dat"), "002\r\n0\r\n");
+  EXPECT_EQ(t.ReadFile("kemo1.tmp"), "ACME EQUIPMENT HIRE\r\n" + t.data_dir() + "\r\n002\r\n0\r\n");
+  EXPECT_EQ(t.ReadFile("print.ter"), "Y\r\n 66 \r\n2Y0Y0Y0Y0Y0Y0\r\n");
+}
+
+TEST(SetbizTest, ModeTwoWithoutAnAnswerFromKemo6ShowsTheBoxAndWritesNoKemo1Tmp) {
+  e2e::Terminal t;
+  t.WriteDataFile("terminal.dat", TerminalBytes("SERVER", 1));
+  t.WriteDataFile("toka.dat", kToka);
+  // A kemo6 that answers nothing, first on the PATH.
+  const std::string fake = t.dir() + "/fake";
+  std::filesystem::create_directory(fake);
+  e2e::WriteBytes(fake + "/kemo6", "#!/bin/sh\nexit 0\n");
+  ::chmod((fake + "/kemo6").c_str(), 0755);
+  e2e::RunOptions o = Drive(t);
+  o.env.push_back({"PATH", fake});
+  const e2e::RunResult r = t.Run("setbiz", e2e::SetupLaunch('2'),
+                                 DirectoryKeys(Typed(t)) + "till two<Enter>Y<Snap>x", o);
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
+  EXPECT_TRUE(r.snaps[0].Contains("Terminal Not Registered")) << r.snaps[0].ToString();
+  EXPECT_FALSE(t.Exists("kemo1.tmp"));
+  // The rest of the save stands.
+  EXPECT_EQ(t.ReadDataFile("terminal.dat").size(), 2 * kTerminalLen);
+  EXPECT_TRUE(t.Exists("print.ter"));
+}
+
+// "\kemo\data\kemo.con" under the drive root, naming the data directory as company 1.
+void WriteKemoCon(const e2e::Terminal& t, const std::string& data_dir) {
+  std::filesystem::create_directories(t.dir() + "/drive/kemo/data");
+  const std::string rec = PadTo("KEMO CO", 30) + PadTo(data_dir, 16) + std::string(8, '\0');
+  e2e::WriteBytes(t.dir() + "/drive/kemo/data/kemo.con", rec);
+}
+
+TEST(SetbizTest, ModeFiveRewritesTheOwnersDetailsRenamesTheCompanyAndLogs) {
+  e2e::Terminal t;
+  // The data directory relative to the terminal's, as the other edition writes it.
+  WriteKemoCon(t, "..\\data\\");
+  t.WriteDataFile("toka.dat", kToka);
+  t.WriteFile("termin.dat", "x\r\n001\r\nSERVER\r\n");
+  const e2e::RunResult r = t.Run(
+      "setbiz", e2e::SetupLaunch('5'),
+      // Typing writes over the old name: blanks clear what is left of it.
+      "<Down><Down>new trading name   <Enter><Down><Down><Down><Down><Down><Down><Down><Down>"
+      "<Down><Down><Down><Down><Snap>Y",
+      Drive(t));
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
+  EXPECT_TRUE(r.snaps[0].Contains(" MODIFY OWNERS DETAILS ")) << r.snaps[0].ToString();
+  EXPECT_EQ(r.snaps[0].Text(5, 19, 6), "SERVER");
+  std::string toka = kToka;
+  toka.replace(0, 19, "NEW TRADING NAME");
+  EXPECT_EQ(t.ReadDataFile("toka.dat"), toka);
+  EXPECT_EQ(t.ReadFile("menu.con").substr(0, 30), PadTo("NEW TRADING NAME", 30));
+  const std::string log = t.ReadDataFile("7.log");
+  ASSERT_EQ(log.size(), 58u);
+  EXPECT_EQ(log.substr(6, 50), PadTo("Changed Owners Details", 50));
+}
+
+TEST(SetbizTest, ModeSixRewritesTheMessagesKeepingTheFirstFourLines) {
+  e2e::Terminal t;
+  WriteKemoCon(t, "..\\data\\");
+  t.WriteFile("termin.dat", "D\r\n001\r\nSERVER\r\nACME\r\nOLD ONE\r\n\r\n\r\n\r\n\r\n\r\n");
+  const e2e::RunResult r = t.Run("setbiz", e2e::SetupLaunch('6'),
+                                 "<Enter>Pay within 7 days<Enter><Enter><Enter><Enter><Enter>Y",
+                                 Drive(t));
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
+  EXPECT_EQ(t.ReadFile("termin.dat"),
+            "D\r\n001\r\nSERVER\r\nACME\r\nOLD ONE\r\nPay within 7 days\r\n\r\n\r\n\r\n\r\n");
+  const std::string log = t.ReadDataFile("7.log");
+  ASSERT_EQ(log.size(), 58u);
+  EXPECT_EQ(log.substr(6, 50), PadTo("Changed Details at Bottom of the Invoice", 50));
+  // A missing "termin.dat" is made with its first four lines empty.
+  t.Remove("termin.dat");
+  t.Run("setbiz", e2e::SetupLaunch('6'), "first<Enter><Enter><Enter><Enter><Enter><Enter>Y",
+        Drive(t));
+  EXPECT_EQ(t.ReadFile("termin.dat"), "\r\n\r\n\r\n\r\nfirst\r\n\r\n\r\n\r\n\r\n\r\n");
+}
+
+TEST(SetbizTest, MissingKemoConOrABadRecordEndsWithNothingWritten) {
+  const struct {
+    const char* what;
+    bool kemo_con;
+    char company;
+    const char* shown;
+  } cases[] = {
+      {"no kemo.con", false, '1', "Cannot Find File:- KEMO.CON"},
+      {"record past its end", true, '2', "File Incomplete:- KEMO.CON"},
+      {"record 0", true, '0', "File Incomplete:- KEMO.CON"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    e2e::Terminal t;
+    if (c.kemo_con) WriteKemoCon(t, "..\\data\\");
+    const e2e::RunResult r =
+        t.Run("setbiz", e2e::SetupLaunch('5', "0007", '2', '0', c.company), "x", Drive(t));
+    EXPECT_TRUE(r.screen().Contains(c.shown)) << r.screen().ToString();
+    const std::vector<std::string> left =
+        c.kemo_con ? std::vector<std::string>{"drive", "menu.con"}
+                   : std::vector<std::string>{"menu.con"};
+    EXPECT_EQ(t.ListFiles(), left);
+    EXPECT_TRUE(t.ListDataFiles().empty());
+  }
+}
+
+}  // namespace
