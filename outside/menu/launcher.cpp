@@ -50,15 +50,18 @@ const ProgramMenuTable& ProgramMenu() {
   return table;
 }
 
-// The jobs of the set-up programs that run without the other edition's `kemo6`.
+// The jobs of the set-up programs; the last one also registers the terminal with the
+// other edition through `kemo6`.
 constexpr frame::MenuItem kSetupItems[] = {
     {11, 27, " Install Company on this Terminal ",
      "Register this terminal with the company and write its printer settings"},
     {12, 27, " Owner's Details                  ", "Change the owner's details"},
     {13, 27, " Invoice Messages                 ", "Change the messages printed on invoices"},
+    {14, 27, " Install and Register with KEMO6  ",
+     "Install the company, then register this terminal with the other edition"},
 };
-constexpr char kSetupModes[] = {'1', '5', '6'};
-constexpr frame::MenuDef kSetupMenuDefs[] = {{kSetupMenu, kSetupItems, {10, 25, 14, 62}}};
+constexpr char kSetupModes[] = {'1', '5', '6', '2'};
+constexpr frame::MenuDef kSetupMenuDefs[] = {{kSetupMenu, kSetupItems, {10, 25, 15, 62}}};
 
 std::string BusinessName(const std::string& company) {
   auto file = records::RecordFile<records::MenuConRecord>::OpenIfExists(

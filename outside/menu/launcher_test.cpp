@@ -57,10 +57,11 @@ TEST_F(LauncherTest, StartsEachKindOfProgramWithItsLine) {
   RunOver("7<Enter>" + Repeat("<Down>", 10) + "<Enter>" +  // enquiry, then dockets
           Repeat("<Down>", 5) + "<Enter><Down><Enter>" +   // setbiz, owner's details
           Repeat("<Up>", 14) + "<Enter>" +                 // credits
+          Repeat("<Down>", 14) + "<Enter><Up><Enter>" +    // setbiz, install and register
           "<Esc><Esc>");
 
   const auto& calls = env_.programs().calls;
-  ASSERT_EQ(calls.size(), 4u);
+  ASSERT_EQ(calls.size(), 5u);
   EXPECT_EQ(calls[0].program, "enquiry");
   EXPECT_EQ(calls[0].launch_line, std::string(kBase) + "1");
   EXPECT_EQ(calls[1].program, "dockets");
@@ -77,6 +78,8 @@ TEST_F(LauncherTest, StartsEachKindOfProgramWithItsLine) {
             "001");
   EXPECT_EQ(calls[3].program, "credits");
   EXPECT_EQ(calls[3].launch_line, kBase);
+  EXPECT_EQ(calls[4].program, "setbiz");
+  EXPECT_EQ(calls[4].launch_line.substr(4, 1), "2");  // set-up mode 2: kemo6 too
   EXPECT_EQ(env_.ReadFile("menu1-5.001"), "");  // deleted after reading
 }
 

@@ -1,6 +1,7 @@
 // `mkdemo <data-dir> <terminal-dir>`: writes a demo equipment-hire company, its shared
 // files in the data directory and a terminal's "menu.con" and "print.ter" in the
 // terminal directory. Refuses to write over a company that is already there.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -13,6 +14,8 @@
 #include "records/customer.h"
 #include "records/menu_con.h"
 #include "records/product.h"
+#include "records/record_file.h"
+#include "records/setup_files.h"
 
 namespace {
 
@@ -38,6 +41,31 @@ std::string MenuConDirectory(const fs::path& data, const fs::path& terminal) {
   return text.size() <= kMenuConDirectoryWidth ? text : std::string();
 }
 
+// The data directory as the other edition's "kemo.con" names it: from the drive root,
+// the DOS way ("\data\"), at most 16 characters; empty when it does not fit.
+std::string KemoConDirectory(const fs::path& data, const fs::path& drive_root) {
+  std::error_code ec;
+  const fs::path relative =
+      fs::relative(fs::absolute(data, ec), fs::absolute(drive_root, ec), ec);
+  if (ec || relative.empty() || relative.string().starts_with("..")) return {};
+  std::string text = "\\" + relative.string() + "\\";
+  std::replace(text.begin(), text.end(), '/', '\\');
+  return text.size() <= 16 ? text : std::string();
+}
+
+// "<drive root>/kemo/data/kemo.con" with record 1 naming the demo company.
+void WriteKemoCon(const fs::path& drive_root, const std::string& data_directory) {
+  std::error_code ec;
+  fs::create_directories(drive_root / "kemo" / "data", ec);
+  records::KemoConRecord rec;
+  rec.business_name = "DEMO HIRE";
+  rec.data_directory = data_directory;
+  const std::string path = (drive_root / "kemo" / "data" / "kemo.con").string();
+  records::RecordFile<records::KemoConRecord> file = records::RecordFile<records::KemoConRecord>::Open(
+      path, platform::Access::kWrite, platform::Deny::kWrite, platform::Disposition::kCreateTruncate);
+  file.Write(1, rec);
+}
+
 int Fail(const std::string& message) {
   std::fprintf(stderr, "mkdemo: %s\n", message.c_str());
   return 1;
@@ -46,8 +74,8 @@ int Fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: mkdemo <data-dir> <terminal-dir>\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: mkdemo <data-dir> <terminal-dir> [<drive-root>]\n");
     return 2;
   }
   const fs::path data(argv[1]);
@@ -82,6 +110,11 @@ int main(int argc, char** argv) {
   });
   try {
     outside::WriteDemoCompany(places);
+    if (argc == 4) {
+      const std::string kemo_con = KemoConDirectory(data, fs::path(argv[3]));
+      if (kemo_con.empty()) return Fail("the data directory is not under the drive root");
+      WriteKemoCon(fs::path(argv[3]), kemo_con);
+    }
   } catch (const platform::ProgramEnd& end) {
     return end.status;
   }
