@@ -1,5 +1,6 @@
 #include "enquiries/engine/match.h"
 
+#include <array>
 #include <cstring>
 #include <limits>
 
@@ -12,8 +13,32 @@ int64_t CriterionValue(std::string_view criterion) {
   return records::NumericValueRounded(criterion);
 }
 
+namespace {
+
+// A comparison of N bytes the compiler does in place: the search runs it on every
+// record of the file.
+template <size_t N>
+Matcher SameBytes(size_t offset, std::string_view text) {
+  std::array<uint8_t, N> want;
+  std::memcpy(want.data(), text.data(), N);
+  return
+      [offset, want](const uint8_t* rec) { return std::memcmp(rec + offset, want.data(), N) == 0; };
+}
+
+}  // namespace
+
 Matcher TextEquals(size_t offset, size_t width, std::string_view criterion) {
   if (criterion.size() != width) return [](const uint8_t*) { return false; };
+  switch (width) {
+    case 1:
+      return SameBytes<1>(offset, criterion);
+    case 7:
+      return SameBytes<7>(offset, criterion);
+    case 10:
+      return SameBytes<10>(offset, criterion);
+    case 20:
+      return SameBytes<20>(offset, criterion);
+  }
   return [offset, text = std::string(criterion)](const uint8_t* rec) {
     return std::memcmp(rec + offset, text.data(), text.size()) == 0;
   };
