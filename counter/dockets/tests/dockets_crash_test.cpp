@@ -3,7 +3,9 @@
 // the other terminals find.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -303,6 +305,49 @@ TEST(DocketCrashTest, EightTerminalsAtOnceKeepNumbersLinesAndStockExact) {
   EXPECT_EQ(I32At(drill, 160), 3 + kDockets);
   EXPECT_EQ(ProductRec(shared, "p1.dat", "DRILL01"), drill);
   EXPECT_TRUE(JournalsIn(shared.data_dir()).empty());
+}
+
+// The cost of a save, for the closing figures: not run with the tests (no timing is
+// asserted). With TOKA_BENCH_BINS="before-bin-folder:after-bin-folder" it runs one
+// terminal entering and accepting 20 dockets (a hire and a sale line saved, the customer
+// picked, the sale invoiced now, the documents printed), alternately with each folder's programs, and prints the median
+// time per docket of each.
+TEST(DocketCrashTest, DISABLED_TimePerAcceptanceSideBySide) {
+  const char* bins = std::getenv("TOKA_BENCH_BINS");
+  ASSERT_NE(bins, nullptr);
+  const std::string both(bins);
+  const std::string folders[2] = {both.substr(0, both.find(':')), both.substr(both.find(':') + 1)};
+  constexpr int kDockets = 20;
+  std::string keys;
+  for (int i = 0; i < kDockets; ++i) {
+    keys += "<Enter>DRILL01<Enter><Enter><Enter>1<Enter>Y" +
+            std::string("<Enter>BLADE9<Enter><Enter><Down><Enter><Enter>1<Enter>Y") +
+            FinishAndPick("CASHZ") + NoDeliveryOrder("") + "<Enter><Enter>Y<Enter>";
+  }
+  keys += "<Esc>";
+  std::vector<double> per_docket[2];
+  for (int round = 0; round < 7; ++round) {
+    for (int which = 0; which < 2; ++which) {
+      ::setenv("TOKA_BIN", folders[which].c_str(), 1);
+      e2e::Terminal t;
+      WriteCompany(t);
+      const auto start = std::chrono::steady_clock::now();
+      const e2e::RunResult r = t.Run("dockets", e2e::Launch(), keys, Printer(t));
+      const double ms =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+              .count();
+      ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
+      ASSERT_EQ(Records(t.ReadDataFile("docket.idx"), 12).size(), static_cast<size_t>(kDockets));
+      ASSERT_EQ(Records(t.ReadDataFile("invoice.idx"), 12).size(), static_cast<size_t>(kDockets));
+      per_docket[which].push_back(ms / kDockets);
+    }
+  }
+  ::unsetenv("TOKA_BIN");
+  for (int which = 0; which < 2; ++which) {
+    std::sort(per_docket[which].begin(), per_docket[which].end());
+    std::cerr << (which == 0 ? "before: " : "after:  ") << per_docket[which][3]
+              << " ms per docket (median of 7 runs of " << kDockets << ")\n";
+  }
 }
 
 }  // namespace
