@@ -14,6 +14,7 @@
 #include "records/docket_line.h"
 #include "records/test_support.h"
 #include "tests/e2e/harness.h"
+#include "tests/e2e/tmux.h"
 
 namespace {
 
@@ -346,6 +347,28 @@ TEST_F(ChitvwTest, SearchesBesideATerminalHoldingTheDocketFile) {
   const e2e::RunResult r = p.Wait();
   ASSERT_EQ(r.status, e2e::kStatusNormal);
   EXPECT_EQ(r.snaps[0].Text(5, 2, 78), Numbered(3));
+}
+
+// In a real terminal: the busy box while another terminal holds "docket.dat" denying
+// reads, then the list once it lets go.
+TEST_F(ChitvwTest, BusyBoxInARealTerminalUntilTheDocketFileIsFree) {
+  if (!e2e::TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+  auto held =
+      t_.Hold(t_.DataPath("docket.dat"), platform::Access::kReadWrite, platform::Deny::kReadWrite);
+  e2e::TmuxSession tmux(t_.dir(), "chitvw", e2e::Launch());
+  ASSERT_TRUE(tmux.WaitFor("1.Single Docket Number"));
+  tmux.SendKeys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("SINGLE DOCKET NUMBER SECTION"));
+  for (const char* key : {"1", "0", "0", "2", "Enter"}) tmux.SendKeys(key);
+  ASSERT_TRUE(tmux.WaitFor("Data File Busy")) << tmux.Row(21);
+  held.reset();
+  ASSERT_TRUE(tmux.WaitFor("D1002    FORBES")) << tmux.Row(5);
+  tmux.SendKeys("Escape");
+  ASSERT_TRUE(tmux.WaitFor("Print This Report"));
+  tmux.SendKeys("Escape");
+  ASSERT_TRUE(tmux.WaitFor("To Select a single Delivery Docket"));
+  tmux.SendKeys("Escape");
+  EXPECT_TRUE(tmux.WaitFor("EXIT=0"));
 }
 
 }  // namespace
