@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "records/coding.h"
@@ -266,6 +268,43 @@ TEST(SetbizTest, MissingKemoConOrABadRecordEndsWithNothingWritten) {
     EXPECT_EQ(t.ListFiles(), left);
     EXPECT_TRUE(t.ListDataFiles().empty());
   }
+}
+
+TEST(SetbizConcurrencyTest, TwoTerminalsInstallingOneNewCompanyGetRecordsOneAndTwo) {
+  e2e::Terminal t;
+  // Another terminal holds the register for reading, denying writes: both count no
+  // terminals at the check and then wait in their save until both have typed "Y".
+  auto held = t.Hold(t.DataPath("terminal.dat"), platform::Access::kRead, platform::Deny::kWrite);
+  // The one told goes back to the directory path (Enter keeps it), finds the company
+  // existing, and names its terminal.
+  const std::string keys =
+      DirectoryKeys(Typed(t)) + kOwnerKeys + "Y<Snap>x<Enter>two<Enter>Y";
+  const size_t after_y = keys.find("Y<Snap>x") + 1;
+  e2e::Process a = t.Start("setbiz", e2e::SetupLaunch('1'), keys, Drive(t));
+  e2e::Process b = t.Start("setbiz", e2e::SetupLaunch('1'), keys, Drive(t));
+  const auto reached = [&](int run) {
+    const std::string pos = e2e::ReadBytes(t.dir() + "/../run/keys-" + std::to_string(run) + ".pos");
+    return !pos.empty() && std::stoul(pos) >= after_y;
+  };
+  for (int waited = 0; waited < 600 && !(reached(1) && reached(2)); ++waited) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_TRUE(reached(1) && reached(2));
+  held.reset();
+  const e2e::RunResult ra = a.Wait();
+  const e2e::RunResult rb = b.Wait();
+  EXPECT_EQ(ra.status, e2e::kStatusNormal) << ra.screen().ToString();
+  EXPECT_EQ(rb.status, e2e::kStatusNormal) << rb.screen().ToString();
+  EXPECT_EQ(t.ReadDataFile("terminal.dat"),
+            TerminalBytes("SERVER", 1) + TerminalBytes("TWO", 2));
+  EXPECT_EQ(t.ReadDataFile("toka.dat"), kToka);
+  int told = 0;
+  for (const e2e::RunResult* r : {&ra, &rb}) {
+    for (const e2e::Screen& s : r->snaps) {
+      if (s.Contains("Another Terminal Installed this Company")) ++told;
+    }
+  }
+  EXPECT_EQ(told, 1);
 }
 
 }  // namespace
