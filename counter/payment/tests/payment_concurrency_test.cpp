@@ -10,6 +10,7 @@
 #include "counter/payment/tests/company.h"
 #include "records/allocation.h"
 #include "records/coding.h"
+#include "records/number_index.h"
 #include "records/product.h"
 
 namespace payment_test {
@@ -140,6 +141,12 @@ TEST(PaymentConcurrencyTest, TwoTerminalsPayingOneInvoiceRecordItOnce) {
 TEST(PaymentConcurrencyTest, AnImmediateInvoiceAndAPaymentAtOnceBothFinish) {
   e2e::Terminal t;
   WriteOneInvoice(t);
+  // Invoice 3 was numbered through "invoice.idx", so the new invoice is 4: numbers grow
+  // along "invoice.dat", which the marking of paid lines relies on.
+  records::NumberIndexRecord numbered;
+  numbered.number = "      3";
+  numbered.first_record = 1;
+  WriteRecords(t, records::kInvoiceIdx, std::vector{numbered});
   records::ProductRecord blade;
   blade.product_code = "BLADE9";
   blade.product_name = "SAW BLADE 9 INCH";
@@ -177,6 +184,7 @@ TEST(PaymentConcurrencyTest, AnImmediateInvoiceAndAPaymentAtOnceBothFinish) {
   ASSERT_EQ(totals.size(), 2u);
   EXPECT_EQ(totals[0].invoice_no, "      3");
   EXPECT_EQ(totals[0].amount_owing_cents, 0.0);
+  EXPECT_EQ(totals[1].invoice_no, "      4");
   EXPECT_EQ(totals[1].customer_code, "CASHD     ");
   EXPECT_EQ(totals[1].amount_owing_cents, 495.0);
   const auto payments = ReadRecords<PaymentRecord>(t, records::kPaymentDat);
