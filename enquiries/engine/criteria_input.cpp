@@ -90,10 +90,29 @@ std::optional<std::string> CodeEntry() {
   return std::string();
 }
 
+// A 10-character code field of a range: any printable text, upper-cased; Enter first
+// leaves it blank; nullopt for Esc.
+std::optional<std::string> RangeCodeEntry(int row, int column) {
+  for (;;) {
+    const platform::Key key = frame::Con().WaitKey();
+    if (key == platform::kKeyEsc) return std::nullopt;
+    if (key == platform::kKeyEnter) return std::string(kCodeWidth, ' ');
+    if (key.extended() || key.ch < ' ' || key.ch > '~') {
+      frame::Con().Beep();
+      continue;
+    }
+    return frame::UpperCase(frame::EditField(row, column, "", key, kCodeWidth));
+  }
+}
+
+std::string PickerBase(const EnquiryProgram& program, const frame::Session& session) {
+  const std::string user = program.pickers_get_zero_user ? "0000" : session.user_no_text;
+  return frame::PickerLaunchBase(session, user);
+}
+
 std::string PickerLine(const EnquiryProgram& program, const frame::Session& session,
                        std::string_view tail) {
-  const std::string user = program.pickers_get_zero_user ? "0000" : session.user_no_text;
-  return frame::PickerLaunchBase(session, user) + "3" + std::string(tail);
+  return PickerBase(program, session) + "3" + std::string(tail);
 }
 
 std::string Pick(const frame::Session& session, std::string_view picker, const std::string& line) {
@@ -109,6 +128,11 @@ std::string CriteriaInput(const EnquiryProgram& program, const frame::Session& s
   for (;;) {  // from the outer box
     OuterBox();
     switch (section->kind) {
+      case SectionKind::kPickAtOnce:
+        return frame::RunPicker(section->picker,
+                                PickerBase(program, session) + std::string(section->tail),
+                                session.WorkFile(section->handoff));
+
       case SectionKind::kPerson:
         return frame::AnswerFirst(Pick(session, "users", PickerLine(program, session, "")), 13);
 
@@ -139,6 +163,24 @@ std::string CriteriaInput(const EnquiryProgram& program, const frame::Session& s
         if (to.kind == NumberResult::kRestart) continue;
         if (to.kind == NumberResult::kLeft) return "";
         return from.number + to.number;
+      }
+
+      case SectionKind::kCodeRange: {
+        SectionTexts(*section);
+        frame::DrawBox(15, 26, 18, 37);
+        frame::DrawBox(15, 44, 18, 55);
+        frame::Con().Locate(17, 30);
+        frame::Con().Print("From");
+        frame::Con().Locate(17, 48);
+        frame::Con().Print("To");
+        Blanks(16, 27, kCodeWidth);
+        Blanks(16, 45, kCodeWidth);
+        const std::optional<std::string> from = RangeCodeEntry(16, 27);
+        if (!from) return "";
+        frame::SetColours(kSectionColours);
+        const std::optional<std::string> to = RangeCodeEntry(16, 45);
+        if (!to) return "";
+        return *from + *to;
       }
 
       case SectionKind::kCustomer:

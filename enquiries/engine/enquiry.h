@@ -31,14 +31,19 @@ enum class SectionKind {
   kProduct,   // typed prefix, then the product picker
   kJob,       // typed prefix, then the job picker (job number and customer code)
   kPerson,    // the user picker at once, no typing
+  kCodeRange, // FROM and TO, 10 + 10 printable characters, an empty field as blanks
+  kPickAtOnce, // the section's `picker` at once, no typing; its answer line kept whole
 };
 
 struct SectionDef {
   int code;
   SectionKind kind;
-  std::string_view title;  // row 19, shown between characters 180 and 195
-  std::string_view line20, line21, line22;
-  std::string_view help;  // row 25
+  std::string_view title = "";  // row 19, shown between characters 180 and 195
+  std::string_view line20 = "", line21 = "", line22 = "";
+  std::string_view help = "";  // row 25
+  // kPickAtOnce: the picker, what follows the launch line's first 20 positions, and the
+  // prefix of its hand-off file.
+  std::string_view picker = "", tail = "", handoff = "";
 };
 
 // Where the criterion of a main-menu item comes from.
@@ -88,6 +93,17 @@ struct ScanDef {
   std::string_view result_prefix = "";  // "chitvw." + terminal suffix, current directory
   std::string_view stack_prefix = "";   // a left-over summary stack file to delete; may be ""
   bool progress_box = false;            // the BUILDING DATA box while the scan runs
+  // When set, the data file is walked in the order of this code index (in the data
+  // directory) instead of newest first: the index and the data file are taken as one
+  // group, index first, both read denying writes, read into memory and released before
+  // any record is tested. An entry's key is its first 10 bytes and its record number
+  // the 32-bit integer just before its last byte; an entry whose record number is 0,
+  // negative or past the data file's end is passed over.
+  std::string_view index_file = "";
+  size_t index_length = 0;
+  // Entries whose key, trailing blanks removed, is "DELETED": passed over, or the end
+  // of the walk (where deleted entries are kept after all live ones).
+  bool stop_at_deleted = false;
 };
 
 // ---- list, full view, report ----
@@ -118,6 +134,10 @@ struct EnquiryProgram {
   // The test of a search code for a criterion; null (or a matcher that is empty) when
   // the code matches nothing.
   Matcher (*make_matcher)(int search_code, std::string_view criterion) = nullptr;
+  // For an index walk: the test of a search code on the index entry's key (10 bytes).
+  // When it gives a matcher, a record is taken when its entry's key matches, and
+  // make_matcher is not asked.
+  Matcher (*make_index_matcher)(int search_code, std::string_view criterion) = nullptr;
   const SummaryRule* summary = nullptr;
   // When set, the matches (data records, newest first, back to back) are handed over
   // once the data file is closed, and the result file holds what this makes of them
@@ -133,7 +153,13 @@ struct EnquiryProgram {
   std::string (*list_line)(int list_mode, const uint8_t* record) = nullptr;
   // Whether Enter opens the full view in a list mode.
   bool (*has_full_view)(int list_mode) = nullptr;
+  // Enter beeps on a list without a full view (otherwise it is simply ignored).
+  bool enter_beeps_without_view = false;
   FullViewDef full_view = {};
+  // A third item of the full view's menu (menu 2): runs this with the record shown (a
+  // second list of its own); then the list comes back with that record on its first
+  // line and its full view open again.
+  void (*view_side_list)(const frame::Session& session, const uint8_t* record) = nullptr;
 
   // The report.
   std::string_view report_title = "";  // tabbed to column 35 of the page head

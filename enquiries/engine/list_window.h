@@ -46,6 +46,11 @@ class ListWindow {
   // records moves the list with it); the top may fall below 1 while the caller steps
   // back from a bar below line 1. Settle() raises it to 1 again.
   void Shift(int32_t delta) { top_ += delta; }
+  // Record r on line 1 with the bar on it.
+  void ShowFirst(int32_t r) {
+    top_ = r;
+    cursor_ = 1;
+  }
   void Settle() {
     if (top_ < 1) top_ = 1;
   }

@@ -2,7 +2,9 @@
 // each record tested on its stored bytes, the matches written to the terminal's result
 // file in large writes (or folded into summaries, or handed to the program to make its
 // result records once the data file is closed).
+#include <algorithm>
 #include <cstring>
+#include <span>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,9 +15,70 @@
 #include "frame/progress_box.h"
 #include "frame/screen_kit.h"
 #include "platform/shared_file.h"
+#include "records/coding.h"
 #include "records/record_file.h"
 
 namespace enquiry {
+namespace {
+
+// The whole of a file, read in large blocks.
+std::vector<uint8_t> ReadWhole(platform::SharedFile& file, size_t length) {
+  const int32_t count = records::CountRecords(file, length);
+  std::vector<uint8_t> bytes(static_cast<size_t>(count) * length);
+  for (size_t done = 0; done < bytes.size(); done += records::kScanBlockBytes) {
+    const size_t n = std::min(records::kScanBlockBytes, bytes.size() - done);
+    file.ReadAt(done, std::span<uint8_t>(bytes.data() + done, n));
+  }
+  return bytes;
+}
+
+bool IsDeletedKey(const uint8_t* entry) {
+  std::string key(reinterpret_cast<const char*>(entry), 10);
+  key.erase(key.find_last_not_of(' ') + 1);
+  return key == "DELETED";
+}
+
+// The data file's records in the order of its code index, read as one group (index
+// first) and released before anything is tested; the matches go to `writer`.
+void IndexWalk(const EnquiryProgram& program, const frame::Session& session, int search_code,
+               std::string_view criterion, BufferedWriter& writer) {
+  const ScanDef& scan = program.scan;
+  const std::string idx_path = session.DataFile(scan.index_file);
+  const std::string dat_path = session.DataFile(scan.data_file);
+  if (!platform::FileExists(idx_path) || !platform::FileExists(dat_path)) return;
+  std::vector<uint8_t> entries, data;
+  {
+    platform::Group group = platform::OpenGroup({
+        {idx_path, platform::Access::kRead, platform::Deny::kWrite},
+        {dat_path, platform::Access::kRead, platform::Deny::kWrite},
+    });
+    if (!group.all_open()) return;
+    data = ReadWhole(group[1], scan.record_length);
+    if (!data.empty()) entries = ReadWhole(group[0], scan.index_length);
+    group.Release();
+  }
+  const int32_t count = static_cast<int32_t>(data.size() / scan.record_length);
+  const Matcher key_match = program.make_index_matcher
+                                ? program.make_index_matcher(search_code, criterion)
+                                : Matcher();
+  const Matcher match = key_match || !program.make_matcher
+                            ? Matcher()
+                            : program.make_matcher(search_code, criterion);
+  for (size_t at = 0; at + scan.index_length <= entries.size(); at += scan.index_length) {
+    const uint8_t* entry = entries.data() + at;
+    if (IsDeletedKey(entry)) {
+      if (scan.stop_at_deleted) break;
+      continue;
+    }
+    const int32_t record_no = records::GetInt32(entry + scan.index_length - 5);
+    if (record_no < 1 || record_no > count) continue;
+    const uint8_t* rec = data.data() + static_cast<size_t>(record_no - 1) * scan.record_length;
+    if (key_match ? !key_match(entry) : (!match || !match(rec))) continue;
+    writer.Add(rec, scan.record_length);
+  }
+}
+
+}  // namespace
 
 void RecordSearch(const EnquiryProgram& program, const frame::Session& session, int search_code,
                   std::string_view criterion) {
@@ -23,6 +86,16 @@ void RecordSearch(const EnquiryProgram& program, const frame::Session& session, 
   const std::string result_path = session.WorkFile(scan.result_prefix);
   platform::RemoveFile(result_path);
   if (!scan.stack_prefix.empty()) platform::RemoveFile(session.WorkFile(scan.stack_prefix));
+
+  if (!scan.index_file.empty()) {
+    platform::SharedFile result =
+        platform::SharedFile::Open(result_path, platform::Access::kReadWrite, platform::Deny::kNone,
+                                   platform::Disposition::kCreateTruncate);
+    BufferedWriter writer(result);
+    IndexWalk(program, session, search_code, criterion, writer);
+    writer.Flush();
+    return;
+  }
 
   platform::SharedFile data;
   if (!records::OpenIfExists(session.DataFile(scan.data_file), platform::Access::kRead,

@@ -60,8 +60,8 @@ void ShowRecord(const EnquiryProgram& program, const frame::Session& session, Fu
 }
 
 // The full view of the record under the bar; Browse Forward and Backward move the list
-// with it.
-void RunFullView(const EnquiryProgram& program, const frame::Session& session, ListWindow& list,
+// with it. True when the view's third item was chosen: the program's second list runs.
+bool RunFullView(const EnquiryProgram& program, const frame::Session& session, ListWindow& list,
                  ResultFile& results) {
   const FullViewDef& def = program.full_view;
   LookupMemory memory;
@@ -74,7 +74,11 @@ void RunFullView(const EnquiryProgram& program, const frame::Session& session, L
   for (;;) {
     if (frame::IsMenuEsc(frame::PopupMenu(2, item))) {
       list.Settle();
-      return;
+      return false;
+    }
+    if (item == 3 && program.view_side_list != nullptr) {
+      list.Settle();
+      return true;
     }
     const int32_t shown = list.current();
     if (item == 1 ? shown >= list.count() : shown <= 1) {
@@ -104,8 +108,19 @@ void ResultBrowse(const EnquiryProgram& program, const frame::Session& session, 
     DrawListScreen(program, session, list_mode);
     list.DrawPage();
     while (list.Run() == ListWindow::Exit::kEnter) {
-      if (!program.has_full_view(list_mode)) continue;
-      RunFullView(program, session, list, results);
+      if (!program.has_full_view(list_mode)) {
+        if (program.enter_beeps_without_view) frame::Con().Beep();
+        continue;
+      }
+      // The second list leaves this one; it comes back with the viewed record on top
+      // and its full view open again.
+      while (RunFullView(program, session, list, results)) {
+        const int32_t viewed = list.current();
+        program.view_side_list(session, results.Read(viewed).data());
+        list.ShowFirst(viewed);
+        DrawListScreen(program, session, list_mode);
+        list.DrawPage();
+      }
       DrawListScreen(program, session, list_mode);
       list.DrawPage();
     }
