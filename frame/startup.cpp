@@ -196,10 +196,4 @@ int EndRun(const Session& session, int status) {
   return status;
 }
 
-void NotAvailableYet(Session& session) {
-  ShowHelpLine(kHelpLineColours.fg, kHelpLineColours.bg,
-               std::string(session.rules.name) + " is not available yet - Press any key");
-  WaitForKey();
-}
-
 }  // namespace frame

@@ -63,8 +63,5 @@ int RunProgram(const ProgramRules& rules, int argc, char** argv, void (*main_loo
 // run, then the final screen of a headless run. Returns the exit status for main.
 int EndRun(const Session& session, int status);
 
-// The main loop of a program whose screens are not built yet: one line saying so on
-// the help line, then the end after a key.
-void NotAvailableYet(Session& session);
 
 }  // namespace frame

@@ -1,9 +1,10 @@
 // gearuse: part usage and where hired parts are.
-// Until its screens are built it makes its start-up, says that it is not available yet
-// and ends after a key.
 #include "frame/program_rules.h"
 #include "frame/startup.h"
+#include "stock/gearuse/gearuse.h"
 
 int main(int argc, char** argv) {
-  return frame::RunProgram(frame::kGearuseRules, argc, argv, frame::NotAvailableYet);
+  return frame::RunProgram(frame::kGearuseRules, argc, argv, [](frame::Session& session) {
+    enquiry::EnquiryMain(gearuse::GearuseProgram(), session);
+  });
 }

@@ -85,7 +85,7 @@ TEST(StartUpTest, ThirtyCharactersAreRefusedByExactlySeven) {
 TEST(StartUpTest, SchemeOneOrTwoStartsAndLettersAreUpperCased) {
   for (char scheme : {'0', '1', '2', '3', 'A'}) {
     Terminal term;
-    const RunResult r = term.Run("gearuse", Launch("", "0007", scheme), "x");
+    const RunResult r = term.Run("gearuse", Launch("", "0007", scheme), "<Esc>");
     const bool accepted = scheme == '1' || scheme == '2';
     EXPECT_EQ(ShowsRefusal(r.screen()), !accepted) << scheme;
     EXPECT_EQ(r.status, accepted ? kStatusNormal : kStatusRefused) << scheme;
@@ -109,16 +109,6 @@ TEST(StartUpTest, SuffixThatIsNotLettersOrDigitsIsRefused) {
     EXPECT_TRUE(ShowsRefusal(r.screen())) << suffix;
     ExpectNothingWritten(term);
   }
-}
-
-TEST(StartUpTest, ProgramNotBuiltYetSaysSoAndEndsAfterAKey) {
-  Terminal term;
-  const RunResult r = term.Run("gearuse", Launch(), "x");
-  EXPECT_EQ(r.status, kStatusNormal);
-  EXPECT_TRUE(r.screen().Row(25).find("gearuse is not available yet") != std::string::npos)
-      << r.screen().ToString();
-  EXPECT_EQ(r.screen().Attr(25, 1), Attribute(11, 5));
-  ExpectNothingWritten(term);
 }
 
 // The data directory problems that stop a start, each on a box naming it.
@@ -201,7 +191,7 @@ TEST(StartUpTest, ReadersOfMenuConDoNotWaitForOneAnother) {
   auto held = term.Hold(term.Path("menu.con"), platform::Access::kRead, platform::Deny::kWrite);
   RunOptions options;
   options.timeout_ms = 5000;
-  const RunResult r = term.Run("shelfchk", Launch(), "x", options);
+  const RunResult r = term.Run("shelfchk", Launch(), "<Esc>", options);
   EXPECT_FALSE(r.timed_out);
   EXPECT_EQ(r.status, kStatusNormal);
 }
