@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "enquiries/tests/enquiry_fixture.h"
+#include "records/category.h"
 #include "records/code_index.h"
 #include "records/coding.h"
 #include "records/product.h"
@@ -200,6 +201,52 @@ TEST_F(ShelfchkTest, EnterOnTheListBeepsAndTheReportIsPrinted) {
   EXPECT_EQ(enquiry_test::LogTexts(t_),
             (std::vector<std::string>{"Created Part Usage Report",
                                       "Printed Above Part Usage Report"}));
+}
+
+// The category searches through the real part search: its main level in mode "3", its
+// main and sub levels in mode "4".
+TEST(ShelfchkTogetherTest, CategorySearchesThroughThePartSearch) {
+  e2e::Terminal t;
+  e2e::RunOptions options;
+  options.env.push_back({"LPT1", t.Path("lpt1.txt")});
+  enquiry_test::WriteCompanyFiles(t);
+  e2e::WriteProducts(t, kProducts);
+  t.WriteDataFile(records::kProductsIdx, records::test::Image(kIndex));
+  const auto cat = [](int16_t level, int16_t parent, const char* name, int16_t no) {
+    records::CategoryRecord c;
+    c.level = level;
+    c.parent_no = parent;
+    c.category_name = PadTo(name, 18);
+    c.category_no = no;
+    c.file_no = 0;
+    return c;
+  };
+  t.WriteDataFile(records::kCatDat,
+                  records::test::Image(std::vector<records::CategoryRecord>{
+                      cat(1, 1, "POWER TOOLS", 1), cat(1, 1, "HAND TOOLS", 2),
+                      cat(2, 1, "SAWS", 4), cat(2, 1, "DRILLS", 3), cat(2, 2, "HAMMERS", 5)}));
+  const struct {
+    const char* what;
+    std::string keys;
+    std::vector<std::string> codes;
+  } kCases[] = {
+      {"main category", Item(6) + "<Down><Enter>", {"B", "BA", "DRILL01"}},
+      {"main and sub category", Item(7) + "<Down><Enter><Enter>", {"BA", "DRILL01"}},
+  };
+  for (const auto& c : kCases) {
+    const e2e::RunResult r = t.Run("shelfchk", e2e::Launch(), c.keys + "<Snap><Esc><Esc><Esc>",
+                                   options);
+    ASSERT_EQ(r.status, e2e::kStatusNormal) << c.what << "\n" << r.screen().ToString();
+    // The part search's own last screen comes first, then the list, then the end.
+    ASSERT_EQ(r.snaps.size(), 3u) << c.what;
+    const e2e::Screen& list = r.snaps[1];
+    for (size_t i = 0; i < c.codes.size(); ++i) {
+      EXPECT_EQ(list.Text(5 + static_cast<int>(i), 2, 78), LineOf(c.codes[i], 1))
+          << c.what << " line " << i + 1 << "\n" << list.ToString();
+    }
+    EXPECT_EQ(list.Text(5 + static_cast<int>(c.codes.size()), 2, 78), kEndOfFile) << c.what;
+    EXPECT_FALSE(t.Exists("enqu14-1.001")) << c.what;
+  }
 }
 
 }  // namespace
