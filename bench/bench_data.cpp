@@ -84,7 +84,7 @@ std::string DocketFile() {
   // number of lines, spread over the file.
   WriteRecords(path, records::DocketLineRecord::kLength, kDocketLines, [](int32_t i, uint8_t* dst) {
     records::DocketLineRecord line;
-    char doc[8];
+    char doc[12];
     std::snprintf(doc, sizeof doc, "%7d", i / 4 + 1);
     line.doc_no = doc;
     line.customer_code = CustomerCode(static_cast<int32_t>((int64_t{i} * 7919) % kCustomers));

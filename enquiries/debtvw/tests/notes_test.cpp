@@ -39,7 +39,9 @@ class NotesTest : public ::testing::Test {
   // Twenty notes of CARR ("N1" .. "N20") among two of another customer.
   void WriteTwentyNotes() {
     std::vector<NoteRecord> notes = {Note("DUNN", 20240101, 800, "OTHER")};
-    for (int i = 1; i <= 20; ++i) notes.push_back(Note("CARR", 20240200 + i, 1000 + i, "N" + std::to_string(i)));
+    for (int i = 1; i <= 20; ++i) {
+      notes.push_back(Note("CARR", 20240200 + i, static_cast<int16_t>(1000 + i), "N" + std::to_string(i)));
+    }
     notes.push_back(Note("DUNN", 20240102, 800, "OTHER"));
     term_.WriteDataFile(records::kNotesDat, records::test::Image(notes));
   }
