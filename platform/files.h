@@ -39,6 +39,9 @@ class File {
   virtual int Truncate(uint64_t size) = 0;
   // Flushes what was written to stable storage (fdatasync).
   virtual int Sync() = 0;
+  // Starts writing what was written to the disk without waiting for it: called on
+  // several files before their Syncs, the writes go to the disk together.
+  virtual void StartSync() {}
 };
 
 class FileSystem {
@@ -47,6 +50,10 @@ class FileSystem {
   virtual int Open(const std::string& path, Access access, Deny deny, Disposition disp,
                    std::unique_ptr<File>* out) = 0;
   virtual int Remove(const std::string& path) = 0;  // 53 when missing
+  // Gives the file `existing` the further name `name` (a hard link: one file, two
+  // names, one set of markers). kErrPathAccess (75) when `name` exists already; some
+  // file systems cannot do it at all and give another error.
+  virtual int Link(const std::string& existing, const std::string& name) = 0;
   virtual bool Exists(const std::string& path) = 0;
   virtual bool IsDirectory(const std::string& path) = 0;
   virtual int MakeDirectory(const std::string& path) = 0;

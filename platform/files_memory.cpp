@@ -105,6 +105,16 @@ class MemoryFileSystem final : public FileSystem {
     return state_->files.erase(path) == 1 ? 0 : kErrNotFound;
   }
 
+  int Link(const std::string& existing, const std::string& name) override {
+    if (sharing::BadName(existing) || sharing::BadName(name)) return kErrBadFileName;
+    std::lock_guard lock(state_->mu);
+    auto it = state_->files.find(existing);
+    if (it == state_->files.end()) return kErrNotFound;
+    if (state_->files.count(name) == 1) return kErrPathAccess;
+    state_->files.emplace(name, it->second);
+    return 0;
+  }
+
   bool Exists(const std::string& path) override {
     std::lock_guard lock(state_->mu);
     return state_->files.count(path) == 1;

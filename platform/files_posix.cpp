@@ -145,6 +145,8 @@ class PosixFile final : public File {
     return 0;
   }
 
+  void StartSync() override { ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE); }
+
  private:
   int fd_;
   Access access_;
@@ -188,6 +190,14 @@ class PosixFileSystem final : public FileSystem {
     if (BadName(path)) return kErrBadFileName;
     if (IsDir(path)) return kErrPathAccess;
     if (::unlink(path.c_str()) != 0) return MapErrno(errno, path);
+    return 0;
+  }
+
+  int Link(const std::string& existing, const std::string& name) override {
+    if (BadName(existing) || BadName(name)) return kErrBadFileName;
+    if (::link(existing.c_str(), name.c_str()) != 0) {
+      return errno == EEXIST ? kErrPathAccess : MapErrno(errno, name);
+    }
     return 0;
   }
 

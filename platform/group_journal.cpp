@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <set>
+#include <thread>
 
 #include "platform/run_error.h"
 #include "platform/shared_file.h"
@@ -90,15 +92,22 @@ int ReadAll(File& f, std::vector<uint8_t>* out) {
   return 0;
 }
 
-// Writes a file that stays held, denying everything, in *out.
+// Writes a file that stays held, denying everything, in *out (not flushed yet).
 int WriteHeld(FileSystem& files, const std::string& path, const std::vector<uint8_t>& bytes,
               std::unique_ptr<File>* out) {
   if (int err = files.Open(path, Access::kReadWrite, Deny::kReadWrite,
                            Disposition::kCreateTruncate, out)) {
     return err;
   }
-  if (int err = (*out)->WriteAt(0, bytes)) return err;
-  return (*out)->Sync();
+  return (*out)->WriteAt(0, bytes);
+}
+
+// Spoils a journal's magic and flushes that: it protects nothing from here on, under
+// any of its names. An overwrite in place, so the flush changes no file length.
+int Spoil(File& journal) {
+  const uint8_t zeros[kMagicLength] = {};
+  if (int err = journal.WriteAt(0, zeros)) return err;
+  return journal.Sync();
 }
 
 int RemoveIfThere(FileSystem& files, const std::string& path) {
@@ -161,8 +170,10 @@ bool ParseJournal(const std::vector<uint8_t>& bytes, StoredJournal* out) {
 }
 
 // Puts the files of a hot journal back as they were before its group wrote, then
-// deletes the journal and its pointers. `journal` is held by the caller.
-int RollBack(FileSystem& files, const std::string& journal_path, const StoredJournal& j) {
+// spoils the journal (`journal`, held by the caller, found under the name `found`) and
+// deletes its names.
+int RollBack(FileSystem& files, File& journal, const std::string& found,
+             const StoredJournal& j) {
   std::vector<std::unique_ptr<File>> held(j.members.size());
   for (size_t i = 0; i < j.members.size(); ++i) {
     const int err = files.Open(j.members[i].path, Access::kReadWrite, Deny::kWrite,
@@ -188,15 +199,29 @@ int RollBack(FileSystem& files, const std::string& journal_path, const StoredJou
       if (int err = RemoveIfThere(files, j.members[i].path)) return err;  // the group made it
     }
   }
-  if (int err = RemoveIfThere(files, journal_path)) return err;
-  files.SyncDirectory(DirectoryOf(journal_path));
-  for (size_t i = 1; i < j.members.size(); ++i) {
-    RemoveIfThere(files, j.members[i].path + kJournalSuffix);
-  }
-  return 0;
+  // Spoilt, the journal protects nothing: any name of it left by a crash from here on
+  // is deleted by its next opener.
+  if (int err = Spoil(journal)) return err;
+  for (const StoredMember& m : j.members) RemoveIfThere(files, m.path + kJournalSuffix);
+  return RemoveIfThere(files, found);
 }
 
 }  // namespace
+
+int RunTogether(const std::vector<std::function<int()>>& jobs) {
+  if (jobs.empty()) return 0;
+  std::vector<int> results(jobs.size(), 0);
+  std::vector<std::thread> others;
+  for (size_t i = 1; i < jobs.size(); ++i) {
+    others.emplace_back([&, i] { results[i] = jobs[i](); });
+  }
+  results[0] = jobs[0]();
+  for (std::thread& t : others) t.join();
+  for (int r : results) {
+    if (r != 0) return r;
+  }
+  return 0;
+}
 
 uint32_t JournalChecksum(const uint8_t* data, size_t size) {
   uint32_t h = 2166136261u;
@@ -215,6 +240,7 @@ GroupJournal::GroupJournal(FileSystem* files, const std::vector<OpenRequest>& re
     m.path = Absolute(*files, requests[i].path);
     m.file = i < opened.size() ? opened[i] : nullptr;
     m.writable = requests[i].access != Access::kRead && m.file != nullptr;
+    m.unnamed = requests[i].unnamed;
     if (m.writable && journal_path_.empty()) journal_path_ = m.path + kJournalSuffix;
     members_.push_back(std::move(m));
   }
@@ -240,25 +266,61 @@ int GroupJournal::Start() {
   }
   PutChecksum(&header);
 
+  // A name left by a group cut short is stale: this group holds the file it is beside
+  // with write access, and its opening rolled back any hot journal there. Made anew, the
+  // journal shares no file with such a name.
+  if (int err = RemoveIfThere(*files_, journal_path_)) return err;
   std::unique_ptr<File> journal;
   if (int err = WriteHeld(*files_, journal_path_, header, &journal)) return err;
-  if (int err = files_->SyncDirectory(DirectoryOf(journal_path_))) return err;
   journal_ = std::move(journal);
   journal_size_ = header.size();
-  return 0;
+
+  // Every file the group may change gets its name now (not one opened unnamed: its
+  // reader is told where to look). Then the journal, any pointers
+  // and each directory that gained a name are flushed, once each: from here on any
+  // opener of any of the files finds the journal, after a power cut too. (A name made
+  // durable before the journal's bytes names a torn journal, which protects nothing,
+  // rightly: no file was changed before all of it was flushed.)
+  std::set<std::string> directories = {DirectoryOf(journal_path_)};
+  for (Member* m : written) {
+    if (m->path + kJournalSuffix == journal_path_) {
+      m->named = true;
+      continue;
+    }
+    if (m->unnamed) continue;
+    if (int err = MakeName(*m)) return err;
+    directories.insert(DirectoryOf(m->path));
+  }
+  std::vector<std::function<int()>> flushes = {[this] { return journal_->Sync(); }};
+  for (const std::unique_ptr<File>& pointer : pointers_) {
+    File* p = pointer.get();
+    flushes.push_back([p] { return p->Sync(); });
+  }
+  for (const std::string& dir : directories) {
+    flushes.push_back([this, &dir] { return files_->SyncDirectory(dir); });
+  }
+  return RunTogether(flushes);
 }
 
-int GroupJournal::MakePointer(Member& m) {
-  std::vector<uint8_t> pointer;
-  PutBytes(&pointer, kPointerMagic, kMagicLength);
-  PutBytes(&pointer, id_.data(), kIdLength);
-  Put(&pointer, journal_path_.size(), 2);
-  PutBytes(&pointer, journal_path_.data(), journal_path_.size());
-  PutChecksum(&pointer);
-  pointers_.emplace_back();
-  if (int err = WriteHeld(*files_, m.path + kJournalSuffix, pointer, &pointers_.back())) return err;
-  if (int err = files_->SyncDirectory(DirectoryOf(m.path))) return err;
-  m.pointer_made = true;
+int GroupJournal::MakeName(Member& m) {
+  const std::string name = m.path + kJournalSuffix;
+  int err = files_->Link(journal_path_, name);
+  if (err != 0 && files_->Exists(name)) {  // stale, as above
+    if (int e = RemoveIfThere(*files_, name)) return e;
+    err = files_->Link(journal_path_, name);
+  }
+  if (err != 0) {
+    // No second name to be had here (another file system, say): a pointer file.
+    std::vector<uint8_t> pointer;
+    PutBytes(&pointer, kPointerMagic, kMagicLength);
+    PutBytes(&pointer, id_.data(), kIdLength);
+    Put(&pointer, journal_path_.size(), 2);
+    PutBytes(&pointer, journal_path_.data(), journal_path_.size());
+    PutChecksum(&pointer);
+    pointers_.emplace_back();
+    if (int e = WriteHeld(*files_, name, pointer, &pointers_.back())) return e;
+  }
+  m.named = true;
   return 0;
 }
 
@@ -309,9 +371,7 @@ int GroupJournal::BeforeChange(size_t member, uint64_t offset, uint64_t size, bo
     }
   }
   Member& m = members_[member];
-  if (!m.pointer_made && m.path + kJournalSuffix != journal_path_) {
-    if (int err = MakePointer(m)) return err;
-  }
+  m.changed = true;
   const uint64_t to = truncate ? m.original_length : std::min(offset + size, m.original_length);
   if (offset >= to) return 0;
   // The member's number among the members with write access, as in the header.
@@ -322,12 +382,12 @@ int GroupJournal::BeforeChange(size_t member, uint64_t offset, uint64_t size, bo
 
 int GroupJournal::Commit() {
   if (!journal_) return 0;
-  if (int err = RemoveIfThere(*files_, journal_path_)) return err;
-  if (int err = files_->SyncDirectory(DirectoryOf(journal_path_))) return err;
-  journal_.reset();
+  if (int err = Spoil(*journal_)) return err;
+  // Committed. The names go; one that a power cut brings back names a spoilt journal.
   for (const Member& m : members_) {
-    if (m.pointer_made) RemoveIfThere(*files_, m.path + kJournalSuffix);
+    if (m.named) RemoveIfThere(*files_, m.path + kJournalSuffix);
   }
+  journal_.reset();
   pointers_.clear();
   return 0;
 }
@@ -369,12 +429,13 @@ int RecoverHotJournal(FileSystem& files, const std::string& path) {
   if (int e = ReadAll(*journal, &bytes)) return e;
   StoredJournal stored;
   if (!ParseJournal(bytes, &stored)) {
-    // Torn while it was begun: its group changed nothing.
+    // Torn while it was begun (its group changed nothing), or spoilt by a commit.
     if (is_pointer) RemoveIfThere(files, beside);
     return RemoveIfThere(files, journal_path);
   }
   if (is_pointer && stored.id != pointer_id) return RemoveIfThere(files, beside);
-  return RollBack(files, journal_path, stored);
+  if (int e = RollBack(files, *journal, journal_path, stored)) return e;
+  return is_pointer ? RemoveIfThere(files, beside) : 0;
 }
 
 }  // namespace platform

@@ -4,31 +4,39 @@
 // Before the group changes a byte of a file it holds, the journal keeps what undoes the
 // change: each file's length when the group began writing, and the original bytes of
 // every range written in place below that length (appends need nothing more). The
-// journal is flushed to disk before the change. The group's end flushes the files and
-// then deletes the journal: that deletion is the commit.
+// journal is flushed to disk before the change. The group's end flushes the files it
+// changed and then spoils the journal's magic: that flushed overwrite is the commit.
 //
 // Files on disk, for a group whose first file with write access is L and whose other
 // files with write access are M1, M2, ... (paths absolute where the directory is known):
 //   L + ".jnl"   the journal: header (magic "TOKAJNL1", a 16-byte id unique to the group,
-//                the member count, per member its path, original length and whether it
-//                existed, a checksum), then undo records (member, offset, length, the
-//                original bytes, a checksum). A torn last record is ignored: the write it
+//                the member count, per member its path and original length, a
+//                checksum), then undo records (member, offset, length, the original
+//                bytes, a checksum). A torn last record is ignored: the write it
 //                protects was never made, since every record is flushed first.
-//   Mi + ".jnl"  a pointer: magic "TOKAJPT1", the group's id and L's journal path, a
-//                checksum, made before Mi's first change. Every file a group changed has
-//                a ".jnl" beside it until the commit, so an opener of any of them finds
-//                the journal with one look ("no journal" is one failed stat).
-// The owner holds its journal and pointers open denying reads and writes until the
+//   Mi + ".jnl"  the same journal under a second name (a hard link), made with the
+//                journal before the group's first change; where the file system
+//                cannot link, a pointer instead: magic "TOKAJPT1", the group's id and
+//                L's journal path, a checksum. Every file a group may change has a
+//                ".jnl" beside it until the commit, so an opener of any of them finds
+//                the journal with one look ("no journal" is one failed stat). The one
+//                exception is a member opened "unnamed" (OpenRequest): a file of the
+//                terminal's own whose reader is told where to look (the multi-stage
+//                save), which saves a flush of the terminal's directory.
+// Beginning costs one flush of the journal and one of each directory that gained a
+// name; each undo record one flush; the commit one flush per changed file and one of
+// the spoilt journal. The names go after the commit without a flush: one that comes
+// back after a power cut names a spoilt journal, which protects nothing and is deleted.
+// The owner holds its journal (and pointers) open denying reads and writes until the
 // commit, so an opener that can open one knows the owner is gone: the journal is hot.
-// A pointer is flushed before its file's first change, so a pointer torn by a crash
-// protects nothing yet and is deleted.
 // It then takes every member denying writes, puts the original bytes back, cuts each
-// file to its original length (a file the group created is removed), flushes, and
-// deletes the journal and its pointers. A pointer whose journal is missing or belongs to
+// file to its original length (a file the group created is removed), flushes, spoils
+// the journal and deletes its names. A pointer whose journal is missing, spoilt or of
 // another group is stale (left by a commit cut short) and is deleted.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,9 +69,16 @@ class GroupJournal {
 
   // Whether anything was changed (the journal exists).
   bool started() const { return journal_ != nullptr; }
+  // Where the journal is (or will be) written.
+  const std::string& path() const { return journal_path_; }
 
-  // The commit, once every member is flushed: deletes the journal and makes that
-  // deletion durable, then deletes the pointers. Returns a run-error number.
+  // Whether member `member` was changed (only those need flushing before the commit).
+  bool changed(size_t member) const {
+    return member < members_.size() && members_[member].changed;
+  }
+
+  // The commit, once every changed member is flushed: spoils the journal and flushes
+  // that, then deletes its names. Returns a run-error number.
   int Commit();
   // Closes the journal without committing: it stays hot, for the next opener to roll
   // back (a group ended by an error or killed half way).
@@ -77,12 +92,14 @@ class GroupJournal {
     std::string path;  // as stored: absolute where the current directory is known
     File* file = nullptr;
     bool writable = false;
-    bool pointer_made = false;
+    bool unnamed = false;  // asked for no ".jnl" (OpenRequest::unnamed)
+    bool named = false;    // has its ".jnl" (the journal's own member from the start)
+    bool changed = false;
     uint64_t original_length = 0;
     std::vector<std::pair<uint64_t, uint64_t>> saved;  // [from, to) kept already
   };
   int Start();
-  int MakePointer(Member& m);
+  int MakeName(Member& m);
   int Keep(Member& m, size_t index, uint64_t from, uint64_t to);
 
   FileSystem* files_;
@@ -99,6 +116,12 @@ class GroupJournal {
 // was rolled back; kErrBusy when a file the rollback needs is held by someone else;
 // another run-error number when the rollback failed.
 int RecoverHotJournal(FileSystem& files, const std::string& path);
+
+// Runs `jobs` at once, each on a thread of its own (the first on this one), and returns
+// the first nonzero result in the order of the jobs (0 when all succeeded). Flushes of
+// several files issued together cost the disk little more than one: they are merged
+// while they wait for it.
+int RunTogether(const std::vector<std::function<int()>>& jobs);
 
 // Whether `data` ends in the checksum of what precedes it (FNV-1a, 32 bits). Shared by
 // the journals of groups and of multi-stage saves.

@@ -88,12 +88,37 @@ TEST_F(GroupJournalTest, ReadingGroupWritesNoJournal) {
   EXPECT_TRUE(Journals().empty());
 }
 
-// Killed half way: every file the group wrote has its journal (or a pointer to it)
-// beside it, and the first opener of any one of them, a reader included, puts all of
-// them back.
+// The memory file system of a test, on a disk that cannot give a file a second name:
+// groups leave pointers to their journals instead.
+class NoLinks final : public FileSystem {
+ public:
+  explicit NoLinks(FileSystem* base) : base_(base) {}
+  int Open(const std::string& path, Access access, Deny deny, Disposition disp,
+           std::unique_ptr<File>* out) override {
+    return base_->Open(path, access, deny, disp, out);
+  }
+  int Remove(const std::string& path) override { return base_->Remove(path); }
+  int Link(const std::string&, const std::string&) override { return kErrMedia; }
+  bool Exists(const std::string& path) override { return base_->Exists(path); }
+  bool IsDirectory(const std::string& path) override { return base_->IsDirectory(path); }
+  int MakeDirectory(const std::string& path) override { return base_->MakeDirectory(path); }
+  int ChangeDirectory(const std::string& path) override { return base_->ChangeDirectory(path); }
+  int CurrentDirectory(std::string* path) override { return base_->CurrentDirectory(path); }
+  int SyncDirectory(const std::string& dir) override { return base_->SyncDirectory(dir); }
+
+ private:
+  FileSystem* base_;
+};
+
+// Killed half way: every file the group may write has its journal (a second name of
+// it, or a pointer to it) beside it, and the first opener of any one of them, a reader
+// included, puts all of them back.
 TEST_F(GroupJournalTest, KilledGroupIsRolledBackByTheNextOpenerOfAnyOfItsFiles) {
+  NoLinks no_links(&env.memory());
+  for (const bool links : {true, false})
   for (const char* opened_first : {"docket.idx", "docket.dat", "account.tot", "new.dat"}) {
-    SCOPED_TRACE(opened_first);
+    SCOPED_TRACE(std::string(opened_first) + (links ? " links" : " pointers"));
+    SetFileSystemForTest(links ? &env.memory() : static_cast<FileSystem*>(&no_links));
     env.WriteFile("docket.idx", "IIII");
     env.WriteFile("docket.dat", "0123456789");
     env.WriteFile("account.tot", "AAAABBBBCCCC");
@@ -133,18 +158,95 @@ TEST_F(GroupJournalTest, JournalOfARunningGroupIsLeftAlone) {
   EXPECT_TRUE(Journals().empty());
 }
 
-// A commit cut short after the journal went leaves pointers to nothing: they are stale
-// and go without touching the file.
-TEST_F(GroupJournalTest, PointerToAMissingJournalIsDeleted) {
+// A commit cut short after the journal was spoilt leaves its names, or pointers to it:
+// they protect nothing and go without touching the files.
+TEST_F(GroupJournalTest, NamesOfASpoiltOrMissingJournalAreDeleted) {
+  NoLinks no_links(&env.memory());
+  for (const bool links : {true, false})
+  for (const bool spoilt : {true, false}) {
+    if (links && !spoilt) continue;  // every name is the journal itself
+    SCOPED_TRACE(std::string(links ? "links " : "pointers ") + (spoilt ? "spoilt" : "gone"));
+    SetFileSystemForTest(links ? &env.memory() : static_cast<FileSystem*>(&no_links));
+    env.WriteFile("account.tot", "AAAABBBBCCCC");
+    try {
+      Group g = WriteEverything();
+      throw Killed{};
+    } catch (const Killed&) {
+    }
+    const std::string journal = std::string("docket.idx") + kJournalSuffix;
+    if (spoilt) {
+      std::unique_ptr<File> f;
+      ASSERT_EQ(env.memory().Open(journal, Access::kWrite, Deny::kNone,
+                                  Disposition::kOpenExisting, &f),
+                0);
+      ASSERT_EQ(f->WriteAt(0, Bytes(std::string(8, '\0'))), 0);
+    } else {
+      env.memory().Remove(journal);
+    }
+    for (const char* name : {"account.tot", "docket.dat"}) {
+      SharedFile f = SharedFile::Open(name, Access::kRead, Deny::kNone);
+    }
+    EXPECT_EQ(env.ReadFile("account.tot"), "AAzzzz");
+    EXPECT_EQ(env.ReadFile("docket.dat"), "01234567xxxxxx");
+    EXPECT_FALSE(env.memory().Exists(std::string("account.tot") + kJournalSuffix));
+    EXPECT_FALSE(env.memory().Exists(std::string("docket.dat") + kJournalSuffix));
+    env.memory().Remove(journal);
+    env.memory().Remove(std::string("new.dat") + kJournalSuffix);
+  }
+  EXPECT_TRUE(errors.empty());
+}
+
+// The memory file system, but the first look for one journal finds nothing: as if its
+// terminal died just after this group looked and before it opened the file.
+class LateJournal final : public FileSystem {
+ public:
+  LateJournal(FileSystem* base, std::string hidden) : base_(base), hidden_(std::move(hidden)) {}
+  int Open(const std::string& path, Access access, Deny deny, Disposition disp,
+           std::unique_ptr<File>* out) override {
+    return base_->Open(path, access, deny, disp, out);
+  }
+  int Remove(const std::string& path) override { return base_->Remove(path); }
+  int Link(const std::string& existing, const std::string& name) override {
+    return base_->Link(existing, name);
+  }
+  bool Exists(const std::string& path) override {
+    if (path == hidden_ && !shown_) {
+      shown_ = true;
+      return false;
+    }
+    return base_->Exists(path);
+  }
+  bool IsDirectory(const std::string& path) override { return base_->IsDirectory(path); }
+  int MakeDirectory(const std::string& path) override { return base_->MakeDirectory(path); }
+  int ChangeDirectory(const std::string& path) override { return base_->ChangeDirectory(path); }
+  int CurrentDirectory(std::string* path) override { return base_->CurrentDirectory(path); }
+  int SyncDirectory(const std::string& dir) override { return base_->SyncDirectory(dir); }
+
+ private:
+  FileSystem* base_;
+  std::string hidden_;
+  bool shown_ = false;
+};
+
+// A journal that turns up beside a file between the group's look and its open is
+// rolled back before the group writes (not overwritten by the group's own journal).
+TEST_F(GroupJournalTest, JournalLeftBetweenTheLookAndTheOpenIsRolledBackFirst) {
   try {
     Group g = WriteEverything();
     throw Killed{};
   } catch (const Killed&) {
   }
-  env.memory().Remove(std::string("docket.idx") + kJournalSuffix);
-  SharedFile f = SharedFile::Open("account.tot", Access::kRead, Deny::kNone);
-  EXPECT_EQ(env.ReadFile("account.tot"), "AAzzzz");
-  EXPECT_FALSE(env.memory().Exists(std::string("account.tot") + kJournalSuffix));
+  LateJournal late(&env.memory(), std::string("account.tot") + kJournalSuffix);
+  SetFileSystemForTest(&late);
+  {
+    Group g = OpenGroup({{"account.tot", Access::kReadWrite, Deny::kWrite}});
+    EXPECT_EQ(env.ReadFile("account.tot"), "AAAABBBBCCCC");
+    g[0].WriteAt(0, Bytes("Q"));
+  }
+  EXPECT_EQ(env.ReadFile("account.tot"), "QAAABBBBCCCC");
+  EXPECT_EQ(env.ReadFile("docket.idx"), "IIII");
+  EXPECT_EQ(errors, (std::vector<int>{kErrBusy}));  // let go once, to roll it back
+  EXPECT_TRUE(Journals().empty());
 }
 
 // A group whose rollback needs a file another terminal holds waits in the busy retry,
@@ -187,6 +289,8 @@ TEST_F(GroupJournalTest, StagedSaveKnowsWhichStagesCommittedAfterAKill) {
     throw Killed{};
   } catch (const Killed&) {
   }
+  // The save's journal has no journal name of its own: its mark says where to look.
+  EXPECT_EQ(Journals(), (std::vector<std::string>{"account.tot"}));
 
   StagedSave next("jtest.001");
   ASSERT_TRUE(next.Load());
@@ -197,9 +301,18 @@ TEST_F(GroupJournalTest, StagedSaveKnowsWhichStagesCommittedAfterAKill) {
   EXPECT_EQ(env.ReadFile("docket.idx"), "IIII0042");
   EXPECT_EQ(env.ReadFile("account.tot"), "AAAABBBBCCCC");
   next.MarkDone(3, 5);
+  next.MarkDone(1, 43);  // a stage marked again: the later value holds
+  next.MarkDone(4);
+  // The last mark cut short by a kill as it was added: its stage's work was done.
+  const std::string marked = env.ReadFile("jtest.001");
+  env.WriteFile("jtest.001", marked.substr(0, marked.size() - 4));
   StagedSave again("jtest.001");
   ASSERT_TRUE(again.Load());
   EXPECT_TRUE(again.Done(3));
+  EXPECT_EQ(again.Value(3), 5);
+  EXPECT_EQ(again.Value(1), 43);
+  EXPECT_TRUE(again.Done(4));
+  EXPECT_FALSE(again.Done(2));
   again.End();
   EXPECT_FALSE(StagedSave("jtest.001").Load());
   EXPECT_TRUE(Journals().empty());

@@ -98,6 +98,12 @@ Group::~Group() noexcept(false) {
   }
 }
 
+std::string Group::JournalBeside() const {
+  if (!journal_) return {};
+  const std::string& journal = journal_->path();
+  return journal.substr(0, journal.size() - (sizeof kJournalSuffix - 1));
+}
+
 bool Group::all_open() const {
   return std::all_of(files_.begin(), files_.end(),
                      [](const SharedFile& f) { return f.is_open(); });
@@ -112,8 +118,19 @@ void Group::Close() {
 
 void Group::Release() {
   if (journal_ && journal_->started()) {
+    std::vector<SharedFile*> changed;
     for (SharedFile& f : files_) {
-      if (f.is_open() && f.journal_) f.Sync();
+      if (f.is_open() && f.journal_ && journal_->changed(f.member_)) changed.push_back(&f);
+    }
+    // Flushed together; a failure is then reported, and retried, file by file.
+    std::vector<std::function<int()>> flushes;
+    for (SharedFile* f : changed) {
+      File* file = f->file_.get();
+      file->StartSync();
+      flushes.push_back([file] { return file->Sync(); });
+    }
+    if (RunTogether(flushes) != 0) {
+      for (SharedFile* f : changed) f->Sync();
     }
     RunThroughHandler([&] { return journal_->Commit(); });
   }
@@ -150,6 +167,16 @@ Group OpenGroup(const std::vector<OpenRequest>& requests) {
         }
         return err;
       });
+    }
+    // A terminal that died between this group's look for journals and its opening left
+    // a journal beside a file the group now holds for writing: let go, and roll it back
+    // at the next try. (A file opened denying nothing may have a live writer's journal.)
+    for (size_t i = 0; i < requests.size() && !busy; ++i) {
+      const OpenRequest& s = requests[i];
+      if (s.access != Access::kRead && s.deny != Deny::kNone && group.files_[i].is_open() &&
+          TheEnv().files->Exists(s.path + kJournalSuffix)) {
+        busy = true;
+      }
     }
     if (!busy) {
       if (writes) {

@@ -65,6 +65,10 @@ struct OpenRequest {
   Access access;
   Deny deny;
   Disposition disp = Disposition::kOpenExisting;
+  // A file of this terminal that gets no journal name beside it (the group saves a
+  // flush of its directory): whoever reads it first looks for the group's journal
+  // beside the file the group names (Group::JournalBeside), which it keeps in it.
+  bool unnamed = false;
 };
 
 // Shared files held together (OpenGroup), all or nothing, also across a crash: every
@@ -87,10 +91,14 @@ class Group {
   std::vector<SharedFile>::iterator end() { return files_.end(); }
   // Whether every member is open (false after an open the handler skipped).
   bool all_open() const;
+  // The file beside which the group's journal lies, while it writes (the first member
+  // that may write; absolute where the directory is known); "" for a group that reads.
+  std::string JournalBeside() const;
 
-  // The end of the group: when anything was changed, every member written is flushed
-  // to disk and then the journal is deleted (the commit); then the files are released
-  // in the reverse of the order they were taken (data files before their index).
+  // The end of the group: when anything was changed, every member changed is flushed
+  // to disk (all at once) and then the journal is spoilt (the commit); then the files
+  // are released in the reverse of the order they were taken (data files before their
+  // index).
   void Release();
 
  private:

@@ -1,5 +1,7 @@
 #include "platform/staged_save.h"
 
+#include <algorithm>
+
 #include "platform/env.h"
 #include "platform/group_journal.h"
 #include "platform/run_error.h"
@@ -9,8 +11,8 @@ namespace {
 
 constexpr char kMagic[] = "TOKASAVE";
 constexpr size_t kHeaderLength = 20;
-constexpr size_t kStageLength = 8;
-constexpr size_t kPayloadAt = kHeaderLength + StagedSave::kMaxStages * kStageLength;
+constexpr size_t kMarkLength = 8;  // without its path
+constexpr size_t kPayloadAt = kHeaderLength;
 
 void Put32(uint8_t* p, uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
@@ -30,7 +32,20 @@ std::string DirectoryOf(const std::string& path) {
 }  // namespace
 
 bool StagedSave::Load() {
+  std::vector<std::string> beside;
+  if (!Read(&beside)) return false;
+  if (beside.empty()) return true;
+  // A stage's group that never committed is rolled back from where its journal lies
+  // (taking its mark away), and then the journal is read again.
+  for (const std::string& path : beside) {
+    RunThroughHandler([&] { return RecoverHotJournal(*TheEnv().files, path); });
+  }
+  return Read(&beside);
+}
+
+bool StagedSave::Read(std::vector<std::string>* beside) {
   payload_.clear();
+  beside->clear();
   for (Stage& s : stages_) s = Stage{};
   if (!FileExists(path_)) return false;
   std::vector<uint8_t> bytes;
@@ -49,10 +64,22 @@ bool StagedSave::Load() {
     RemoveFile(path_);  // torn while it was begun: no stage of it ran
     return false;
   }
-  for (int i = 0; i < kMaxStages; ++i) {
-    const uint8_t* e = &bytes[kHeaderLength + static_cast<size_t>(i) * kStageLength];
-    stages_[i].done = e[0] == 'Y';
-    stages_[i].value = static_cast<int32_t>(Get32(e + 4));
+  // The marks. A mark outside a group (no path) is added once its stage's work is done,
+  // so one cut short by a kill still says done; a group's mark cut short was never
+  // committed, and its group's rollback takes it away.
+  for (size_t at = kPayloadAt + length; at + 4 <= bytes.size();) {
+    const uint8_t* e = &bytes[at];
+    if (e[0] != 'Y' || e[1] >= kMaxStages) break;
+    const size_t path_length = static_cast<size_t>(e[2]) | static_cast<size_t>(e[3]) << 8;
+    const bool entire = at + kMarkLength + path_length <= bytes.size();
+    if (!entire && path_length != 0) break;
+    stages_[e[1]] = Stage{true, entire ? static_cast<int32_t>(Get32(e + 4)) : 0};
+    if (path_length != 0) {
+      const std::string path(bytes.begin() + static_cast<std::ptrdiff_t>(at + kMarkLength),
+                             bytes.begin() + static_cast<std::ptrdiff_t>(at + kMarkLength + path_length));
+      if (std::find(beside->begin(), beside->end(), path) == beside->end()) beside->push_back(path);
+    }
+    at += kMarkLength + path_length;
   }
   payload_.assign(bytes.begin() + kPayloadAt, bytes.begin() + kPayloadAt + length);
   return true;
@@ -83,25 +110,31 @@ int32_t StagedSave::Value(int stage) const {
 }
 
 OpenRequest StagedSave::Member() const {
-  return OpenRequest{path_, Access::kReadWrite, Deny::kReadWrite, Disposition::kOpenExisting};
+  return OpenRequest{path_, Access::kReadWrite, Deny::kReadWrite, Disposition::kOpenExisting,
+                     /*unnamed=*/true};
 }
 
-void StagedSave::Write(SharedFile& file, int stage, int32_t value) {
-  if (stage < 0 || stage >= kMaxStages) return;
-  uint8_t entry[kStageLength] = {'Y', 0, 0, 0, 0, 0, 0, 0};
-  Put32(entry + 4, static_cast<uint32_t>(value));
-  file.WriteAt(kHeaderLength + static_cast<size_t>(stage) * kStageLength, entry);
+void StagedSave::Write(SharedFile& file, int stage, int32_t value, const std::string& beside) {
+  if (stage < 0 || stage >= kMaxStages || beside.size() > 0xffff) return;
+  std::vector<uint8_t> mark(kMarkLength, 0);
+  mark[0] = 'Y';
+  mark[1] = static_cast<uint8_t>(stage);
+  mark[2] = static_cast<uint8_t>(beside.size());
+  mark[3] = static_cast<uint8_t>(beside.size() >> 8);
+  Put32(&mark[4], static_cast<uint32_t>(value));
+  mark.insert(mark.end(), beside.begin(), beside.end());
+  file.WriteAt(file.Size(), mark);
   stages_[stage] = Stage{true, value};
 }
 
 void StagedSave::MarkDone(Group& group, int stage, int32_t value) {
   if (group.size() == 0) return;
-  Write(group.back(), stage, value);
+  Write(group.back(), stage, value, group.JournalBeside());
 }
 
 void StagedSave::MarkDone(int stage, int32_t value) {
   SharedFile f = SharedFile::Open(path_, Access::kReadWrite, Deny::kReadWrite);
-  Write(f, stage, value);
+  Write(f, stage, value, {});
   f.Sync();
 }
 

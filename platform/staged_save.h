@@ -12,9 +12,14 @@
 // The journal is named "j" + the program's name (up to 7 letters) + "." + terminal
 // suffix (frame::Session::SaveJournalFile()), so that each program of a terminal has
 // its own. Format (little-endian): magic "TOKASAVE", payload length (4), payload
-// checksum (4), checksum of these 16 bytes (4); then kMaxStages stage entries of 8
-// bytes (byte 0 'Y' when committed, else 0; bytes 4-7 the stage's value); then the
-// payload.
+// checksum (4), checksum of these 16 bytes (4); the payload; then one mark per stage
+// done, in the order done: 'Y', the stage's number, the length of a path (2), the
+// stage's value (4), the path. Marks are added at the end, so a group's rollback takes
+// its mark away by cutting the journal back, and the group keeps no bytes of it
+// beforehand. The journal takes part in a stage's group without a journal name of its
+// own (OpenRequest::unnamed, one flush fewer); instead the stage's mark carries the
+// path beside which the group's journal lies, and Load rolls back from there first
+// when that group never committed.
 //
 // A program's save:
 //   platform::StagedSave save(session.SaveJournalFile());
@@ -76,7 +81,8 @@ class StagedSave {
     bool done = false;
     int32_t value = 0;
   };
-  void Write(SharedFile& file, int stage, int32_t value);
+  bool Read(std::vector<std::string>* beside);
+  void Write(SharedFile& file, int stage, int32_t value, const std::string& beside);
 
   std::string path_;
   std::string payload_;

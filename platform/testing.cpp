@@ -145,6 +145,11 @@ int CrashingFileSystem::Remove(const std::string& path) {
   return base_->Remove(path);
 }
 
+int CrashingFileSystem::Link(const std::string& existing, const std::string& name) {
+  if (Count()) Die();
+  return base_->Link(existing, name);
+}
+
 std::shared_ptr<FakePrinters::PortState>& FakePrinters::State(int port) {
   auto& s = ports_[port];
   if (!s) s = std::make_shared<PortState>();

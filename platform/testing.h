@@ -43,6 +43,9 @@ class FaultyFileSystem final : public FileSystem {
   int Open(const std::string& path, Access access, Deny deny, Disposition disp,
            std::unique_ptr<File>* out) override;
   int Remove(const std::string& path) override { return base_->Remove(path); }
+  int Link(const std::string& existing, const std::string& name) override {
+    return base_->Link(existing, name);
+  }
   bool Exists(const std::string& path) override { return base_->Exists(path); }
   bool IsDirectory(const std::string& path) override { return base_->IsDirectory(path); }
   int MakeDirectory(const std::string& path) override { return base_->MakeDirectory(path); }
@@ -67,7 +70,7 @@ class FaultyFileSystem final : public FileSystem {
 };
 
 // Ends the process with SIGKILL, as a terminal switched off, at its k-th change of a
-// file (counted from 1): WriteAt, Truncate, Remove, and opens that create or empty a
+// file (counted from 1): WriteAt, Truncate, Remove, Link, and opens that create or empty a
 // file. A WriteAt that is the k-th puts down the first half of its bytes first (a torn
 // write). Everything else passes to `base`.
 //
@@ -82,6 +85,7 @@ class CrashingFileSystem final : public FileSystem {
   int Open(const std::string& path, Access access, Deny deny, Disposition disp,
            std::unique_ptr<File>* out) override;
   int Remove(const std::string& path) override;
+  int Link(const std::string& existing, const std::string& name) override;
   bool Exists(const std::string& path) override { return base_->Exists(path); }
   bool IsDirectory(const std::string& path) override { return base_->IsDirectory(path); }
   int MakeDirectory(const std::string& path) override { return base_->MakeDirectory(path); }

@@ -192,6 +192,9 @@ class StopAfterWrites final : public platform::FileSystem {
     return error;
   }
   int Remove(const std::string& path) override { return base_->Remove(path); }
+  int Link(const std::string& existing, const std::string& name) override {
+    return base_->Link(existing, name);
+  }
   bool Exists(const std::string& path) override { return base_->Exists(path); }
   bool IsDirectory(const std::string& path) override { return base_->IsDirectory(path); }
   int MakeDirectory(const std::string& path) override { return base_->MakeDirectory(path); }
@@ -243,12 +246,14 @@ TEST_F(JobIndexRewriteTest, StoppedAfterAnyWriteEveryLiveJobIsStillFound) {
       platform::SetFileSystemForTest(&stopping);
       bool finished = false;
       try {
-        Held held = Hold();
-        if (c.insert != nullptr) {
-          InsertJobEntry(held.letters(), held.index(), Job(c.insert, "C", 7));
-        } else {
-          DeleteJobEntry(held.letters(), held.index(), c.delete_entry);
-        }
+        {
+          Held held = Hold();
+          if (c.insert != nullptr) {
+            InsertJobEntry(held.letters(), held.index(), Job(c.insert, "C", 7));
+          } else {
+            DeleteJobEntry(held.letters(), held.index(), c.delete_entry);
+          }
+        }  // the group's end commits (a write of its own)
         finished = true;
       } catch (const platform::ProgramEnd&) {
       }
