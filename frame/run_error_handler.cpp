@@ -4,6 +4,7 @@
 
 #include "frame/screen_kit.h"
 #include "platform/env.h"
+#include "platform/shared_file.h"
 
 namespace frame {
 namespace {
@@ -118,7 +119,7 @@ void ShowUnforeseenErrorScreen(int error) {
 }
 
 void PauseBeforeRetry() {
-  platform::TheEnv().clock->Pause(platform::TheBusyBackoff().NextPause());
+  platform::PauseForBusyFile(platform::TheBusyBackoff().NextPause());
 }
 
 }  // namespace frame

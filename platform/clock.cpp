@@ -1,7 +1,12 @@
 #include "platform/clock.h"
 
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string_view>
 #include <thread>
@@ -9,6 +14,53 @@
 namespace platform {
 
 void Clock::Pause(std::chrono::microseconds d) { std::this_thread::sleep_for(d); }
+
+void Clock::PauseUntilLetGo(std::chrono::microseconds d, const std::string& file,
+                            const std::string& gone) {
+  using Steady = std::chrono::steady_clock;
+  const Steady::time_point until = Steady::now() + d;
+  auto name_of = [](const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+  };
+  const size_t slash = file.rfind('/');
+  const std::string dir =
+      slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
+  const std::string file_name = name_of(file);
+  const std::string gone_name = name_of(gone);
+  // One watcher for the whole run: closing one waits for the kernel to retire its
+  // watches, which can take longer than the pause. Each pause watches the directory
+  // only while it lasts.
+  static const int fd = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+  alignas(inotify_event) char buf[4096];
+  while (fd >= 0 && ::read(fd, buf, sizeof buf) > 0) {
+  }  // what an earlier pause left
+  const int watch =
+      fd < 0 ? -1 : ::inotify_add_watch(fd, dir.c_str(), IN_DELETE | IN_CLOSE_WRITE | IN_ONLYDIR);
+  if (watch < 0) {
+    std::this_thread::sleep_until(until);
+    return;
+  }
+  bool deleted = false;
+  for (bool let_go = false; !let_go;) {
+    const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(until - Steady::now());
+    if (left.count() <= 0) break;
+    const timespec wait = {static_cast<time_t>(left.count() / 1000000000),
+                           static_cast<long>(left.count() % 1000000000)};
+    pollfd p = {fd, POLLIN, 0};
+    if (::ppoll(&p, 1, &wait, nullptr) <= 0) continue;  // time up (or a signal): look again
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    for (ssize_t at = 0; n > 0 && at < n;) {
+      const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
+      if (e->len > 0) {
+        if ((e->mask & IN_DELETE) && gone_name == e->name) deleted = true;
+        if ((e->mask & IN_CLOSE_WRITE) && deleted && file_name == e->name) let_go = true;
+      }
+      at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+    }
+  }
+  ::inotify_rm_watch(fd, watch);
+}
 
 namespace {
 

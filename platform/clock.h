@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 
 namespace platform {
 
@@ -17,6 +18,12 @@ class Clock {
   virtual DateTime Now() = 0;
   // Waits `d`. Real clocks sleep; a test clock notes the pause and returns at once.
   virtual void Pause(std::chrono::microseconds d);
+  // Waits `d`, or less: until the file `gone` (in the directory of `file`) is deleted
+  // and after that `file` is closed by someone who had it open for writing. Where the
+  // directory cannot be watched, the whole of `d`. A test clock notes the pause as
+  // Pause does.
+  virtual void PauseUntilLetGo(std::chrono::microseconds d, const std::string& file,
+                               const std::string& gone);
 };
 
 // The system clock, or a fixed one when TOKA_CLOCK is set ("yyyymmddhhmm", tests).

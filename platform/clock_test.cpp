@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <thread>
+
+#include "platform/testing.h"
 
 namespace platform {
 namespace {
@@ -22,6 +29,33 @@ TEST(ClockTest, TokaClockFixesTheTimeOnlyWhenWellFormed) {
     EXPECT_GT(MakeSystemClock()->Now().year, 2024) << bad;
   }
   ::unsetenv("TOKA_CLOCK");
+}
+
+void WriteAndClose(const std::string& path) { std::ofstream(path) << "x"; }
+
+// The busy wait's pause ends once the file's journal is deleted and then the file is
+// closed after writing (the holder committed and let go); a close before that, or
+// another file's journal going, leaves it running.
+TEST(ClockTest, PauseUntilLetGoEndsWhenTheJournalGoesAndThenTheFileIsClosed) {
+  testing::TempDir dir;
+  const std::string file = dir.File("docket.idx");
+  const std::string journal = file + ".jnl";
+  for (const std::string& p : {file, journal, dir.File("docket.dat.jnl")}) WriteAndClose(p);
+  std::atomic<bool> let_go{false};
+  std::thread holder([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the pause has begun
+    WriteAndClose(file);                            // still held by its group: no end
+    std::remove(dir.File("docket.dat.jnl").c_str());  // another file's journal
+    std::remove(journal.c_str());                   // the commit
+    let_go = true;
+    WriteAndClose(file);                            // let go
+  });
+  const auto start = std::chrono::steady_clock::now();
+  MakeFixedClock({})->PauseUntilLetGo(std::chrono::seconds(60), file, journal);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  holder.join();
+  EXPECT_TRUE(let_go);
+  EXPECT_LT(waited, std::chrono::seconds(60));  // ended by the holder, not run out
 }
 
 }  // namespace

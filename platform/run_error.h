@@ -51,8 +51,10 @@ RunErrorAction RaiseRunError(int error);
 // The pauses of a wait for a busy file. The holds waited for are short (a few
 // milliseconds), so the first pause is about 1 ms and each next one doubles, up to about
 // 50 ms; each is varied by up to a quarter either way, so that terminals waiting on one
-// another do not keep meeting. Once the operation goes through, the next wait starts
-// again from the first pause. The wait itself never gives up.
+// another do not keep meeting. A pause is the longest the wait sleeps: it ends sooner
+// when the group holding the file commits and lets go (PauseForBusyFile). Once the
+// operation goes through, the next wait starts again from the first pause. The wait
+// itself never gives up.
 class BusyBackoff {
  public:
   static constexpr std::chrono::microseconds kFirst{1000};

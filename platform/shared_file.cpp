@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "platform/clock.h"
 #include "platform/env.h"
 #include "platform/group_journal.h"
 #include "platform/run_error.h"
@@ -15,12 +16,29 @@ SharedFile SharedFile::Open(const std::string& path, Access access, Deny deny, D
   return file;
 }
 
+namespace {
+// The file whose open was refused as busy last, for the pause before the retry.
+std::string busy_file;
+}  // namespace
+
 int SharedFile::TryOpen(const std::string& path, Access access, Deny deny, Disposition disp,
                         SharedFile* out) {
   out->file_.reset();
   out->path_ = path;
-  if (int err = RecoverHotJournal(*TheEnv().files, path)) return err;
-  return OpenNoRecovery(path, access, deny, disp, out);
+  int err = RecoverHotJournal(*TheEnv().files, path);
+  if (err == 0) err = OpenNoRecovery(path, access, deny, disp, out);
+  if (err == kErrBusy) busy_file = path;
+  return err;
+}
+
+void PauseForBusyFile(std::chrono::microseconds d) {
+  const std::string busy = std::move(busy_file);
+  busy_file.clear();
+  if (busy.empty()) {
+    TheEnv().clock->Pause(d);
+  } else {
+    TheEnv().clock->PauseUntilLetGo(d, busy, busy + kJournalSuffix);
+  }
 }
 
 int SharedFile::OpenNoRecovery(const std::string& path, Access access, Deny deny,
@@ -149,6 +167,7 @@ Group OpenGroup(const std::vector<OpenRequest>& requests) {
         const int err = RecoverHotJournal(*TheEnv().files, requests[i].path);
         if (err == kErrBusy) {
           busy = true;
+          busy_file = requests[i].path;
           return 0;
         }
         return err;
@@ -163,6 +182,7 @@ Group OpenGroup(const std::vector<OpenRequest>& requests) {
         int err = SharedFile::OpenNoRecovery(s.path, s.access, s.deny, s.disp, &group.files_[i]);
         if (err == kErrBusy) {
           busy = true;
+          busy_file = s.path;
           return 0;  // the whole group goes back to the handler below
         }
         return err;
@@ -176,6 +196,7 @@ Group OpenGroup(const std::vector<OpenRequest>& requests) {
       if (s.access != Access::kRead && s.deny != Deny::kNone && group.files_[i].is_open() &&
           TheEnv().files->Exists(s.path + kJournalSuffix)) {
         busy = true;
+        busy_file = s.path;
       }
     }
     if (!busy) {

@@ -2,6 +2,7 @@
 // (run_error.h), which retries or skips; callers test nothing the handler dealt with.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -124,5 +125,10 @@ Group OpenGroup(const std::vector<OpenRequest>& requests);
 // Deletes a file; a missing file is no error.
 void RemoveFile(const std::string& path);
 bool FileExists(const std::string& path);
+
+// Pauses before an open refused as busy is tried again: `d` at most, less when the
+// group holding the file that was refused commits and lets go sooner (its journal's
+// name beside the file goes, then the file is closed). The busy box's wait.
+void PauseForBusyFile(std::chrono::microseconds d);
 
 }  // namespace platform

@@ -161,6 +161,10 @@ class FakeClock final : public Clock {
   explicit FakeClock(DateTime now) : now_(now) {}
   DateTime Now() override { return now_; }
   void Pause(std::chrono::microseconds d) override { pauses.push_back(d); }
+  void PauseUntilLetGo(std::chrono::microseconds d, const std::string&,
+                       const std::string&) override {
+    pauses.push_back(d);
+  }
 
   std::vector<std::chrono::microseconds> pauses;
 
