@@ -3,7 +3,9 @@
 // the terminals lose waiting on one another's holds.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -20,8 +22,10 @@ using namespace dockets_company;
 constexpr int kTerminals = 8;
 constexpr int kDocketsEach = 6;
 
-void BM_EightTerminalsAccepting(benchmark::State& state) {
-  const bool shared = state.range(0) == 1;
+// Eight terminals, each accepting kDocketsEach dockets one after another, all at once;
+// on one shared data directory or each on its own copy. The wall time in ms, or a
+// negative number when a docket run failed.
+double EightTerminalsAccepting(bool shared) {
   std::vector<std::unique_ptr<e2e::Terminal>> terms;
   for (int t = 0; t < kTerminals; ++t) {
     terms.push_back(std::make_unique<e2e::Terminal>());
@@ -33,27 +37,65 @@ void BM_EightTerminalsAccepting(benchmark::State& state) {
   const std::string keys =
       FinishAndPick("CASHZ") + NoDeliveryOrder("") + "<Enter>Y" + kPrintedAndDone;
   std::atomic<int> failed{0};
-  for (auto _ : state) {
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kTerminals; ++t) {
-      threads.emplace_back([&, t] {
-        const e2e::Terminal& term = *terms[static_cast<size_t>(t)];
-        for (int k = 0; k < kDocketsEach; ++k) {
-          term.WriteFile("invoi.001", WorkLine(P("BLADE9"), 'S', 495, 1));
-          const e2e::RunResult r = term.Run("dockets", e2e::Launch(), keys, Printer(term));
-          if (r.status != e2e::kStatusNormal) ++failed;
-        }
-      });
-    }
-    for (std::thread& th : threads) th.join();
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kTerminals; ++t) {
+    threads.emplace_back([&, t] {
+      const e2e::Terminal& term = *terms[static_cast<size_t>(t)];
+      for (int k = 0; k < kDocketsEach; ++k) {
+        term.WriteFile("invoi.001", WorkLine(P("BLADE9"), 'S', 495, 1));
+        const e2e::RunResult r = term.Run("dockets", e2e::Launch(), keys, Printer(term));
+        if (r.status != e2e::kStatusNormal) ++failed;
+      }
+    });
   }
-  if (failed > 0) state.SkipWithError("a docket run failed");
+  for (std::thread& th : threads) th.join();
+  const double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  return failed > 0 ? -1 : ms;
+}
+
+void BM_EightTerminalsAccepting(benchmark::State& state) {
+  const bool shared = state.range(0) == 1;
+  bool failed = false;
+  for (auto _ : state) failed = failed || EightTerminalsAccepting(shared) < 0;
+  if (failed) state.SkipWithError("a docket run failed");
   state.counters["dockets"] = benchmark::Counter(
       static_cast<double>(state.iterations() * kTerminals * kDocketsEach),
       benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_EightTerminalsAccepting)
     ->ArgName("shared")->Arg(0)->Arg(1)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The two side by side, in pairs run one right after the other (which goes first
+// alternates), so that both meet the same disk: the median of each, and their ratio.
+void BM_EightTerminalsSharedAgainstSeparate(benchmark::State& state) {
+  constexpr int kPairs = 9;
+  std::vector<double> separate, shared;
+  bool failed = false;
+  for (auto _ : state) {
+    for (int pair = 0; pair < kPairs; ++pair) {
+      for (const bool one_directory : {pair % 2 == 0, pair % 2 != 0}) {
+        const double ms = EightTerminalsAccepting(one_directory);
+        failed = failed || ms < 0;
+        (one_directory ? shared : separate).push_back(ms);
+      }
+    }
+  }
+  if (failed) {
+    state.SkipWithError("a docket run failed");
+    return;
+  }
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  state.counters["separate_ms"] = median(separate);
+  state.counters["shared_ms"] = median(shared);
+  state.counters["shared_vs_separate"] = median(shared) / median(separate);
+}
+BENCHMARK(BM_EightTerminalsSharedAgainstSeparate)
+    ->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace bench
