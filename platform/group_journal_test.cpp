@@ -90,24 +90,10 @@ TEST_F(GroupJournalTest, ReadingGroupWritesNoJournal) {
 
 // The memory file system of a test, on a disk that cannot give a file a second name:
 // groups leave pointers to their journals instead.
-class NoLinks final : public FileSystem {
+class NoLinks final : public testing::ForwardingFileSystem {
  public:
-  explicit NoLinks(FileSystem* base) : base_(base) {}
-  int Open(const std::string& path, Access access, Deny deny, Disposition disp,
-           std::unique_ptr<File>* out) override {
-    return base_->Open(path, access, deny, disp, out);
-  }
-  int Remove(const std::string& path) override { return base_->Remove(path); }
+  using ForwardingFileSystem::ForwardingFileSystem;
   int Link(const std::string&, const std::string&) override { return kErrMedia; }
-  bool Exists(const std::string& path) override { return base_->Exists(path); }
-  bool IsDirectory(const std::string& path) override { return base_->IsDirectory(path); }
-  int MakeDirectory(const std::string& path) override { return base_->MakeDirectory(path); }
-  int ChangeDirectory(const std::string& path) override { return base_->ChangeDirectory(path); }
-  int CurrentDirectory(std::string* path) override { return base_->CurrentDirectory(path); }
-  int SyncDirectory(const std::string& dir) override { return base_->SyncDirectory(dir); }
-
- private:
-  FileSystem* base_;
 };
 
 // Killed half way: every file the group may write has its journal (a second name of
@@ -198,32 +184,19 @@ TEST_F(GroupJournalTest, NamesOfASpoiltOrMissingJournalAreDeleted) {
 
 // The memory file system, but the first look for one journal finds nothing: as if its
 // terminal died just after this group looked and before it opened the file.
-class LateJournal final : public FileSystem {
+class LateJournal final : public testing::ForwardingFileSystem {
  public:
-  LateJournal(FileSystem* base, std::string hidden) : base_(base), hidden_(std::move(hidden)) {}
-  int Open(const std::string& path, Access access, Deny deny, Disposition disp,
-           std::unique_ptr<File>* out) override {
-    return base_->Open(path, access, deny, disp, out);
-  }
-  int Remove(const std::string& path) override { return base_->Remove(path); }
-  int Link(const std::string& existing, const std::string& name) override {
-    return base_->Link(existing, name);
-  }
+  LateJournal(FileSystem* base, std::string hidden)
+      : ForwardingFileSystem(base), hidden_(std::move(hidden)) {}
   bool Exists(const std::string& path) override {
     if (path == hidden_ && !shown_) {
       shown_ = true;
       return false;
     }
-    return base_->Exists(path);
+    return base()->Exists(path);
   }
-  bool IsDirectory(const std::string& path) override { return base_->IsDirectory(path); }
-  int MakeDirectory(const std::string& path) override { return base_->MakeDirectory(path); }
-  int ChangeDirectory(const std::string& path) override { return base_->ChangeDirectory(path); }
-  int CurrentDirectory(std::string* path) override { return base_->CurrentDirectory(path); }
-  int SyncDirectory(const std::string& dir) override { return base_->SyncDirectory(dir); }
 
  private:
-  FileSystem* base_;
   std::string hidden_;
   bool shown_ = false;
 };

@@ -117,9 +117,9 @@ int FaultyFileSystem::Open(const std::string& path, Access access, Deny deny, Di
                            std::unique_ptr<File>* out) {
   out->reset();
   if (int err = Take(kOpen, path)) return err;
-  std::unique_ptr<File> base;
-  int err = base_->Open(path, access, deny, disp, &base);
-  if (err == 0) *out = std::make_unique<FaultyFile>(std::move(base), this, path);
+  std::unique_ptr<File> inner;
+  int err = base()->Open(path, access, deny, disp, &inner);
+  if (err == 0) *out = std::make_unique<FaultyFile>(std::move(inner), this, path);
   return err;
 }
 
@@ -132,22 +132,22 @@ int CrashingFileSystem::Open(const std::string& path, Access access, Deny deny, 
                              std::unique_ptr<File>* out) {
   out->reset();
   const bool changes = disp == Disposition::kCreateTruncate || disp == Disposition::kCreateNew ||
-                       (disp == Disposition::kOpenOrCreate && !base_->Exists(path));
+                       (disp == Disposition::kOpenOrCreate && !base()->Exists(path));
   if (changes && Count()) Die();
-  std::unique_ptr<File> base;
-  const int err = base_->Open(path, access, deny, disp, &base);
-  if (err == 0) *out = std::make_unique<CrashingFile>(std::move(base), this);
+  std::unique_ptr<File> inner;
+  const int err = base()->Open(path, access, deny, disp, &inner);
+  if (err == 0) *out = std::make_unique<CrashingFile>(std::move(inner), this);
   return err;
 }
 
 int CrashingFileSystem::Remove(const std::string& path) {
   if (Count()) Die();
-  return base_->Remove(path);
+  return base()->Remove(path);
 }
 
 int CrashingFileSystem::Link(const std::string& existing, const std::string& name) {
   if (Count()) Die();
-  return base_->Link(existing, name);
+  return base()->Link(existing, name);
 }
 
 std::shared_ptr<FakePrinters::PortState>& FakePrinters::State(int port) {

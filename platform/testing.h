@@ -20,12 +20,38 @@
 
 namespace platform::testing {
 
+// Passes every call to `base`: a test's file system overrides only what it changes.
+class ForwardingFileSystem : public FileSystem {
+ public:
+  explicit ForwardingFileSystem(FileSystem* base) : base_(base) {}
+  int Open(const std::string& path, Access access, Deny deny, Disposition disp,
+           std::unique_ptr<File>* out) override {
+    return base_->Open(path, access, deny, disp, out);
+  }
+  int Remove(const std::string& path) override { return base_->Remove(path); }
+  int Link(const std::string& existing, const std::string& name) override {
+    return base_->Link(existing, name);
+  }
+  bool Exists(const std::string& path) override { return base_->Exists(path); }
+  bool IsDirectory(const std::string& path) override { return base_->IsDirectory(path); }
+  int MakeDirectory(const std::string& path) override { return base_->MakeDirectory(path); }
+  int ChangeDirectory(const std::string& path) override { return base_->ChangeDirectory(path); }
+  int CurrentDirectory(std::string* path) override { return base_->CurrentDirectory(path); }
+  int SyncDirectory(const std::string& dir) override { return base_->SyncDirectory(dir); }
+
+ protected:
+  FileSystem* base() const { return base_; }
+
+ private:
+  FileSystem* base_;
+};
+
 // Passes everything to `base` except the faults it is told to give. A fault names a
 // path ("" for any path) and how many times it is given; each time it is given, it
 // counts down.
-class FaultyFileSystem final : public FileSystem {
+class FaultyFileSystem final : public ForwardingFileSystem {
  public:
-  explicit FaultyFileSystem(FileSystem* base) : base_(base) {}
+  explicit FaultyFileSystem(FileSystem* base) : ForwardingFileSystem(base) {}
 
   // The next `times` opens of `path` fail with `error` (kErrBusy: the file is held).
   void FailOpens(const std::string& path, int error, int times);
@@ -42,16 +68,6 @@ class FaultyFileSystem final : public FileSystem {
 
   int Open(const std::string& path, Access access, Deny deny, Disposition disp,
            std::unique_ptr<File>* out) override;
-  int Remove(const std::string& path) override { return base_->Remove(path); }
-  int Link(const std::string& existing, const std::string& name) override {
-    return base_->Link(existing, name);
-  }
-  bool Exists(const std::string& path) override { return base_->Exists(path); }
-  bool IsDirectory(const std::string& path) override { return base_->IsDirectory(path); }
-  int MakeDirectory(const std::string& path) override { return base_->MakeDirectory(path); }
-  int ChangeDirectory(const std::string& path) override { return base_->ChangeDirectory(path); }
-  int CurrentDirectory(std::string* path) override { return base_->CurrentDirectory(path); }
-  int SyncDirectory(const std::string& dir) override { return base_->SyncDirectory(dir); }
 
   // Internal: the error to give now for `kind` on `path`, or 0.
   int Take(int kind, const std::string& path);
@@ -63,7 +79,6 @@ class FaultyFileSystem final : public FileSystem {
     int error;
     int times;
   };
-  FileSystem* base_;
   std::vector<Fault> faults_;
   int given_ = 0;
   std::vector<std::string> closed_;
@@ -78,27 +93,21 @@ class FaultyFileSystem final : public FileSystem {
 // TOKA_CRASH_AT_WRITE holds k (env.cpp), and drop the variable so that the programs they
 // start do not inherit it: a test runs one acceptance for every k until the program
 // ends by itself, each followed by the terminal's next start.
-class CrashingFileSystem final : public FileSystem {
+class CrashingFileSystem final : public ForwardingFileSystem {
  public:
-  CrashingFileSystem(FileSystem* base, int64_t crash_at) : base_(base), crash_at_(crash_at) {}
+  CrashingFileSystem(FileSystem* base, int64_t crash_at)
+      : ForwardingFileSystem(base), crash_at_(crash_at) {}
 
   int Open(const std::string& path, Access access, Deny deny, Disposition disp,
            std::unique_ptr<File>* out) override;
   int Remove(const std::string& path) override;
   int Link(const std::string& existing, const std::string& name) override;
-  bool Exists(const std::string& path) override { return base_->Exists(path); }
-  bool IsDirectory(const std::string& path) override { return base_->IsDirectory(path); }
-  int MakeDirectory(const std::string& path) override { return base_->MakeDirectory(path); }
-  int ChangeDirectory(const std::string& path) override { return base_->ChangeDirectory(path); }
-  int CurrentDirectory(std::string* path) override { return base_->CurrentDirectory(path); }
-  int SyncDirectory(const std::string& dir) override { return base_->SyncDirectory(dir); }
 
   // Internal: counts one change; true when it is the one to die at.
   bool Count() { return ++changes_ == crash_at_; }
   [[noreturn]] static void Die();
 
  private:
-  FileSystem* base_;
   int64_t crash_at_;
   int64_t changes_ = 0;
 };

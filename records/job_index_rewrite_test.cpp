@@ -181,26 +181,17 @@ TEST_F(JobIndexRewriteTest, DuplicateOrDeletedKeyOrDeadEntryWritesNothing) {
 
 // Passes everything to the memory file system, but the write after the first `allowed`
 // ones ends the program, as a kill between two writes would.
-class StopAfterWrites final : public platform::FileSystem {
+class StopAfterWrites final : public platform::testing::ForwardingFileSystem {
  public:
-  StopAfterWrites(platform::FileSystem* base, int allowed) : base_(base), left_(allowed) {}
+  StopAfterWrites(platform::FileSystem* base, int allowed)
+      : ForwardingFileSystem(base), left_(allowed) {}
   int Open(const std::string& path, Access access, Deny deny, Disposition disp,
            std::unique_ptr<platform::File>* out) override {
     std::unique_ptr<platform::File> inner;
-    const int error = base_->Open(path, access, deny, disp, &inner);
+    const int error = base()->Open(path, access, deny, disp, &inner);
     if (error == 0) *out = std::make_unique<Counted>(std::move(inner), &left_);
     return error;
   }
-  int Remove(const std::string& path) override { return base_->Remove(path); }
-  int Link(const std::string& existing, const std::string& name) override {
-    return base_->Link(existing, name);
-  }
-  bool Exists(const std::string& path) override { return base_->Exists(path); }
-  bool IsDirectory(const std::string& path) override { return base_->IsDirectory(path); }
-  int MakeDirectory(const std::string& path) override { return base_->MakeDirectory(path); }
-  int ChangeDirectory(const std::string& path) override { return base_->ChangeDirectory(path); }
-  int CurrentDirectory(std::string* path) override { return base_->CurrentDirectory(path); }
-  int SyncDirectory(const std::string& dir) override { return base_->SyncDirectory(dir); }
 
  private:
   class Counted final : public platform::File {
@@ -220,7 +211,6 @@ class StopAfterWrites final : public platform::FileSystem {
     std::unique_ptr<platform::File> f_;
     int* left_;
   };
-  platform::FileSystem* base_;
   int left_;
 };
 
