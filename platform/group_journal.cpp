@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <set>
+#include <system_error>
 #include <thread>
 
 #include "platform/run_error.h"
@@ -213,7 +214,11 @@ int RunTogether(const std::vector<std::function<int()>>& jobs) {
   std::vector<int> results(jobs.size(), 0);
   std::vector<std::thread> others;
   for (size_t i = 1; i < jobs.size(); ++i) {
-    others.emplace_back([&, i] { results[i] = jobs[i](); });
+    try {
+      others.emplace_back([&, i] { results[i] = jobs[i](); });
+    } catch (const std::system_error&) {
+      results[i] = jobs[i]();  // no thread to be had: one after another
+    }
   }
   results[0] = jobs[0]();
   for (std::thread& t : others) t.join();
