@@ -66,9 +66,9 @@ struct OpenRequest {
   Access access;
   Deny deny;
   Disposition disp = Disposition::kOpenExisting;
-  // A file of this terminal that gets no journal name beside it (the group saves a
-  // flush of its directory): whoever reads it first looks for the group's journal
-  // beside the file the group names (Group::JournalBeside), which it keeps in it.
+  // A file of this terminal's own that gets no journal name beside it, which saves a
+  // flush of its directory. Its reader finds the group's journal another way: the file
+  // itself keeps the path Group::JournalBeside() gave (the multi-stage save's marks).
   bool unnamed = false;
 };
 
