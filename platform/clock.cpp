@@ -11,6 +11,8 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/files.h"
+
 namespace platform {
 
 void Clock::Pause(std::chrono::microseconds d) { std::this_thread::sleep_for(d); }
@@ -19,15 +21,9 @@ void Clock::PauseUntilLetGo(std::chrono::microseconds d, const std::string& file
                             const std::string& gone) {
   using Steady = std::chrono::steady_clock;
   const Steady::time_point until = Steady::now() + d;
-  auto name_of = [](const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-  };
-  const size_t slash = file.rfind('/');
-  const std::string dir =
-      slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
-  const std::string file_name = name_of(file);
-  const std::string gone_name = name_of(gone);
+  const std::string dir = DirectoryOf(file);
+  const std::string file_name = NameOf(file);
+  const std::string gone_name = NameOf(gone);
   // One watcher for the whole run: closing one waits for the kernel to retire its
   // watches, which can take longer than the pause. Each pause watches the directory
   // only while it lasts.

@@ -64,6 +64,11 @@ class FileSystem {
   virtual int SyncDirectory(const std::string& dir) = 0;
 };
 
+// The directory part of `path` ("." when it has none, "/" for a file at the root), and
+// the name after it.
+std::string DirectoryOf(const std::string& path);
+std::string NameOf(const std::string& path);
+
 // The real file system (POSIX, lock protocol above).
 std::unique_ptr<FileSystem> MakePosixFileSystem();
 // An in-memory file system that enforces the same access/deny rules between its

@@ -68,12 +68,6 @@ class Reader {
   bool bad_ = false;
 };
 
-std::string DirectoryOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // `path` as another terminal can find it: prefixed with the current directory unless
 // it is absolute (or the file system has no current directory to speak of).
 std::string Absolute(FileSystem& files, const std::string& path) {

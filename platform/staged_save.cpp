@@ -23,12 +23,6 @@ uint32_t Get32(const uint8_t* p) {
   return v;
 }
 
-std::string DirectoryOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 }  // namespace
 
 bool StagedSave::Load() {
