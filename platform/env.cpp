@@ -2,15 +2,22 @@
 
 #include <cstdlib>
 
+#include "platform/power_cut_fs.h"
 #include "platform/testing.h"
 
 namespace platform {
 namespace {
 
 // The real file system; with TOKA_CRASH_AT_WRITE=k, one that kills the program at its
-// k-th change of a file (testing.h). The variable is dropped so that the programs this
-// one starts do not inherit it.
+// k-th change of a file (testing.h); with TOKA_POWER_CUT_LOG=path, one that appends
+// every change to that file (power_cut_fs.h). The variables are dropped so that the
+// programs this one starts do not inherit them.
 std::unique_ptr<FileSystem> FilesOfEnvironment(FileSystem* posix) {
+  if (const char* log = std::getenv("TOKA_POWER_CUT_LOG")) {
+    std::string path = log;
+    ::unsetenv("TOKA_POWER_CUT_LOG");
+    if (!path.empty()) return std::make_unique<testing::PowerCutFileSystem>(posix, path);
+  }
   const char* text = std::getenv("TOKA_CRASH_AT_WRITE");
   if (text == nullptr) return nullptr;
   char* end = nullptr;

@@ -1,0 +1,458 @@
+#include "platform/power_cut_fs.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <random>
+#include <set>
+#include <sstream>
+
+#include "platform/run_error.h"
+
+namespace platform::testing {
+namespace {
+
+constexpr uint64_t kSector = 512;
+
+PowerCutOp Op(PowerCutOp::Kind kind, uint32_t handle, uint64_t at, std::string path = {},
+              std::string name = {}, std::string bytes = {}) {
+  PowerCutOp op;
+  op.kind = kind;
+  op.handle = handle;
+  op.at = at;
+  op.path = std::move(path);
+  op.name = std::move(name);
+  op.bytes = std::move(bytes);
+  return op;
+}
+
+class RecordingFile final : public File {
+ public:
+  RecordingFile(std::unique_ptr<File> base, PowerCutFileSystem* fs, uint32_t handle)
+      : base_(std::move(base)), fs_(fs), handle_(handle) {}
+
+  int ReadAt(uint64_t offset, std::span<uint8_t> buf, size_t* n) override {
+    return base_->ReadAt(offset, buf, n);
+  }
+  int WriteAt(uint64_t offset, std::span<const uint8_t> data) override {
+    const int err = base_->WriteAt(offset, data);
+    if (err == 0) {
+      fs_->Record(Op(PowerCutOp::kWrite, handle_, offset, {}, {},
+                     std::string(data.begin(), data.end())));
+    }
+    return err;
+  }
+  int Size(uint64_t* size) override { return base_->Size(size); }
+  int Truncate(uint64_t size) override {
+    const int err = base_->Truncate(size);
+    if (err == 0) fs_->Record(Op(PowerCutOp::kTruncate, handle_, size));
+    return err;
+  }
+  int Sync() override {
+    const int err = base_->Sync();
+    if (err == 0) fs_->Record(Op(PowerCutOp::kSync, handle_, 0));
+    return err;
+  }
+  void StartSync() override { base_->StartSync(); }
+
+ private:
+  std::unique_ptr<File> base_;
+  PowerCutFileSystem* fs_;
+  uint32_t handle_;
+};
+
+void PutField(std::string* out, uint64_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) out->push_back(static_cast<char>(v >> (8 * i)));
+}
+void PutText(std::string* out, const std::string& s) {
+  PutField(out, s.size(), 4);
+  out->append(s);
+}
+
+std::string Encode(const PowerCutOp& op) {
+  std::string out;
+  PutField(&out, op.kind, 1);
+  PutField(&out, op.handle, 4);
+  PutField(&out, op.at, 8);
+  PutText(&out, op.path);
+  PutText(&out, op.name);
+  PutText(&out, op.bytes);
+  return out;
+}
+
+// What a power cut does to one write, cut or emptying that was not flushed.
+enum class Fate { kKept, kLost, kTorn, kZeros };
+
+// The replay of a log up to a cut: per file (an inode: a file with all its names), the
+// operations on its bytes flushed and not; per directory, the changes of names not
+// flushed.
+class Replay {
+ public:
+  Replay(const PowerCutLog& log, const InitialFiles& initial) : log_(log), initial_(initial) {}
+
+  void Run(size_t k) {
+    for (size_t i = 0; i < k && i < log_.size(); ++i) Apply(i);
+  }
+
+  // A state: `data(i)` the fate of pending data operation i, `named(j)` whether pending
+  // name change j is kept.
+  CrashState Make(const std::string& how, const std::function<Fate(size_t)>& data,
+                  const std::function<bool(size_t)>& named) const {
+    CrashState state;
+    state.how = how;
+    std::map<std::string, int> names = durable_;
+    for (size_t j = 0; j < pending_names_.size(); ++j) {
+      if (named(j)) names[pending_names_[j].path] = pending_names_[j].inode;
+    }
+    std::map<int, std::string> contents;
+    std::map<int, std::string> first_name;
+    for (const auto& [path, inode] : names) {
+      if (inode < 0) {
+        state.files[path] = std::nullopt;
+        continue;
+      }
+      auto it = contents.find(inode);
+      if (it == contents.end()) {
+        it = contents.emplace(inode, Content(inode, data)).first;
+        first_name[inode] = path;
+      } else {
+        state.links[path] = first_name[inode];
+      }
+      state.files[path] = it->second;
+    }
+    return state;
+  }
+
+  size_t pending_data() const { return pending_data_count_; }
+  size_t pending_names() const { return pending_names_.size(); }
+  // For each inode, the number of its last pending write (for the torn state).
+  std::set<size_t> LastPendingWrites() const {
+    std::set<size_t> last;
+    for (const Inode& n : inodes_) {
+      for (auto p = n.pending.rbegin(); p != n.pending.rend(); ++p) {
+        if (log_[p->op].kind == PowerCutOp::kWrite) {
+          last.insert(p->number);
+          break;
+        }
+      }
+    }
+    return last;
+  }
+  bool IsWrite(size_t number) const { return log_[pending_ops_[number]].kind == PowerCutOp::kWrite; }
+
+ private:
+  struct DataOp {
+    size_t op;      // index in the log
+    size_t number;  // among the pending data operations (for the fates)
+  };
+  struct Inode {
+    std::optional<std::string> origin;  // the path whose initial bytes it starts from
+    std::vector<size_t> durable;        // log indices, flushed
+    std::vector<DataOp> pending;        // not flushed
+  };
+  struct NameChange {
+    std::string dir;
+    std::string path;
+    int inode;  // -1: removed
+  };
+
+  int Lookup(const std::string& path) {
+    auto it = current_.find(path);
+    if (it != current_.end()) return it->second;
+    int inode = -1;
+    if (initial_(path)) {
+      inode = static_cast<int>(inodes_.size());
+      inodes_.push_back(Inode{path, {}, {}});
+    }
+    current_[path] = inode;
+    durable_[path] = inode;
+    return inode;
+  }
+
+  void Name(const std::string& path, int inode) {
+    current_[path] = inode;
+    pending_names_.push_back({DirectoryOf(path), path, inode});
+  }
+
+  void Pending(int inode, size_t op) {
+    if (inode < 0) return;
+    inodes_[static_cast<size_t>(inode)].pending.push_back({op, pending_data_count_++});
+    pending_ops_.push_back(op);
+  }
+
+  void Apply(size_t i) {
+    const PowerCutOp& op = log_[i];
+    switch (op.kind) {
+      case PowerCutOp::kOpen: {
+        int inode = Lookup(op.path);
+        const auto disp = static_cast<Disposition>(op.at);
+        if (inode < 0) {
+          inode = static_cast<int>(inodes_.size());
+          inodes_.push_back(Inode{});
+          Name(op.path, inode);
+        } else if (disp == Disposition::kCreateTruncate) {
+          Pending(inode, i);  // emptied
+        }
+        handles_[op.handle] = inode;
+        break;
+      }
+      case PowerCutOp::kWrite:
+      case PowerCutOp::kTruncate:
+        Pending(HandleInode(op.handle), i);
+        break;
+      case PowerCutOp::kSync: {
+        const int inode = HandleInode(op.handle);
+        if (inode < 0) break;
+        Inode& n = inodes_[static_cast<size_t>(inode)];
+        for (const DataOp& p : n.pending) n.durable.push_back(p.op);
+        n.pending.clear();
+        break;
+      }
+      case PowerCutOp::kRemove:
+        Lookup(op.path);
+        Name(op.path, -1);
+        break;
+      case PowerCutOp::kLink: {
+        const int inode = Lookup(op.path);
+        Lookup(op.name);
+        Name(op.name, inode);
+        break;
+      }
+      case PowerCutOp::kSyncDirectory: {
+        std::vector<NameChange> left;
+        for (const NameChange& c : pending_names_) {
+          if (c.dir == op.path) {
+            durable_[c.path] = c.inode;
+          } else {
+            left.push_back(c);
+          }
+        }
+        pending_names_ = std::move(left);
+        break;
+      }
+    }
+  }
+
+  int HandleInode(uint32_t handle) const {
+    auto it = handles_.find(handle);
+    return it == handles_.end() ? -1 : it->second;
+  }
+
+  std::string Content(int inode, const std::function<Fate(size_t)>& data) const {
+    const Inode& n = inodes_[static_cast<size_t>(inode)];
+    std::string bytes;
+    if (n.origin) bytes = initial_(*n.origin).value_or("");
+    for (size_t op : n.durable) Do(&bytes, log_[op], Fate::kKept);
+    for (const DataOp& p : n.pending) Do(&bytes, log_[p.op], data(p.number));
+    return bytes;
+  }
+
+  static void Do(std::string* bytes, const PowerCutOp& op, Fate fate) {
+    if (fate == Fate::kLost) return;
+    switch (op.kind) {
+      case PowerCutOp::kOpen:
+        bytes->clear();
+        return;
+      case PowerCutOp::kTruncate:
+        bytes->resize(op.at, '\0');
+        return;
+      case PowerCutOp::kWrite: {
+        const uint64_t end = op.at + op.bytes.size();
+        if (fate == Fate::kZeros) {
+          if (bytes->size() < end) bytes->resize(end, '\0');
+          return;
+        }
+        size_t n = op.bytes.size();
+        if (fate == Fate::kTorn) n = std::min<uint64_t>(n, kSector - op.at % kSector);
+        if (bytes->size() < op.at + n) bytes->resize(op.at + n, '\0');
+        std::copy_n(op.bytes.begin(), n, bytes->begin() + static_cast<std::ptrdiff_t>(op.at));
+        return;
+      }
+      default:
+        return;
+    }
+  }
+
+  const PowerCutLog& log_;
+  const InitialFiles& initial_;
+  std::vector<Inode> inodes_;
+  std::map<std::string, int> current_;
+  std::map<std::string, int> durable_;
+  std::vector<NameChange> pending_names_;
+  std::map<uint32_t, int> handles_;
+  size_t pending_data_count_ = 0;
+  std::vector<size_t> pending_ops_;  // by number
+};
+
+}  // namespace
+
+PowerCutFileSystem::PowerCutFileSystem(FileSystem* base, std::string log_path)
+    : ForwardingFileSystem(base) {
+  if (!log_path.empty()) {
+    log_fd_ = ::open(log_path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  }
+}
+
+PowerCutFileSystem::~PowerCutFileSystem() {
+  if (log_fd_ >= 0) ::close(log_fd_);
+}
+
+void PowerCutFileSystem::Record(PowerCutOp op) {
+  std::lock_guard lock(mu_);
+  if (log_fd_ >= 0) {
+    const std::string bytes = Encode(op);
+    size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = ::write(log_fd_, bytes.data() + done, bytes.size() - done);
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
+  }
+  log_.push_back(std::move(op));
+}
+
+std::string PowerCutFileSystem::Full(const std::string& path) {
+  if (!path.empty() && path[0] == '/') return path;
+  std::string cwd;
+  if (base()->CurrentDirectory(&cwd) != 0 || cwd.empty()) return path;
+  return cwd + (cwd.back() == '/' ? "" : "/") + path;
+}
+
+int PowerCutFileSystem::Open(const std::string& path, Access access, Deny deny, Disposition disp,
+                             std::unique_ptr<File>* out) {
+  const int err = base()->Open(path, access, deny, disp, out);
+  if (err != 0 || (access == Access::kRead && disp == Disposition::kOpenExisting)) return err;
+  uint32_t handle = 0;
+  {
+    std::lock_guard lock(mu_);
+    handle = ++handles_;
+  }
+  Record(Op(PowerCutOp::kOpen, handle, static_cast<uint64_t>(disp), Full(path)));
+  *out = std::make_unique<RecordingFile>(std::move(*out), this, handle);
+  return 0;
+}
+
+int PowerCutFileSystem::Remove(const std::string& path) {
+  const int err = base()->Remove(path);
+  if (err == 0) Record(Op(PowerCutOp::kRemove, 0, 0, Full(path)));
+  return err;
+}
+
+int PowerCutFileSystem::Link(const std::string& existing, const std::string& name) {
+  const int err = base()->Link(existing, name);
+  if (err == 0) Record(Op(PowerCutOp::kLink, 0, 0, Full(existing), Full(name)));
+  return err;
+}
+
+int PowerCutFileSystem::SyncDirectory(const std::string& dir) {
+  const int err = base()->SyncDirectory(dir);
+  if (err == 0) Record(Op(PowerCutOp::kSyncDirectory, 0, 0, Full(dir)));
+  return err;
+}
+
+PowerCutLog ReadPowerCutLog(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream all;
+  all << in.rdbuf();
+  const std::string b = all.str();
+  size_t at = 0;
+  bool bad = false;
+  const auto get = [&](int bytes) -> uint64_t {
+    if (at + static_cast<size_t>(bytes) > b.size()) {
+      bad = true;
+      return 0;
+    }
+    uint64_t v = 0;
+    for (int i = 0; i < bytes; ++i) {
+      v |= static_cast<uint64_t>(static_cast<uint8_t>(b[at + static_cast<size_t>(i)])) << (8 * i);
+    }
+    at += static_cast<size_t>(bytes);
+    return v;
+  };
+  const auto text = [&]() -> std::string {
+    const uint64_t n = get(4);
+    if (bad || at + n > b.size()) {
+      bad = true;
+      return {};
+    }
+    std::string s = b.substr(at, n);
+    at += n;
+    return s;
+  };
+  PowerCutLog log;
+  while (at < b.size()) {
+    PowerCutOp op;
+    op.kind = static_cast<PowerCutOp::Kind>(get(1));
+    op.handle = static_cast<uint32_t>(get(4));
+    op.at = get(8);
+    op.path = text();
+    op.name = text();
+    op.bytes = text();
+    if (bad) break;
+    log.push_back(std::move(op));
+  }
+  return log;
+}
+
+std::vector<CrashState> CrashStatesAt(const PowerCutLog& log, size_t k,
+                                      const InitialFiles& initial, uint32_t seed, int sampled) {
+  Replay replay(log, initial);
+  replay.Run(k);
+  std::vector<CrashState> states;
+  const auto add = [&](CrashState s) {
+    for (const CrashState& t : states) {
+      if (t.files == s.files && t.links == s.links) return;
+    }
+    states.push_back(std::move(s));
+  };
+  const auto all = [](Fate f) { return [f](size_t) { return f; }; };
+  const auto names = [](bool kept) { return [kept](size_t) { return kept; }; };
+  add(replay.Make("only what was flushed", all(Fate::kLost), names(false)));
+  add(replay.Make("everything written", all(Fate::kKept), names(true)));
+  add(replay.Make("bytes kept, names since the directory's flush lost", all(Fate::kKept),
+                  names(false)));
+  add(replay.Make("names kept, bytes since the file's flush lost", all(Fate::kLost), names(true)));
+  const std::set<size_t> last = replay.LastPendingWrites();
+  add(replay.Make("each file's last write torn at a sector",
+                  [&](size_t n) { return last.count(n) ? Fate::kTorn : Fate::kKept; },
+                  names(true)));
+  add(replay.Make("appends kept as zeros",
+                  [&](size_t n) { return replay.IsWrite(n) ? Fate::kZeros : Fate::kKept; },
+                  names(true)));
+  std::mt19937 random(seed * 2654435761u + static_cast<uint32_t>(k));
+  for (int s = 0; s < sampled && (replay.pending_data() + replay.pending_names()) > 0; ++s) {
+    std::vector<Fate> fates(replay.pending_data());
+    for (Fate& f : fates) f = static_cast<Fate>(random() % 4);
+    std::vector<bool> kept(replay.pending_names());
+    for (size_t j = 0; j < kept.size(); ++j) kept[j] = random() % 2 == 0;
+    add(replay.Make("mixture " + std::to_string(s), [&](size_t n) { return fates[n]; },
+                    [&](size_t j) { return static_cast<bool>(kept[j]); }));
+  }
+  return states;
+}
+
+int ApplyCrashState(FileSystem& files, const CrashState& state) {
+  for (const auto& [path, bytes] : state.files) {
+    if (!bytes || state.links.count(path)) {
+      const int err = files.Remove(path);
+      if (err != 0 && err != kErrNotFound && err != kErrPathNotFound) return err;
+      continue;
+    }
+    std::unique_ptr<File> f;
+    if (int err = files.Open(path, Access::kWrite, Deny::kNone, Disposition::kCreateTruncate, &f)) {
+      return err;
+    }
+    if (int err = f->WriteAt(0, std::span(reinterpret_cast<const uint8_t*>(bytes->data()),
+                                          bytes->size()))) {
+      return err;
+    }
+  }
+  for (const auto& [name, first] : state.links) {
+    if (int err = files.Link(first, name)) return err;
+  }
+  return 0;
+}
+
+}  // namespace platform::testing

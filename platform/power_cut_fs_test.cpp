@@ -1,0 +1,223 @@
+// The power-cut file system's model of a disk, and the group journal through every
+// state a power cut can leave.
+#include "platform/power_cut_fs.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/env.h"
+#include "platform/group_journal.h"
+#include "platform/run_error.h"
+#include "platform/shared_file.h"
+
+namespace platform::testing {
+namespace {
+
+using namespace std::string_literals;
+
+std::span<const uint8_t> Bytes(std::string_view s) {
+  return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
+}
+
+// What a file may hold after a cut at the end of a run: the set over every state.
+std::set<std::string> Outcomes(const PowerCutLog& log, const InitialFiles& initial,
+                               const std::string& path) {
+  std::set<std::string> seen;
+  for (const CrashState& s : CrashStatesAt(log, log.size(), initial, 1, 64)) {
+    auto it = s.files.find(path);
+    seen.insert(it == s.files.end() ? "(untouched)" : it->second ? *it->second : "(none)");
+  }
+  return seen;
+}
+
+TEST(PowerCutFileSystemTest, KeepsOnlyWhatWasFlushedAndLosesTheRestInEveryWay) {
+  const std::string sector(600, 'w');
+  struct Case {
+    const char* what;
+    std::function<void(FileSystem&)> run;
+    const char* path;
+    std::set<std::string> outcomes;
+  };
+  const auto write = [](FileSystem& fs, const char* path, Disposition disp, uint64_t at,
+                        const std::string& bytes, bool sync) {
+    std::unique_ptr<File> f;
+    ASSERT_EQ(fs.Open(path, Access::kReadWrite, Deny::kNone, disp, &f), 0);
+    ASSERT_EQ(f->WriteAt(at, Bytes(bytes)), 0);
+    if (sync) {
+      ASSERT_EQ(f->Sync(), 0);
+    }
+  };
+  const Case cases[] = {
+      {"a new file, nothing flushed",
+       [&](FileSystem& fs) { write(fs, "new", Disposition::kCreateNew, 0, "hello", false); },
+       "new", {"(none)", "hello", "", "\0\0\0\0\0"s}},
+      {"a new file flushed, its directory not",
+       [&](FileSystem& fs) { write(fs, "new", Disposition::kCreateNew, 0, "hello", true); },
+       "new", {"(none)", "hello"}},
+      {"a new file and its directory flushed",
+       [&](FileSystem& fs) {
+         write(fs, "new", Disposition::kCreateNew, 0, "hello", true);
+         ASSERT_EQ(fs.SyncDirectory("."), 0);
+       },
+       "new", {"hello"}},
+      {"a write in place not flushed",
+       [&](FileSystem& fs) { write(fs, "old", Disposition::kOpenExisting, 1, "XY", false); },
+       "old", {"abcd", "aXYd"}},
+      {"an append across a sector, not flushed",
+       [&](FileSystem& fs) {
+         write(fs, "old", Disposition::kOpenExisting, 4, sector, false);
+       },
+       "old",
+       {"abcd", "abcd" + sector, "abcd" + sector.substr(0, 508), "abcd" + std::string(600, '\0')}},
+      {"a removal before its directory's flush, and after",
+       [&](FileSystem& fs) { ASSERT_EQ(fs.Remove("old"), 0); }, "old", {"abcd", "(none)"}},
+      {"a removal made durable",
+       [&](FileSystem& fs) {
+         ASSERT_EQ(fs.Remove("old"), 0);
+         ASSERT_EQ(fs.SyncDirectory("."), 0);
+       },
+       "old", {"(none)"}},
+      {"a second name shares the bytes of the first",
+       [&](FileSystem& fs) {
+         ASSERT_EQ(fs.Link("old", "two"), 0);
+         write(fs, "old", Disposition::kOpenExisting, 0, "Z", true);
+       },
+       "two", {"(none)", "Zbcd"}},
+      {"an emptying open not flushed",
+       [&](FileSystem& fs) { write(fs, "old", Disposition::kCreateTruncate, 0, "n", false); },
+       "old", {"abcd", "n", "", "\0"s, "nbcd"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<FileSystem> memory = MakeMemoryFileSystem();
+    {
+      std::unique_ptr<File> f;
+      ASSERT_EQ(memory->Open("old", Access::kWrite, Deny::kNone, Disposition::kCreateNew, &f), 0);
+      f->WriteAt(0, Bytes("abcd"));
+    }
+    PowerCutFileSystem cut(memory.get());
+    c.run(cut);
+    const InitialFiles initial = [](const std::string& path) -> std::optional<std::string> {
+      if (path == "old") return "abcd";
+      return std::nullopt;
+    };
+    const std::set<std::string> got = Outcomes(cut.log(), initial, c.path);
+    // Every outcome listed is possible, and none other.
+    EXPECT_EQ(got, c.outcomes);
+  }
+}
+
+TEST(PowerCutFileSystemTest, LogWrittenByAProgramReadsBackTheSame) {
+  TempDir dir;
+  std::unique_ptr<FileSystem> posix = MakePosixFileSystem();
+  PowerCutFileSystem cut(posix.get(), dir.File("log"));
+  std::unique_ptr<File> f;
+  ASSERT_EQ(cut.Open(dir.File("a"), Access::kReadWrite, Deny::kNone, Disposition::kCreateNew, &f), 0);
+  ASSERT_EQ(f->WriteAt(3, Bytes("xyz")), 0);
+  ASSERT_EQ(f->Truncate(4), 0);
+  ASSERT_EQ(f->Sync(), 0);
+  ASSERT_EQ(cut.Link(dir.File("a"), dir.File("b")), 0);
+  ASSERT_EQ(cut.Remove(dir.File("a")), 0);
+  ASSERT_EQ(cut.SyncDirectory(dir.path()), 0);
+  const PowerCutLog read = ReadPowerCutLog(dir.File("log"));
+  ASSERT_EQ(read.size(), cut.log().size());
+  for (size_t i = 0; i < read.size(); ++i) {
+    EXPECT_EQ(read[i].kind, cut.log()[i].kind);
+    EXPECT_EQ(read[i].handle, cut.log()[i].handle);
+    EXPECT_EQ(read[i].at, cut.log()[i].at);
+    EXPECT_EQ(read[i].path, cut.log()[i].path);
+    EXPECT_EQ(read[i].name, cut.log()[i].name);
+    EXPECT_EQ(read[i].bytes, cut.log()[i].bytes);
+  }
+  const std::vector<CrashState> end =
+      CrashStatesAt(read, read.size(), [](const std::string&) { return std::nullopt; });
+  ASSERT_EQ(end.size(), 1u);
+  EXPECT_EQ(end[0].files.at(dir.File("b")), std::optional<std::string>("\0\0\0x"s));
+  EXPECT_EQ(end[0].files.at(dir.File("a")), std::nullopt);
+}
+
+// A group that changes three files in every way, cut by a power failure before each of
+// its operations in every way the disk allows: the next opener finds each state whole,
+// as before the group or as after it, and no journal left.
+TEST(PowerCutFileSystemTest, GroupIsAllOrNothingAfterEveryPowerCut) {
+  InstallRunErrorHandler([](int) { return RunErrorAction::kSkip; });
+  const std::map<std::string, std::string> before = {
+      {"docket.idx", "IIII"}, {"docket.dat", "0123456789"}, {"account.tot", "AAAABBBBCCCC"}};
+  const std::map<std::string, std::string> after = {{"docket.idx", "IIIIJJJJ"},
+                                                    {"docket.dat", "01234567xxxxxx"},
+                                                    {"account.tot", "AAzzzz"},
+                                                    {"new.dat", "made"}};
+  PowerCutLog log;
+  {
+    TestEnv env;
+    for (const auto& [path, bytes] : before) env.WriteFile(path, bytes);
+    PowerCutFileSystem cut(&env.memory());
+    SetFileSystemForTest(&cut);
+    {
+      Group g = OpenGroup({{"docket.idx", Access::kReadWrite, Deny::kWrite},
+                           {"docket.dat", Access::kWrite, Deny::kWrite},
+                           {"account.tot", Access::kReadWrite, Deny::kWrite},
+                           {"new.dat", Access::kReadWrite, Deny::kWrite,
+                            Disposition::kOpenOrCreate}});
+      g[0].WriteAt(4, Bytes("JJJJ"));
+      g[1].WriteAt(8, Bytes("xxxxxx"));
+      g[2].WriteAt(4, Bytes("bbbb"));
+      g[2].WriteAt(2, Bytes("zzzz"));
+      g[2].Truncate(6);
+      g[3].WriteAt(0, Bytes("made"));
+    }
+    log = cut.log();
+  }
+  const InitialFiles initial = [&](const std::string& path) -> std::optional<std::string> {
+    auto it = before.find(path);
+    if (it == before.end()) return std::nullopt;
+    return it->second;
+  };
+  int tried = 0, as_before = 0, as_after = 0;
+  for (size_t k = 0; k <= log.size(); ++k) {
+    for (const CrashState& state : CrashStatesAt(log, k, initial)) {
+      SCOPED_TRACE("cut before operation " + std::to_string(k) + ": " + state.how);
+      ++tried;
+      TestEnv env;
+      for (const auto& [path, bytes] : before) env.WriteFile(path, bytes);
+      ASSERT_EQ(ApplyCrashState(env.memory(), state), 0);
+      { Group g = OpenGroup({{"docket.idx", Access::kRead, Deny::kNone},
+                             {"docket.dat", Access::kRead, Deny::kNone},
+                             {"account.tot", Access::kRead, Deny::kNone},
+                             {"new.dat", Access::kRead, Deny::kNone}}); }
+      std::map<std::string, std::string> now;
+      for (const char* name : {"docket.idx", "docket.dat", "account.tot", "new.dat"}) {
+        if (env.memory().Exists(name)) now[name] = env.ReadFile(name);
+        EXPECT_FALSE(env.memory().Exists(std::string(name) + kJournalSuffix)) << name;
+      }
+      // A new file the group made may be left empty by a rollback.
+      if (now.count("new.dat") && now["new.dat"].empty()) now.erase("new.dat");
+      as_before += now == before ? 1 : 0;
+      as_after += now == after ? 1 : 0;
+      EXPECT_TRUE(now == before || now == after) << [&] {
+        std::string text;
+        for (const auto& [path, bytes] : now) text += path + "=" + bytes + " ";
+        text += "| state: ";
+        for (const auto& [path, bytes] : state.files) {
+          text += path + "=" + (bytes ? *bytes : "(none)") + " ";
+        }
+        return text;
+      }();
+      if (::testing::Test::HasFailure()) break;
+    }
+    if (::testing::Test::HasFailure()) break;
+  }
+  InstallRunErrorHandler(nullptr);
+  std::cerr << tried << " power-cut states of a group: " << as_before << " as before, "
+            << as_after << " as after\n";
+  EXPECT_GT(as_before, 0);
+  EXPECT_GT(as_after, 0);
+}
+
+}  // namespace
+}  // namespace platform::testing

@@ -1,0 +1,57 @@
+// Power cuts in whole-program tests: a save run once by the real program with every
+// change it makes recorded (TOKA_POWER_CUT_LOG, platform/power_cut_fs.h), then each
+// state a power cut before any of those changes can leave put on the terminal's two
+// directories in turn, for the test to start the program again and check what it finds.
+//
+//   e2e::PowerCutSweep sweep(t);               // the files as they are before the save
+//   sweep.Record("dockets", e2e::Launch(), keys, options);
+//   sweep.ForEachState(0, sweep.operations(), 20, [&](const platform::testing::CrashState&) {
+//     ... t.Run(the next start) ..., EXPECT the invariants ...
+//   });
+//
+// By default a fixed-seed sample of the cut points is tried; with TOKA_POWER_CUT_FULL=1
+// in the environment, every one.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "platform/power_cut_fs.h"
+#include "tests/e2e/harness.h"
+
+namespace e2e {
+
+class PowerCutSweep {
+ public:
+  explicit PowerCutSweep(const Terminal& t);
+
+  // Runs the save once, recording every change it makes.
+  RunResult Record(std::string_view program, std::string_view launch_line, std::string_view keys,
+                   RunOptions options);
+
+  const platform::testing::PowerCutLog& log() const { return log_; }
+  size_t operations() const { return log_.size(); }
+  // The first operation on a file whose name ends in `name` (operations() when none).
+  size_t FirstOn(std::string_view name) const;
+
+  // For each distinct state a cut before an operation in [from, to] can leave (every
+  // such cut with TOKA_POWER_CUT_FULL set, else `sample` of them, the first and last
+  // always among them), the terminal's directories are put in that state and `check`
+  // is called. Stops at the first state whose check fails. Returns the states tried;
+  // *recovered counts those whose check passed.
+  int ForEachState(size_t from, size_t to, size_t sample,
+                   const std::function<void(const platform::testing::CrashState&)>& check,
+                   int* recovered);
+
+ private:
+  void Restore(const platform::testing::CrashState& state) const;
+
+  const Terminal& t_;
+  std::map<std::string, std::string> before_;  // absolute path -> bytes
+  platform::testing::PowerCutLog log_;
+};
+
+}  // namespace e2e
