@@ -348,7 +348,12 @@ int PowerCutFileSystem::Link(const std::string& existing, const std::string& nam
 
 int PowerCutFileSystem::SyncDirectory(const std::string& dir) {
   const int err = base()->SyncDirectory(dir);
-  if (err == 0) Record(Op(PowerCutOp::kSyncDirectory, 0, 0, Full(dir)));
+  if (err == 0) {
+    // As DirectoryOf names it: "." is the current directory itself.
+    std::string full = Full(dir.empty() ? "." : dir);
+    if (full.size() > 2 && full.compare(full.size() - 2, 2, "/.") == 0) full.resize(full.size() - 2);
+    Record(Op(PowerCutOp::kSyncDirectory, 0, 0, full));
+  }
   return err;
 }
 
