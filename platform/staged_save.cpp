@@ -133,7 +133,14 @@ void StagedSave::MarkDone(int stage, int32_t value) {
 }
 
 void StagedSave::End() {
+  // What the save deleted before its end (a work file whose content it saved) is made
+  // durable first: a power cut must not bring such a file back once the journal that
+  // says the save is not finished is gone. Then the journal goes, durably too, so that
+  // it does not come back to finish the save a second time.
+  const std::string dir = DirectoryOf(path_);
+  RunThroughHandler([&] { return TheEnv().files->SyncDirectory(dir); });
   RemoveFile(path_);
+  RunThroughHandler([&] { return TheEnv().files->SyncDirectory(dir); });
   payload_.clear();
   for (Stage& s : stages_) s = Stage{};
 }

@@ -73,7 +73,9 @@ class StagedSave {
   // at once.
   void MarkDone(int stage, int32_t value = 0);
 
-  // The save is finished: the journal is deleted.
+  // The save is finished: the journal is deleted. Files the save deleted before are
+  // gone for good before the journal goes (a flush of the journal's directory), and the
+  // journal's deletion is flushed too.
   void End();
 
  private:
