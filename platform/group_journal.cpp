@@ -120,9 +120,14 @@ std::string NewId() {
   return std::string(id.begin(), id.end());
 }
 
+// In the header, the top bit of a member's path length says the member gets no ".jnl"
+// name of its own (OpenRequest::unnamed).
+constexpr uint64_t kUnnamedBit = 0x8000;
+
 struct StoredMember {
   std::string path;
   uint64_t original_length = 0;
+  bool named = true;
 };
 
 struct StoredJournal {
@@ -144,7 +149,9 @@ bool ParseJournal(const std::vector<uint8_t>& bytes, StoredJournal* out) {
   const uint64_t count = r.Get(4);
   for (uint64_t i = 0; i < count && !r.bad(); ++i) {
     StoredMember m;
-    m.path = r.Text(r.Get(2));
+    const uint64_t length = r.Get(2);
+    m.named = (length & kUnnamedBit) == 0;
+    m.path = r.Text(length & ~kUnnamedBit);
     m.original_length = r.Get(8);
     out->members.push_back(m);
   }
@@ -162,6 +169,43 @@ bool ParseJournal(const std::vector<uint8_t>& bytes, StoredJournal* out) {
     out->undo.push_back(std::move(u));
   }
   return true;
+}
+
+// Whether `name` is a name of the journal of group `id`, which the caller holds denying
+// everything: a second name of it cannot be opened (one file, one set of markers); a
+// pointer to it, or a copy of it, carries the group's id.
+bool NamesJournal(FileSystem& files, const std::string& name, const std::string& id) {
+  std::unique_ptr<File> f;
+  const int err = files.Open(name, Access::kRead, Deny::kNone, Disposition::kOpenExisting, &f);
+  if (err == kErrBusy) return true;
+  if (err != 0) return false;
+  std::vector<uint8_t> bytes;
+  if (ReadAll(*f, &bytes) != 0) return false;
+  Reader r(bytes);
+  const std::string magic = r.Text(kMagicLength);
+  return (magic == kPointerMagic || magic == kJournalMagic) && r.Text(kIdLength) == id;
+}
+
+// Whether the group of a hot journal finished its set-up: every member that was to have
+// a ".jnl" name has it. The group changes nothing before its set-up is finished and
+// flushed, so a journal without all its names protects nothing, and none of its members
+// need be taken to undo it: its owner's own files may well be held by the owner's next
+// run (the terminal's work file), which must not wait for itself.
+bool SetUpFinished(FileSystem& files, const StoredJournal& j) {
+  for (const StoredMember& m : j.members) {
+    if (m.named && !NamesJournal(files, m.path + kJournalSuffix, j.id)) return false;
+  }
+  return true;
+}
+
+// Deletes the names of a journal whose set-up was cut short (those that are its own),
+// then the journal.
+int Discard(FileSystem& files, const std::string& found, const StoredJournal& j) {
+  for (const StoredMember& m : j.members) {
+    const std::string name = m.path + kJournalSuffix;
+    if (name != found && m.named && NamesJournal(files, name, j.id)) RemoveIfThere(files, name);
+  }
+  return RemoveIfThere(files, found);
 }
 
 // Puts the files of a hot journal back as they were before its group wrote, then
@@ -259,7 +303,9 @@ int GroupJournal::Start() {
   Put(&header, written.size(), 4);
   for (Member* m : written) {
     if (int err = m->file->Size(&m->original_length)) return err;
-    Put(&header, m->path.size(), 2);
+    if (m->path.size() >= kUnnamedBit) return kErrBadFileName;
+    const bool unnamed = m->unnamed && m->path + kJournalSuffix != journal_path_;
+    Put(&header, m->path.size() | (unnamed ? kUnnamedBit : 0), 2);
     PutBytes(&header, m->path.data(), m->path.size());
     Put(&header, m->original_length, 8);
   }
@@ -433,6 +479,10 @@ int RecoverHotJournal(FileSystem& files, const std::string& path) {
     return RemoveIfThere(files, journal_path);
   }
   if (is_pointer && stored.id != pointer_id) return RemoveIfThere(files, beside);
+  if (!SetUpFinished(files, stored)) {
+    if (is_pointer) RemoveIfThere(files, beside);
+    return Discard(files, journal_path, stored);
+  }
   if (int e = RollBack(files, *journal, journal_path, stored)) return e;
   return is_pointer ? RemoveIfThere(files, beside) : 0;
 }

@@ -10,7 +10,8 @@
 // Files on disk, for a group whose first file with write access is L and whose other
 // files with write access are M1, M2, ... (paths absolute where the directory is known):
 //   L + ".jnl"   the journal: header (magic "TOKAJNL1", a 16-byte id unique to the group,
-//                the member count, per member its path and original length, a
+//                the member count, per member its path (a 2-byte length whose top bit
+//                marks a member opened "unnamed", then the path) and original length, a
 //                checksum), then undo records (member, offset, length, the original
 //                bytes, a checksum). A torn last record is ignored: the write it
 //                protects was never made, since every record is flushed first.
@@ -29,7 +30,11 @@
 // back after a power cut names a spoilt journal, which protects nothing and is deleted.
 // The owner holds its journal (and pointers) open denying reads and writes until the
 // commit, so an opener that can open one knows the owner is gone: the journal is hot.
-// It then takes every member denying writes, puts the original bytes back, cuts each
+// A hot journal that lacks a name its header promises (a member's ".jnl", linked or a
+// pointer with the group's id) was cut short in its set-up, before any change: it is
+// deleted with its names, and no member is taken (one may be held by the owner's next
+// run, which must not wait for itself). Otherwise the opener takes every member
+// denying writes, puts the original bytes back, cuts each
 // file to its original length (a file the group created is removed), flushes, spoils
 // the journal and deletes its names. A pointer whose journal is missing, spoilt or of
 // another group is stale (left by a commit cut short) and is deleted.

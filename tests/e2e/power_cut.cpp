@@ -8,6 +8,8 @@
 #include <random>
 #include <set>
 
+#include "platform/run_error.h"
+#include "platform/shared_file.h"
 #include "platform/testing.h"
 
 namespace e2e {
@@ -28,6 +30,18 @@ int FailuresSoFar() {
 }
 
 }  // namespace
+
+void TakeFiles(const std::vector<std::string>& paths) {
+  platform::InstallRunErrorHandler([](int) { return platform::RunErrorAction::kSkip; });
+  for (const std::string& path : paths) {
+    platform::SharedFile f;
+    const int err = platform::SharedFile::TryOpen(path, platform::Access::kRead,
+                                                  platform::Deny::kNone,
+                                                  platform::Disposition::kOpenExisting, &f);
+    EXPECT_TRUE(err == 0 || err == platform::kErrNotFound) << path << " " << err;
+  }
+  platform::InstallRunErrorHandler(nullptr);
+}
 
 PowerCutSweep::PowerCutSweep(const Terminal& t) : t_(t) {
   before_ = FilesIn(t.dir());

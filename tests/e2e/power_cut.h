@@ -18,11 +18,18 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/power_cut_fs.h"
 #include "tests/e2e/harness.h"
 
 namespace e2e {
+
+// Another terminal opening each of `paths` for reading, as its next save would: what a
+// dead terminal left half written beside them is rolled back first, and a journal name
+// a power cut brought back after its group committed is deleted. Expects each open to
+// succeed (or the file to be missing).
+void TakeFiles(const std::vector<std::string>& paths);
 
 class PowerCutSweep {
  public:

@@ -19,6 +19,7 @@
 #include "platform/run_error.h"
 #include "platform/shared_file.h"
 #include "tests/e2e/harness.h"
+#include "tests/e2e/power_cut.h"
 
 namespace {
 
@@ -32,15 +33,9 @@ const char* const kDataFiles[] = {"docket.idx",  "docket.dat",  "accout.dat",  "
 // Another terminal opening every data file, as the next save of any terminal would:
 // any group a killed terminal left half written is rolled back.
 void TakeEveryFile(const e2e::Terminal& t) {
-  platform::InstallRunErrorHandler([](int) { return platform::RunErrorAction::kSkip; });
-  for (const char* name : kDataFiles) {
-    platform::SharedFile f;
-    const int err = platform::SharedFile::TryOpen(t.DataPath(name), platform::Access::kRead,
-                                                  platform::Deny::kNone,
-                                                  platform::Disposition::kOpenExisting, &f);
-    EXPECT_TRUE(err == 0 || err == platform::kErrNotFound) << name << " " << err;
-  }
-  platform::InstallRunErrorHandler(nullptr);
+  std::vector<std::string> paths;
+  for (const char* name : kDataFiles) paths.push_back(t.DataPath(name));
+  e2e::TakeFiles(paths);
 }
 
 std::vector<std::string> JournalsIn(const std::string& dir) {
@@ -56,9 +51,11 @@ std::vector<std::string> JournalsIn(const std::string& dir) {
 // another terminal has taken the files: each set of goods in exactly one docket or still
 // on the terminal's unsaved docket, the two ledgers alike, an invoice exactly when the
 // sale line is marked invoiced, the account moved once, one deposit, stock out exactly
-// for the lines saved, and every category copy equal to its main record.
+// for the lines saved, and every category copy equal to its main record. The documents
+// printed are looked for where the printer's output is kept across the crash (a power
+// cut leaves the paper printed, but not the file the test keeps it in).
 void ExpectOneConsistentOutcome(const e2e::Terminal& t, const e2e::Screen& last_screen,
-                                bool* accepted) {
+                                bool* accepted, bool printed_kept = true) {
   const std::vector<std::string> lines = Records(t.ReadDataFile("docket.dat"), kDocketLineLen);
   EXPECT_EQ(t.ReadDataFile("accout.dat"), t.ReadDataFile("docket.dat"));
   const std::vector<std::string> work = Records(t.ReadFile("invoi.001"), kProductLen);
@@ -79,8 +76,10 @@ void ExpectOneConsistentOutcome(const e2e::Terminal& t, const e2e::Screen& last_
     const std::string acc = t.ReadDataFile("account.tot");
     ASSERT_EQ(acc.size(), kAccountLen);
     EXPECT_EQ(F64At(acc, 88), 4950.0);
-    EXPECT_GE(CountOf(t.ReadFile("lpt1.out"), "INVOICED TO"), 1);
-    EXPECT_GE(CountOf(t.ReadFile("lpt1.out"), "DELIVER TO"), 1);
+    if (printed_kept) {
+      EXPECT_GE(CountOf(t.ReadFile("lpt1.out"), "INVOICED TO"), 1);
+      EXPECT_GE(CountOf(t.ReadFile("lpt1.out"), "DELIVER TO"), 1);
+    }
     drill_out = lines[1].substr(37, 10) == PadTo("DRILL01", 10);
     EXPECT_TRUE(drill_out);
   } else {
@@ -108,6 +107,65 @@ void ExpectOneConsistentOutcome(const e2e::Terminal& t, const e2e::Screen& last_
   }
   EXPECT_TRUE(JournalsIn(t.dir()).empty());
   EXPECT_TRUE(JournalsIn(t.data_dir()).empty());
+}
+
+// A terminal of its own whose "menu.con" names `shared`'s data directory.
+void Join(const e2e::Terminal& t, const e2e::Terminal& shared) {
+  t.WriteMenuCon({shared.data_dir()});
+  t.WriteFile("print.ter", kPrintTer);
+}
+
+// The terminal switched off at every change of a line save, its journal's own set-up
+// included (the journal written, its further names made one by one), then started
+// again with a line save of its own while its docket screen holds its work file, then
+// another terminal's line save: neither waits for ever on what the dead save left, and
+// each product's stock out matches the lines on the two dockets.
+TEST(DocketCrashTest, KilledAtEveryWriteOfALineSaveNeitherItsNextStartNorAnotherTerminalHangs) {
+  e2e::RunOptions watchdog;
+  watchdog.timeout_ms = 20000;  // a save that waits on a busy file for ever fails here
+  int finished_at = 0;
+  for (int k = 1; k < 100 && finished_at == 0; ++k) {
+    SCOPED_TRACE("killed at write " + std::to_string(k));
+    e2e::Terminal t;
+    WriteCompany(t);
+    t.WriteFile("invoi.001", WorkLine(P("BLADE9"), 'S', 495, 10));
+    e2e::RunOptions crash = watchdog;
+    crash.env.push_back({"TOKA_CRASH_AT_WRITE", std::to_string(k)});
+    const e2e::RunResult r = t.Run("dockets", e2e::Launch(), kEnterTwoDrills, crash);
+    ASSERT_FALSE(r.timed_out);
+    if (r.status == e2e::kStatusScriptEnded) {
+      finished_at = k;
+    } else {
+      ASSERT_EQ(r.status, -1) << r.screen().ToString() << r.stderr_text;
+    }
+
+    const e2e::RunResult next = t.Run("dockets", e2e::Launch(), kEnterTwoDrills, watchdog);
+    ASSERT_FALSE(next.timed_out) << "the next start hangs: " << next.screen().ToString();
+    EXPECT_EQ(next.status, e2e::kStatusScriptEnded) << next.screen().ToString() << next.stderr_text;
+
+    e2e::Terminal other;
+    Join(other, t);
+    const e2e::RunResult o = other.Run("dockets", e2e::Launch(), kEnterTwoDrills, watchdog);
+    ASSERT_FALSE(o.timed_out) << "another terminal hangs: " << o.screen().ToString();
+    EXPECT_EQ(o.status, e2e::kStatusScriptEnded) << o.screen().ToString() << o.stderr_text;
+
+    TakeEveryFile(t);
+    int drill_lines = 0;
+    for (const e2e::Terminal* term : {&t, &other}) {
+      for (const std::string& line : Records(term->ReadFile("invoi.001"), kProductLen)) {
+        drill_lines += line.substr(0, 10) == PadTo("DRILL01", 10) ? 1 : 0;
+      }
+    }
+    EXPECT_GE(drill_lines, 2);
+    const std::string drill = ProductRec(t, "products.dat", "DRILL01");
+    EXPECT_EQ(I32At(drill, 73), 7 - 2 * drill_lines);
+    EXPECT_EQ(ProductRec(t, "p1.dat", "DRILL01"), drill);
+    EXPECT_TRUE(JournalsIn(t.dir()).empty());
+    EXPECT_TRUE(JournalsIn(t.data_dir()).empty());
+    if (::testing::Test::HasFailure()) break;
+  }
+  std::cerr << "line save of " << finished_at - 1 << " writes, killed at each\n";
+  EXPECT_GT(finished_at, 5) << "the line save never finished";
 }
 
 // A hire line saved on the docket entry screen (a line save), then the customer section
@@ -163,10 +221,45 @@ TEST(DocketCrashTest, KilledAtEveryWriteOfALineSaveAndAnAcceptanceThenStartedAga
   EXPECT_GT(accepted_count, 5) << "no kill fell after the docket was written";
 }
 
-// A terminal of its own whose "menu.con" names `shared`'s data directory.
-void Join(const e2e::Terminal& t, const e2e::Terminal& shared) {
-  t.WriteMenuCon({shared.data_dir()});
-  t.WriteFile("print.ter", kPrintTer);
+
+// The line save and the acceptance run once, then every state a power cut before any of
+// their changes can leave (a fixed-seed sample of the cuts, all of them with
+// TOKA_POWER_CUT_FULL=1): the next start finishes or drops what it finds, without
+// waiting for ever, and the files hold the docket exactly once or not at all.
+TEST(DocketCrashTest, PowerCutAtEveryChangeOfALineSaveAndAnAcceptance) {
+  e2e::Terminal t;
+  WriteCompany(t);
+  t.WriteFile("invoi.001", WorkLine(P("BLADE9"), 'S', 495, 10));
+  e2e::PowerCutSweep sweep(t);
+  const e2e::RunResult r = sweep.Record("dockets", e2e::Launch(), AcceptanceKeys(), Printer(t));
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
+  const size_t acceptance = sweep.FirstOn("jdockets.001");
+  ASSERT_LT(acceptance, sweep.operations());
+
+  const auto recover = [&](const platform::testing::CrashState&) {
+    e2e::RunOptions o = Printer(t);
+    o.timeout_ms = 20000;
+    e2e::RunResult next = t.Run("dockets", e2e::Launch(), "", o);
+    ASSERT_FALSE(next.timed_out) << next.screen().ToString();
+    if (t.Exists("jdockets.001")) {  // stopped at the printer chooser of a save finished
+      next = t.Run("dockets", e2e::Launch(), "<Enter>", o);
+      ASSERT_FALSE(next.timed_out) << next.screen().ToString();
+    }
+    EXPECT_EQ(next.status, e2e::kStatusScriptEnded) << next.screen().ToString() << next.stderr_text;
+    EXPECT_FALSE(t.Exists("jdockets.001"));
+    TakeEveryFile(t);
+    bool accepted = false;
+    ExpectOneConsistentOutcome(t, next.screen(), &accepted, /*printed_kept=*/false);
+  };
+  int line_recovered = 0, acceptance_recovered = 0;
+  const int line_tried = sweep.ForEachState(0, acceptance, 6, recover, &line_recovered);
+  const int acceptance_tried =
+      sweep.ForEachState(acceptance, sweep.operations(), 10, recover, &acceptance_recovered);
+  std::cerr << "power cuts of a line save: " << line_tried << " states tried, " << line_recovered
+            << " recovered; of an acceptance: " << acceptance_tried << " tried, "
+            << acceptance_recovered << " recovered (" << sweep.operations() << " changes)\n";
+  EXPECT_EQ(line_recovered, line_tried);
+  EXPECT_EQ(acceptance_recovered, acceptance_tried);
 }
 
 struct Ledger {
