@@ -1,5 +1,7 @@
 #include "counter/credits/tests/company.h"
 
+#include <sys/stat.h>
+
 #include <map>
 #include <utility>
 
@@ -154,6 +156,17 @@ records::DocketLineRecord ReturnLine(const std::string& return_no, const std::st
   r.cross_ref = records::FormatDocNumber(std::stoi(docket_no));
   r.deliver_code = records::PadTo(records::kClearedCode, 10);
   return r;
+}
+
+// A stand-in customer picker in the terminal's folder that picks `code`.
+e2e::RunOptions PickerAnswering(const e2e::Terminal& t, const std::string& code) {
+  const std::string bin = t.Path("picker-bin");
+  ::mkdir(bin.c_str(), 0755);
+  e2e::WriteBytes(bin + "/customer", "#!/bin/sh\nprintf '" + code + "\\r\\n' > cust8-1.001\n");
+  ::chmod((bin + "/customer").c_str(), 0755);
+  e2e::RunOptions options;
+  options.env.push_back({"PATH", bin});
+  return options;
 }
 
 }  // namespace credits_test

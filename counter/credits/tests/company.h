@@ -40,4 +40,7 @@ records::DocketLineRecord ReturnLine(const std::string& return_no, const std::st
                                      const std::string& product, int32_t price, int32_t qty,
                                      const std::string& job_no = "");
 
+// Run options with a stand-in customer picker, in the terminal's folder, that picks `code`.
+e2e::RunOptions PickerAnswering(const e2e::Terminal& t, const std::string& code);
+
 }  // namespace credits_test

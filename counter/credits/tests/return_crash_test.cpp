@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "records/test_support.h"
 #include "tests/e2e/fixture.h"
 #include "tests/e2e/harness.h"
+#include "tests/e2e/power_cut.h"
 
 namespace {
 
@@ -44,12 +46,48 @@ void WriteFixture(const e2e::Terminal& t) {
                   records::test::Image(std::vector<records::AccountTotalRecord>{a}));
 }
 
+// What the files must hold once the next start has run: the return of both lines exactly
+// once, or nothing of it.
+void ExpectReturnedOnceOrNotAtAll(const e2e::Terminal& t, const std::string& docket_before,
+                                  const std::string& products_before) {
+  const auto returns = DecodeAll<DocketLineRecord>(t.ReadDataFile("returns.dat"));
+  const auto docket = DecodeAll<DocketLineRecord>(t.ReadDataFile("docket.dat"));
+  const auto lines = DecodeAll<records::InvoiceLineRecord>(t.ReadDataFile("invoice.dat"));
+  const auto totals = DecodeAll<records::InvoiceTotalRecord>(t.ReadDataFile("invoice.tot"));
+  const auto accounts = DecodeAll<records::AccountTotalRecord>(t.ReadDataFile("account.tot"));
+  const auto paint = e2e::FindProduct(t.ReadDataFile("products.dat"), "PAINT");
+  const auto genset = e2e::FindProduct(t.ReadDataFile("products.dat"), "GENSET");
+  const auto genset_copy = e2e::FindProduct(t.ReadDataFile("p1.dat"), "GENSET");
+  ASSERT_EQ(accounts.size(), 1u);
+  if (returns.empty()) {
+    EXPECT_EQ(t.ReadDataFile("docket.dat"), docket_before);
+    EXPECT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(totals.empty());
+    EXPECT_EQ(accounts[0].current_cents, 9000.0);
+    EXPECT_EQ(t.ReadDataFile("products.dat"), products_before);
+  } else {
+    ASSERT_EQ(returns.size(), 2u);
+    EXPECT_EQ(DecodeAll<records::NumberIndexRecord>(t.ReadDataFile("returns.idx")).size(), 1u);
+    EXPECT_EQ(t.ReadDataFile("accin.dat"), t.ReadDataFile("returns.dat"));
+    EXPECT_EQ(docket[0].qty_returned, 3);
+    EXPECT_EQ(docket[1].qty_returned, 1);
+    EXPECT_EQ(lines.size(), 2u);
+    EXPECT_EQ(totals.size(), 2u);
+    EXPECT_EQ(accounts[0].current_cents, 9000.0 - 5700);
+    EXPECT_EQ(paint.stock_available, 20 + 3);
+    EXPECT_EQ(genset.stock_available, 5 + 1);
+    EXPECT_EQ(genset.on_hire_qty, 4 - 1);
+    EXPECT_EQ(genset_copy.on_hire_qty, 4 - 1);
+  }
+}
+
 const char kReturnBoth[] =
     "<Enter>270<Enter><Enter><Enter>Y<Down><Enter>Y<Esc><Down><Enter>Y<Enter><Esc><Esc>";
 
 TEST(ReturnCrashTest, KilledAtAnyWriteTheReturnIsMadeOnceOrNotAtAll) {
   int completed_at = 0;
   for (int k = 1; k < 400 && completed_at == 0; ++k) {
+    SCOPED_TRACE("killed at write " + std::to_string(k));
     e2e::Terminal t;
     WriteFixture(t);
     const std::string docket_before = t.ReadDataFile("docket.dat");
@@ -66,39 +104,84 @@ TEST(ReturnCrashTest, KilledAtAnyWriteTheReturnIsMadeOnceOrNotAtAll) {
     const e2e::RunResult next = t.Run("credits", e2e::Launch(), "<Enter><Esc><Esc>", normal);
     ASSERT_EQ(next.status, e2e::kStatusNormal) << k << next.screen().ToString();
 
-    const auto returns = DecodeAll<DocketLineRecord>(t.ReadDataFile("returns.dat"));
-    const auto docket = DecodeAll<DocketLineRecord>(t.ReadDataFile("docket.dat"));
-    const auto lines = DecodeAll<records::InvoiceLineRecord>(t.ReadDataFile("invoice.dat"));
-    const auto totals = DecodeAll<records::InvoiceTotalRecord>(t.ReadDataFile("invoice.tot"));
-    const auto accounts = DecodeAll<records::AccountTotalRecord>(t.ReadDataFile("account.tot"));
-    const auto paint = e2e::FindProduct(t.ReadDataFile("products.dat"), "PAINT");
-    const auto genset = e2e::FindProduct(t.ReadDataFile("products.dat"), "GENSET");
-    const auto genset_copy = e2e::FindProduct(t.ReadDataFile("p1.dat"), "GENSET");
-    ASSERT_EQ(accounts.size(), 1u) << k;
-    if (returns.empty()) {
-      EXPECT_EQ(t.ReadDataFile("docket.dat"), docket_before) << k;
-      EXPECT_EQ(lines.size(), 1u) << k;
-      EXPECT_TRUE(totals.empty()) << k;
-      EXPECT_EQ(accounts[0].current_cents, 9000.0) << k;
-      EXPECT_EQ(t.ReadDataFile("products.dat"), products_before) << k;
-    } else {
-      ASSERT_EQ(returns.size(), 2u) << k;
-      EXPECT_EQ(DecodeAll<records::NumberIndexRecord>(t.ReadDataFile("returns.idx")).size(), 1u);
-      EXPECT_EQ(t.ReadDataFile("accin.dat"), t.ReadDataFile("returns.dat")) << k;
-      EXPECT_EQ(docket[0].qty_returned, 3) << k;
-      EXPECT_EQ(docket[1].qty_returned, 1) << k;
-      EXPECT_EQ(lines.size(), 2u) << k;
-      EXPECT_EQ(totals.size(), 2u) << k;
-      EXPECT_EQ(accounts[0].current_cents, 9000.0 - 5700) << k;
-      EXPECT_EQ(paint.stock_available, 20 + 3) << k;
-      EXPECT_EQ(genset.stock_available, 5 + 1) << k;
-      EXPECT_EQ(genset.on_hire_qty, 4 - 1) << k;
-      EXPECT_EQ(genset_copy.on_hire_qty, 4 - 1) << k;
-    }
+    ExpectReturnedOnceOrNotAtAll(t, docket_before, products_before);
     EXPECT_FALSE(t.Exists("jcredits.001")) << k;
   }
   EXPECT_GT(completed_at, 10);
   std::printf("a return of two lines makes %d writes\n", completed_at - 1);
+}
+
+// The next start after a power cut, with a watchdog: it must end by itself.
+void StartAgain(const e2e::Terminal& t) {
+  e2e::RunOptions normal;
+  normal.env.push_back({"LPT1", t.Path("lpt1.out")});
+  normal.timeout_ms = 20000;
+  const e2e::RunResult next = t.Run("credits", e2e::Launch(), "<Enter><Esc><Esc>", normal);
+  ASSERT_FALSE(next.timed_out) << next.screen().ToString();
+  EXPECT_EQ(next.status, e2e::kStatusNormal) << next.screen().ToString() << next.stderr_text;
+  EXPECT_FALSE(t.Exists("jcredits.001"));
+}
+
+// A return with its credit invoice, and a money credit, each run once, then every state
+// a power cut before any of their changes can leave (a fixed-seed sample of the cuts,
+// all of them with TOKA_POWER_CUT_FULL=1): after the next start each is in the files
+// exactly once or not at all.
+TEST(ReturnCrashTest, PowerCutAtEveryChangeOfAReturnAndOfAMoneyCredit) {
+  int return_tried = 0, return_recovered = 0;
+  {
+    e2e::Terminal t;
+    WriteFixture(t);
+    const std::string docket_before = t.ReadDataFile("docket.dat");
+    const std::string products_before = t.ReadDataFile("products.dat");
+    e2e::PowerCutSweep sweep(t);
+    e2e::RunOptions options;
+    options.env.push_back({"LPT1", t.Path("lpt1.out")});
+    const e2e::RunResult r = sweep.Record("credits", e2e::Launch(), kReturnBoth, options);
+    ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
+    return_tried = sweep.ForEachState(
+        0, sweep.operations(), 10,
+        [&](const platform::testing::CrashState&) {
+          StartAgain(t);
+          ExpectReturnedOnceOrNotAtAll(t, docket_before, products_before);
+        },
+        &return_recovered);
+  }
+  int money_tried = 0, money_recovered = 0;
+  {
+    e2e::Terminal t;
+    credits_test::WriteCompany(t);
+    e2e::PowerCutSweep sweep(t);
+    e2e::RunOptions options = credits_test::PickerAnswering(t, "DISC10");
+    options.env.push_back({"LPT1", t.Path("lpt1.out")});
+    const e2e::RunResult r = sweep.Record(
+        "credits", e2e::Launch(), "<Down><Enter>dis<Enter>150<Enter>YY<Enter><Esc><Esc>", options);
+    ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
+    ASSERT_EQ(DecodeAll<DocketLineRecord>(t.ReadDataFile("returns.dat")).size(), 1u);
+    money_tried = sweep.ForEachState(
+        0, sweep.operations(), 8,
+        [&](const platform::testing::CrashState&) {
+          StartAgain(t);
+          const auto returns = DecodeAll<DocketLineRecord>(t.ReadDataFile("returns.dat"));
+          const auto lines = DecodeAll<records::InvoiceLineRecord>(t.ReadDataFile("invoice.dat"));
+          const auto totals = DecodeAll<records::InvoiceTotalRecord>(t.ReadDataFile("invoice.tot"));
+          const auto accounts =
+              DecodeAll<records::AccountTotalRecord>(t.ReadDataFile("account.tot"));
+          const size_t once = returns.empty() ? 0 : 1;
+          EXPECT_EQ(returns.size(), once);
+          EXPECT_EQ(DecodeAll<records::NumberIndexRecord>(t.ReadDataFile("returns.idx")).size(),
+                    once);
+          EXPECT_EQ(lines.size(), once);
+          EXPECT_EQ(totals.size(), once);
+          ASSERT_LE(accounts.size(), 1u);
+          EXPECT_EQ(accounts.empty() ? 0.0 : accounts[0].current_cents, once ? -15000.0 : 0.0);
+        },
+        &money_recovered);
+  }
+  std::cerr << "power cuts of a return: " << return_tried << " states tried, " << return_recovered
+            << " recovered; of a money credit: " << money_tried << " tried, " << money_recovered
+            << " recovered\n";
+  EXPECT_EQ(return_recovered, return_tried);
+  EXPECT_EQ(money_recovered, money_tried);
 }
 
 }  // namespace

@@ -315,21 +315,10 @@ TEST_F(ReturnTest, CustomerWithoutAnAccountRecordGetsOneInCodeOrder) {
 
 // ---- the money credit ----
 
-// A stand-in customer picker in the terminal's folder that picks `code`.
-e2e::RunOptions PickerAnswering(const e2e::Terminal& t, const std::string& code) {
-  const std::string bin = t.Path("picker-bin");
-  ::mkdir(bin.c_str(), 0755);
-  e2e::WriteBytes(bin + "/customer", "#!/bin/sh\nprintf '" + code + "\\r\\n' > cust8-1.001\n");
-  ::chmod((bin + "/customer").c_str(), 0755);
-  e2e::RunOptions options;
-  options.env.push_back({"PATH", bin});
-  return options;
-}
-
 TEST_F(ReturnTest, MoneyCreditIsAOneLineReturnCreditedInFull) {
   // DISC10 has a 10 % rate, which a money credit never takes.
   const e2e::RunResult r = Run("<Down><Enter>dis<Enter>150<Enter><Snap>Y<Snap>Y<Enter><Esc><Esc>",
-                               PickerAnswering(term_, "DISC10"));
+                               credits_test::PickerAnswering(term_, "DISC10"));
   ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
   const e2e::Screen& amount = r.snaps.at(0);
   EXPECT_EQ(amount.Text(7, 30, 16), "DISCOUNT PTY LTD") << amount.ToString();
@@ -361,7 +350,7 @@ TEST_F(ReturnTest, MoneyCreditAmountEntry) {
   // "12.5" is 12.50; a refused amount says "Numbers Only" and asks again; N writes nothing.
   const e2e::RunResult r =
       Run("<Down><Enter>x<Enter>1x<Enter><Snap><Enter>12.5<Enter><Snap>N<Esc><Esc>",
-          PickerAnswering(term_, "NOSUCH"));
+          credits_test::PickerAnswering(term_, "NOSUCH"));
   ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
   EXPECT_TRUE(r.snaps.at(0).Contains("Numbers Only")) << r.snaps[0].ToString();
   const e2e::Screen& s = r.snaps.at(1);
@@ -372,7 +361,8 @@ TEST_F(ReturnTest, MoneyCreditAmountEntry) {
 
 TEST_F(ReturnTest, MoneyCreditToAnUnknownCodeIsStillCredited) {
   const e2e::RunResult r =
-      Run("<Down><Enter>x<Enter>5<Enter>YY<Enter><Esc><Esc>", PickerAnswering(term_, "NOSUCH"));
+      Run("<Down><Enter>x<Enter>5<Enter>YY<Enter><Esc><Esc>",
+          credits_test::PickerAnswering(term_, "NOSUCH"));
   ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
   const auto accounts = Data<AccountTotalRecord>("account.tot");
   ASSERT_EQ(accounts.size(), 1u);

@@ -2,10 +2,12 @@
 // the next start finds the payment saved once or not at all, and says which.
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <map>
 
 #include "counter/payment/tests/company.h"
 #include "records/coding.h"
+#include "tests/e2e/power_cut.h"
 
 namespace payment_test {
 namespace {
@@ -102,6 +104,53 @@ TEST(PaymentCrashTest, KilledAtAnyWriteThePaymentIsSavedOnceOrNotAtAll) {
   EXPECT_GT(killed, 10);
   EXPECT_GT(found_saved, 0);
   EXPECT_GT(killed, found_saved);
+}
+
+// One payment run once, then every state a power cut before any of its changes can leave
+// (a fixed-seed sample of the cuts, all of them with TOKA_POWER_CUT_FULL=1): the next
+// start finds it saved in full and says so, or finds nothing of it.
+TEST(PaymentCrashTest, PowerCutAtEveryChangeThePaymentIsSavedOnceOrNotAtAll) {
+  e2e::Terminal t;
+  WriteCompany(t);
+  std::map<std::string, std::string> original = SavedFiles(t);
+  e2e::PowerCutSweep sweep(t);
+  const e2e::RunResult r = sweep.Record("payment", e2e::Launch(), kPaymentKeys, Printer(t));
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
+  const std::map<std::string, std::string> saved = SavedFiles(t);
+  ASSERT_NE(saved, original);
+  original[records::kPaymentDat] = "";  // created empty by a save rolled back
+
+  int recovered = 0;
+  const int tried = sweep.ForEachState(
+      0, sweep.operations(), 12,
+      [&](const platform::testing::CrashState&) {
+        e2e::RunOptions o = Printer(t);
+        o.timeout_ms = 20000;
+        const e2e::RunResult next = t.Run("payment", e2e::Launch(), kRestartKeys, o);
+        ASSERT_FALSE(next.timed_out) << next.screen().ToString();
+        ASSERT_EQ(next.status, e2e::kStatusNormal) << next.screen().ToString() << next.stderr_text;
+        // Saved in full and said so, not saved and said so, or (once the save had ended)
+        // saved with nothing to say.
+        const e2e::Screen& said = next.snaps.at(0);
+        const std::map<std::string, std::string> files = SavedFiles(t);
+        if (said.Contains("It Was Saved In Full")) {
+          EXPECT_EQ(files, saved);
+        } else if (said.Contains("Cut Short")) {
+          EXPECT_EQ(files, original) << said.ToString();
+        } else {
+          EXPECT_TRUE(files == saved || files == original) << said.ToString();
+        }
+        std::vector<std::string> paths;
+        for (const char* name : kSavedFiles) paths.push_back(t.DataPath(name));
+        e2e::TakeFiles(paths);
+        for (const std::string& name : t.ListDataFiles()) {
+          EXPECT_EQ(name.find(".jnl"), std::string::npos) << name;
+        }
+      },
+      &recovered);
+  std::cerr << "power cuts of a payment: " << tried << " states tried, " << recovered
+            << " recovered (" << sweep.operations() << " changes)\n";
+  EXPECT_EQ(recovered, tried);
 }
 
 }  // namespace

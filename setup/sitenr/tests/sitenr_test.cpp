@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <iostream>
+#include <map>
 #include <string>
 #include <thread>
 #include <string_view>
@@ -17,6 +19,7 @@
 #include "records/test_support.h"
 #include "tests/e2e/fixture.h"
 #include "tests/e2e/harness.h"
+#include "tests/e2e/power_cut.h"
 
 namespace {
 
@@ -228,6 +231,57 @@ TEST(SitenrTest, DeleteCompactsTheIndexKeepsTheSiteAndATransactionFlagRefuses) {
             SlotBytes('K', 1) + SlotBytes('M', 2) + FreeSlot() + FreeSlot());
   EXPECT_EQ(t.ReadDataFile(records::kJobSiteFile), sites);
   EXPECT_EQ(LogTexts(t), std::vector<std::string>{"Deleted Jobnumber B200"});
+}
+
+// The job files, read after another terminal has opened each of them (which rolls back
+// what a dead terminal left half written).
+std::map<std::string, std::string> JobFiles(const e2e::Terminal& t) {
+  const char* const names[] = {records::kJobIndexFile, records::kJobLetterFile,
+                               records::kJobSiteFile};
+  std::vector<std::string> paths;
+  for (const char* name : names) paths.push_back(t.DataPath(name));
+  e2e::TakeFiles(paths);
+  std::map<std::string, std::string> files;
+  for (const char* name : names) files[name] = t.ReadDataFile(name);
+  return files;
+}
+
+// A job added and a job deleted, each run once, then every state a power cut before any
+// of its changes can leave (a fixed-seed sample of the cuts, all of them with
+// TOKA_POWER_CUT_FULL=1): the job files are all as before or all as after.
+TEST(SitenrTest, PowerCutAtEveryChangeOfAJobAddAndDeleteLeavesItWholeOrNotAtAll) {
+  const struct {
+    const char* what;
+    std::string keys;
+  } saves[] = {
+      {"job add", std::string(kAcct) + kAdd + "c150<Enter>" + NewSite("civic centre") + "Y" + kLeave},
+      {"job delete", std::string(kAcct) + kDelete + "B200<Enter>Y" + kLeave},
+  };
+  for (const auto& save : saves) {
+    SCOPED_TRACE(save.what);
+    e2e::Terminal t;
+    WriteCompany(t);
+    const std::map<std::string, std::string> before = JobFiles(t);
+    e2e::PowerCutSweep sweep(t);
+    const e2e::RunResult r = sweep.Record("sitenr", e2e::Launch(), save.keys, {});
+    ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
+    const std::map<std::string, std::string> after = JobFiles(t);
+    ASSERT_NE(before, after);
+    int recovered = 0;
+    const int tried = sweep.ForEachState(
+        0, sweep.operations(), 10,
+        [&](const platform::testing::CrashState&) {
+          const std::map<std::string, std::string> now = JobFiles(t);
+          EXPECT_TRUE(now == before || now == after);
+          for (const std::string& name : t.ListDataFiles()) {
+            EXPECT_EQ(name.find(".jnl"), std::string::npos) << name;
+          }
+        },
+        &recovered);
+    std::cerr << "power cuts of a sitenr " << save.what << ": " << tried << " states tried, "
+              << recovered << " recovered (" << sweep.operations() << " changes)\n";
+    EXPECT_EQ(recovered, tried);
+  }
 }
 
 TEST(SitenrTest, AnotherCustomersNumberIsRefusedAtAddAndNeverModifiedOrDeletedHere) {
