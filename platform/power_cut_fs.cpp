@@ -126,6 +126,17 @@ class Replay {
   }
 
   size_t pending_data() const { return pending_data_count_; }
+  // The numbers of the pending data operations of each file that has any.
+  std::vector<std::set<size_t>> PendingByFile() const {
+    std::vector<std::set<size_t>> files;
+    for (const Inode& n : inodes_) {
+      if (n.pending.empty()) continue;
+      files.emplace_back();
+      for (const DataOp& p : n.pending) files.back().insert(p.number);
+    }
+    return files;
+  }
+  const std::string& PendingNamePath(size_t j) const { return pending_names_[j].path; }
   size_t pending_names() const { return pending_names_.size(); }
   // For each inode, the number of its last pending write (for the torn state).
   std::set<size_t> LastPendingWrites() const {
@@ -426,6 +437,17 @@ std::vector<CrashState> CrashStatesAt(const PowerCutLog& log, size_t k,
   add(replay.Make("appends kept as zeros",
                   [&](size_t n) { return replay.IsWrite(n) ? Fate::kZeros : Fate::kKept; },
                   names(true)));
+  // One loss alone: each name change since its directory's flush, and each file's writes
+  // since its flush (the disk wrote back everything else).
+  for (size_t j = 0; j < replay.pending_names(); ++j) {
+    add(replay.Make("only the name change of " + replay.PendingNamePath(j) + " lost",
+                    all(Fate::kKept), [j](size_t i) { return i != j; }));
+  }
+  for (const std::set<size_t>& file : replay.PendingByFile()) {
+    add(replay.Make("only one file's writes since its flush lost",
+                    [&](size_t n) { return file.count(n) ? Fate::kLost : Fate::kKept; },
+                    names(true)));
+  }
   std::mt19937 random(seed * 2654435761u + static_cast<uint32_t>(k));
   for (int s = 0; s < sampled && (replay.pending_data() + replay.pending_names()) > 0; ++s) {
     std::vector<Fate> fates(replay.pending_data());

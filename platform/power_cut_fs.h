@@ -99,8 +99,9 @@ using InitialFiles = std::function<std::optional<std::string>(const std::string&
 // The distinct states a power cut just before operation `k` (0 .. log.size(); log.size()
 // is after the last) can leave: only what was flushed; everything; the bytes without the
 // names made or removed since their directory's flush; the names without the bytes; each
-// file's last write torn at a sector boundary; every append as zeros; and `sampled`
-// mixtures, each write and name kept or lost at random (seeded by `seed` and k).
+// file's last write torn at a sector boundary; every append as zeros; each one name
+// change, and each one file's writes, lost alone; and `sampled` mixtures, each write and
+// name kept or lost at random (seeded by `seed` and k).
 std::vector<CrashState> CrashStatesAt(const PowerCutLog& log, size_t k,
                                       const InitialFiles& initial, uint32_t seed = 1,
                                       int sampled = 4);

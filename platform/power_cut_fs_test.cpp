@@ -14,6 +14,7 @@
 #include "platform/group_journal.h"
 #include "platform/run_error.h"
 #include "platform/shared_file.h"
+#include "platform/staged_save.h"
 
 namespace platform::testing {
 namespace {
@@ -217,6 +218,63 @@ TEST(PowerCutFileSystemTest, GroupIsAllOrNothingAfterEveryPowerCut) {
             << as_after << " as after\n";
   EXPECT_GT(as_before, 0);
   EXPECT_GT(as_after, 0);
+}
+
+// A save that writes what the work file holds into a shared file, deletes the work file
+// and ends; then the next start, which finishes a save its journal says is half done.
+// Whatever a power cut left, the work is afterwards in exactly one place: in the shared
+// file, or still in the work file to be saved (never in both, to be saved twice).
+TEST(PowerCutFileSystemTest, SavedWorkIsInExactlyOnePlaceAfterEveryPowerCut) {
+  InstallRunErrorHandler([](int) { return RunErrorAction::kRetry; });
+  const auto next_start = [] {
+    StagedSave save("jtest.001");
+    if (!save.Load()) return;
+    if (save.Done(0)) RemoveFile("work.001");
+    save.End();
+  };
+  PowerCutLog log;
+  {
+    TestEnv env;
+    env.WriteFile("work.001", "lines");
+    PowerCutFileSystem cut(&env.memory());
+    SetFileSystemForTest(&cut);
+    StagedSave save("jtest.001");
+    save.Begin("payload");
+    {
+      Group g = OpenStage(save, {{"saved.dat", Access::kReadWrite, Deny::kWrite,
+                                  Disposition::kOpenOrCreate}});
+      g[0].WriteAt(0, Bytes("lines"));
+      save.MarkDone(g, 0);
+    }
+    RemoveFile("work.001");
+    save.End();
+    log = cut.log();
+  }
+  const InitialFiles initial = [](const std::string& path) -> std::optional<std::string> {
+    if (path == "work.001") return "lines";
+    return std::nullopt;
+  };
+  int tried = 0;
+  for (size_t k = 0; k <= log.size(); ++k) {
+    for (const CrashState& state : CrashStatesAt(log, k, initial)) {
+      SCOPED_TRACE("cut before operation " + std::to_string(k) + ": " + state.how);
+      ++tried;
+      TestEnv env;
+      env.WriteFile("work.001", "lines");
+      ASSERT_EQ(ApplyCrashState(env.memory(), state), 0);
+      next_start();
+      // Read as the next save reads it: a group left half written is rolled back first.
+      SharedFile f;
+      SharedFile::TryOpen("saved.dat", Access::kRead, Deny::kNone, Disposition::kOpenExisting, &f);
+      f.Close();
+      const bool saved = env.ReadFile("saved.dat") == "lines";
+      EXPECT_NE(saved, env.memory().Exists("work.001"));
+      EXPECT_FALSE(env.memory().Exists("jtest.001"));
+      if (::testing::Test::HasFailure()) break;
+    }
+  }
+  InstallRunErrorHandler(nullptr);
+  EXPECT_GT(tried, 10);
 }
 
 }  // namespace
