@@ -5,10 +5,12 @@
 #include <langinfo.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/console_headless.h"
 #include "platform/cp437.h"
@@ -172,8 +174,13 @@ class TerminalConsole final : public Console {
 
   void Refresh() override {
     if (suspended_) return;
-    int rows = std::min(kRows, LINES);
+    // A window smaller than the screen shows what fits above a one-line notice on its
+    // last row; nothing is drawn past its edges.
+    const bool small = LINES < kRows || COLS < kCols;
+    int rows = std::max(0, std::min(kRows, small ? LINES - 1 : LINES));
     int cols = std::min(kCols, COLS);
+    if (small && (full_ || !notice_shown_)) ShowSmallWindowNotice();
+    notice_shown_ = small;
     for (int r = 0; r < rows; ++r) {
       for (int c = 0; c < cols; ++c) {
         const Cell& cell = cells_[r][c];
@@ -189,7 +196,7 @@ class TerminalConsole final : public Console {
       curs_set(want);
       cursor_state_ = want;
     }
-    move(std::min(row_, rows) - 1, std::min(col_, cols) - 1);
+    move(std::max(0, std::min(row_, rows) - 1), std::max(0, std::min(col_, cols) - 1));
     refresh();
   }
 
@@ -210,6 +217,15 @@ class TerminalConsole final : public Console {
   }
 
  private:
+  void ShowSmallWindowNotice() {
+    const std::string text = "Window " + std::to_string(COLS) + "x" + std::to_string(LINES) +
+                             ": the screens need 80x25; enlarge it to see them whole";
+    attrset(A_REVERSE);
+    mvaddnstr(LINES - 1, 0, text.c_str(), COLS);
+    clrtoeol();
+    attrset(A_NORMAL);
+  }
+
   void SetUpColours() {
     if (!has_colors()) return;
     start_color();
@@ -331,6 +347,7 @@ class TerminalConsole final : public Console {
   bool colours_ = false;
   bool bright_ = false;
   bool suspended_ = false;
+  bool notice_shown_ = false;
   int cursor_state_ = -1;
 };
 

@@ -1,6 +1,7 @@
 #include "outside/kit/demo_company.h"
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <vector>
 
@@ -16,6 +17,8 @@
 #include "records/printer_settings.h"
 #include "records/product.h"
 #include "records/record_file.h"
+#include "records/setup_files.h"
+#include "records/text_file.h"
 
 namespace outside {
 namespace {
@@ -220,7 +223,7 @@ void WriteJobs(const std::string& dir) {
   WriteFile(dir + records::kJobLetterFile, records::LetterStartsFor(keys, kFreeLetterSlots));
 }
 
-void WriteOrders(const std::string& dir) {
+void WriteOrders(const std::string& dir, int32_t today) {
   std::vector<records::OrderRecord> orders;
   for (const DemoOrderLine& d : DemoOrders()) {
     records::OrderRecord rec;
@@ -236,8 +239,8 @@ void WriteOrders(const std::string& dir) {
     rec.arrived_qty = d.arrived;
     rec.unit_cost = d.unit_cost;
     rec.total_cost = d.unit_cost * d.ordered;
-    rec.date_ordered = d.date_ordered;
-    rec.date_arrived = d.date_arrived;
+    rec.date_ordered = AddDaysTo(today, -d.ordered_days_ago);
+    rec.date_arrived = d.arrived_days_ago < 0 ? 0 : AddDaysTo(today, -d.arrived_days_ago);
     rec.ordered_by = d.ordered_by;
     rec.received_by = d.received_by;
     orders.push_back(rec);
@@ -253,6 +256,26 @@ void WriteOwner(const std::string& dir) {
   records::WriteOwnerDetails(dir, owner);
 }
 
+// The other edition's owner file: the last numbers of its two books, the owner's
+// details as in "toka.dat", and the dealer's licence; 20 lines, CR LF.
+void WriteKemo1Owner(const std::string& dir) {
+  const DemoOwner& owner = DemoOwnerDetails();
+  std::vector<std::string> lines = {"1000", "2000"};
+  for (size_t i = 0; i < 11; ++i) lines.emplace_back(owner.lines[i]);
+  lines.emplace_back(owner.lines[13]);
+  lines.emplace_back("DL 40123");
+  lines.resize(20);
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  records::WriteTextFile(dir + "kemo1.dat", text);
+}
+
+// The company's terminal register: terminal 001, the first, is the server.
+void WriteTerminals(const std::string& dir) {
+  WriteFile(dir + records::kTerminalDat, std::vector<records::TerminalRecord>{
+                                             records::TerminalRecord::ForNode(1, "SERVER", 0, 0)});
+}
+
 void WriteMenuCon(const DemoPlaces& places) {
   records::MenuConRecord rec;
   rec.business_name = DemoOwnerDetails().lines[0];
@@ -262,12 +285,24 @@ void WriteMenuCon(const DemoPlaces& places) {
 
 }  // namespace
 
+int32_t AddDaysTo(int32_t yyyymmdd, int days) {
+  using namespace std::chrono;
+  const year_month_day ymd{year{yyyymmdd / 10000},
+                           month{static_cast<unsigned>(yyyymmdd / 100 % 100)},
+                           day{static_cast<unsigned>(yyyymmdd % 100)}};
+  const year_month_day moved{sys_days{ymd} + std::chrono::days{days}};
+  return int{moved.year()} * 10000 + static_cast<int32_t>(unsigned{moved.month()}) * 100 +
+         static_cast<int32_t>(unsigned{moved.day()});
+}
+
 void WriteDemoCompany(const DemoPlaces& places) {
   WriteCustomers(places.data_dir);
   WriteProductsAndCategories(places.data_dir);
   WriteJobs(places.data_dir);
-  WriteOrders(places.data_dir);
+  WriteOrders(places.data_dir, places.today);
   WriteOwner(places.data_dir);
+  WriteKemo1Owner(places.data_dir);
+  WriteTerminals(places.data_dir);
   records::WriteDefaultPrintTer(places.terminal_dir + records::kPrintTer);
   WriteMenuCon(places);
 }

@@ -4,6 +4,7 @@
 // match them, category copies equal to the product records.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace outside {
@@ -14,12 +15,19 @@ struct DemoPlaces {
   std::string terminal_dir;
   // The data directory as "menu.con" names it (at most 60 characters, ending in '/').
   std::string menu_con_data_dir;
+  // The demo's date (yyyymmdd): the purchase orders are dated in the month before it.
+  int32_t today = 0;
 };
+
+// `yyyymmdd` moved by `days` (negative: back).
+int32_t AddDaysTo(int32_t yyyymmdd, int days);
 
 // In the data directory: "customer.dat/.idx/.sin", "products.dat/.idx/.sin", the
 // category copies "p" + n + ".dat/.idx", "cat.dat", "sitenr.jo1/.jo2/.jo3",
-// "orders.dat" (two purchase orders) and "toka.dat". In the terminal directory: "print.ter" (default contents) and "menu.con"
-// (record 1 naming the data directory). Existing files are replaced.
+// "orders.dat" (two purchase orders), "toka.dat", the other edition's owner file
+// "kemo1.dat" and "terminal.dat" with terminal 001. In the terminal directory:
+// "print.ter" (default contents) and "menu.con" (record 1 naming the data directory).
+// Existing files are replaced.
 void WriteDemoCompany(const DemoPlaces& places);
 
 // The code of the product and of the customer that the demo keeps as deleted: their

@@ -119,7 +119,7 @@ constexpr DemoProduct kProducts[] = {
     {"SAWCON14", "CONCRETE SAW 350MM", "K760", "SUPPHIRE", 'H', 9500, 'D', 190000, 3, 'Y', 150000,
      0, 0, 6, "WORKSHOP", 'Y'},
     {"SAWBLD14", "DIAMOND BLADE 350MM", "DB-350", "TOOLMART", 'S', 0, 'D', 0, 10, 'Y', 16000, 21000,
-     24500, 6, "SHELF B3", 'N'},
+     24500, 6, "SHELF B3", 'Y'},
     {"GRIND125", "ANGLE GRINDER 125MM", "AG-125", "TOOLMART", 'H', 1800, 'D', 25000, 6, 'Y', 16000,
      0, 0, 6, "SHELF A5", 'Y'},
     {"GRIND230", "ANGLE GRINDER 230MM", "AG-230", "TOOLMART", 'H', 2500, 'D', 36000, 4, 'Y', 24000,
@@ -181,18 +181,18 @@ constexpr DemoJob kJobs[] = {
 };
 
 // Order 1 to the ladder supplier, partly arrived; order 2 to the wholesaler, not yet
-// arrived, with a non-stock item.
+// arrived, with a non-stock item. Both within the last month.
 constexpr DemoOrderLine kOrders[] = {
     {"      1", "LADEXT4", "EXTENSION LADDER 4.0M", "BL-EXT40", "TOOLMART", 2, 6, 4, 4, 4, 24000,
-     20240304, 20240308, 1, 1},
+     13, 9, 1, 1},
     {"      1", "LADSTEP2", "STEP LADDER 2.4M", "BL-STP24", "TOOLMART", 1, 8, 4, 6, 2, 15000,
-     20240304, 20240308, 1, 1},
+     13, 9, 1, 1},
     {"      2", "SCAFFRME", "SCAFFOLD FRAME 1.8M", "SF-1800", "SUPPHIRE", 10, 40, 20, 20, 0, 12000,
-     20240311, 0, 1, 0},
+     6, -1, 1, 0},
     {"      2", "SCAFPLNK", "SCAFFOLD PLANK 2.4M", "SP-2400", "SUPPHIRE", 15, 60, 30, 30, 0, 6000,
-     20240311, 0, 1, 0},
+     6, -1, 1, 0},
     {"      2", "N/stock", "SCAFFOLD TIE WIRE ROLL", "TW-500", "SUPPHIRE", 0, 0, 0, 5, 0, 2500,
-     20240311, 0, 1, 0},
+     6, -1, 1, 0},
 };
 
 constexpr DemoOwner kOwner = {{

@@ -49,11 +49,12 @@ struct DemoJob {
 
 // One line of a purchase order, as the purchase-order program outside the suite
 // writes it into "orders.dat" (records/order.h). Quantities as ordered and arrived,
-// the unit cost in cents, dates yyyymmdd (0: not arrived), user numbers (0: none).
+// the unit cost in cents, dates as days before the demo's date (-1: not arrived), user
+// numbers (0: none).
 struct DemoOrderLine {
   std::string_view order_no, product_code, product_name, manufacturer_code, supplier_code;
   int32_t hired_out, stock_available, suggested, ordered, arrived, unit_cost;
-  int32_t date_ordered, date_arrived;
+  int32_t ordered_days_ago, arrived_days_ago;
   int16_t ordered_by, received_by;
 };
 

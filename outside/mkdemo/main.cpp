@@ -1,6 +1,8 @@
-// `mkdemo <data-dir> <terminal-dir>`: writes a demo equipment-hire company, its shared
+// `mkdemo <data-dir> <terminal-dir> [<drive-root>]`: writes a demo equipment-hire
+// company with a few months of trade up to today (the clock, or TOKA_CLOCK), its shared
 // files in the data directory and a terminal's "menu.con" and "print.ter" in the
-// terminal directory. Refuses to write over a company that is already there.
+// terminal directory; with a drive root, the other edition's "kemo.con" under it.
+// Refuses to write over a company that is already there.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -8,11 +10,20 @@
 #include <system_error>
 
 #include "frame/run_error_handler.h"
+#include "frame/pictures.h"
 #include "outside/kit/demo_company.h"
+#include "outside/mkdemo/demo_history.h"
+#include "platform/clock.h"
+#include "platform/env.h"
 #include "platform/run_error.h"
 #include "platform/shared_file.h"
+#include "records/account_total.h"
 #include "records/customer.h"
+#include "records/deposit.h"
+#include "records/docket_line.h"
+#include "records/invoice.h"
 #include "records/menu_con.h"
+#include "records/payment.h"
 #include "records/product.h"
 #include "records/record_file.h"
 #include "records/setup_files.h"
@@ -90,10 +101,13 @@ int main(int argc, char** argv) {
   places.data_dir = WithSlash(data.string());
   places.terminal_dir = WithSlash(terminal.string());
   places.menu_con_data_dir = MenuConDirectory(data, terminal);
+  places.today = frame::DateNumber(platform::TheEnv().clock->Now());
   if (places.menu_con_data_dir.empty()) {
     return Fail("the data directory's path is longer than MENU.CON can hold (60 characters)");
   }
-  for (const char* name : {records::kCustomerDat, records::kProductsDat}) {
+  for (const char* name : {records::kCustomerDat, records::kProductsDat, records::kDocketDat,
+                           records::kInvoiceDat, records::kInvoiceTot, records::kAccountTot,
+                           records::kPaymentDat, records::kDepositDat, records::kReturnsDat}) {
     if (platform::FileExists(places.data_dir + name)) {
       return Fail(places.data_dir + " already holds a company (" + name + "); nothing written");
     }
@@ -110,6 +124,7 @@ int main(int argc, char** argv) {
   });
   try {
     outside::WriteDemoCompany(places);
+    mkdemo::WriteDemoHistory(places.data_dir, places.today);
     if (argc == 4) {
       const std::string kemo_con = KemoConDirectory(data, fs::path(argv[3]));
       if (kemo_con.empty()) return Fail("the data directory is not under the drive root");

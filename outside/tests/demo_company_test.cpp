@@ -11,20 +11,29 @@
 #include <string>
 #include <vector>
 
+#include "outside/kit/demo_data.h"
 #include "outside/tests/run_mkdemo.h"
 #include "platform/run_error.h"
+#include "records/account_total.h"
 #include "records/category.h"
 #include "records/code_index.h"
 #include "records/coding.h"
 #include "records/customer.h"
+#include "records/deposit.h"
+#include "records/docket_line.h"
+#include "records/invoice.h"
 #include "records/job_site.h"
 #include "records/letter_index.h"
 #include "records/menu_con.h"
+#include "records/number_index.h"
+#include "records/numeric.h"
 #include "records/order.h"
 #include "records/owner_details.h"
+#include "records/payment.h"
 #include "records/printer_settings.h"
 #include "records/product.h"
 #include "records/record_file.h"
+#include "records/setup_files.h"
 #include "tests/e2e/harness.h"
 
 namespace {
@@ -41,8 +50,9 @@ std::vector<R> ReadAll(const std::string& path) {
   return out;
 }
 
-std::string Bytes(const records::ProductRecord& p) {
-  uint8_t buf[records::ProductRecord::kLength];
+template <class R>
+std::string Bytes(const R& p) {
+  uint8_t buf[R::kLength];
   p.EncodeTo(buf);
   return std::string(reinterpret_cast<char*>(buf), sizeof buf);
 }
@@ -96,6 +106,17 @@ void CheckLetterStarts(const std::vector<LetterStartRecord>& starts,
   }
 }
 
+// The demo's date in the tests: the history runs back over four month ends.
+constexpr int32_t kToday = 20261217;
+
+// mkdemo with its clock at `today`, 10:30.
+int MakeDemo(const std::string& data, const std::string& terminal, int32_t today) {
+  ::setenv("TOKA_CLOCK", (std::to_string(today) + "1030").c_str(), 1);
+  const int status = outside::test::RunMkdemo(data, terminal);
+  ::unsetenv("TOKA_CLOCK");
+  return status;
+}
+
 class DemoCompanyTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -103,7 +124,7 @@ class DemoCompanyTest : public ::testing::Test {
     fs::remove_all(root_);
     data_ = (root_ / "data").string() + "/";
     terminal_ = (root_ / "terminal").string() + "/";
-    ASSERT_EQ(outside::test::RunMkdemo(data_, terminal_), 0);
+    ASSERT_EQ(MakeDemo(data_, terminal_, kToday), 0);
     // Anything but a busy file is a failure of the test.
     platform::InstallRunErrorHandler([](int error) -> platform::RunErrorAction {
       ADD_FAILURE() << "run error " << error;
@@ -178,7 +199,12 @@ TEST_F(DemoCompanyTest, ProductFilesAndCategoryCopiesAgree) {
     ASSERT_TRUE(subs.count(p.category_file_no)) << code;
     EXPECT_EQ(p.main_category, subs[p.category_file_no].first) << code;
     EXPECT_EQ(p.sub_category, subs[p.category_file_no].second) << code;
-    EXPECT_EQ(p.total_stock, p.stock_available + p.on_hire_qty) << code;
+    // Sales take stock away for good; hires move it from available to on hire.
+    int32_t sold = 0;
+    for (const auto& d : ReadAll<records::DocketLineRecord>(data_ + records::kDocketDat)) {
+      if (d.product_code == code && d.line_type == 'S') sold += d.qty_out;
+    }
+    EXPECT_EQ(p.total_stock - sold, p.stock_available + p.on_hire_qty) << code;
 
     // The category copy is the product record, byte for byte.
     const int n = p.category_file_no;
@@ -257,6 +283,200 @@ TEST_F(DemoCompanyTest, PurchaseOrdersInIncreasingNumberForKnownSuppliers) {
     }
   }
   EXPECT_EQ(numbers, (std::vector<std::string>{"      1", "      2"}));
+  // All ordered within the 30 days before the demo's date, so the search of the last
+  // 30 days finds them; an arrival is on or after its order.
+  for (const records::OrderRecord& o : orders) {
+    EXPECT_GE(o.date_ordered, 20261117) << o.order_no;
+    EXPECT_LE(o.date_ordered, kToday) << o.order_no;
+    if (o.date_arrived != 0) EXPECT_GE(o.date_arrived, o.date_ordered) << o.order_no;
+  }
+}
+
+// The history: every number index points at its document's first line, the ledgers
+// agree, products count what went out and came back, every invoice total adds up to its
+// lines less its discount and its payments, and every account holds what its invoices
+// owe, aged into the buckets by invoice date. Checked at a mid-month date and at the
+// first of a month.
+void CheckHistory(const std::string& data, int32_t today) {
+  SCOPED_TRACE(today);
+  const auto dockets = ReadAll<records::DocketLineRecord>(data + records::kDocketDat);
+  const auto accout = ReadAll<records::DocketLineRecord>(data + records::kAccoutDat);
+  const auto returns = ReadAll<records::DocketLineRecord>(data + records::kReturnsDat);
+  const auto accin = ReadAll<records::DocketLineRecord>(data + records::kAccinDat);
+  const auto invoice_lines = ReadAll<records::InvoiceLineRecord>(data + records::kInvoiceDat);
+  const auto totals = ReadAll<records::InvoiceTotalRecord>(data + records::kInvoiceTot);
+  const auto accounts = ReadAll<records::AccountTotalRecord>(data + records::kAccountTot);
+  const auto payments = ReadAll<records::PaymentRecord>(data + records::kPaymentDat);
+  const auto deposits = ReadAll<records::DepositRecord>(data + records::kDepositDat);
+  ASSERT_GE(dockets.size(), 20u);
+  ASSERT_GE(returns.size(), 5u);
+  ASSERT_GE(invoice_lines.size(), 10u);
+  ASSERT_GE(payments.size(), 4u);
+  ASSERT_GE(deposits.size(), 2u);
+
+  // Number indexes: numbers 1, 2, ... each at the first line of its document, every
+  // line of the file belonging to a listed document.
+  const struct {
+    const char* index;
+    std::vector<std::string> line_numbers;
+  } files[] = {
+      {records::kDocketIdx, {}}, {records::kReturnsIdx, {}}, {records::kInvoiceIdx, {}}};
+  for (const auto& f : files) {
+    std::vector<std::string> numbers;
+    if (f.index == std::string(records::kDocketIdx)) {
+      for (const auto& d : dockets) numbers.push_back(d.doc_no);
+    } else if (f.index == std::string(records::kReturnsIdx)) {
+      for (const auto& d : returns) numbers.push_back(d.doc_no);
+    } else {
+      for (const auto& l : invoice_lines) numbers.push_back(l.invoice_no);
+    }
+    const auto index = ReadAll<records::NumberIndexRecord>(data + f.index);
+    ASSERT_FALSE(index.empty()) << f.index;
+    for (size_t i = 0; i < index.size(); ++i) {
+      EXPECT_EQ(index[i].number, records::FormatDocNumber(static_cast<int32_t>(i + 1))) << f.index;
+      const auto first = static_cast<size_t>(index[i].first_record);
+      ASSERT_GE(first, 1u) << f.index;
+      ASSERT_LE(first, numbers.size()) << f.index;
+      EXPECT_EQ(numbers[first - 1], index[i].number) << f.index << " entry " << i + 1;
+      if (first > 1) EXPECT_NE(numbers[first - 2], index[i].number) << f.index;
+    }
+    std::set<std::string> listed;
+    for (const auto& e : index) listed.insert(e.number);
+    for (const std::string& n : numbers) EXPECT_TRUE(listed.count(n)) << f.index << " " << n;
+  }
+
+  // The goods-out ledger is the docket file line for line, but for the delivery code;
+  // the goods-in ledger is the return file.
+  ASSERT_EQ(accout.size(), dockets.size());
+  for (size_t i = 0; i < dockets.size(); ++i) {
+    records::DocketLineRecord a = accout[i];
+    a.deliver_code = dockets[i].deliver_code;
+    a.raw = dockets[i].raw;
+    EXPECT_EQ(Bytes(a), Bytes(dockets[i])) << "line " << i + 1;
+  }
+  ASSERT_EQ(accin.size(), returns.size());
+  for (size_t i = 0; i < returns.size(); ++i) EXPECT_EQ(Bytes(accin[i]), Bytes(returns[i]));
+
+  // Every return line names a docket line marked with the return, quantities agreeing.
+  for (const auto& r : returns) {
+    if (records::TrimRight(r.product_code) == records::kMoneyCreditCode) continue;
+    const auto d = std::find_if(dockets.begin(), dockets.end(), [&](const auto& x) {
+      return x.doc_no == r.cross_ref && x.product_code == r.product_code;
+    });
+    ASSERT_NE(d, dockets.end()) << r.doc_no;
+    EXPECT_EQ(d->cross_ref, r.doc_no);
+    EXPECT_EQ(d->qty_returned, r.qty_returned);
+    EXPECT_EQ(d->closed_flag, 'Y');
+    EXPECT_EQ(records::TrimRight(d->deliver_code), records::kClearedCode);
+  }
+
+  // Products: what is on hire is what the hire lines have out; what is available is the
+  // demo's stock less what went out and came not back.
+  std::map<std::string, int32_t> out, on_hire;
+  for (const auto& d : dockets) {
+    out[d.product_code] += d.qty_out - d.qty_returned;
+    if (d.line_type == 'H') on_hire[d.product_code] += d.qty_out - d.qty_returned;
+  }
+  const auto products = ReadAll<records::ProductRecord>(data + records::kProductsDat);
+  for (const outside::DemoProduct& dp : outside::DemoProducts()) {
+    const auto p = std::find_if(products.begin(), products.end(), [&](const auto& x) {
+      return records::TrimRight(x.product_code) == dp.code;
+    });
+    ASSERT_NE(p, products.end()) << dp.code;
+    const std::string code = records::PadTo(dp.code, 10);
+    EXPECT_EQ(p->on_hire_qty, on_hire[code]) << dp.code;
+    if (dp.stock_controlled == 'Y') EXPECT_EQ(p->stock_available, dp.stock - out[code]) << dp.code;
+  }
+
+  // Invoice totals: lines less discount; paid is what the payments put on it.
+  std::map<std::string, int64_t> line_sum, total_sum, paid_sum, owing_sum, payment_sum;
+  std::map<std::string, std::pair<std::string, int32_t>> invoice_of;  // customer, date
+  for (const auto& l : invoice_lines) line_sum[l.invoice_no] += records::RoundHalfEven(l.line_total_cents);
+  for (const auto& t : totals) {
+    total_sum[t.invoice_no] += records::RoundHalfEven(t.invoice_total_cents);
+    paid_sum[t.invoice_no] += records::RoundHalfEven(t.amount_paid_cents);
+    owing_sum[t.invoice_no] += records::RoundHalfEven(t.amount_owing_cents);
+    EXPECT_EQ(records::RoundHalfEven(t.amount_owing_cents),
+              records::RoundHalfEven(t.invoice_total_cents - t.amount_paid_cents))
+        << t.invoice_no;
+    invoice_of[t.invoice_no] = {t.customer_code, t.invoice_date};
+  }
+  for (const auto& p : payments) payment_sum[p.invoice_no] += records::RoundHalfEven(p.amount_cents);
+  int discounted = 0, credits = 0, open = 0;
+  for (const auto& [no, lines] : line_sum) {
+    if (lines >= 0) {
+      EXPECT_LE(total_sum[no], lines) << no;
+      EXPECT_GE(total_sum[no], lines * 9 / 10) << no;
+    } else {
+      EXPECT_EQ(total_sum[no], lines) << no;
+    }
+    if (total_sum[no] != lines) ++discounted;
+    if (lines < 0) ++credits;
+    if (owing_sum[no] != 0) ++open;
+    EXPECT_EQ(paid_sum[no], payment_sum[no]) << no;
+  }
+  EXPECT_GE(discounted, 1);
+  EXPECT_GE(credits, 1);
+  EXPECT_GE(open, 3);
+
+  // Accounts: in code order, total = sum of the buckets = what the customer's invoices
+  // owe; each bucket holds the invoices dated up to its end date and after the older one's.
+  for (size_t i = 1; i < accounts.size(); ++i) {
+    EXPECT_LT(accounts[i - 1].customer_code, accounts[i].customer_code);
+  }
+  int aged = 0;
+  for (const auto& a : accounts) {
+    SCOPED_TRACE(a.customer_code);
+    const int64_t b90 = records::RoundHalfEven(a.days90_cents);
+    const int64_t b60 = records::RoundHalfEven(a.days60_cents);
+    const int64_t b30 = records::RoundHalfEven(a.days30_cents);
+    const int64_t now = records::RoundHalfEven(a.current_cents);
+    EXPECT_EQ(records::RoundHalfEven(a.total_owing_cents), b90 + b60 + b30 + now);
+    EXPECT_GE(a.current_end_date, today);
+    int64_t want[4] = {0, 0, 0, 0};
+    for (const auto& [no, who] : invoice_of) {
+      if (who.first != a.customer_code) continue;
+      const int32_t date = who.second;
+      const int bucket = date > a.days30_end_date ? 3 : date > a.days60_end_date ? 2
+                         : date > a.days90_end_date ? 1 : 0;
+      want[bucket] += owing_sum[no];
+    }
+    EXPECT_EQ(b90, want[0]);
+    EXPECT_EQ(b60, want[1]);
+    EXPECT_EQ(b30, want[2]);
+    EXPECT_EQ(now, want[3]);
+    if (b90 != 0 || b60 != 0 || b30 != 0) ++aged;
+  }
+  EXPECT_GE(aged, 2);
+  for (const auto& [no, who] : invoice_of) {
+    EXPECT_TRUE(std::any_of(accounts.begin(), accounts.end(),
+                            [&](const auto& a) { return a.customer_code == who.first; }))
+        << no;
+  }
+
+  // Nothing dated after the demo's date.
+  for (const auto& d : dockets) EXPECT_LE(d.date_out, today);
+  for (const auto& t : totals) EXPECT_LE(t.invoice_date, today);
+  for (const auto& p : payments) EXPECT_LE(p.date_paid, today);
+}
+
+TEST_F(DemoCompanyTest, HistoryAgreesInEveryFile) {
+  CheckHistory(data_, kToday);
+  const std::string data = (root_ / "data2").string() + "/";
+  ASSERT_EQ(MakeDemo(data, (root_ / "terminal2").string() + "/", 20260301), 0);
+  CheckHistory(data, 20260301);
+}
+
+// The company is an installed one: its terminal register holds the demo terminal, and
+// the other edition's owner file is there.
+TEST_F(DemoCompanyTest, TerminalRegisterAndTheOtherEditionsOwnerFile) {
+  const auto terminals = ReadAll<records::TerminalRecord>(data_ + records::kTerminalDat);
+  ASSERT_EQ(terminals.size(), 1u);
+  EXPECT_EQ(records::TrimRight(terminals[0].terminal_name), "SERVER");
+  EXPECT_EQ(terminals[0].node_number, 1);
+  const std::string kemo1 = e2e::ReadBytes(data_ + "kemo1.dat");
+  EXPECT_EQ(std::count(kemo1.begin(), kemo1.end(), '\n'), 20);
+  EXPECT_EQ(kemo1.substr(0, 6), "1000\r\n");
 }
 
 TEST_F(DemoCompanyTest, RefusesToWriteOverACompany) {

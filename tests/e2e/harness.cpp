@@ -85,6 +85,16 @@ std::string Padded(std::string_view text, size_t width) {
   return out;
 }
 
+constexpr uid_t kOtherUser = 65534;  // "nobody"
+
+// Drops root for the other user; false when that cannot be done.
+bool BecomeOtherUser() {
+  return ::setgroups(0, nullptr) == 0 && ::setgid(kOtherUser) == 0 && ::setuid(kOtherUser) == 0;
+}
+
+// The pickers a program may start, copied beside it for a run as another user.
+constexpr const char* kPickers[] = {"customer", "products", "sitenr", "users"};
+
 std::string TempRoot() {
   std::string base = "/tmp";
   if (const char* t = std::getenv("TMPDIR"); t != nullptr && *t != '\0' && std::strlen(t) < 30) {
@@ -294,8 +304,25 @@ Process Terminal::Start(std::string_view program, std::string_view launch_line,
   const std::string stderr_path = run_dir_ + "/stderr-" + std::to_string(run);
   WriteBytes(keys_path, keys);
 
-  // Everything the child needs is made before the fork.
-  const std::string path = BinDir() + "/" + std::string(program);
+  // Everything the child needs is made before the fork. Another user runs copies from
+  // the test's tree: the build folder may be closed to that user.
+  const bool other_user = options.as_other_user && ::geteuid() == 0;
+  std::string bin_dir = BinDir();
+  if (other_user) {
+    bin_dir = root_ + "/bin";
+    fs::create_directory(bin_dir);
+    ::chmod(bin_dir.c_str(), 0755);
+    std::vector<std::string> names{std::string(program)};
+    for (const char* picker : kPickers) names.emplace_back(picker);
+    for (const std::string& name : names) {
+      const fs::path from = fs::path(BinDir()) / name;
+      if (!fs::exists(from)) continue;
+      const fs::path to = fs::path(bin_dir) / name;
+      fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+      ::chmod(to.c_str(), 0755);
+    }
+  }
+  const std::string path = bin_dir + "/" + std::string(program);
   const std::string arg0(program);
   const std::string arg1(launch_line);
   std::vector<std::string> env;
@@ -321,7 +348,7 @@ Process Terminal::Start(std::string_view program, std::string_view launch_line,
   if (options.path_replaces) {
     env.push_back("PATH=" + path_first.substr(0, path_first.empty() ? 0 : path_first.size() - 1));
   } else {
-    env.push_back("PATH=" + path_first + BinDir() + (old_path.empty() ? "" : ":" + old_path));
+    env.push_back("PATH=" + path_first + bin_dir + (old_path.empty() ? "" : ":" + old_path));
   }
   env.push_back("TOKA_KEYS=" + keys_path);
   env.push_back("TOKA_SCREEN=" + screen_path);
@@ -341,12 +368,7 @@ Process Terminal::Start(std::string_view program, std::string_view launch_line,
     ::setpgid(0, 0);
     const int in = ::open("/dev/null", O_RDONLY);
     const int err = ::open(stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (options.as_other_user && ::geteuid() == 0) {
-      constexpr uid_t kNobody = 65534;
-      if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
-        ::_exit(126);
-      }
-    }
+    if (other_user && !BecomeOtherUser()) ::_exit(126);
     if (::chdir(dir_.c_str()) != 0) ::_exit(126);
     if (in >= 0) ::dup2(in, 0);
     if (err >= 0) {
@@ -358,6 +380,29 @@ Process Terminal::Start(std::string_view program, std::string_view launch_line,
   }
   ::setpgid(pid, pid);
   return Process(pid, screen_path, stderr_path, options.timeout_ms);
+}
+
+std::string Terminal::OtherUserBlocker() const {
+  if (::geteuid() != 0) return {};
+  const std::string parent = fs::path(root_).parent_path().string();
+  const pid_t pid = ::fork();
+  if (pid < 0) return "fork failed";
+  if (pid == 0) {
+    if (!BecomeOtherUser()) ::_exit(2);
+    ::_exit(::access(parent.c_str(), X_OK) == 0 ? 0 : 3);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (!WIFEXITED(status)) return "the check as user nobody did not finish";
+  switch (WEXITSTATUS(status)) {
+    case 0:
+      return {};
+    case 2:
+      return "cannot become user nobody (uid 65534) to run as another user";
+    default:
+      return "user nobody cannot enter " + parent +
+             ", where the test's files are made; set TMPDIR to a folder all users can enter";
+  }
 }
 
 std::unique_ptr<platform::File> Terminal::Hold(const std::string& path, platform::Access access,

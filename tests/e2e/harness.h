@@ -74,8 +74,10 @@ struct RunOptions {
   // Added to the environment; a PATH is put before the folder of the built programs.
   std::vector<std::pair<std::string, std::string>> env;
   // Run as a user who owns nothing of the test's files ("nobody"), when the tests run as
-  // root: file modes then bind as they would for a counter operator. The test makes the
-  // files it wants usable readable and writable by all.
+  // root: file modes then bind as they would for a counter operator. The program and the
+  // pickers it may start run from copies in the test's own tree (the build folder may
+  // sit where that user cannot enter); the test makes the files it wants usable readable
+  // and writable by all, and skips when OtherUserBlocker() names a reason.
   bool as_other_user = false;
   // A PATH among `env` replaces the search path instead of going before the built
   // programs' folder: the programs not in it cannot be started.
@@ -155,6 +157,11 @@ class Terminal {
   // As Run, without waiting.
   Process Start(std::string_view program, std::string_view launch_line, std::string_view keys,
                 const RunOptions& options = {}) const;
+
+  // Why a run with `as_other_user` cannot be made here; empty when it can. As root the
+  // other user must be able to enter the folder that holds the test's tree; not as root
+  // the program runs as this user, whom file modes bind as well.
+  std::string OtherUserBlocker() const;
 
   // Opens a file by the shared-file lock protocol from this test process and keeps it
   // open until the result is destroyed: another terminal holding it.

@@ -1,7 +1,9 @@
 // The programs in a real 80x25 terminal, as a new user would try them.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "tests/e2e/harness.h"
 #include "tests/e2e/tmux.h"
@@ -54,6 +56,34 @@ TEST(TerminalTest, BusyBoxWhileAnotherTerminalRewritesMenuCon) {
     tmux.SendKeys("Escape");
     EXPECT_TRUE(tmux.WaitFor("EXIT=0"));
   }
+}
+
+// A window of 80x24 shows the screen's first 23 rows and, on its last row, a notice that
+// the screens need 80x25; back at 80x25 the whole screen shows again.
+TEST(TerminalTest, SmallWindowShowsANoticeOnItsLastRow) {
+  if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+  Terminal term;
+  TmuxSession tmux(term.dir(), "chitvw", Launch());
+  ASSERT_TRUE(tmux.WaitFor("1.Single Docket Number"));
+  const std::string top = tmux.Row(1);
+  tmux.Resize(80, 24);
+  ASSERT_TRUE(tmux.WaitFor("the screens need 80x25")) << tmux.Row(24);
+  EXPECT_EQ(tmux.Row(24).find("Window 80x24: the screens need 80x25"), 0u) << tmux.Row(24);
+  EXPECT_EQ(tmux.Row(1), top);
+  tmux.Resize(80, 25);
+  const auto shows_notice = [&] {
+    for (const std::string& row : tmux.Capture()) {
+      if (row.find("the screens need") != std::string::npos) return true;
+    }
+    return false;
+  };
+  for (int wait = 0; wait < 100 && shows_notice(); ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_FALSE(shows_notice());
+  EXPECT_EQ(tmux.Row(1), top);
+  tmux.SendKeys("Escape");
+  EXPECT_TRUE(tmux.WaitFor("EXIT=0"));
 }
 
 }  // namespace

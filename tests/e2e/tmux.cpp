@@ -112,4 +112,9 @@ void TmuxSession::SendKeys(std::string_view keys) const {
   RunTmux({"-L", socket_, "send-keys", "-t", "0", std::string(keys)});
 }
 
+void TmuxSession::Resize(int cols, int rows) const {
+  RunTmux({"-L", socket_, "resize-window", "-t", "0", "-x", std::to_string(cols), "-y",
+           std::to_string(rows)});
+}
+
 }  // namespace e2e

@@ -30,6 +30,8 @@ class TmuxSession {
   bool WaitFor(std::string_view text, int timeout_ms = 5000) const;
   // Types keys (tmux send-keys names: "x", "Enter", "Escape", "Up", ...).
   void SendKeys(std::string_view keys) const;
+  // Makes the window `cols` x `rows`, as a person dragging its edge would.
+  void Resize(int cols, int rows) const;
 
  private:
   std::string socket_;

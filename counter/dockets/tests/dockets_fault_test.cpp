@@ -127,6 +127,7 @@ TEST(DocketFaultTest, FileOrFolderThisUserMayNotWriteEndsOnRunError75) {
   for (const bool read_only_folder : {false, true}) {
     SCOPED_TRACE(read_only_folder ? "terminal folder read-only" : "docket.dat read-only");
     e2e::Terminal t;
+    if (const std::string why = t.OtherUserBlocker(); !why.empty()) GTEST_SKIP() << why;
     WriteCompany(t);
     const std::string work = WorkLine(P("DRILL01"), 'H', 4500, 2);
     t.WriteFile("invoi.001", work);
