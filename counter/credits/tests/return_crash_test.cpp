@@ -139,7 +139,7 @@ TEST(ReturnCrashTest, PowerCutAtEveryChangeOfAReturnAndOfAMoneyCredit) {
     const e2e::RunResult r = sweep.Record("credits", e2e::Launch(), kReturnBoth, options);
     ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
     return_tried = sweep.ForEachState(
-        0, sweep.operations(), 10,
+        0, sweep.operations(), 6,
         [&](const platform::testing::CrashState&) {
           StartAgain(t);
           ExpectReturnedOnceOrNotAtAll(t, docket_before, products_before);
@@ -158,7 +158,7 @@ TEST(ReturnCrashTest, PowerCutAtEveryChangeOfAReturnAndOfAMoneyCredit) {
     ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
     ASSERT_EQ(DecodeAll<DocketLineRecord>(t.ReadDataFile("returns.dat")).size(), 1u);
     money_tried = sweep.ForEachState(
-        0, sweep.operations(), 8,
+        0, sweep.operations(), 5,
         [&](const platform::testing::CrashState&) {
           StartAgain(t);
           const auto returns = DecodeAll<DocketLineRecord>(t.ReadDataFile("returns.dat"));

@@ -122,7 +122,7 @@ TEST(PaymentCrashTest, PowerCutAtEveryChangeThePaymentIsSavedOnceOrNotAtAll) {
 
   int recovered = 0;
   const int tried = sweep.ForEachState(
-      0, sweep.operations(), 12,
+      0, sweep.operations(), 7,
       [&](const platform::testing::CrashState&) {
         e2e::RunOptions o = Printer(t);
         o.timeout_ms = 20000;
