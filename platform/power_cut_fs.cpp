@@ -460,6 +460,12 @@ std::vector<CrashState> CrashStatesAt(const PowerCutLog& log, size_t k,
   return states;
 }
 
+CrashState KilledAt(const PowerCutLog& log, size_t k, const InitialFiles& initial) {
+  Replay replay(log, initial);
+  replay.Run(k);
+  return replay.Make("killed", [](size_t) { return Fate::kKept; }, [](size_t) { return true; });
+}
+
 int ApplyCrashState(FileSystem& files, const CrashState& state) {
   for (const auto& [path, bytes] : state.files) {
     if (!bytes || state.links.count(path)) {

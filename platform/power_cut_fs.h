@@ -106,6 +106,10 @@ std::vector<CrashState> CrashStatesAt(const PowerCutLog& log, size_t k,
                                       const InitialFiles& initial, uint32_t seed = 1,
                                       int sampled = 4);
 
+// The state a kill (not a power cut) just before operation `k` leaves: everything
+// written before it, flushed or not.
+CrashState KilledAt(const PowerCutLog& log, size_t k, const InitialFiles& initial);
+
 // Writes a state into `files`: each file named gets exactly its bytes (a further name
 // of a file is made a link to its first name), each file with no name after the cut is
 // removed. Returns a run-error number.

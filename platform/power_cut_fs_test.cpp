@@ -277,5 +277,81 @@ TEST(PowerCutFileSystemTest, SavedWorkIsInExactlyOnePlaceAfterEveryPowerCut) {
   EXPECT_GT(tried, 10);
 }
 
+// A file system on which no file can have a second name: groups leave pointers to
+// their journals instead.
+class NoLinks final : public ForwardingFileSystem {
+ public:
+  using ForwardingFileSystem::ForwardingFileSystem;
+  int Link(const std::string&, const std::string&) override { return kErrMedia; }
+};
+
+// A line save's group (the product file, then the terminal's own work file) killed at
+// every one of its operations, its journal's set-up included, with second names and with
+// pointers. The owner's next run takes its work file first and holds it, as its docket
+// screen does, then saves a line: it never waits for itself, and the files are as
+// before the dead group or as after it.
+TEST(PowerCutFileSystemTest, KilledAnywhereInAGroupItsOwnersNextRunNeverWaitsForItself) {
+  for (const bool links : {true, false}) {
+    SCOPED_TRACE(links ? "second names" : "pointers");
+    const std::map<std::string, std::string> before = {{"products.dat", "PPPP"},
+                                                       {"work.001", "W1"}};
+    const std::map<std::string, std::string> after = {{"products.dat", "PPQQ"},
+                                                      {"work.001", "W1W2"}};
+    const std::vector<OpenRequest> line_save = {
+        {"products.dat", Access::kReadWrite, Deny::kWrite},
+        {"work.001", Access::kReadWrite, Deny::kNone}};
+    PowerCutLog log;
+    {
+      TestEnv env;
+      for (const auto& [path, bytes] : before) env.WriteFile(path, bytes);
+      PowerCutFileSystem cut(&env.memory());
+      NoLinks no_links(&cut);
+      SetFileSystemForTest(links ? static_cast<FileSystem*>(&cut) : &no_links);
+      InstallRunErrorHandler([](int) { return RunErrorAction::kRetry; });
+      {
+        Group g = OpenGroup(line_save);
+        g[0].WriteAt(2, Bytes("QQ"));
+        g[1].WriteAt(2, Bytes("W2"));
+      }
+      log = cut.log();
+    }
+    const InitialFiles initial = [&](const std::string& path) -> std::optional<std::string> {
+      auto it = before.find(path);
+      if (it == before.end()) return std::nullopt;
+      return it->second;
+    };
+    for (size_t k = 0; k <= log.size(); ++k) {
+      SCOPED_TRACE("killed before operation " + std::to_string(k));
+      const CrashState killed = KilledAt(log, k, initial);
+      TestEnv env;
+      for (const auto& [path, bytes] : before) env.WriteFile(path, bytes);
+      ASSERT_EQ(ApplyCrashState(env.memory(), killed), 0);
+      int busy = 0;
+      InstallRunErrorHandler([&](int error) {
+        busy += error == kErrBusy ? 1 : 0;
+        return RunErrorAction::kSkip;
+      });
+      {
+        SharedFile screen = SharedFile::Open("work.001", Access::kReadWrite, Deny::kNone);
+        ASSERT_TRUE(screen.is_open());
+        Group g = OpenGroup(line_save);
+        EXPECT_TRUE(g.all_open());
+      }
+      EXPECT_EQ(busy, 0);
+      std::map<std::string, std::string> now;
+      for (const auto& [path, bytes] : before) {
+        now[path] = env.ReadFile(path);
+        EXPECT_FALSE(env.memory().Exists(path + kJournalSuffix)) << path;
+      }
+      EXPECT_TRUE(now == before || now == after) << now["products.dat"] << " " << now["work.001"];
+      if (k == log.size()) {
+        EXPECT_EQ(now, after);
+      }
+      if (::testing::Test::HasFailure()) break;
+    }
+    InstallRunErrorHandler(nullptr);
+  }
+}
+
 }  // namespace
 }  // namespace platform::testing
