@@ -39,6 +39,27 @@ function(suite_test_pch target)
   target_precompile_headers(${target} REUSE_FROM suite_test_pch)
 endfunction()
 
+# The programs' code may share one precompiled header of the standard headers most of
+# it includes (TOKA_PROGRAM_PCH=ON, as scripts/demo builds): parsed once per build
+# directory instead of once per file. Off by default, so that the tests' builds keep
+# checking that every file includes what it uses.
+option(TOKA_PROGRAM_PCH "Precompile the common standard headers for the programs' code" OFF)
+
+# suite_program_pch(<target>): the programs' precompiled header, made by an object library
+# of its own and reused by every library and program of the suite.
+function(suite_program_pch target)
+  if(NOT TOKA_PROGRAM_PCH)
+    return()
+  endif()
+  if(NOT TARGET suite_program_pch)
+    add_library(suite_program_pch OBJECT ${CMAKE_SOURCE_DIR}/cmake/program_pch.cpp)
+    target_precompile_headers(suite_program_pch PRIVATE
+      <algorithm> <array> <chrono> <cstdint> <filesystem> <functional> <map> <memory>
+      <optional> <span> <string> <string_view> <thread> <utility> <vector>)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM suite_program_pch)
+endfunction()
+
 # add_suite_program(<name> [SOURCES ...] [LIBS ...])
 # One of the suite's programs: the sources in the calling folder, linked with the frame
 # (which brings the platform layer) and the records layer.
@@ -46,6 +67,7 @@ function(add_suite_program name)
   cmake_parse_arguments(P "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${P_SOURCES})
   target_link_libraries(${name} PRIVATE ${P_LIBS} records frame platform)
+  suite_program_pch(${name})
   add_dependencies(suite_programs ${name})
 endfunction()
 
@@ -75,6 +97,7 @@ function(add_suite_library name)
   endif()
   add_library(${name} STATIC ${lib_src})
   target_link_libraries(${name} PUBLIC ${L_LIBS})
+  suite_program_pch(${name})
   if(test_src)
     add_suite_test(${name}_tests SOURCES ${test_src} LIBS ${name} ${L_TEST_LIBS})
   endif()
@@ -96,6 +119,7 @@ function(add_suite_program_here name)
   if(body_src)
     add_library(${name}_body STATIC ${body_src})
     target_link_libraries(${name}_body PUBLIC ${P_LIBS} records frame platform)
+    suite_program_pch(${name}_body)
     add_suite_program(${name} SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp LIBS ${name}_body)
     if(test_src)
       add_suite_test(${name}_tests SOURCES ${test_src} LIBS ${name}_body)

@@ -1,0 +1,1 @@
+// The translation unit that makes the programs' precompiled header (cmake/suite.cmake).
