@@ -29,11 +29,16 @@ std::string LogFileName(std::string_view data_dir, int16_t user_no) {
   return std::string(data_dir) + NumberDigits(user_no) + ".log";
 }
 
-void WriteLogRecord(std::string_view data_dir, int16_t user_no, std::string_view text) {
-  if (user_no == 0) return;
-  platform::SharedFile log =
-      platform::SharedFile::Open(LogFileName(data_dir, user_no), platform::Access::kWrite,
-                                 platform::Deny::kWrite, platform::Disposition::kOpenOrCreate);
+namespace {
+
+platform::OpenRequest LogRequest(const std::string& path) {
+  return {path, platform::Access::kWrite, platform::Deny::kWrite,
+          platform::Disposition::kOpenOrCreate};
+}
+
+}  // namespace
+
+void AppendLogRecord(platform::SharedFile& log, int16_t user_no, std::string_view text) {
   if (!log.is_open()) return;  // the handler let the program go on without its log
   const uint64_t whole_records = log.Size() / LogRecord::kLength;
 
@@ -44,6 +49,38 @@ void WriteLogRecord(std::string_view data_dir, int16_t user_no, std::string_view
   record.log_text = std::string(text);
   record.user_no = user_no;
   log.WriteAt(whole_records * LogRecord::kLength, record.Encode());
+}
+
+void WriteLogRecord(std::string_view data_dir, int16_t user_no, std::string_view text) {
+  if (user_no == 0) return;
+  platform::Group group = platform::OpenGroup({LogRequest(LogFileName(data_dir, user_no))});
+  AppendLogRecord(group[0], user_no, text);
+  group.Release();
+}
+
+void LogStage(platform::StagedSave& save, int stage, std::string_view data_dir,
+              int16_t user_no, const std::vector<std::string>& texts) {
+  if (save.Done(stage)) return;
+  if (user_no == 0 || texts.empty()) {
+    save.MarkDone(stage);
+    return;
+  }
+  platform::Group group = platform::OpenStage(save, {LogRequest(LogFileName(data_dir, user_no))});
+  for (const std::string& text : texts) AppendLogRecord(group[0], user_no, text);
+  save.MarkDone(group, stage);
+  group.Release();
+}
+
+void SaveLog::AddTo(std::vector<platform::OpenRequest>* requests) {
+  if (user_no_ == 0) return;
+  member_ = requests->size();
+  added_ = true;
+  requests->push_back(LogRequest(path_));
+}
+
+void SaveLog::Write(platform::Group& group, std::string_view text) const {
+  if (!added_ || member_ >= group.size()) return;
+  AppendLogRecord(group[member_], user_no_, text);
 }
 
 }  // namespace frame

@@ -53,7 +53,8 @@ bool StartAndWait(std::string_view program, std::string_view launch_line) {
 std::string RunPicker(std::string_view program, std::string_view launch_line,
                       std::string_view handoff_file) {
   const std::string path(handoff_file);
-  records::WriteTextFile(path, "\r\n", platform::Deny::kNone);  // one empty line
+  // One empty line: "nothing picked" however little of it is written.
+  records::WriteWorkFile(path, "\r\n", platform::Deny::kNone);
 
   if (!StartAndWait(program, launch_line)) {
     // Missing from PATH or not runnable: not "nothing picked", which would ask for the

@@ -39,14 +39,20 @@ std::vector<NoteRecord> ReadCustomerNotes(const std::string& data_dir,
   return out;
 }
 
+platform::OpenRequest NotesAppendRequest(const std::string& data_dir) {
+  return {data_dir + kNotesDat, platform::Access::kWrite, platform::Deny::kWrite,
+          platform::Disposition::kOpenOrCreate};
+}
+
+void AppendNotes(platform::SharedFile& file, const std::vector<NoteRecord>& notes) {
+  if (file.is_open()) AppendRecords(file, notes);
+}
+
 void AppendNotes(const std::string& data_dir, const std::vector<NoteRecord>& notes) {
   if (notes.empty()) return;
-  platform::SharedFile file =
-      platform::SharedFile::Open(data_dir + kNotesDat, platform::Access::kWrite,
-                                 platform::Deny::kWrite, platform::Disposition::kOpenOrCreate);
-  if (!file.is_open()) return;
-  AppendRecords(file, notes);
-  file.Sync();
+  platform::Group group = platform::OpenGroup({NotesAppendRequest(data_dir)});
+  AppendNotes(group[0], notes);
+  group.Release();
 }
 
 }  // namespace records

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/shared_file.h"
+
 namespace records {
 
 inline constexpr char kNotesDat[] = "notes.dat";
@@ -35,7 +37,13 @@ std::vector<NoteRecord> ReadCustomerNotes(const std::string& data_dir,
 // (over a torn last record), with the file opened for writing and denying writes to
 // the other terminals (created when missing), and flushed before it is released. Two
 // terminals saving at once each keep their whole group, in its order. Nothing is
-// opened for no notes.
+// opened for no notes. The append is a group of its own: after a kill or a power cut
+// the notes are all there or none, never a record of zeros.
 void AppendNotes(const std::string& data_dir, const std::vector<NoteRecord>& notes);
+
+// The same append as part of a save's group (with its log record): the open of
+// "notes.dat", then the append through that member.
+platform::OpenRequest NotesAppendRequest(const std::string& data_dir);
+void AppendNotes(platform::SharedFile& file, const std::vector<NoteRecord>& notes);
 
 }  // namespace records

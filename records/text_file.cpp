@@ -23,12 +23,29 @@ std::vector<std::string> SplitLines(std::string_view text) {
   return lines;
 }
 
-void WriteTextFile(const std::string& path, std::string_view text, platform::Deny deny) {
+platform::OpenRequest TextFileRequest(const std::string& path, platform::Deny deny) {
+  return {path, platform::Access::kWrite, deny, platform::Disposition::kOpenOrCreate};
+}
+
+void ReplaceText(platform::SharedFile& file, std::string_view text) {
+  if (!file.is_open()) return;
+  file.WriteAt(0,
+               std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+  file.Truncate(text.size());
+}
+
+void WriteWorkFile(const std::string& path, std::string_view text, platform::Deny deny) {
   platform::SharedFile f = platform::SharedFile::Open(path, platform::Access::kWrite, deny,
                                                       platform::Disposition::kCreateTruncate);
   if (!f.is_open()) return;
   f.WriteAt(0,
             std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}
+
+void WriteTextFile(const std::string& path, std::string_view text, platform::Deny deny) {
+  platform::Group group = platform::OpenGroup({TextFileRequest(path, deny)});
+  ReplaceText(group[0], text);
+  group.Release();
 }
 
 }  // namespace records

@@ -16,9 +16,23 @@ std::string ReadWholeFile(platform::SharedFile& file);
 // counts when it is not empty.
 std::vector<std::string> SplitLines(std::string_view text);
 
-// Creates `path` anew (for writing, denying `deny` to others while it is written) and
-// writes `text`.
+// Replaces the whole of `path` with `text` (the file created when missing), denying
+// `deny` to others while it is written. The file is a group of its own: after a kill or
+// a power cut at any point it holds its old text or the new one, never a part.
 void WriteTextFile(const std::string& path, std::string_view text,
                    platform::Deny deny = platform::Deny::kWrite);
+
+// A work file of the terminal's own that is made anew each time it is used (a print
+// spool): created or emptied, then written, with no journal. Whoever needs it after a
+// kill makes it again.
+void WriteWorkFile(const std::string& path, std::string_view text,
+                   platform::Deny deny = platform::Deny::kNone);
+
+// For a save that replaces several files at once: the open of one of them as a member
+// of the save's group (created when missing), and the replacement of its whole text
+// through that member, which commits or is rolled back with the rest of the group.
+platform::OpenRequest TextFileRequest(const std::string& path,
+                                      platform::Deny deny = platform::Deny::kWrite);
+void ReplaceText(platform::SharedFile& file, std::string_view text);
 
 }  // namespace records

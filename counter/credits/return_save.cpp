@@ -404,8 +404,7 @@ std::vector<R> DocumentLines(const std::string& index_path, const std::string& l
 }
 
 void PrintDocuments(frame::Session& session, const ReturnInHand& r, int32_t return_value,
-                    int32_t invoice_value, const documents::PrintSettings& settings,
-                    bool log) {
+                    int32_t invoice_value, const documents::PrintSettings& settings) {
   const std::string& dir = session.data_dir;
   const std::string return_no = records::FormatDocNumber(return_value);
   std::string spool;
@@ -462,11 +461,8 @@ void PrintDocuments(frame::Session& session, const ReturnInHand& r, int32_t retu
   }
   documents::AppendToSpool(&spool, documents::PrintReturnDocket(settings.page, doc).lines);
 
-  if (log) {
-    frame::WriteLogRecord(dir, r.user_no, "Created Return Docket " + std::to_string(return_value));
-  }
   const std::string spool_path = session.WorkFile(kSpoolPrefix);
-  records::WriteTextFile(spool_path, spool, Deny::kNone);
+  records::WriteWorkFile(spool_path, spool, Deny::kNone);
   frame::PrintSpoolFile(spool_path, settings.printer.ForDocument(records::DocumentKind::kReturns),
                         "Printed Above Return Docket ");
   platform::RemoveFile(spool_path);
@@ -568,9 +564,9 @@ void FinishSave(frame::Session& session, platform::StagedSave& save, const Retur
                                  .line_type = w.line_type},
                                 &mark);
   }
-  const bool log = !save.Done(kStageLogged);
-  if (log) save.MarkDone(kStageLogged);
-  PrintDocuments(session, r, save.Value(kStageReturn), save.Value(kStageInvoice), settings, log);
+  frame::LogStage(save, kStageLogged, session.data_dir, r.user_no,
+                  {"Created Return Docket " + std::to_string(save.Value(kStageReturn))});
+  PrintDocuments(session, r, save.Value(kStageReturn), save.Value(kStageInvoice), settings);
   save.End();
 }
 

@@ -72,7 +72,8 @@ DocketPrintLine PrintLineOf(const records::DocketWorkLine& w) {
 constexpr int kStageDocket = 1;   // docket.idx, docket.dat, accout.dat; value: docket number
 constexpr int kStageDeposit = 2;  // deposit.dat
 constexpr int kStageInvoice = 3;  // invoice.idx, .dat, .tot, account.tot; value: invoice number
-constexpr int kStagePrinted = 4;  // the documents printed and logged
+constexpr int kStagePrinted = 4;  // the documents printed
+constexpr int kStageLogged = 5;   // the log records of the docket and the invoice
 
 // Everything the acceptance needs to be finished, by this run or by the next start of
 // the terminal after a kill: kept in the save journal.
@@ -311,6 +312,7 @@ void FinishAcceptance(platform::StagedSave& save, const Acceptance& a) {
   if (!save.Done(kStagePrinted) && (invoice_sales || has_hire)) {
     const PrintSettings settings = ReadPrintSettings(dir);
     std::string spool;
+    std::vector<std::string> log_texts;
     if (invoice_sales) {
       InvoiceDocument invoice = ImmediateInvoiceDocument(request, save.Value(kStageInvoice));
       invoice.date_text = session.launch.date_text;
@@ -319,9 +321,8 @@ void FinishAcceptance(platform::StagedSave& save, const Acceptance& a) {
         const PrintedCopy copy = PrintInvoice(settings.page, invoice);
         AppendToSpool(&spool, copy.lines);
         for (int f = 0; f < copy.footers; ++f) {
-          frame::WriteLogRecord(
-              dir, user_no,
-              "Immediate Invoice " + invoice.invoice_no + " for " + details.customer.code);
+          log_texts.push_back("Immediate Invoice " + invoice.invoice_no + " for " +
+                              details.customer.code);
         }
       }
     }
@@ -340,10 +341,12 @@ void FinishAcceptance(platform::StagedSave& save, const Acceptance& a) {
       for (int c = 0; c < copies; ++c) {
         AppendToSpool(&spool, PrintDeliveryDocket(settings.page, doc).lines);
       }
-      frame::WriteLogRecord(dir, user_no, "Created Delivery Docket " + docket_no);
+      log_texts.push_back("Created Delivery Docket " + docket_no);
     }
+    // Logged once, with a mark of its own: a restart that prints again logs no more.
+    frame::LogStage(save, kStageLogged, dir, user_no, log_texts);
     platform::RemoveFile(work_path);
-    records::WriteTextFile(spool_path, spool, Deny::kNone);
+    records::WriteWorkFile(spool_path, spool, Deny::kNone);
     const records::PrinterChoice choice =
         settings.printer.ForDocument(records::DocumentKind::kDocketsAndInvoices);
     frame::PrintSpoolFile(spool_path, choice, "Printed Above Delivery Docket &/or Invoice");

@@ -38,13 +38,9 @@ void OfferReceipt(frame::Session& session, int64_t amount_cents, const std::stri
 // record, then the receipt offer; then the save journal is done with.
 void FinishPayment(frame::Session& session, platform::StagedSave& journal,
                    const PaymentSave& save) {
-  if (!journal.Done(kStageLogged)) {
-    frame::WriteLogRecord(save.data_dir, save.user_no,
-                          "Payment From Customer " +
-                              std::string(records::TrimRight(save.customer_code)) + " for $" +
-                              LogAmountText(save.amount_cents));
-    journal.MarkDone(kStageLogged);
-  }
+  frame::LogStage(journal, kStageLogged, save.data_dir, save.user_no,
+                  {"Payment From Customer " + std::string(records::TrimRight(save.customer_code)) +
+                   " for $" + LogAmountText(save.amount_cents)});
   if (!save.list.empty()) OfferReceipt(session, save.amount_cents, save.list.front().customer_code);
   journal.End();
 }

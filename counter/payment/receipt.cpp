@@ -108,7 +108,7 @@ void PrintReceipt(frame::Session& session, int64_t amount_cents, const std::stri
   const AllocationList list = ReadAllocationList(session.WorkFile(kAllocationListPrefix));
   const std::string spool = session.WorkFile(kReceiptSpoolPrefix);
   if (list.empty()) {
-    records::WriteTextFile(spool, "");
+    records::WriteWorkFile(spool, "", platform::Deny::kWrite);
     return;
   }
 
@@ -143,7 +143,7 @@ void PrintReceipt(frame::Session& session, int64_t amount_cents, const std::stri
        ReceiptLines(in, list, [&box](size_t n) { box.Progress(static_cast<int64_t>(n)); })) {
     text += line + "\r\n";
   }
-  records::WriteTextFile(spool, text);
+  records::WriteWorkFile(spool, text, platform::Deny::kWrite);
 
   frame::PrintSteps steps;
   steps.caption = kReceiptCaption;

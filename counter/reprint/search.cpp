@@ -58,7 +58,7 @@ std::vector<std::string> FindByNumber(platform::SharedFile& file, size_t length,
 void WriteWorkFile(std::string_view prefix, const std::vector<std::string>& records) {
   std::string bytes;
   for (const std::string& rec : records) bytes += rec;
-  records::WriteTextFile(frame::TheSession().WorkFile(prefix), bytes, platform::Deny::kNone);
+  records::WriteWorkFile(frame::TheSession().WorkFile(prefix), bytes, platform::Deny::kNone);
 }
 
 documents::PrintSettings ReprintSettings() {
@@ -92,7 +92,7 @@ void ReprintPrinter(const documents::PrintSettings& settings, const std::vector<
   const std::string spool_path = frame::TheSession().WorkFile(kSpoolPrefix);
   std::string spool;
   documents::AppendToSpool(&spool, lines);
-  records::WriteTextFile(spool_path, spool, platform::Deny::kNone);
+  records::WriteWorkFile(spool_path, spool, platform::Deny::kNone);
   frame::PrintSpoolFile(spool_path, settings.printer.ForDocument(document),
                         "Printed Above Reprint");
 }

@@ -26,9 +26,10 @@ void AccountListing(const frame::Session& session) {
   }
   if (accounts.empty()) return;
   const std::string spool = session.WorkFile("acc.");
-  records::WriteTextFile(spool, SpoolText(AccountListingReport(session.launch.date_text,
+  records::WriteWorkFile(spool, SpoolText(AccountListingReport(session.launch.date_text,
                                                                 owner.trading_name(),
-                                                                settings.page_length, accounts)));
+                                                                settings.page_length, accounts)),
+                         platform::Deny::kWrite);
   frame::PrintSteps steps;
   steps.printer_menu = kListingPrinterMenu;
   steps.finish_menu = kListingFinishMenu;

@@ -184,17 +184,21 @@ class Notes {
   }
 
   // The lines typed in this visit (after the customer's notes) go to the end of
-  // "notes.dat" in one write.
+  // "notes.dat" in one write, with the log record in the same group.
   void Save() {
     std::vector<NoteRecord> typed;
     records::ReadRecords(work_, count_ + 1, records::CountRecords(work_, NoteRecord::kLength),
                          &typed);
     work_.Close();
-    records::AppendNotes(session_.data_dir, typed);
-    if (!typed.empty()) {
-      frame::WriteLogRecord(session_.data_dir, session_.launch.user_no,
-                            "Added Account Notes For Customer " + code_);
-    }
+    if (typed.empty()) return;
+    // One group: the notes and their log record, flushed before the save is done.
+    frame::SaveLog log(session_.data_dir, session_.launch.user_no);
+    std::vector<platform::OpenRequest> requests = {records::NotesAppendRequest(session_.data_dir)};
+    log.AddTo(&requests);
+    platform::Group group = platform::OpenGroup(requests);
+    records::AppendNotes(group[0], typed);
+    log.Write(group, "Added Account Notes For Customer " + code_);
+    group.Release();
   }
 
   void PrintReport() {
@@ -206,9 +210,10 @@ class Notes {
     records::ReadRecords(work_, 1, records::CountRecords(work_, NoteRecord::kLength), &notes);
     // Made anew for every report: a spool left by an earlier run never prints first.
     const std::string spool = session_.WorkFile(kSpool);
-    records::WriteTextFile(spool, SpoolText(NotesReport(session_.launch.date_text,
+    records::WriteWorkFile(spool, SpoolText(NotesReport(session_.launch.date_text,
                                                         owner.trading_name(),
-                                                        settings.page_length, notes)));
+                                                        settings.page_length, notes)),
+                           platform::Deny::kWrite);
     frame::PrintSteps steps;
     steps.caption = "\xB4" "CHOOSE REPORT PRINTER\xC3";
     steps.caption_column = 56;

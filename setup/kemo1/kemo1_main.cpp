@@ -121,20 +121,18 @@ std::vector<std::string> ReadOwnerFile(const std::string& data_dir) {
   return lines;
 }
 
-void WriteOwnerFile(const std::string& data_dir, const std::vector<std::string>& lines) {
+std::string OwnerFileText(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += setup::TextLines({line});
-  records::WriteTextFile(data_dir + kOwnerFile, text);
+  return text;
 }
 
-// One empty line more in "kemo1-1.dat".
-void MarkSave(const std::string& data_dir) {
-  platform::Group group =
-      platform::OpenGroup({{data_dir + kSaveMarks, Access::kReadWrite, Deny::kWrite,
-                            platform::Disposition::kOpenOrCreate}});
+// One empty line more in "kemo1-1.dat", through `marks` (a member of the save's group).
+void MarkSave(platform::SharedFile& marks) {
+  if (!marks.is_open()) return;
   const std::string line = "\r\n";
-  group[0].WriteAt(group[0].Size(), std::span<const uint8_t>(
-                                        reinterpret_cast<const uint8_t*>(line.data()), 2));
+  marks.WriteAt(marks.Size(), std::span<const uint8_t>(
+                                  reinterpret_cast<const uint8_t*>(line.data()), 2));
 }
 
 class Kemo1 {
@@ -345,24 +343,41 @@ class Kemo1 {
       platform::TheEnv().files->MakeDirectory(data_dir_.substr(0, data_dir_.size() - 1));
       platform::TheEnv().files->MakeDirectory(data_dir_ + "backup");
     }
-    WriteOwnerFile(data_dir_, lines_);
     if (screen_mode_ == 2) {
-      RenameCompany();
-      frame::WriteLogRecord(data_dir_, s_.launch.user_no, "Changed Owners Details");
+      SaveOwnerFile(true, "Changed Owners Details");
     } else {
-      MarkSave(data_dir_);
+      SaveOwnerFile(false, nullptr);
     }
   }
 
-  void RenameCompany() {
-    platform::Group group = platform::OpenGroup(
-        {{setup::KemoConPath(), Access::kReadWrite, Deny::kWrite}});
-    const int32_t n = static_cast<int32_t>(records::NumericValueRounded(s_.launch.menu_con_record));
-    records::KemoConRecord rec;
-    if (records::ReadRecord(group[0], n, &rec)) {
-      rec.business_name = lines_[3];
-      records::WriteRecord(group[0], n, rec);
+  // One group: "kemo1.dat" whole; the business name in "kemo.con" (`rename`) or a line
+  // more in "kemo1-1.dat"; and the log record when there is one.
+  void SaveOwnerFile(bool rename, const char* log_text) {
+    frame::SaveLog log(data_dir_, s_.launch.user_no);
+    std::vector<platform::OpenRequest> requests = {
+        records::TextFileRequest(data_dir_ + kOwnerFile)};
+    if (rename) {
+      requests.push_back({setup::KemoConPath(), Access::kReadWrite, Deny::kWrite});
+    } else {
+      requests.push_back({data_dir_ + kSaveMarks, Access::kReadWrite, Deny::kWrite,
+                          platform::Disposition::kOpenOrCreate});
     }
+    if (log_text != nullptr) log.AddTo(&requests);
+    platform::Group group = platform::OpenGroup(requests);
+    records::ReplaceText(group[0], OwnerFileText(lines_));
+    if (!rename) {
+      MarkSave(group[1]);
+    } else if (group[1].is_open()) {
+      const int32_t n =
+          static_cast<int32_t>(records::NumericValueRounded(s_.launch.menu_con_record));
+      records::KemoConRecord rec;
+      if (records::ReadRecord(group[1], n, &rec)) {
+        rec.business_name = lines_[3];
+        records::WriteRecord(group[1], n, rec);
+      }
+    }
+    if (log_text != nullptr) log.Write(group, log_text);
+    group.Release();
   }
 
   void MessageScreen() {
@@ -409,9 +424,7 @@ class Kemo1 {
       lines_[static_cast<size_t>(14 + k)] = std::string(records::TrimRight(r.text));
       ++k;
     }
-    WriteOwnerFile(data_dir_, lines_);
-    MarkSave(data_dir_);
-    frame::WriteLogRecord(data_dir_, s_.launch.user_no, "Changed Details at Bottom of the Invoice");
+    SaveOwnerFile(false, "Changed Details at Bottom of the Invoice");
   }
 
   frame::Session& s_;

@@ -275,8 +275,8 @@ class OwnerForm {
     return true;
   }
 
-  // One group: the terminal register, and for a new company its owner's details and
-  // month markers, written before its first terminal record.
+  // One group: the terminal register, for a new company its owner's details and month
+  // markers, and the terminal's own "termin.dat" and "toka.bac".
   bool SaveInstallation() {
     std::string suffix;
     {
@@ -289,6 +289,9 @@ class OwnerForm {
                               Disposition::kOpenOrCreate});
         }
       }
+      const size_t termin = requests.size();
+      requests.push_back(records::TextFileRequest(records::kTerminDat));
+      requests.push_back(records::TextFileRequest(records::kTokaBac));
       platform::Group group = platform::OpenGroup(requests);
       const int32_t n = records::CountRecords(group[0], records::TerminalRecord::kLength);
       if (n != terminals_) {
@@ -308,9 +311,9 @@ class OwnerForm {
       if (!existing_) {
         const platform::DateTime now = platform::TheEnv().clock->Now();
         const std::string month = records::NumberAsWritten(now.month) + "\r\n";
-        WriteWhole(group[1], records::OwnerDetailsText(owner_));
-        WriteWhole(group[2], month);
-        WriteWhole(group[3], month);
+        records::ReplaceText(group[1], records::OwnerDetailsText(owner_));
+        records::ReplaceText(group[2], month);
+        records::ReplaceText(group[3], month);
       }
       records::TerminalRecord first;
       if (n > 0) records::ReadRecord(group[0], 1, &first);
@@ -318,37 +321,36 @@ class OwnerForm {
           n + 1, terminal_, n > 0 ? first.carried_1 : 0, n > 0 ? first.carried_2 : 0);
       records::WriteRecord(group[0], n + 1, mine);
       suffix = records::TerminalSuffix(n + 1);
-    }
-    records::WriteTextFile(records::kTerminDat,
+      records::ReplaceText(group[termin],
                            setup::TextLines({data_dir_, suffix, terminal_, owner_.line(1), "", "",
                                              "", "", "", ""}));
-    records::WriteTextFile(records::kTokaBac, "       0\r\n    0\r\n");
+      records::ReplaceText(group[termin + 1], "       0\r\n    0\r\n");
+      group.Release();
+    }
     if (!platform::TheEnv().files->IsDirectory("backup")) {
       platform::TheEnv().files->MakeDirectory("backup");
     }
     return true;
   }
 
-  static void WriteWhole(platform::SharedFile& file, const std::string& text) {
-    file.Truncate(0);
-    file.WriteAt(0, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()),
-                                            text.size()));
-  }
-
+  // One group: the owner's details, the business name in "menu.con" and the log record.
   void SaveOwner() {
-    records::WriteOwnerDetails(data_dir_, owner_);
-    {
-      platform::Group group = platform::OpenGroup(
-          {{records::kMenuCon, Access::kReadWrite, Deny::kWrite, Disposition::kOpenExisting}});
-      records::MenuConRecord rec;
-      const int32_t n =
-          static_cast<int32_t>(records::NumericValueRounded(session_.launch.menu_con_record));
-      if (records::ReadRecord(group[0], n, &rec)) {
-        rec.business_name = owner_.line(1);
-        records::WriteRecord(group[0], n, rec);
-      }
+    frame::SaveLog log(data_dir_, session_.launch.user_no);
+    std::vector<platform::OpenRequest> requests = {
+        records::TextFileRequest(data_dir_ + records::kTokaDat),
+        {records::kMenuCon, Access::kReadWrite, Deny::kWrite, Disposition::kOpenExisting}};
+    log.AddTo(&requests);
+    platform::Group group = platform::OpenGroup(requests);
+    records::ReplaceText(group[0], records::OwnerDetailsText(owner_));
+    records::MenuConRecord rec;
+    const int32_t n =
+        static_cast<int32_t>(records::NumericValueRounded(session_.launch.menu_con_record));
+    if (group[1].is_open() && records::ReadRecord(group[1], n, &rec)) {
+      rec.business_name = owner_.line(1);
+      records::WriteRecord(group[1], n, rec);
     }
-    frame::WriteLogRecord(data_dir_, session_.launch.user_no, "Changed Owners Details");
+    log.Write(group, "Changed Owners Details");
+    group.Release();
   }
 
   frame::Session& session_;
@@ -406,9 +408,13 @@ Installed MessageScreen(frame::Session& session, const std::string& data_dir) {
   }
   std::string text;
   for (const std::string& line : lines) text += setup::TextLines({line});
-  records::WriteTextFile(records::kTerminDat, text);
-  frame::WriteLogRecord(data_dir, session.launch.user_no,
-                        "Changed Details at Bottom of the Invoice");
+  frame::SaveLog log(data_dir, session.launch.user_no);
+  std::vector<platform::OpenRequest> requests = {records::TextFileRequest(records::kTerminDat)};
+  log.AddTo(&requests);
+  platform::Group group = platform::OpenGroup(requests);
+  records::ReplaceText(group[0], text);
+  log.Write(group, "Changed Details at Bottom of the Invoice");
+  group.Release();
   return {"saved", data_dir};
 }
 

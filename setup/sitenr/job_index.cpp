@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/activity_log.h"
 #include "frame/screen_kit.h"
 #include "platform/shared_file.h"
 #include "platform/signals.h"
@@ -52,12 +53,16 @@ records::RewriteProgress ProgressOf(ProgressBox& box) {
 }  // namespace
 
 SaveOutcome InsertJobIndex(const frame::Session& session, std::string_view job_no,
-                           std::string_view customer_code, const records::JobSiteRecord& site) {
+                           std::string_view customer_code, const records::JobSiteRecord& site,
+                           std::string_view log_text) {
   platform::SignalHold hold;
-  platform::Group group = platform::OpenGroup(
-      {Request(session, records::kJobLetterFile, Access::kReadWrite, Deny::kReadWrite),
-       Request(session, records::kJobIndexFile, Access::kReadWrite, Deny::kReadWrite),
-       Request(session, records::kJobSiteFile, Access::kWrite, Deny::kWrite)});
+  frame::SaveLog log(session.data_dir, session.launch.user_no);
+  std::vector<OpenRequest> requests = {
+      Request(session, records::kJobLetterFile, Access::kReadWrite, Deny::kReadWrite),
+      Request(session, records::kJobIndexFile, Access::kReadWrite, Deny::kReadWrite),
+      Request(session, records::kJobSiteFile, Access::kWrite, Deny::kWrite)};
+  log.AddTo(&requests);
+  platform::Group group = platform::OpenGroup(requests);
   platform::SharedFile& letters = group[0];
   platform::SharedFile& index = group[1];
   platform::SharedFile& sites = group[2];
@@ -75,16 +80,21 @@ SaveOutcome InsertJobIndex(const frame::Session& session, std::string_view job_n
   sites.Sync();
   ProgressBox box(static_cast<int32_t>(entries.size()));
   records::InsertJobEntry(letters, index, entry, ProgressOf(box));
+  log.Write(group, log_text);
   return SaveOutcome::kSaved;
 }
 
 SaveOutcome ModifyJobSite(const frame::Session& session, std::string_view job_no,
-                          std::string_view customer_code, const records::JobSiteRecord& site) {
+                          std::string_view customer_code, const records::JobSiteRecord& site,
+                          std::string_view log_text) {
   platform::SignalHold hold;
-  platform::Group group = platform::OpenGroup(
-      {Request(session, records::kJobLetterFile, Access::kRead, Deny::kWrite),
-       Request(session, records::kJobIndexFile, Access::kRead, Deny::kWrite),
-       Request(session, records::kJobSiteFile, Access::kWrite, Deny::kWrite)});
+  frame::SaveLog log(session.data_dir, session.launch.user_no);
+  std::vector<OpenRequest> requests = {
+      Request(session, records::kJobLetterFile, Access::kRead, Deny::kWrite),
+      Request(session, records::kJobIndexFile, Access::kRead, Deny::kWrite),
+      Request(session, records::kJobSiteFile, Access::kWrite, Deny::kWrite)};
+  log.AddTo(&requests);
+  platform::Group group = platform::OpenGroup(requests);
   const std::vector<records::JobIndexRecord> entries = records::ReadJobIndex(group[1]);
   const int32_t n = records::FindLiveJobEntry(entries, job_no, customer_code);
   if (n == 0) return SaveOutcome::kGone;
@@ -94,16 +104,19 @@ SaveOutcome ModifyJobSite(const frame::Session& session, std::string_view job_no
     return SaveOutcome::kGone;
   }
   records::WriteRecord(group[2], site_record, site);
-  group[2].Sync();
+  log.Write(group, log_text);
   return SaveOutcome::kSaved;
 }
 
 SaveOutcome CompactJobIndex(const frame::Session& session, std::string_view job_no,
-                            std::string_view customer_code) {
+                            std::string_view customer_code, std::string_view log_text) {
   platform::SignalHold hold;
-  platform::Group group = platform::OpenGroup(
-      {Request(session, records::kJobLetterFile, Access::kReadWrite, Deny::kReadWrite),
-       Request(session, records::kJobIndexFile, Access::kReadWrite, Deny::kReadWrite)});
+  frame::SaveLog log(session.data_dir, session.launch.user_no);
+  std::vector<OpenRequest> requests = {
+      Request(session, records::kJobLetterFile, Access::kReadWrite, Deny::kReadWrite),
+      Request(session, records::kJobIndexFile, Access::kReadWrite, Deny::kReadWrite)};
+  log.AddTo(&requests);
+  platform::Group group = platform::OpenGroup(requests);
   const std::vector<records::JobIndexRecord> entries = records::ReadJobIndex(group[1]);
   const int32_t n = records::FindLiveJobEntry(entries, job_no, customer_code);
   if (n == 0) return SaveOutcome::kGone;
@@ -112,6 +125,7 @@ SaveOutcome CompactJobIndex(const frame::Session& session, std::string_view job_
   }
   ProgressBox box(static_cast<int32_t>(entries.size()));
   records::DeleteJobEntry(group[0], group[1], n, ProgressOf(box));
+  log.Write(group, log_text);
   return SaveOutcome::kSaved;
 }
 

@@ -335,7 +335,8 @@ std::optional<std::string> JobSites::RunOperation(Operation op) {
       }
       if (AcceptBox(op) == 'N') continue;
       ClearLowerArea();
-      const SaveOutcome saved = CompactJobIndex(session_, job_held_.substr(0, 10), customer_code_);
+      const SaveOutcome saved = CompactJobIndex(session_, job_held_.substr(0, 10), customer_code_,
+                                                "Deleted Jobnumber " + job_held_);
       if (saved == SaveOutcome::kTransactions) {
         RefusalBox();
         continue;
@@ -346,8 +347,6 @@ std::optional<std::string> JobSites::RunOperation(Operation op) {
         continue;
       }
       ClearLowerArea();
-      frame::WriteLogRecord(session_.data_dir, session_.launch.user_no,
-                            "Deleted Jobnumber " + job_held_);
       ClearValues();
       continue;
     }
@@ -365,25 +364,22 @@ std::optional<std::string> JobSites::RunOperation(Operation op) {
     ClearLowerArea();
     if (op == Operation::kAdd) {
       const std::string job_no = PadTo(job_held_, 10);
-      const SaveOutcome saved = InsertJobIndex(session_, job_no, customer_code_, site_);
+      const SaveOutcome saved =
+          InsertJobIndex(session_, job_no, customer_code_, site_, "Added Jobnumber " + job_no);
       ClearLowerArea();
       if (saved == SaveOutcome::kDuplicate) {
         DuplicateBox();
         job_taken_ = false;
         continue;
       }
-      frame::WriteLogRecord(session_.data_dir, session_.launch.user_no,
-                            "Added Jobnumber " + job_no);
       if (picker_) return job_no;
     } else {
-      if (ModifyJobSite(session_, job_held_.substr(0, 10), customer_code_, site_) !=
-          SaveOutcome::kSaved) {
+      if (ModifyJobSite(session_, job_held_.substr(0, 10), customer_code_, site_,
+                        "Modified Jobnumber " + job_held_) != SaveOutcome::kSaved) {
         frame::Con().Beep();
         job_taken_ = false;
         continue;
       }
-      frame::WriteLogRecord(session_.data_dir, session_.launch.user_no,
-                            "Modified Jobnumber " + job_held_);
     }
     ClearValues();
   }

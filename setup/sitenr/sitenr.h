@@ -52,15 +52,19 @@ enum class SaveOutcome {
   kTransactions,  // the job's transactions flag is set: it cannot be deleted
 };
 
+// Each save writes `log_text` to the user's activity log in the same group as its
+// files: the record is there exactly when the save is.
 // Appends the site record and inserts the job into the index, unless the number is
 // taken (then nothing is written).
 SaveOutcome InsertJobIndex(const frame::Session& session, std::string_view job_no,
-                           std::string_view customer_code, const records::JobSiteRecord& site);
+                           std::string_view customer_code, const records::JobSiteRecord& site,
+                           std::string_view log_text);
 // Rewrites the site record of the customer's job.
 SaveOutcome ModifyJobSite(const frame::Session& session, std::string_view job_no,
-                          std::string_view customer_code, const records::JobSiteRecord& site);
+                          std::string_view customer_code, const records::JobSiteRecord& site,
+                          std::string_view log_text);
 // Deletes the customer's job from the index and compacts it; the site record stays.
 SaveOutcome CompactJobIndex(const frame::Session& session, std::string_view job_no,
-                            std::string_view customer_code);
+                            std::string_view customer_code, std::string_view log_text);
 
 }  // namespace sitenr

@@ -414,6 +414,24 @@ std::unique_ptr<platform::File> Terminal::Hold(const std::string& path, platform
   return file;
 }
 
+std::vector<std::string> UserLogTexts(const Terminal& t) {
+  constexpr size_t kRecord = 58, kText = 6, kWidth = 50;
+  const std::string log = t.ReadDataFile("7.log");
+  std::vector<std::string> out;
+  for (size_t off = 0; off + kRecord <= log.size(); off += kRecord) {
+    std::string text = log.substr(off + kText, kWidth);
+    text.erase(text.find_last_not_of(' ') + 1);
+    out.push_back(text);
+  }
+  return out;
+}
+
+int CountLogTexts(const Terminal& t, std::string_view prefix) {
+  int n = 0;
+  for (const std::string& text : UserLogTexts(t)) n += text.rfind(prefix, 0) == 0 ? 1 : 0;
+  return n;
+}
+
 std::string ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return {};

@@ -173,6 +173,12 @@ class Terminal {
   mutable int runs_ = 0;
 };
 
+// The texts of user 7's activity log ("7.log" in the data directory), trailing blanks
+// dropped, in the order written; a torn last record is not one.
+std::vector<std::string> UserLogTexts(const Terminal& t);
+// How many of them begin with `prefix`.
+int CountLogTexts(const Terminal& t, std::string_view prefix);
+
 // Reads a whole file as bytes; empty when missing.
 std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, std::string_view bytes);

@@ -59,6 +59,8 @@ void ExpectReturnedOnceOrNotAtAll(const e2e::Terminal& t, const std::string& doc
   const auto genset = e2e::FindProduct(t.ReadDataFile("products.dat"), "GENSET");
   const auto genset_copy = e2e::FindProduct(t.ReadDataFile("p1.dat"), "GENSET");
   ASSERT_EQ(accounts.size(), 1u);
+  // The save's log record with the save, exactly once.
+  EXPECT_EQ(e2e::CountLogTexts(t, "Created Return Docket"), returns.empty() ? 0 : 1);
   if (returns.empty()) {
     EXPECT_EQ(t.ReadDataFile("docket.dat"), docket_before);
     EXPECT_EQ(lines.size(), 1u);

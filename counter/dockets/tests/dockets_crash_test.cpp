@@ -60,6 +60,9 @@ void ExpectOneConsistentOutcome(const e2e::Terminal& t, const e2e::Screen& last_
   EXPECT_EQ(t.ReadDataFile("accout.dat"), t.ReadDataFile("docket.dat"));
   const std::vector<std::string> work = Records(t.ReadFile("invoi.001"), kProductLen);
   *accepted = !lines.empty();
+  // Each log record of the save exactly once, however often its documents were printed.
+  EXPECT_EQ(e2e::CountLogTexts(t, "Created Delivery Docket"), *accepted ? 1 : 0);
+  EXPECT_EQ(e2e::CountLogTexts(t, "Immediate Invoice"), *accepted ? 1 : 0);
   bool drill_out = false;
   if (*accepted) {
     ASSERT_EQ(lines.size(), 2u);

@@ -116,14 +116,7 @@ records::DocketLineRecord GoodsOut(std::string_view code, bool closed) {
   return d;
 }
 
-std::vector<std::string> LogTexts(const e2e::Terminal& t) {
-  const std::string log = t.ReadDataFile("7.log");
-  std::vector<std::string> out;
-  for (size_t off = 0; off + 58 <= log.size(); off += 58) {
-    out.emplace_back(records::TrimRight(std::string_view(log).substr(off + 6, 50)));
-  }
-  return out;
-}
+std::vector<std::string> LogTexts(const e2e::Terminal& t) { return e2e::UserLogTexts(t); }
 
 e2e::RunOptions Printer(const e2e::Terminal& t) {
   e2e::RunOptions o;

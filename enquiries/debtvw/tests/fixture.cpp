@@ -135,8 +135,10 @@ records::NoteRecord Note(std::string code, int32_t date, int16_t time, std::stri
   return n;
 }
 
-e2e::RunResult RunDebtvw(const e2e::Terminal& t, const std::string& keys, const std::string& user) {
+e2e::RunResult RunDebtvw(const e2e::Terminal& t, const std::string& keys, const std::string& user,
+                         int crash_at) {
   e2e::RunOptions options;
+  if (crash_at != 0) options.env.push_back({"TOKA_CRASH_AT_WRITE", std::to_string(crash_at)});
   options.env.push_back({"TOKA_BEEPS", t.Path("beeps.txt")});
   for (int port = 1; port <= 3; ++port) {
     options.env.push_back({"LPT" + std::to_string(port), t.Path("lpt" + std::to_string(port) + ".txt")});

@@ -20,9 +20,10 @@ void WritePrintTer(const e2e::Terminal& t, int page_length, const std::string& o
 records::NoteRecord Note(std::string code, int32_t date, int16_t time, std::string text);
 
 // Runs debtvw with user `user` (4 digits), LPT1 to LPT3 mapped to files of the
-// terminal ("lpt1.txt" ...), beeps noted in "beeps.txt".
+// terminal ("lpt1.txt" ...), beeps noted in "beeps.txt"; killed at its `crash_at`-th
+// change of a file when that is not 0.
 e2e::RunResult RunDebtvw(const e2e::Terminal& t, const std::string& keys,
-                         const std::string& user = "0007");
+                         const std::string& user = "0007", int crash_at = 0);
 size_t BeepCount(const e2e::Terminal& t);
 
 // The 58-byte log records of user 7 as their 50-character texts, trailing blanks cut.

@@ -3,6 +3,7 @@
 // the notes report, and two terminals saving at once.
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -201,6 +202,65 @@ TEST_F(NotesTest, TornTailIsWrittenOverAndViewingCreatesNothing) {
   ASSERT_EQ(r.status, e2e::kStatusNormal) << r.stderr_text;
   EXPECT_EQ(term_.ReadDataFile(records::kNotesDat),
             old + records::test::Encoded(Note("CARR", 20240312, 1030, "NEW")));
+}
+
+// Killed at each change a save of two lines makes: the next start finds both lines and
+// one log record of the addition, or neither; never a part, a record of zeros or a
+// second record.
+TEST(NotesCrashTest, KilledAtEveryWriteOfASaveTheLinesAndTheirLogAreThereOnceOrNotAtAll) {
+  const std::string old =
+      records::test::Image(std::vector<NoteRecord>{Note("CARR", 20240101, 900, "OLD")});
+  const std::string saved = old + records::test::Image(std::vector<NoteRecord>{
+                                      Note("CARR", 20240312, 1030, "FIRST"),
+                                      Note("CARR", 20240312, 1030, "SECOND")});
+  const std::string keys = kToNotes + kAdd + "first<Enter>second<Enter><Esc>Y" + "<Esc><Esc>Y<Esc>";
+  int finished_at = 0, found_saved = 0;
+  for (int k = 1; k < 200 && finished_at == 0; ++k) {
+    SCOPED_TRACE("killed at change " + std::to_string(k));
+    e2e::Terminal t;
+    debtvw_fixture::WriteCompany(t);
+    t.WriteDataFile(records::kNotesDat, old);
+    const e2e::RunResult r = RunDebtvw(t, keys, "0007", k);
+    ASSERT_FALSE(r.timed_out);
+    if (r.status == e2e::kStatusNormal) {
+      finished_at = k;
+    } else {
+      ASSERT_EQ(r.status, -1) << r.screen().ToString() << r.stderr_text;
+    }
+    // The next start, as far as the notes.
+    const e2e::RunResult next = RunDebtvw(t, kToNotes + "<Snap>" + kLeave);
+    ASSERT_EQ(next.status, e2e::kStatusNormal) << next.screen().ToString() << next.stderr_text;
+    const std::string notes = t.ReadDataFile(records::kNotesDat);
+    EXPECT_TRUE(notes == old || notes == saved);
+    found_saved += notes == saved ? 1 : 0;
+    EXPECT_EQ(e2e::CountLogTexts(t, "Added Account Notes"), notes == saved ? 1 : 0);
+    // The box opens on the last note but one.
+    const e2e::Screen& shown = next.snaps.at(0);
+    EXPECT_EQ(shown.Text(3, 21, 6), notes == saved ? "FIRST " : "OLD   ") << shown.ToString();
+    EXPECT_EQ(shown.Text(4, 21, 6), notes == saved ? "SECOND" : "      ") << shown.ToString();
+    for (const std::string& name : t.ListDataFiles()) {
+      EXPECT_EQ(name.find(".jnl"), std::string::npos) << name;
+    }
+    if (::testing::Test::HasFailure()) return;
+  }
+  std::cerr << "a save of two notes: " << finished_at - 1 << " kill points, saved after "
+            << found_saved - 1 << " of them\n";
+  EXPECT_GT(finished_at, 3);
+  EXPECT_GT(found_saved, 1);
+}
+
+TEST_F(NotesTest, ARecordOfZerosIsNotShownAsANote) {
+  const std::string old =
+      records::test::Image(std::vector<NoteRecord>{Note("CARR", 20240101, 900, "OLD")});
+  const std::string next =
+      records::test::Image(std::vector<NoteRecord>{Note("CARR", 20240102, 900, "NEXT")});
+  term_.WriteDataFile(records::kNotesDat, old + std::string(NoteRecord::kLength, '\0') + next);
+  const e2e::RunResult r = RunDebtvw(term_, kToNotes + "<Snap>" + kLeave);
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.stderr_text;
+  const e2e::Screen& s = r.snaps.at(0);
+  EXPECT_EQ(s.Text(3, 21, 3), "OLD") << s.ToString();
+  EXPECT_EQ(s.Text(4, 21, 4), "NEXT") << s.ToString();
+  EXPECT_EQ(s.Text(5, 4, 74), std::string(74, ' ')) << s.ToString();
 }
 
 TEST_F(NotesTest, ReportPrintsThisCustomersNotesAndNotAStaleSpool) {
