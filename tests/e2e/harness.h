@@ -173,6 +173,10 @@ class Terminal {
   mutable int runs_ = 0;
 };
 
+// Makes every folder and file of the terminal's test tree usable by any user, for a run
+// as another user (RunOptions::as_other_user).
+void OpenToAll(const Terminal& t);
+
 // Reads a whole file as bytes; empty when missing.
 std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, std::string_view bytes);
