@@ -57,6 +57,15 @@ std::string EditField(int row, int column, std::string_view initial, platform::K
   return text;
 }
 
+platform::Key WaitFirstKey(int row, int column) {
+  platform::Console& con = Con();
+  con.Locate(row, column);
+  con.ShowCursor(true);
+  const platform::Key key = con.WaitKey();
+  con.ShowCursor(false);
+  return key;
+}
+
 bool StartsTyping(platform::Key key) { return !key.extended() && key.ch >= '!' && key.ch <= '}'; }
 
 std::string UpperCase(std::string_view text) {

@@ -29,6 +29,11 @@ namespace frame {
 std::string EditField(int row, int column, std::string_view initial, platform::Key first_key,
                       int length);
 
+// Waits for the first key of the field at (row, column), which the screen reads before it
+// hands it to EditField: the cursor is shown on the field's first character while the
+// operator decides, and hidden again when the key comes.
+platform::Key WaitFirstKey(int row, int column);
+
 // A key that starts typing into a field when a screen reads it as the first key: the
 // characters "!" to "}" (not the blank, not "~").
 bool StartsTyping(platform::Key key);

@@ -51,20 +51,20 @@ bool StartAndWait(std::string_view program, std::string_view launch_line) {
 }
 
 std::string RunPicker(std::string_view program, std::string_view launch_line,
-                      std::string_view handoff_file) {
+                      std::string_view handoff_file, bool work_kept) {
   const std::string path(handoff_file);
   // One empty line: "nothing picked" however little of it is written.
   records::WriteWorkFile(path, "\r\n", platform::Deny::kNone);
 
   if (!StartAndWait(program, launch_line)) {
     // Missing from PATH or not runnable: not "nothing picked", which would ask for the
-    // pick again for ever. The operator is told which program, and the run ends with the
-    // work in hand kept for the next start.
+    // pick again for ever. The operator is told which program, and the run ends (with the
+    // work in hand kept for the next start, where there is any).
     platform::RemoveFile(path);
     SetColours(kMessageColours);
     DrawBox(9, 9, 14, 72);
     CentreText(10, "Cannot Start Program:- " + std::string(program));
-    CentreText(11, "Your Work is Kept for the Next Start");
+    if (work_kept) CentreText(11, "Your Work is Kept for the Next Start");
     CentreText(13, "Please Press Any Key to Return To Dos!");
     WaitForKey();
     throw platform::ProgramEnd{kExitUnforeseen};

@@ -41,8 +41,11 @@ std::string PickerLaunchBase(const Session& session, std::string_view user_text)
 // until it ends; the screen is repainted afterwards. False when it could not be started.
 bool StartAndWait(std::string_view program, std::string_view launch_line);
 
+// `work_kept` says whether the program holds work that its next start takes up (a docket,
+// a return, a payment); where it holds none (the enquiry programs) the box says only that
+// the picker cannot be started.
 std::string RunPicker(std::string_view program, std::string_view launch_line,
-                      std::string_view handoff_file);
+                      std::string_view handoff_file, bool work_kept = true);
 
 // Shaping of answers, as each caller keeps them:
 // padded with blanks (or cut) to `width`: a customer code (10), a job site (20).

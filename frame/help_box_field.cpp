@@ -23,7 +23,8 @@ void ShowField(const HelpBoxFieldSpec& spec, std::string_view text, ColourPair c
 void DrawHelpBox(const HelpBox& help, const HelpBoxColours& colours) {
   SetColours(colours.box);
   DrawBox(kBoxTop, kBoxLeft, kBoxBottom, kBoxRight);
-  for (size_t i = 0; i < help.lines.size(); ++i) {
+  if (!help.lines[0].empty()) CentreCaption(kBoxTop, help.lines[0]);
+  for (size_t i = 1; i < help.lines.size(); ++i) {
     if (!help.lines[i].empty()) CentreText(kBoxTop + static_cast<int>(i), help.lines[i]);
   }
   ShowHelpLine(colours.help_line.fg, colours.help_line.bg, help.help_line);
@@ -38,7 +39,7 @@ FieldResult EnterHelpBoxField(const HelpBoxFieldSpec& spec, std::string_view cur
   for (;;) {
     DrawHelpBox(spec.help, colours);
     ShowField(spec, value, colours.box);
-    const platform::Key key = con.WaitKey();
+    const platform::Key key = WaitFirstKey(spec.row, spec.column);
 
     FieldResult result;
     if (StartsTyping(key) || (holds_value && key == platform::kKeyRight)) {

@@ -13,8 +13,9 @@
 namespace frame {
 
 // The help box: a frame from (19,20) to (23,59) with four texts centred on rows 19 to
-// 22 (the caption on the frame's top edge, an instruction, an example and a fourth
-// line; an empty text leaves its row blank), and the help line on row 25.
+// 22 (the caption on the frame's top edge, between characters 180 and 195; an
+// instruction, an example and a fourth line; an empty text leaves its row blank), and
+// the help line on row 25.
 struct HelpBox {
   std::array<std::string_view, 4> lines;
   std::string_view help_line;

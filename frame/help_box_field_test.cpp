@@ -80,7 +80,8 @@ TEST(HelpBoxFieldTest, DrawsTheHelpBoxFieldAndValueInTheColoursGiven) {
   const auto& at_key = con.screens_at_wait.front();
   EXPECT_EQ(KitTestConsole::TextIn(at_key, 19, 20, 1), "\xDA");
   EXPECT_EQ(KitTestConsole::TextIn(at_key, 23, 59, 1), "\xD9");
-  EXPECT_EQ(KitTestConsole::TextIn(at_key, 19, 38, 7), " STATE ");
+  // The caption sits in the top edge between the frame joints.
+  EXPECT_EQ(KitTestConsole::TextIn(at_key, 19, 36, 9), "\xB4 STATE \xC3");
   EXPECT_EQ(KitTestConsole::TextIn(at_key, 20, 26, 29), "Use the full STATE in address");
   EXPECT_EQ(KitTestConsole::TextIn(at_key, 21, 36, 10), "E.g. N.S.W");
   EXPECT_EQ(KitTestConsole::TextIn(at_key, 25, 26, 31), "You have to fill in this choice");

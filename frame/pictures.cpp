@@ -131,11 +131,17 @@ PrintedLines& PrintedLines::Tab(int column) {
   return *this;
 }
 
-PrintedLines& PrintedLines::Text(std::string_view text) {
-  for (char c : text) {
+std::string PrintableText(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
     const auto b = static_cast<unsigned char>(c);
-    lines_.back() += (b < 32 || b == 127) ? ' ' : c;
+    if (b < 32 || b == 127) c = ' ';
   }
+  return out;
+}
+
+PrintedLines& PrintedLines::Text(std::string_view text) {
+  lines_.back() += PrintableText(text);
   return *this;
 }
 

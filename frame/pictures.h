@@ -46,6 +46,11 @@ std::string PrintedNumber(int64_t n);
 // ("12" for the log file "12.log", "p" + "3" + ".dat"). Negative numbers keep the "-".
 std::string NumberDigits(int64_t n);
 
+// Text from records made fit for a printer: control bytes (below 32, and 127) become
+// blanks, so that a name holding ESC, CR, LF or a form feed neither commands the printer
+// nor breaks a line; every character keeps its column.
+std::string PrintableText(std::string_view text);
+
 // ---- printed lines ----
 //
 // Documents and reports place items at given columns (counted from 1). Blanks are

@@ -1,7 +1,9 @@
 #include "frame/run_error_handler.h"
 
+#include <algorithm>
 #include <string>
 
+#include "frame/edit_field.h"
 #include "frame/screen_kit.h"
 #include "platform/env.h"
 #include "platform/shared_file.h"
@@ -57,6 +59,10 @@ RunErrorAction Busy(ColourPair colours) {
 
 [[noreturn]] void Unforeseen(int error) {
   TheSession().unforeseen_error = error;
+  const bool names_a_file = error == platform::kErrNotFound ||
+                            error == platform::kErrBadFileName ||
+                            error == platform::kErrPathNotFound;
+  TheSession().unforeseen_path = names_a_file ? platform::FailingOpenPath() : "";
   throw platform::ProgramEnd{kExitUnforeseen};
 }
 
@@ -115,6 +121,35 @@ void ShowUnforeseenErrorScreen(int error) {
   DrawBox(21, 14, 23, 66);
   Con().Locate(22, 16);
   Con().Print("Report This Number when Contacting  Us:- " + (" " + std::to_string(error)));
+  WaitForKey();
+}
+
+void ShowFileProblemScreen(int error, const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  const std::string name = UpperCase(slash == std::string::npos ? path : path.substr(slash + 1));
+  std::string problem;
+  std::string named = name;
+  if (error == platform::kErrNotFound) {
+    problem = "Cannot Find File:- ";
+  } else if (error == platform::kErrPathNotFound) {
+    problem = "Cannot Find Directory:- ";
+    named = dir;
+  } else if (platform::TheEnv().files->IsDirectory(path)) {
+    problem = "A Directory Stands Where This File Should Be:- ";
+  } else {
+    problem = "Not a Usable File Name:- ";
+  }
+  // The frame holds 60 characters: a long directory shows its last ones.
+  constexpr size_t kRoom = 60;
+  if (problem.size() + named.size() > kRoom) {
+    const size_t keep = kRoom > problem.size() + 3 ? kRoom - problem.size() - 3 : 0;
+    named = "..." + named.substr(named.size() - std::min(keep, named.size()));
+  }
+  SetColours(kMessageColours);
+  DrawBox(9, 9, 14, 72);
+  CentreText(10, problem + named);
+  CentreText(13, "Please Press Any Key to Return To Dos!");
   WaitForKey();
 }
 

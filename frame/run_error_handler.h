@@ -9,11 +9,13 @@
 //   - in the set-up programs, while a directory probe runs (Session::probing_directory),
 //     53, 64, 76 in setbiz and 76 in kemo1: directory_found set to 0 and the operation
 //     skipped, with no box (anywhere else they are unforeseen like any other);
-//   - anything else ends the program on the unforeseen-error screen.
+//   - anything else ends the program on the unforeseen-error screen; where the error is
+//     an open's 53, 64 or 76, a box naming the file takes that screen's place.
 // The handler saves nothing about the screen: its box and colours stay until the
 // program draws over them.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "frame/session.h"
@@ -43,6 +45,9 @@ void InstallHandleRunError(HandlerKind kind);
 
 // The unforeseen-error screen for `error`, then a key. Returns after the key.
 void ShowUnforeseenErrorScreen(int error);
+// Instead of that screen, where an open of `path` failed with `error` (53, 64, 76): a box
+// naming the file (or the missing folder) and the problem, then a key.
+void ShowFileProblemScreen(int error, const std::string& path);
 
 // The pause between two tries of a busy file: the next pause of platform::TheBusyBackoff()
 // (about 1 ms at first, doubling to about 50 ms, varied), on the environment's clock.

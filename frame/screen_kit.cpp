@@ -40,6 +40,10 @@ void CentreText(int row, std::string_view text) {
   Con().Print(text);
 }
 
+void CentreCaption(int row, std::string_view caption) {
+  CentreText(row, "\xB4" + std::string(caption) + "\xC3");
+}
+
 void CentreBarredText(int row, std::string_view text, char left, char right) {
   SetColours(kMessageColours);
   CentreText(row, left + std::string(text) + right);

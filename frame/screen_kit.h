@@ -69,6 +69,9 @@ int CentreColumn(size_t length);
 // Prints `text` from CentreColumn on `row`, in the current colours; the cursor is left
 // after it.
 void CentreText(int row, std::string_view text);
+// A caption on a box's border: `caption` between characters 180 and 195, centred on
+// `row` in the current colours.
+void CentreCaption(int row, std::string_view caption);
 // A one-line message: `text` with character 179 (or the framing characters given)
 // before and after it, centred on `row` in the message colours (15 on 4), which stay
 // current.

@@ -62,6 +62,10 @@ struct Session {
   // The handler sets it and unwinds, so that every file is closed before the screen
   // is drawn and the key is waited for.
   int unforeseen_error = 0;
+  // The file whose open raised it, when that says more than the number: a file that is
+  // not there (53), a folder or a bad name where the file should be (64), a folder that
+  // is not there (76). Empty otherwise.
+  std::string unforeseen_path;
 
   // "invoi." + terminal suffix: a work file in the current directory.
   std::string WorkFile(std::string_view prefix) const {

@@ -182,7 +182,11 @@ int EndRun(const Session& session, int status) {
   try {
     if (session.unforeseen_error != 0) {
       status = kExitUnforeseen;
-      ShowUnforeseenErrorScreen(session.unforeseen_error);
+      if (session.unforeseen_path.empty()) {
+        ShowUnforeseenErrorScreen(session.unforeseen_error);
+      } else {
+        ShowFileProblemScreen(session.unforeseen_error, session.unforeseen_path);
+      }
     }
   } catch (const platform::ProgramEnd&) {
     // A headless run whose key script ran out on the last key wait.

@@ -133,10 +133,10 @@ chtype NarrowGlyph(uint8_t b) {
 
 class TerminalConsole final : public Console {
  public:
-  TerminalConsole() {
-    std::setlocale(LC_ALL, "");
+  // `screen`: the curses screen made for the terminal (newterm).
+  explicit TerminalConsole(SCREEN* screen) {
     wide_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-    initscr();
+    set_term(screen);
     g_curses_active = true;
     std::atexit(EndCurses);
     raw();  // Ctrl-C, Ctrl-Z and Ctrl-\ arrive as keys, not as signals
@@ -360,7 +360,30 @@ std::unique_ptr<Console> MakeTerminalConsole() {
     std::fprintf(stderr, "no terminal (set TOKA_KEYS to run from a key script)\n");
     return MakeScriptConsole("");
   }
-  return std::make_unique<TerminalConsole>();
+  // A terminal type curses does not know would end the program inside curses with a
+  // bare "Error opening terminal": say which variable is wrong and what to set, once.
+  static bool refused = false;
+  if (refused) throw ProgramEnd{kUnknownTerminalStatus};
+  std::setlocale(LC_ALL, "");
+  SCREEN* screen = newterm(nullptr, stdout, stdin);
+  if (screen == nullptr) {
+    refused = true;
+    const char* term = std::getenv("TERM");
+    if (term == nullptr || *term == '\0') {
+      std::fprintf(stderr,
+                   "The environment variable TERM is not set, so the screen cannot be drawn.\n"
+                   "Set TERM to the type of this terminal, for example TERM=xterm-256color "
+                   "(or TERM=linux on the console), and start again.\n");
+    } else {
+      std::fprintf(stderr,
+                   "The terminal type \"%s\" in the environment variable TERM is not known on "
+                   "this machine.\nSet TERM to the type of this terminal, for example "
+                   "TERM=xterm-256color (or TERM=linux on the console), and start again.\n",
+                   term);
+    }
+    throw ProgramEnd{kUnknownTerminalStatus};
+  }
+  return std::make_unique<TerminalConsole>(screen);
 }
 
 }  // namespace platform

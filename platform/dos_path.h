@@ -14,7 +14,10 @@ std::string DriveRoot();
 
 // `path` as a path of this machine:
 //   - a drive letter and its colon (any letter, either case), or a leading "\", names
-//     the drive's root: `drive_root` (ending in "/") followed by the rest;
+//     the drive's root: `drive_root` (ending in "/") followed by the rest, with "." and
+//     ".." resolved by name and doubled separators dropped; ".." at the root stays at the
+//     root (as on DOS), so no such path reaches above `drive_root`; a trailing separator
+//     is kept;
 //   - a leading "/" is already a path of this machine and is kept;
 //   - anything else is relative to the current directory and stays relative;
 //   - every "\" becomes "/"; the case of every letter is kept.

@@ -30,6 +30,33 @@ TEST(DosPathTest, MapsDrivesBackslashesAndKeepsTheRest) {
   }
 }
 
+// On DOS ".." at a drive's root stays there: a typed or stored path never names a place
+// above the directory that stands for the drives.
+TEST(DosPathTest, DotsResolveByNameAndStopAtTheDriveRoot) {
+  const struct {
+    const char* path;
+    const char* want;
+  } cases[] = {
+      {"C:\\..\\outside\\ESCAPED", "/srv/dos/outside/ESCAPED"},
+      {"C:\\NEWCO\\..\\..\\outside\\ESCAPED", "/srv/dos/outside/ESCAPED"},
+      {"C:\\..\\..\\..\\", "/srv/dos/"},
+      {"\\..\\kemo\\data\\kemo.con", "/srv/dos/kemo/data/kemo.con"},
+      {"C:\\NEWCO\\.\\DATA\\..\\", "/srv/dos/NEWCO/"},
+      {"C:\\NEWCO\\..", "/srv/dos/"},
+      {"C:\\A\\B\\..", "/srv/dos/A/"},
+      {"C:..", "/srv/dos/"},
+      {"\\\\server\\share", "/srv/dos/server/share"},
+      {"\\\\server\\share\\..\\..\\..\\x\\", "/srv/dos/x/"},
+      {"C:/NEWCO", "/srv/dos/NEWCO"},
+      {"C:/NEWCO/../../etc/", "/srv/dos/etc/"},
+      {"C:\\\\NEWCO\\\\DATA\\\\", "/srv/dos/NEWCO/DATA/"},
+      {"C:\\NEWCO\\..DATA\\", "/srv/dos/NEWCO/..DATA/"},  // a name, not a step up
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(MapDosPath(c.path, "/srv/dos/"), c.want) << c.path;
+  }
+}
+
 TEST(DosPathTest, DriveRootFromTheEnvironment) {
   ::unsetenv("TOKA_DRIVE_ROOT");
   EXPECT_EQ(DriveRoot(), "/");

@@ -31,9 +31,30 @@ BusyBackoff& TheBusyBackoff() {
   return backoff;
 }
 
-RunErrorAction RaiseRunError(int error) {
+namespace {
+std::string& FailingPath() {
+  static std::string path;
+  return path;
+}
+
+RunErrorAction Raise(int error) {
   if (!Handler()) throw ProgramEnd{1};
   return Handler()(error);
 }
+}  // namespace
+
+RunErrorAction RaiseRunError(int error) {
+  FailingPath().clear();
+  return Raise(error);
+}
+
+RunErrorAction RaiseOpenError(int error, const std::string& path) {
+  FailingPath() = path;
+  const RunErrorAction action = Raise(error);
+  FailingPath().clear();
+  return action;
+}
+
+const std::string& FailingOpenPath() { return FailingPath(); }
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <random>
+#include <string>
 
 namespace platform {
 
@@ -47,6 +48,13 @@ void InstallRunErrorHandler(RunErrorHandler handler);
 // Reports a run error. Returns the handler's answer. With no handler installed the
 // program ends (throws ProgramEnd with status 1).
 RunErrorAction RaiseRunError(int error);
+// Reports the run error of an open of `path`: as RaiseRunError, with FailingOpenPath()
+// naming `path` while the handler runs, so that it can say which file (53 not found,
+// 64 a bad name or a folder where the file should be, 76 no such folder).
+RunErrorAction RaiseOpenError(int error, const std::string& path);
+// The path of the open whose run error the handler is answering; empty while it answers
+// any other run error.
+const std::string& FailingOpenPath();
 
 // The pauses of a wait for a busy file. The holds waited for are short (a few
 // milliseconds), so the first pause is about 1 ms and each next one doubles, up to about
@@ -78,8 +86,8 @@ BusyBackoff& TheBusyBackoff();
 // handler skips it: each failure is reported, and a retry runs `op` again exactly as it
 // was. True when it succeeded, false when it was skipped. An operation that went through
 // after a retry ends the busy wait (TheBusyBackoff() starts again from its first pause).
-template <typename Op>
-bool RunThroughHandler(Op op) {
+template <typename Op, typename Raise>
+bool RunThroughHandlerWith(Op op, Raise raise) {
   bool retried = false;
   for (;;) {
     const int error = op();
@@ -87,9 +95,18 @@ bool RunThroughHandler(Op op) {
       if (retried) TheBusyBackoff().Reset();
       return true;
     }
-    if (RaiseRunError(error) == RunErrorAction::kSkip) return false;
+    if (raise(error) == RunErrorAction::kSkip) return false;
     retried = true;
   }
+}
+template <typename Op>
+bool RunThroughHandler(Op op) {
+  return RunThroughHandlerWith(op, RaiseRunError);
+}
+// The same for an open of `path`: its run errors are reported through RaiseOpenError.
+template <typename Op>
+bool RunOpenThroughHandler(const std::string& path, Op op) {
+  return RunThroughHandlerWith(op, [&path](int error) { return RaiseOpenError(error, path); });
 }
 
 }  // namespace platform

@@ -12,7 +12,7 @@ namespace platform {
 
 SharedFile SharedFile::Open(const std::string& path, Access access, Deny deny, Disposition disp) {
   SharedFile file;
-  RunThroughHandler([&] { return TryOpen(path, access, deny, disp, &file); });
+  RunOpenThroughHandler(path, [&] { return TryOpen(path, access, deny, disp, &file); });
   return file;
 }
 
@@ -178,7 +178,7 @@ Group OpenGroup(const std::vector<OpenRequest>& requests) {
     group.files_.resize(requests.size());
     for (size_t i = 0; i < requests.size() && !busy; ++i) {
       const OpenRequest& s = requests[i];
-      RunThroughHandler([&] {
+      RunOpenThroughHandler(s.path, [&] {
         int err = SharedFile::OpenNoRecovery(s.path, s.access, s.deny, s.disp, &group.files_[i]);
         if (err == kErrBusy) {
           busy = true;

@@ -11,7 +11,7 @@ namespace records {
 bool OpenIfExists(const std::string& path, platform::Access access, platform::Deny deny,
                   platform::SharedFile* out) {
   bool missing = false;
-  const bool opened = platform::RunThroughHandler([&] {
+  const bool opened = platform::RunOpenThroughHandler(path, [&] {
     const int err = platform::SharedFile::TryOpen(path, access, deny,
                                                   platform::Disposition::kOpenExisting, out);
     if (err == platform::kErrNotFound) {

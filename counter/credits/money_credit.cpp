@@ -88,13 +88,15 @@ void MoneyCreditLine(frame::Session& session, const std::string& customer_code) 
                         "[ENTER] to Accept Unit Price, [ESC] to quit, or just type a new price");
     frame::SetColours(frame::kInputColours);
     PrintAt(18, 35, std::string(8, ' '));
-    const platform::Key key = con.WaitKey();
+    const platform::Key key = frame::WaitFirstKey(18, 35);
     if (!frame::StartsTyping(key)) break;  // the amount shown stands
     const std::string typed = frame::EditField(18, 35, "", key, 8);
     const frame::MoneyEntry amount = frame::ParseMoney(8, typed);
     if (!amount.ok || amount.cents > INT32_MAX) {
       frame::ShowNumbersMessage();
       frame::SetColours(frame::kPanelColours);
+      // The message's second line is below the box: row 23 is cleared inside the frame.
+      PrintAt(23, 2, std::string(78, ' '));
       frame::DrawBox(15, 20, 22, 60);
       for (int i = 0; i < 6; ++i) PrintAt(16 + i, 21, labels[i]);
       ShowValues(line);

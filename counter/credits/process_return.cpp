@@ -5,6 +5,7 @@
 
 #include "counter/credits/credits.h"
 #include "counter/credits/return_save.h"
+#include "counter/documents/party_lookup.h"
 #include "counter/documents/print_settings.h"
 #include "frame/edit_field.h"
 #include "frame/screen_kit.h"
@@ -12,7 +13,6 @@
 #include "frame/pictures.h"
 #include "records/code_index.h"
 #include "records/customer.h"
-#include "records/job_site.h"
 #include "records/letter_index.h"
 #include "records/number_index.h"
 #include "records/product.h"
@@ -28,15 +28,18 @@ void PrintAt(int row, int col, std::string_view text) {
   frame::Con().Print(text);
 }
 
-// The customer of `code`; blank details when it is not in the customer files.
+// The customer of `code` and its discount rate; blank details of their widths (the code
+// kept) when it is not in the customer files.
 documents::Party CustomerParty(const std::string& dir, const std::string& code, int32_t* rate) {
   records::CustomerRecord rec;
   if (records::LookupByLetterIndex(dir, records::kCustomerFiles, records::CodeIndexRecord::kLength,
                                    code, &rec) == 0) {
-    if (rate) *rate = 0;
-    return documents::Party{code, "", "", "", "", "", "", ""};
+    *rate = 0;
+    documents::Party blank = documents::NotFoundParty();
+    blank.code = code;
+    return blank;
   }
-  if (rate) *rate = rec.discount_rate;
+  *rate = rec.discount_rate;
   return documents::PartyOf(code, rec);
 }
 
@@ -55,6 +58,8 @@ void ShowDocketChanged() {
   frame::CentreText(10, "Docket Changed on Another Terminal");
   frame::CentreText(11, "Return Not Saved - Pick the Lines Again");
   frame::CentreText(13, "Press a Key to Continue");
+  // The acceptance's help line no longer applies.
+  frame::ShowHelpLine(frame::kHelpLineColours.fg, frame::kHelpLineColours.bg, "");
   frame::WaitForKey();
 }
 
@@ -65,13 +70,7 @@ void ProcessReturn(frame::Session& session, const records::DocketLineRecord& cur
   const std::string work_path = session.WorkFile(kWorkFilePrefix);
   ReturnInHand r;
   r.customer = CustomerParty(dir, current.customer_code, &r.discount_rate);
-  if (!frame::IsBlank(current.job_no)) {
-    const records::JobLookup job = records::FindJob(dir, current.job_no);
-    r.delivery = job.found ? documents::PartyOf(current.job_no, job.site)
-                           : documents::Party{current.job_no, "", "", "", "", "", "", ""};
-  } else if (!frame::IsBlank(current.deliver_code)) {
-    r.delivery = CustomerParty(dir, current.deliver_code, nullptr);
-  }
+  r.delivery = documents::LookupDeliveryParty(dir, current.job_no, current.deliver_code);
 
   ReturnPickScreen(true, session);
   const std::optional<int32_t> peeked = records::PeekNextNumber(dir + records::kReturnsIdx);

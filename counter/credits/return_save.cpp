@@ -10,6 +10,7 @@
 #include "frame/date_arith.h"
 #include "frame/edit_field.h"
 #include "frame/print_spool.h"
+#include "frame/screen_kit.h"
 #include "platform/shared_file.h"
 #include "records/account_total.h"
 #include "records/coding.h"
@@ -589,8 +590,12 @@ void FinishLeftReturn(frame::Session& session) {
     save.End();
     return;
   }
+  if (save.Done(kStageReturn)) documents::ShowPrintingAgain("Return", save.Value(kStageReturn));
   FinishSave(session, save, *r);
   platform::RemoveFile(session.WorkFile(kWorkFilePrefix));
+  // The printer chooser's box and status line go before the start menu is drawn.
+  frame::SetColours(frame::kPlainColours);
+  frame::Con().Clear();
 }
 
 }  // namespace credits

@@ -63,7 +63,7 @@ Key FirstKey(int row, int col, int width) {
   frame::SetColours(frame::kInputColours);
   frame::Con().Locate(row, col);
   frame::Con().Print(std::string(static_cast<size_t>(width), ' '));
-  return frame::Con().WaitKey();
+  return frame::WaitFirstKey(row, col);
 }
 
 bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }

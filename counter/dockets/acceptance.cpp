@@ -400,7 +400,7 @@ void FinishLeftAcceptance() {
     save.End();
     return;
   }
-  ShowProcessing();
+  documents::ShowPrintingAgain("Docket", save.Value(kStageDocket));
   FinishAcceptance(save, a);
 }
 

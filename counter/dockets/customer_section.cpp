@@ -112,7 +112,7 @@ std::optional<std::string> Section::EnterField(int row, int col, int width,
                                                const std::string& text) {
   frame::SetColours(frame::kInputColours);
   PrintAt(row, col, std::string(static_cast<size_t>(width), ' '));
-  last_key_ = frame::Con().WaitKey();
+  last_key_ = frame::WaitFirstKey(row, col);
   if (!frame::StartsTyping(last_key_)) return std::nullopt;
   return frame::UpperCase(frame::EditField(row, col, text, last_key_, width));
 }
@@ -230,7 +230,7 @@ void Section::TakeDeposit() {
     PrintAt(21, 29, "Extra Deposit");
     frame::SetColours(frame::kInputColours);
     PrintAt(21, 46, std::string(8, ' '));
-    const platform::Key key = frame::Con().WaitKey();
+    const platform::Key key = frame::WaitFirstKey(21, 46);
     if (frame::StartsTyping(key)) {
       const std::string typed = frame::EditField(21, 46, "", key, 8);
       if (frame::IsBlank(typed)) return;

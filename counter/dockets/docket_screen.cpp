@@ -38,7 +38,7 @@ void ProductCodeEntry(EntryScreen& screen) {
     con.Locate(17, 35);
     con.Print(std::string(kCodeLength, ' '));
     ShowHelp("Type in a Part of the Product Part Code & press ENTER to Search");
-    const Key key = con.WaitKey();
+    const Key key = frame::WaitFirstKey(17, 35);
     if (key == platform::kKeyEsc) return;
     if (!frame::StartsTyping(key)) {
       con.Beep();

@@ -89,7 +89,7 @@ Step TypeAndPrice(DocketWorkLine& line) {
     }
   }
   // The price field.
-  const Key key = con.WaitKey();
+  const Key key = frame::WaitFirstKey(19, 35);
   if (key == platform::kKeyEnter) return Step::kQuantity;
   if (key == platform::kKeyEsc) return Step::kDropped;
   if (!frame::StartsTyping(key)) {
@@ -115,7 +115,7 @@ Step Quantity(DocketWorkLine& line) {
   frame::SetColours(frame::kInputColours);
   con.Locate(21, 35);
   con.Print(frame::InField(frame::NumberDigits(line.quantity()), kQuantityLength));
-  const Key key = con.WaitKey();
+  const Key key = frame::WaitFirstKey(21, 35);
   if (key == platform::kKeyEsc) return Step::kDropped;
   if (key == platform::kKeyEnter) {
     if (line.quantity() <= 0) {

@@ -11,7 +11,6 @@
 #include "platform/shared_file.h"
 #include "records/owner_details.h"
 #include "records/record_file.h"
-#include "records/run_errors.h"
 #include "records/text_file.h"
 
 namespace documents {
@@ -26,21 +25,25 @@ namespace {
 
 }  // namespace
 
-void StopOnRunError(std::string_view problem, std::string_view) {
-  platform::RaiseRunError(problem == kCannotFindFile ? platform::kErrNotFound
-                                                     : records::kErrInputPastEnd);
-}
-
 SettingsStop SettingsStopBox(std::string not_saved_line) {
   return [line = std::move(not_saved_line)](std::string_view problem, std::string_view file_name) {
     frame::SetColours(frame::kMessageColours);
     frame::DrawBox(9, 9, 14, 72);
     frame::CentreText(10, std::string(problem) + std::string(file_name));
-    frame::CentreText(11, line);
+    if (!line.empty()) frame::CentreText(11, line);
     frame::CentreText(13, "Please Press Any Key to Return To Dos!");
     frame::WaitForKey();
     throw platform::ProgramEnd{frame::kExitUnforeseen};
   };
+}
+
+void ShowPrintingAgain(std::string_view document, int32_t number) {
+  frame::SetColours(frame::kPlainColours);
+  frame::Con().Clear();
+  frame::SetColours(frame::kMessageColours);
+  frame::DrawBox(10, 20, 12, 61);
+  frame::CentreText(11, "Printing Again:- " + std::string(document) + " " + std::to_string(number));
+  frame::Con().Refresh();
 }
 
 PrintSettings ReadPrintSettings(const std::string& data_dir, const SettingsStop& stop) {

@@ -27,16 +27,16 @@ using SettingsStop = std::function<void(std::string_view problem, std::string_vi
 inline constexpr std::string_view kCannotFindFile = "Cannot Find File:- ";
 inline constexpr std::string_view kFileIncomplete = "File Incomplete:- ";
 
-// The stop of a program that meets a missing settings file as any other run error: run
-// error 53 (file not found) or 62 (input past end, a "toka.dat" of fewer than 14
-// lines), which end the program on the unforeseen-error screen.
-void StopOnRunError(std::string_view problem, std::string_view file_name);
-
 // The box every counter program shows for a missing or incomplete settings file: the
-// problem and the file's name, `not_saved_line` (what became of the document in hand),
-// and "Please Press Any Key to Return To Dos!" in 15 on 4; then a key and the end of the
+// problem and the file's name, `not_saved_line` (what became of the document in hand;
+// empty, and not shown, where nothing is in hand), and "Please Press Any Key to Return To Dos!" in 15 on 4; then a key and the end of the
 // program (throws platform::ProgramEnd).
 SettingsStop SettingsStopBox(std::string not_saved_line);
+
+// At the start of a run that finishes a save a killed run left, before its documents go
+// to the printer chooser: a box saying which document is printed again ("Printing
+// Again:- Docket 12"), in 15 on 4 on rows 10 to 12 of a cleared screen.
+void ShowPrintingAgain(std::string_view document, int32_t number);
 
 // Reads "print.ter" (it must exist) and "toka.dat" (read once, reading and denying
 // writes; it must exist and hold its 14 lines) from `data_dir`. The page heading is the

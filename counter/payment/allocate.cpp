@@ -94,6 +94,12 @@ PaymentOutcome AllocatePayment(frame::Session& session, AllocationMode mode,
   journal.Begin(EncodePayload(save));
   if (SavePayment(save, &journal) == SaveResult::kListChanged) {
     journal.End();
+    // The acceptance box goes first, so that the refusal is not read across its lines.
+    frame::SetColours(frame::kPanelColours);
+    for (int row = 20; row <= 23; ++row) {
+      frame::Con().Locate(row, 20);
+      frame::Con().Print(std::string(42, ' '));
+    }
     ShowRefusal("Invoices Changed on Another Terminal", "Payment Not Saved - Press a Key");
     return PaymentOutcome::kListChanged;
   }

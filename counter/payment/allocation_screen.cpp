@@ -168,9 +168,9 @@ bool AllocationScreen::Recalculate() {
 void AllocationScreen::EditAmount(platform::Key first) {
   platform::Console& con = frame::Con();
   const int row = frame::kListTop + line_ - 1;
-  auto next_digit = [&con] {
+  auto next_digit = [&con, row] {
     for (;;) {
-      const platform::Key key = con.WaitKey();
+      const platform::Key key = frame::WaitFirstKey(row, kEditColumn);
       if (key.ch >= '0' && key.ch <= '9') return key;
       con.Beep();
     }

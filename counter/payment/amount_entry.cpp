@@ -31,7 +31,7 @@ std::optional<int64_t> MoneyField(int row, int col, Step* step) {
   platform::Console& con = frame::Con();
   frame::SetColours(frame::kInputColours);
   PrintAt(row, col, std::string(kMoneyLength, ' '));
-  const platform::Key key = con.WaitKey();
+  const platform::Key key = frame::WaitFirstKey(row, col);
   if (key == platform::kKeyEsc) {
     *step = Step::kEsc;
     return std::nullopt;

@@ -112,10 +112,10 @@ std::string PaymentCustomerSection(frame::Session& session, const CustomerPass& 
     frame::SetColours(frame::kInputColours);
     frame::DrawBox(16, 35, 18, 46);
     PrintAt(17, 36, std::string(10, ' '));
-    platform::Key key = con.WaitKey();
+    platform::Key key = frame::WaitFirstKey(17, 36);
     while (key != platform::kKeyEsc && !frame::StartsTyping(key)) {
       con.Beep();
-      key = con.WaitKey();
+      key = frame::WaitFirstKey(17, 36);
     }
     if (key == platform::kKeyEsc) return {};
     const std::string typed = frame::UpperCase(frame::EditField(17, 36, "", key, 10));

@@ -69,7 +69,7 @@ std::string DocumentNumberInput(Kind kind) {
     }
     for (;;) {
       DropWaitingKeys();
-      const platform::Key key = con.WaitKey();
+      const platform::Key key = frame::WaitFirstKey(17, 36);
       if (key == platform::kKeyEnter || key == platform::kKeyEsc) return {};
       if (key.extended() || key.ch < '0' || key.ch > '9') {
         con.Beep();

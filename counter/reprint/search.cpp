@@ -1,35 +1,17 @@
 #include <string>
 
 #include "counter/reprint/reprint.h"
+#include "counter/documents/party_lookup.h"
 #include "frame/activity_log.h"
 #include "frame/edit_field.h"
 #include "frame/pictures.h"
 #include "frame/print_spool.h"
 #include "frame/progress_box.h"
-#include "records/code_index.h"
-#include "records/customer.h"
-#include "records/job_site.h"
-#include "records/letter_index.h"
 #include "records/record_file.h"
 #include "records/text_file.h"
 
 namespace reprint {
 
-namespace {
-
-// Blank details of their widths, with an empty code.
-documents::Party NotFound() {
-  return documents::Party{"",
-                          std::string(30, ' '),
-                          std::string(30, ' '),
-                          std::string(30, ' '),
-                          std::string(8, ' '),
-                          std::string(8, ' '),
-                          std::string(18, ' '),
-                          std::string(18, ' ')};
-}
-
-}  // namespace
 
 platform::SharedFile OpenForReading(std::string_view name) {
   platform::SharedFile f;
@@ -62,7 +44,8 @@ void WriteWorkFile(std::string_view prefix, const std::vector<std::string>& reco
 }
 
 documents::PrintSettings ReprintSettings() {
-  return documents::ReadPrintSettings(frame::TheSession().data_dir, documents::StopOnRunError);
+  // Nothing is in hand while a document is printed again: the box says only which file.
+  return documents::ReadPrintSettings(frame::TheSession().data_dir, documents::SettingsStopBox(""));
 }
 
 void LogReprint(std::string_view text) {
@@ -71,20 +54,11 @@ void LogReprint(std::string_view text) {
 }
 
 documents::Party LookupCustomer(const std::string& code) {
-  const records::LetterIndexHit hit = records::LookupByLetterIndexRaw(
-      frame::TheSession().data_dir, records::kCustomerFiles, records::CodeIndexRecord::kLength,
-      code, records::CustomerRecord::kLength, /*missing_reads_empty=*/true);
-  if (hit.record_no == 0) return NotFound();
-  return documents::PartyOf(code, records::CustomerRecord::Decode(hit.data_bytes.data()));
+  return documents::LookupCustomerParty(frame::TheSession().data_dir, code);
 }
 
 documents::Party LookupDelivery(const std::string& job_no, const std::string& deliver_code) {
-  if (!frame::IsBlank(job_no)) {
-    const records::JobLookup job = records::FindJob(frame::TheSession().data_dir, job_no);
-    if (!job.found) return NotFound();
-    return documents::PartyOf(job_no, job.site);
-  }
-  return LookupCustomer(deliver_code);
+  return documents::LookupDeliveryParty(frame::TheSession().data_dir, job_no, deliver_code);
 }
 
 void ReprintPrinter(const documents::PrintSettings& settings, const std::vector<std::string>& lines,

@@ -110,7 +110,8 @@ std::string ListLine(int, const uint8_t* bytes) {
   return LineStart(line) + "  " + frame::DateForm(line.invoice_date);
 }
 
-// The report line keeps the stored paid flag byte after the price type.
+// The report line keeps the stored paid flag byte after the price type, at this column.
+constexpr int kReportPaidFlagColumn = 66;
 std::string ReportLine(int, const uint8_t* bytes) {
   const Line line = Line::Decode(bytes);
   return LineStart(line) + line.paid_flag + " " + frame::DateForm(line.invoice_date);
@@ -251,6 +252,7 @@ const enquiry::EnquiryProgram& ChrgvwProgram() {
       .spool_prefix = "enqi.",
       .report_headings = ReportHeadings,
       .report_line = ReportLine,
+      .report_flag_column = kReportPaidFlagColumn,
       .report_log_text = "Created Invoice history report",
       .printed_log_text = "Printed Above Invoice Report",
   };

@@ -136,7 +136,7 @@ class Notes {
       frame::SetColours(frame::kInputColours);
       con.Locate(row, 21);
       con.Print(std::string(NoteRecord::kTextWidth, ' '));
-      const Key key = con.WaitKey();
+      const Key key = frame::WaitFirstKey(row, 21);
       if (key == platform::kKeyEsc) break;
       std::string line;
       if (frame::StartsTyping(key)) {

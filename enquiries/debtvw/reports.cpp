@@ -21,7 +21,7 @@ struct Page {
               std::string_view heading) {
     counter = first ? 6 : 5;
     lines.push_back(std::string(68, ' ') + std::string(date_text));
-    lines.push_back(frame::CentredLine(trading_name));
+    lines.push_back(frame::CentredLine(frame::PrintableText(trading_name)));
     lines.push_back(kRule);
     lines.push_back(std::string(heading));
     lines.push_back(kRule);
@@ -46,7 +46,7 @@ std::string AmountColumns(const int64_t (&amounts)[5]) {
 
 std::string NoteLine(const records::NoteRecord& note) {
   return frame::DateForm(note.note_date) + "\xB3" + frame::TimeForm(note.note_time) + "\xB3" +
-         records::PadTo(note.note_text, records::NoteRecord::kTextWidth);
+         records::PadTo(frame::PrintableText(note.note_text), records::NoteRecord::kTextWidth);
 }
 
 std::vector<std::string> NotesReport(std::string_view date_text, std::string_view trading_name,
@@ -87,7 +87,8 @@ std::vector<std::string> AccountListingReport(
       page.Footer();
       page.Header(false, date_text, trading_name, kHeading);
     }
-    lines.push_back(records::PadTo(a.customer_code, 10) + " " + records::PadTo(a.customer_name, 30));
+    lines.push_back(frame::PrintableText(records::PadTo(a.customer_code, 10) + " " +
+                                         records::PadTo(a.customer_name, 30)));
     lines.push_back(AmountColumns(amounts));
     page.counter += 2;
   }

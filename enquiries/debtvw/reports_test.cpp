@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "records/coding.h"
+
 namespace debtvw {
 namespace {
 
@@ -133,6 +135,30 @@ TEST(AccountListing, CreditLowersTheTotalsAndBucketsPrintApart) {
       "\r\f",
   };
   EXPECT_EQ(lines, expected);
+}
+
+// Control bytes in a name or note would command the printer or break a line: they print
+// as blanks, and every column stays where it was.
+TEST(ReportsOfRecordText, ControlBytesPrintAsBlanks) {
+  records::NoteRecord note = Note(1);
+  note.note_text = std::string("CALL\x1B(0 \rBACK\n\fNOW\x7F\0!", 21);
+  const std::vector<std::string> notes = NotesReport("12 MAR 2024", "METRO\x1BHIRE", 66, {note});
+  EXPECT_EQ(notes[1], std::string(35, ' ') + "METRO HIRE");
+  EXPECT_EQ(notes[5], "12-03-2024\xB3" "09:01\xB3" +
+                          records::PadTo("CALL (0  BACK  NOW  !", records::NoteRecord::kTextWidth));
+  EXPECT_EQ(notes.size(), 5u + 1 + 2);
+
+  records::AccountTotalRecord a = Account(1, 1000);
+  a.customer_code = std::string("C\x0C" "1\0", 4);
+  a.customer_name = "Cust\romer\n\x1B" "E";
+  const std::vector<std::string> listing = AccountListingReport("12 MAR 2024", "METRO", 66, {a});
+  EXPECT_EQ(listing[5], records::PadTo("C 1", 10) + " " + records::PadTo("Cust omer  E", 30));
+  for (const std::string& line : listing) {
+    if (line == "\r\f") continue;
+    for (char c : line) {
+      EXPECT_FALSE(static_cast<unsigned char>(c) < 32 || c == 127) << line;
+    }
+  }
 }
 
 }  // namespace

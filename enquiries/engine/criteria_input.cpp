@@ -24,9 +24,9 @@ const SectionDef* FindSection(const EnquiryProgram& program, int code) {
   return nullptr;
 }
 
-void OuterBox() {
+void OuterBox(const EnquiryProgram& program) {
   frame::SetColours(kSectionColours);
-  frame::DrawBox(19, 20, 23, 61);
+  frame::DrawBox(19, program.criteria_box_left, 23, 61);
 }
 
 // The section's four lines (the title over the box's top edge) and its help line.
@@ -57,7 +57,7 @@ struct NumberResult {
 NumberResult NumberEntry(int row, int column) {
   platform::Console& con = frame::Con();
   for (;;) {
-    const platform::Key key = con.WaitKey();
+    const platform::Key key = frame::WaitFirstKey(row, column);
     if (key == platform::kKeyEsc || key == platform::kKeyEnter) return {NumberResult::kLeft, ""};
     if (key.extended() || key.ch < '0' || key.ch > '9') {
       con.Beep();
@@ -82,7 +82,7 @@ NumberResult NumberEntry(int row, int column) {
 // The code field at row 17, column 36: the typed text in upper case (empty when the
 // first key types nothing); nullopt for Esc.
 std::optional<std::string> CodeEntry() {
-  const platform::Key key = frame::Con().WaitKey();
+  const platform::Key key = frame::WaitFirstKey(17, 36);
   if (frame::StartsTyping(key)) {
     return frame::UpperCase(frame::EditField(17, 36, "", key, kCodeWidth));
   }
@@ -94,7 +94,7 @@ std::optional<std::string> CodeEntry() {
 // leaves it blank; nullopt for Esc.
 std::optional<std::string> RangeCodeEntry(int row, int column) {
   for (;;) {
-    const platform::Key key = frame::Con().WaitKey();
+    const platform::Key key = frame::WaitFirstKey(row, column);
     if (key == platform::kKeyEsc) return std::nullopt;
     if (key == platform::kKeyEnter) return std::string(kCodeWidth, ' ');
     if (key.extended() || key.ch < ' ' || key.ch > '~') {
@@ -116,7 +116,9 @@ std::string PickerLine(const EnquiryProgram& program, const frame::Session& sess
 }
 
 std::string Pick(const frame::Session& session, std::string_view picker, const std::string& line) {
-  return frame::RunPicker(picker, line, session.WorkFile(frame::kPickerHandOff));
+  // An enquiry holds no work for a next start.
+  return frame::RunPicker(picker, line, session.WorkFile(frame::kPickerHandOff),
+                          /*work_kept=*/false);
 }
 
 }  // namespace
@@ -126,12 +128,12 @@ std::string CriteriaInput(const EnquiryProgram& program, const frame::Session& s
   const SectionDef* section = FindSection(program, section_code);
   if (section == nullptr) return "";
   for (;;) {  // from the outer box
-    OuterBox();
+    OuterBox(program);
     switch (section->kind) {
       case SectionKind::kPickAtOnce:
         return frame::RunPicker(section->picker,
                                 PickerBase(program, session) + std::string(section->tail),
-                                session.WorkFile(section->handoff));
+                                session.WorkFile(section->handoff), /*work_kept=*/false);
 
       case SectionKind::kPerson:
         return frame::AnswerFirst(Pick(session, "users", PickerLine(program, session, "")), 13);

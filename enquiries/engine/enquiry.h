@@ -129,6 +129,8 @@ struct EnquiryProgram {
   std::span<const SectionDef> sections = {};
   // Pickers get "0000" as the user number text instead of the user's own.
   bool pickers_get_zero_user = false;
+  // The left column of the criteria sections' box (its right column is 61).
+  int criteria_box_left = 20;
 
   ScanDef scan = {};
   // The test of a search code for a criterion; null (or a matcher that is empty) when
@@ -167,6 +169,9 @@ struct EnquiryProgram {
   // Report heading lines of a list mode between the two rules (may be none).
   std::vector<std::string> (*report_headings)(int list_mode) = nullptr;
   std::string (*report_line)(int list_mode, const uint8_t* record) = nullptr;
+  // The column (from 0) of a report line that carries a stored flag byte as it is: a NUL
+  // there is printed as stored; everywhere else control bytes print as blanks. -1: none.
+  int report_flag_column = -1;
   std::string_view report_log_text = "";   // "Created ... report"
   std::string_view printed_log_text = "";  // "Printed Above ... Report"
 };

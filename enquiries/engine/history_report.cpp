@@ -44,7 +44,13 @@ class ReportPages {
     continued_ = false;
   }
   void Record(const uint8_t* rec) {
-    Line(program_.report_line(list_mode_, rec));
+    const std::string line = program_.report_line(list_mode_, rec);
+    std::string printed = frame::PrintableText(line);
+    const int flag = program_.report_flag_column;
+    if (flag >= 0 && static_cast<size_t>(flag) < line.size() && line[flag] == '\0') {
+      printed[flag] = '\0';
+    }
+    Line(printed);
     ++counter_;
     if (counter_ >= limit_) {
       continued_ = true;

@@ -155,6 +155,17 @@ TEST_F(GearuseTest, EverySearchListsItsProductsInCodeOrder) {
   EXPECT_EQ(picks[1], "customer 00072112 MAR 20240013BR        ");
 }
 
+// The criteria sections' box stands from column 19 to 61.
+TEST_F(GearuseTest, CriteriaBoxFromColumnNineteen) {
+  const e2e::RunResult r = Run(Item(2) + "<Snap><Esc><Esc>");
+  ASSERT_FALSE(r.snaps.empty());
+  const e2e::Screen& box = r.snaps[0];
+  EXPECT_EQ(box.Text(19, 19, 1), "\u250c") << box.ToString();
+  EXPECT_EQ(box.Text(23, 19, 1), "\u2514") << box.ToString();
+  EXPECT_EQ(box.Text(19, 61, 1), "\u2510") << box.ToString();
+  EXPECT_EQ(box.Text(21, 19, 1), "\u2502") << box.ToString();
+}
+
 TEST_F(GearuseTest, SearchesThatFindNothingAndEmptyEntries) {
   const struct {
     const char* what;

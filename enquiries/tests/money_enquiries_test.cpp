@@ -65,9 +65,9 @@ const std::vector<Inv> kInvoiceLines = {
      1, 'D', 3000, 1, 3, 0, '\0', 0},
 };
 
-std::string InvoiceFile() {
+std::string InvoiceFile(const std::vector<Inv>& lines = kInvoiceLines) {
   std::vector<records::InvoiceLineRecord> recs;
-  for (const Inv& i : kInvoiceLines) {
+  for (const Inv& i : lines) {
     records::InvoiceLineRecord r;
     r.invoice_no = Number(i.no);
     r.source_kind = i.kind;
@@ -232,6 +232,49 @@ TEST_F(ChrgvwTest, FullViewsOfAPaidAnUnpaidAndACreditLineThenTheReport) {
   };
   EXPECT_EQ(enquiry_test::LogTexts(t_), log);
   EXPECT_FALSE(t_.Exists("enqi.001"));
+}
+
+// A name holding printer commands and line breaks prints them as blanks; the paid flag
+// column still carries the stored byte as it is.
+TEST_F(ChrgvwTest, ControlBytesInRecordTextPrintAsBlanksInTheReport) {
+  std::vector<Inv> lines(kInvoiceLines.begin(), kInvoiceLines.begin() + 2);
+  lines[0].name = "SAW\x1B@\rBLADE\n\f9\x7F";
+  lines[1].customer = "FOR\x1B" "ES";
+  t_.WriteDataFile("invoice.dat", InvoiceFile(lines));
+  const e2e::RunResult r =
+      t_.Run("chrgvw", e2e::Launch(),
+             Item(2) + "501<Enter>502<Enter><Enter><Esc><Esc><Enter><Enter><Enter><Esc>",
+             options_);
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
+  lines[0].name = "SAW @ BLADE  9 ";
+  lines[1].customer = "FOR ES";
+  const std::vector<std::string> printed = enquiry_test::PrintedLines(t_);
+  ASSERT_EQ(printed.size(), 9u) << ::testing::PrintToString(printed);
+  const auto listed = [&lines](int n, std::string flag) {
+    const Inv& i = lines[static_cast<size_t>(n - 1)];
+    return PadTo(i.no, 7) + " " + PadTo(i.customer, 10) + " " + PadTo(i.job, 10) + " " +
+           PadTo(i.product, 10) + " " + PadTo(i.name, 21) + " " + i.type + " " + i.per + flag +
+           " " + DateText(i.date);
+  };
+  EXPECT_EQ(printed[6], listed(2, std::string(1, '\0')));
+  EXPECT_EQ(printed[7], listed(1, "Y"));
+  EXPECT_EQ(printed[8], "\r\f");
+}
+
+// An enquiry keeps no work for a next start: the box says only that the picker cannot be
+// started.
+TEST_F(ChrgvwTest, PickerThatCannotBeStartedIsNamedWithoutPromisingKeptWork) {
+  t_.Remove("fake/customer");
+  e2e::RunOptions options = options_;
+  options.path_replaces = true;  // the stand-ins only: no customer picker to start
+  const e2e::RunResult r =
+      t_.Run("chrgvw", e2e::Launch(), Item(4) + "ABB<Enter><Snap>x", options);
+  EXPECT_EQ(r.status, e2e::kStatusUnforeseen) << r.screen().ToString();
+  ASSERT_FALSE(r.snaps.empty());
+  const e2e::Screen& box = r.snaps[0];
+  EXPECT_TRUE(box.Contains("Cannot Start Program:- customer")) << box.ToString();
+  EXPECT_TRUE(box.Contains("Please Press Any Key to Return To Dos!"));
+  EXPECT_FALSE(box.Contains("Kept")) << box.ToString();
 }
 
 // ---- bondvw ----

@@ -158,6 +158,17 @@ TEST_F(ShelfchkTest, EverySearchListsItsProductsInCodeOrder) {
   EXPECT_EQ(picks[3], "enquiry 00072112 MAR 20240014");
 }
 
+// The criteria sections' box stands from column 19 to 61.
+TEST_F(ShelfchkTest, CriteriaBoxFromColumnNineteen) {
+  const e2e::RunResult r = Run(Item(2) + "<Snap><Esc><Esc>");
+  ASSERT_FALSE(r.snaps.empty());
+  const e2e::Screen& box = r.snaps[0];
+  EXPECT_EQ(box.Text(19, 19, 1), "\u250c") << box.ToString();
+  EXPECT_EQ(box.Text(23, 19, 1), "\u2514") << box.ToString();
+  EXPECT_EQ(box.Text(19, 61, 1), "\u2510") << box.ToString();
+  EXPECT_EQ(box.Text(21, 19, 1), "\u2502") << box.ToString();
+}
+
 TEST_F(ShelfchkTest, SearchesThatFindNothingGoBackToTheMainMenu) {
   const struct {
     const char* what;

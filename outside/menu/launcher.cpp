@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/edit_field.h"
 #include "frame/handoff.h"
 #include "frame/popup_menu.h"
 #include "frame/screen_kit.h"
@@ -103,7 +104,7 @@ class Launcher {
 
   void Run() {
     for (;;) {
-      const std::optional<int> user = AskUserNumber(kTitle, Today());
+      const std::optional<int> user = AskUserNumber(kTitle, ShownDate());
       if (!user) return;
       user_no_ = *user;
       ProgramsMenu();
@@ -115,7 +116,7 @@ class Launcher {
     const ProgramMenuTable& menu = ProgramMenu();
     int current = 1;
     for (;;) {
-      DrawMenuScreen(Today(), business_, frame::UserNoText(static_cast<int16_t>(user_no_)),
+      DrawMenuScreen(ShownDate(), business_, frame::UserNoText(static_cast<int16_t>(user_no_)),
                      settings_);
       const std::string choice = frame::PopupMenu(menu.defs, kProgramMenu, current);
       if (frame::IsMenuEsc(choice)) return;
@@ -126,6 +127,8 @@ class Launcher {
   // The date text is taken from the clock for every start, so that a launcher left
   // running overnight starts the next day's programs with the next day's date.
   static std::string Today() { return DateText(platform::TheEnv().clock->Now()); }
+  // The date on the screen, as the programs show it from their upper-cased launch lines.
+  static std::string ShownDate() { return frame::UpperCase(Today()); }
 
   void Start(const SuiteProgram& program) {
     const std::string date_text = Today();
@@ -140,7 +143,8 @@ class Launcher {
         // and starts a new delivery docket with it.
         const std::string answer =
             frame::RunPicker(program.name, line + "1",
-                             std::string(frame::kLauncherHandOff) + settings_.terminal_suffix);
+                             std::string(frame::kLauncherHandOff) + settings_.terminal_suffix,
+                             /*work_kept=*/false);
         if (const std::optional<std::string> code = PartForDocket(answer)) {
           Run("dockets", line + *code);
         }

@@ -110,8 +110,10 @@ TEST_F(PickerTest, LauncherShowsTheSeventeenPrograms) {
     EXPECT_EQ(menu.Text(5 + i, 24, 9).substr(0, std::string(programs[i]).size()), programs[i])
         << menu.ToString();
   }
-  EXPECT_EQ(menu.Text(1, 69, 11), "12-Mar-2024");  // the date text of the launch lines
+  // The date as every program shows it from its launch line: in capitals.
+  EXPECT_EQ(menu.Text(1, 69, 11), "12-MAR-2024");
   EXPECT_TRUE(r.snaps[1].Contains("USER NUMBER")) << r.snaps[1].ToString();
+  EXPECT_EQ(r.snaps[1].Text(1, 69, 11), "12-MAR-2024");
 }
 
 TEST_F(PickerTest, LauncherRefusesABadTerminalSuffix) {

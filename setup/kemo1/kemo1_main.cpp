@@ -248,7 +248,12 @@ class Kemo1 {
     int i = 0;
     for (;;) {
       if (i > last) {
-        if (setup::AcceptBox(Pair(s_, 5), Pair(s_, 3))) break;
+        if (setup::AcceptBox(Pair(s_, 5), Pair(s_, 3))) {
+          if (Save()) return true;
+          DrawOwnerScreen();
+          i = kDirectoryField;
+          continue;
+        }
         if (screen_mode_ == 2) {
           i = kDealerField;
         } else if (s_.launch.setup_mode == "2") {
@@ -286,10 +291,13 @@ class Kemo1 {
         DrawOwnerScreen();
         continue;
       }
+      if (f.rule == Rule::kBookNumber) {
+        // Shown as it is kept: six digits with leading zeros.
+        frame::SetColours(Pair(s_, 1));
+        PrintAt(f.row, f.column, lines_[static_cast<size_t>(f.line - 1)]);
+      }
       ++i;
     }
-    Save();
-    return true;
   }
 
   bool Accepts(const Field& f, const std::string& text) {
@@ -318,6 +326,12 @@ class Kemo1 {
           return false;
         }
         const std::string here = setup::WithSlash(setup::CurrentDirectory());
+        // The company's directory is made in the current one at the save: a current
+        // directory this user cannot write in is named now, before the form is saved.
+        if (setup::ProbeDirectoryForWriting(here) != setup::DirectoryProbe::kWritable) {
+          setup::ShowCannotWriteIn(setup::CurrentDirectory(), Pair(s_, 5));
+          return false;
+        }
         if (platform::TheEnv().files->IsDirectory(here + name) ||
             platform::TheEnv().files->Exists(here + name)) {
           frame::Con().Beep();
@@ -338,9 +352,15 @@ class Kemo1 {
     setup::ShowBarredBox(line1, line2, Pair(s_, 5));
   }
 
-  void Save() {
+  // False, with the box shown, when the company's directory (mode 2) cannot be made:
+  // nothing is written and the form goes back to the directory name.
+  bool Save() {
     if (s_.launch.setup_mode == "2") {
       platform::TheEnv().files->MakeDirectory(data_dir_.substr(0, data_dir_.size() - 1));
+      if (setup::ProbeDirectoryForWriting(data_dir_) != setup::DirectoryProbe::kWritable) {
+        setup::ShowCannotWriteIn(data_dir_.substr(0, data_dir_.size() - 1), Pair(s_, 5));
+        return false;
+      }
       platform::TheEnv().files->MakeDirectory(data_dir_ + "backup");
     }
     if (screen_mode_ == 2) {
@@ -348,6 +368,7 @@ class Kemo1 {
     } else {
       SaveOwnerFile(false, nullptr);
     }
+    return true;
   }
 
   // One group: "kemo1.dat" whole; the business name in "kemo.con" (`rename`) or a line

@@ -1,5 +1,6 @@
 #include "setup/kit/setup_kit.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -39,8 +40,12 @@ int probe_counter = 0;
 }  // namespace
 
 bool ProbeDirectory(const std::string& dir) {
+  return ProbeDirectoryForWriting(dir) == DirectoryProbe::kWritable;
+}
+
+DirectoryProbe ProbeDirectoryForWriting(const std::string& dir) {
   ProbeGuard guard;
-  if (dir.empty() || !platform::TheEnv().files->IsDirectory(dir)) return false;
+  if (dir.empty() || !platform::TheEnv().files->IsDirectory(dir)) return DirectoryProbe::kNotFound;
   const platform::DateTime now = platform::TheEnv().clock->Now();
   for (int tries = 0; tries < 1000; ++tries) {
     const int n = (now.second * 1000 + now.minute * 37 + ++probe_counter) % 1000000;
@@ -48,19 +53,39 @@ bool ProbeDirectory(const std::string& dir) {
     platform::SharedFile probe;
     const int error = platform::SharedFile::TryOpen(path, Access::kWrite, Deny::kReadWrite,
                                                     platform::Disposition::kCreateNew, &probe);
-    if (error == platform::kErrPathAccess) continue;  // a file of that name: another name
+    if (error == platform::kErrPathAccess) {
+      // A file of that name: another name. No such file: the directory refuses new files.
+      if (platform::TheEnv().files->Exists(path)) continue;
+      return DirectoryProbe::kNotWritable;
+    }
     if (error != 0) {
       if (platform::RaiseRunError(error) == platform::RunErrorAction::kSkip ||
           frame::TheSession().directory_found == 0) {
-        return false;
+        return DirectoryProbe::kNotFound;
       }
       continue;
     }
     probe.Close();
     platform::RemoveFile(path);
-    return frame::TheSession().directory_found != 0;
+    return frame::TheSession().directory_found != 0 ? DirectoryProbe::kWritable
+                                                      : DirectoryProbe::kNotFound;
   }
-  return false;
+  return DirectoryProbe::kNotWritable;
+}
+
+void ShowCannotWriteIn(std::string_view shown, frame::ColourPair colours) {
+  constexpr std::string_view kCannotWrite = "Cannot Write In:- ";
+  constexpr size_t kRoom = 78 - 2 - kCannotWrite.size();
+  if (shown.size() > kRoom) shown = shown.substr(shown.size() - kRoom);
+  const std::string line1 = " " + std::string(kCannotWrite) + std::string(shown) + " ";
+  constexpr std::string_view kKey = "Press a Key to Continue";
+  const size_t width = std::max(line1.size(), kKey.size() + 2);
+  const auto centred = [width](std::string_view text) {
+    const size_t left = (width - text.size()) / 2;
+    return std::string(left, ' ') + std::string(text) + std::string(width - left - text.size(), ' ');
+  };
+  frame::Con().Beep();
+  ShowBarredBox(centred(line1), centred(kKey), colours);
 }
 
 std::string CurrentDirectory() {
@@ -100,7 +125,7 @@ bool AcceptBox(frame::ColourPair colours, frame::ColourPair help_colours) {
   for (;;) {
     frame::SetColours(colours);
     frame::DrawBox(19, 20, 23, 59);
-    frame::CentreText(19, " DATA ACCEPT ");
+    frame::CentreCaption(19, " DATA ACCEPT ");
     frame::CentreText(21, "Save Data YES or NO ");
     frame::ShowHelpLine(help_colours.fg, help_colours.bg,
                         "Press the <Y> key to Delete or the <N> key to Abort Deletion");
@@ -123,6 +148,25 @@ void StopForFile(std::string_view problem, std::string_view file_name, frame::Co
 }
 
 std::string KemoConPath() { return platform::MapDosPath(records::kKemoConDosPath); }
+
+records::OwnerDetailsFile ReadCompanyOwnerDetails(const std::string& data_dir,
+                                                  frame::ColourPair colours) {
+  const std::string path = data_dir + records::kTokaDat;
+  if (!platform::FileExists(path)) StopForFile(kCannotFindFile, "TOKA.DAT", colours);
+  std::string text;
+  {
+    platform::SharedFile f;
+    if (!records::OpenIfExists(path, Access::kRead, Deny::kWrite, &f)) {
+      StopForFile(kCannotFindFile, "TOKA.DAT", colours);
+    }
+    text = records::ReadWholeFile(f);
+  }
+  records::OwnerDetailsFile owner;
+  if (!records::ParseOwnerDetails(text, &owner)) {
+    StopForFile(kFileIncomplete, "TOKA.DAT", colours);
+  }
+  return owner;
+}
 
 std::string KemoConDataDirectory(std::string_view config_record, frame::ColourPair colours) {
   records::KemoConRecord rec;

@@ -8,6 +8,7 @@
 
 #include "frame/screen_kit.h"
 #include "frame/session.h"
+#include "records/owner_details.h"
 
 namespace setup {
 
@@ -23,6 +24,16 @@ inline constexpr char kMessagesMode = '6';
 // "not found" errors as the answer (Session::probing_directory).
 bool ProbeDirectory(const std::string& dir);
 
+// What a probe of a directory found: a directory a file can be made in, no directory
+// there, or a directory in which this user cannot make a file (read-only, no access).
+enum class DirectoryProbe { kWritable, kNotFound, kNotWritable };
+DirectoryProbe ProbeDirectoryForWriting(const std::string& dir);
+
+// The box of a directory this user cannot write in: "Cannot Write In:- " and `shown`
+// (its last characters when it does not fit the screen) between bars on row 22, "Press
+// a Key to Continue" on row 23, in `colours`; then a key.
+void ShowCannotWriteIn(std::string_view shown, frame::ColourPair colours);
+
 // The current directory; "/" when it cannot be told.
 std::string CurrentDirectory();
 // True for "/" or the drive root: no program of the suite is installed there.
@@ -35,7 +46,7 @@ void ShowRootRefusal(frame::ColourPair colours);
 // (" This Directory Was Not Found  " / "   Press a Key to Continue     ".)
 void ShowBarredBox(std::string_view line1, std::string_view line2, frame::ColourPair colours);
 
-// The accept box: frame (19,20)-(23,59), " DATA ACCEPT " and "Save Data YES or NO ",
+// The accept box: frame (19,20)-(23,59), the caption " DATA ACCEPT " and "Save Data YES or NO ",
 // in `colours` with the help line in `help_colours`. True for Y, false for N; other
 // keys beep.
 bool AcceptBox(frame::ColourPair colours, frame::ColourPair help_colours);
@@ -46,6 +57,11 @@ bool AcceptBox(frame::ColourPair colours, frame::ColourPair help_colours);
                               frame::ColourPair colours);
 inline constexpr std::string_view kCannotFindFile = "Cannot Find File:- ";
 inline constexpr std::string_view kFileIncomplete = "File Incomplete:- ";
+
+// The owner's details of the company in `data_dir`, which already has terminals: a
+// missing or short "toka.dat" stops the program (StopForFile, naming TOKA.DAT).
+records::OwnerDetailsFile ReadCompanyOwnerDetails(const std::string& data_dir,
+                                                  frame::ColourPair colours);
 
 // The data directory (mapped, ending in "/") of record `config_record` of the other
 // edition's "\kemo\data\kemo.con". A missing file or a record out of range stops the

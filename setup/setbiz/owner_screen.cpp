@@ -111,6 +111,10 @@ class OwnerForm {
           i = existing_ ? kTerminalField : kOwnerField;
           continue;
         }
+        if (mode_ == ScreenMode::kInstall && !BothDirectoriesWritable()) {
+          i = kDirectoryField;
+          continue;
+        }
         if (Save()) return {std::string(records::TrimRight(owner_.line(1))), data_dir_};
         i = kDirectoryField;  // another terminal came first: the directory again
         continue;
@@ -215,7 +219,18 @@ class OwnerForm {
       if (c != ' ') compact += c;
     }
     const std::string dir = setup::WithSlash(platform::MapDosPath(compact));
-    if (compact.empty() || !setup::ProbeDirectory(dir)) {
+    const setup::DirectoryProbe probe = compact.empty() ? setup::DirectoryProbe::kNotFound
+                                                        : setup::ProbeDirectoryForWriting(dir);
+    if (probe == setup::DirectoryProbe::kNotWritable) {
+      setup::ShowCannotWriteIn(compact, frame::kMessageColours);
+      // The directory is there: what was typed stays, to be taken again once it can be
+      // written.
+      dir_text_ = compact;
+      checked_ = false;
+      Draw();
+      return false;
+    }
+    if (probe != setup::DirectoryProbe::kWritable) {
       frame::Con().Beep();
       setup::ShowBarredBox(" This Directory Was Not Found  ", "   Press a Key to Continue     ",
                            frame::kMessageColours);
@@ -239,12 +254,29 @@ class OwnerForm {
     }
     existing_ = terminals_ > 0;
     if (existing_) {
-      owner_ = records::ReadOwnerDetails(data_dir_);
+      owner_ = setup::ReadCompanyOwnerDetails(data_dir_, frame::kMessageColours);
       if (terminal_ == "SERVER") terminal_.clear();
     } else {
       terminal_ = "SERVER";
     }
     Draw();
+    return true;
+  }
+
+  // An installation writes in the data directory and in the terminal's own directory (the
+  // current one): both are tried with a probe file before the first write, so that a
+  // terminal is never registered without its files. A refusal names the directory and
+  // leaves what was typed.
+  bool BothDirectoriesWritable() {
+    const std::pair<std::string, std::string> dirs[] = {{data_dir_, dir_text_},
+                                                         {".", setup::CurrentDirectory()}};
+    for (const auto& [dir, shown] : dirs) {
+      if (setup::ProbeDirectoryForWriting(dir) == setup::DirectoryProbe::kWritable) continue;
+      checked_ = false;
+      setup::ShowCannotWriteIn(shown, frame::kMessageColours);
+      Draw();
+      return false;
+    }
     return true;
   }
 

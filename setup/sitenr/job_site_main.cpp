@@ -231,7 +231,7 @@ char JobSites::AcceptBox(Operation op) {
     ClearLowerArea();
     frame::SetColours(frame::kMessageColours);
     frame::DrawBox(19, 15, 23, 66);
-    frame::CentreText(19, texts.title);
+    frame::CentreCaption(19, texts.title);
     frame::CentreText(21, texts.question);
     frame::ShowHelpLine(frame::kHelpLineColours.fg, frame::kHelpLineColours.bg, texts.help);
     while (frame::Con().PollKey()) {
@@ -247,7 +247,7 @@ void JobSites::RefusalBox() {
   ClearLowerArea();
   frame::SetColours(frame::kMessageColours);
   frame::DrawBox(19, 15, 23, 66);
-  frame::CentreText(19, " DATA DELETION ");
+  frame::CentreCaption(19, " DATA DELETION ");
   frame::CentreText(20, "TRANSACTIONS EXISTS");
   frame::CentreText(21, "DELETION REFUSED");
   frame::CentreText(22, "Press any key to Continue");

@@ -114,7 +114,7 @@ bool AskSearchCode(std::string* code) {
   frame::SetColours(frame::kInputColours);
   con.Locate(13, 46);
   con.Print(std::string(10, ' '));
-  const Key key = con.WaitKey();
+  const Key key = frame::WaitFirstKey(13, 46);
   if (key == platform::kKeyEsc) return false;
   code->clear();
   if (frame::StartsTyping(key)) {

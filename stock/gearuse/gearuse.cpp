@@ -315,6 +315,7 @@ const enquiry::EnquiryProgram& GearuseProgram() {
       .menus = GearuseMenus(),
       .dispatch = kDispatch,
       .sections = kSections,
+      .criteria_box_left = 19,
       .scan = {.data_file = records::kProductsDat,
                .record_length = Product::kLength,
                .result_length = Product::kLength,

@@ -157,6 +157,7 @@ const enquiry::EnquiryProgram& ShelfchkProgram() {
       .menus = ShelfchkMenus(),
       .dispatch = kDispatch,
       .sections = kSections,
+      .criteria_box_left = 19,
       .scan = {.data_file = records::kProductsDat,
                .record_length = Product::kLength,
                .result_length = Product::kLength,

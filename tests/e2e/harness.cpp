@@ -230,6 +230,14 @@ RunResult Process::Wait() {
   return result;
 }
 
+void OpenToAll(const Terminal& t) {
+  const fs::path root = fs::path(t.dir()).parent_path();
+  ::chmod(root.c_str(), 0777);
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
+    ::chmod(e.path().c_str(), e.is_directory() ? 0777 : 0666);
+  }
+}
+
 Terminal::Terminal() {
   root_ = TempRoot();
   dir_ = root_ + "/term";

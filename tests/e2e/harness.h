@@ -179,6 +179,10 @@ std::vector<std::string> UserLogTexts(const Terminal& t);
 // How many of them begin with `prefix`.
 int CountLogTexts(const Terminal& t, std::string_view prefix);
 
+// Makes every folder and file of the terminal's test tree usable by any user, for a run
+// as another user (RunOptions::as_other_user).
+void OpenToAll(const Terminal& t);
+
 // Reads a whole file as bytes; empty when missing.
 std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, std::string_view bytes);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/e2e/harness.h"
 #include "tests/e2e/tmux.h"
@@ -82,6 +83,46 @@ TEST(TerminalTest, SmallWindowShowsANoticeOnItsLastRow) {
   }
   EXPECT_FALSE(shows_notice());
   EXPECT_EQ(tmux.Row(1), top);
+  tmux.SendKeys("Escape");
+  EXPECT_TRUE(tmux.WaitFor("EXIT=0"));
+}
+
+// A TERM that curses does not know is named, with what to set, before anything is drawn;
+// the run is refused rather than ended inside the terminal library.
+TEST(TerminalTest, UnknownTermSaysWhichVariableAndWhatToSet) {
+  if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+  Terminal term;
+  TmuxSession tmux(term.dir(), "chitvw", Launch(), "C.UTF-8", "no-such-terminal-type");
+  ASSERT_TRUE(tmux.WaitFor("EXIT=")) << tmux.Row(1);
+  const std::vector<std::string> rows = tmux.Capture();
+  std::string all;
+  for (const std::string& row : rows) all += row + "\n";
+  EXPECT_NE(all.find("\"no-such-terminal-type\" in the environment variable TERM"),
+            std::string::npos)
+      << all;
+  EXPECT_NE(all.find("TERM=xterm-256color"), std::string::npos) << all;
+  EXPECT_EQ(all.find("Error opening terminal"), std::string::npos) << all;
+  EXPECT_NE(all.find("EXIT=2"), std::string::npos) << all;
+}
+
+// While a screen waits for the first key of a field, the cursor stands in that field, as
+// it does once typing starts.
+TEST(TerminalTest, CursorStandsInTheFieldWaitingForItsFirstKey) {
+  if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+  Terminal term;
+  TmuxSession tmux(term.dir(), "chitvw", Launch());
+  ASSERT_TRUE(tmux.WaitFor("1.Single Docket Number"));
+  tmux.SendKeys("Enter");  // the single docket number: a field at (17, 36)
+  ASSERT_TRUE(tmux.WaitFor("Press [ENTER] after"));
+  TmuxSession::Cursor c;
+  for (int tries = 0; tries < 50 && !(c.row == 17 && c.col == 36); ++tries) {
+    c = tmux.CursorNow();
+    if (c.row != 17) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_EQ(c.row, 17);
+  EXPECT_EQ(c.col, 36);
+  EXPECT_TRUE(c.shown);
+  tmux.SendKeys("Escape");
   tmux.SendKeys("Escape");
   EXPECT_TRUE(tmux.WaitFor("EXIT=0"));
 }

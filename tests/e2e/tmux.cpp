@@ -62,11 +62,13 @@ bool TmuxSession::Available() {
 }
 
 TmuxSession::TmuxSession(const std::string& dir, std::string_view program,
-                         std::string_view launch_line, std::string_view locale) {
+                         std::string_view launch_line, std::string_view locale,
+                         std::string_view term) {
   socket_ = "toka-e2e-" + std::to_string(::getpid()) + "-" +
             std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
   // The pane runs a shell line made only of our own paths and the quoted launch line.
-  const std::string command = "cd " + Quote(dir) + " && LC_ALL=" + Quote(locale) +
+  const std::string term_setting = term.empty() ? "" : " TERM=" + Quote(term);
+  const std::string command = "cd " + Quote(dir) + " && LC_ALL=" + Quote(locale) + term_setting +
                               " PATH=" + Quote(BinDir()) + ":\"$PATH\" " + Quote(program) + " " +
                               Quote(launch_line) + "; echo EXIT=$?; sleep 600";
   RunTmux({"-L", socket_, "-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "25", "/bin/sh",
@@ -106,6 +108,20 @@ bool TmuxSession::WaitFor(std::string_view text, int timeout_ms) const {
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
+}
+
+TmuxSession::Cursor TmuxSession::CursorNow() const {
+  const std::string text =
+      RunTmux({"-L", socket_, "display-message", "-p", "-t", "0",
+               "#{cursor_y} #{cursor_x} #{cursor_flag}"});
+  Cursor c;
+  int y = -1, x = -1, flag = 0;
+  if (std::sscanf(text.c_str(), "%d %d %d", &y, &x, &flag) == 3) {
+    c.row = y + 1;
+    c.col = x + 1;
+    c.shown = flag != 0;
+  }
+  return c;
 }
 
 void TmuxSession::SendKeys(std::string_view keys) const {

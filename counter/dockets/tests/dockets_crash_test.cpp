@@ -205,6 +205,9 @@ TEST(DocketCrashTest, KilledAtEveryWriteOfALineSaveAndAnAcceptanceThenStartedAga
     e2e::RunResult next = t.Run("dockets", e2e::Launch(), "", Printer(t));
     if (t.Exists("jdockets.001")) {  // stopped at the printer chooser of a save finished
       EXPECT_TRUE(next.screen().Contains("Print")) << next.screen().ToString();
+      // It says what it prints again, on a screen of its own.
+      EXPECT_TRUE(next.screen().Contains("Printing Again:- Docket 1")) << next.screen().ToString();
+      EXPECT_FALSE(next.screen().Contains("WAIT")) << next.screen().ToString();
       next = t.Run("dockets", e2e::Launch(), "<Enter>", Printer(t));
     }
     EXPECT_EQ(next.status, e2e::kStatusScriptEnded) << next.screen().ToString() << next.stderr_text;

@@ -98,6 +98,9 @@ TEST(PaymentConcurrencyTest, SaveWaitsBehindAHeldInvoiceFileThenFindsTheListOver
   const e2e::Screen* changed = SnapWith(r, "Invoices Changed on Another Terminal");
   ASSERT_NE(changed, nullptr);
   EXPECT_NE(changed->Row(23).find("Payment Not Saved - Press a Key"), std::string::npos);
+  // Told over a cleared place, not across the acceptance box.
+  EXPECT_FALSE(changed->Contains("PAYMENT ACCEPT")) << changed->ToString();
+  EXPECT_FALSE(changed->Contains("Save Payment YES or NO")) << changed->ToString();
   // The same customer again, with the figures as they are now.
   const e2e::Screen& again = r.snaps.at(2);
   EXPECT_EQ(again.Text(10, 56, 24), "Total Owing.:      70.00") << again.ToString();

@@ -658,6 +658,56 @@ TEST(ReprintFromCredits, AReturnMadeByCreditsReprintsAsItsPage) {
   EXPECT_EQ(Printed(t, "lpt3.out"), want);
 }
 
+// A delivery side that is not found (a job number missing from the job-site files, or
+// the "Cleared" a returned line carries) names no one: credits and reprint both print the
+// customer column alone, the same block.
+TEST(ReprintFromCredits, DeliverySideNotFoundPrintsTheCustomerColumnAloneBothTimes) {
+  const struct {
+    const char* what;
+    const char* job_no;
+    const char* deliver_code;
+  } cases[] = {
+      {"job not in the job-site files", "NOSUCH", "NOSUCH"},
+      {"line cleared by an earlier return", "", records::kClearedCode},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    e2e::Terminal t;
+    WriteCompany(t);
+    std::vector<records::ProductRecord> products;
+    for (const Product& p : kProducts) products.push_back(ProductOf(p));
+    e2e::WriteProducts(t, products);
+    std::vector<records::DocketLineRecord> dockets = Dockets();
+    for (size_t i = 1; i <= 2; ++i) {
+      dockets[i].job_no = PadTo(c.job_no, 10);
+      dockets[i].deliver_code = PadTo(c.deliver_code, 10);
+    }
+    t.WriteDataFile(records::kDocketDat, Image(dockets));
+    t.WriteDataFile(records::kAccoutDat, Image(dockets));
+    t.WriteDataFile(records::kDocketIdx,
+                    Image(std::vector{IndexEntry("      6", 1), IndexEntry("      7", 2),
+                                      IndexEntry("      8", 5), IndexEntry("      9", 6),
+                                      IndexEntry("     10", 7)}));
+    const e2e::RunResult made = t.Run(
+        "credits", e2e::Launch(),
+        "<Enter>7<Enter><Enter><Enter>Y<Down><Enter>Y<Esc><Down><Enter>Y<Enter><Esc><Esc>",
+        Printers(t));
+    ASSERT_EQ(made.status, e2e::kStatusNormal) << made.screen().ToString() << made.stderr_text;
+    const Lines credited = Printed(t, "lpt3.out");
+    ASSERT_GT(credited.size(), 13u) << t.ReadFile("lpt3.out");
+    EXPECT_EQ(credited[7], "                 CREDITED FROM");
+    EXPECT_EQ(credited[8], std::string(16, ' ') + std::string(15, '*'));
+    EXPECT_EQ(credited[13], std::string(79, '='));
+
+    const e2e::RunResult r = RunReprint(t, 2, "1");
+    ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
+    const Lines reprinted = Printed(t, "lpt3.out");
+    ASSERT_GT(reprinted.size(), 13u);
+    EXPECT_EQ(reprinted[7], "                 RETURNED FROM");
+    for (size_t i = 8; i <= 13; ++i) EXPECT_EQ(reprinted[i], credited[i]) << "line " << i;
+  }
+}
+
 // ---- other terminals ----
 
 TEST(ReprintConcurrency, NotHeldUpByAnAcceptanceHoldingTheDocketAndInvoiceFiles) {
@@ -679,19 +729,37 @@ TEST(ReprintConcurrency, NotHeldUpByAnAcceptanceHoldingTheDocketAndInvoiceFiles)
   EXPECT_EQ(Printed(t, "lpt2.out").size(), 66u - 7);
 }
 
-TEST(ReprintSettings, MissingSettingsEndTheProgramBeforeAnythingIsLogged) {
-  for (const char* missing : {"print.ter", "toka.dat"}) {
+// Settings a reprint cannot do without: the box names the file (as dockets and credits
+// show it), and the program ends before anything is logged or printed.
+TEST(ReprintSettings, MissingOrBadSettingsAreNamedBeforeAnythingIsLogged) {
+  const struct {
+    const char* what;
+    const char* shown;
+  } cases[] = {
+      {"no print.ter", "Cannot Find File:- print.ter"},
+      {"short toka.dat", "File Incomplete:- toka.dat"},
+      {"page length too large", "File Incomplete:- print.ter"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     e2e::Terminal t;
     WriteEverything(t);
-    if (std::string_view(missing) == "print.ter") {
+    if (std::string_view(c.what) == "no print.ter") {
       t.Remove("print.ter");
-    } else {
+    } else if (std::string_view(c.what) == "short toka.dat") {
       t.WriteDataFile("toka.dat", "ONLY\r\nTWO\r\n");
+    } else {
+      t.WriteFile("print.ter", "Y\r\n 2147483647 \r\n2Y0Y0Y0Y0Y0Y0\r\n");
     }
-    const e2e::RunResult r = t.Run("reprint", e2e::Launch(), Reprint(1, "7") + "<Enter>", Printers(t));
-    EXPECT_EQ(r.status, e2e::kStatusUnforeseen) << missing << r.screen().ToString();
-    EXPECT_FALSE(t.DataExists("7.log")) << missing;
-    EXPECT_FALSE(t.Exists("lpt1.out")) << missing;
+    const e2e::RunResult r =
+        t.Run("reprint", e2e::Launch(), Reprint(1, "7") + "<Snap><Enter>", Printers(t));
+    EXPECT_EQ(r.status, e2e::kStatusUnforeseen) << r.screen().ToString();
+    ASSERT_FALSE(r.snaps.empty());
+    EXPECT_TRUE(r.snaps[0].Contains(c.shown)) << r.snaps[0].ToString();
+    EXPECT_TRUE(r.snaps[0].Contains("Please Press Any Key to Return To Dos!"));
+    EXPECT_FALSE(r.screen().Contains("not been foreseen")) << r.screen().ToString();
+    EXPECT_FALSE(t.DataExists("7.log"));
+    EXPECT_FALSE(t.Exists("lpt1.out"));
   }
 }
 

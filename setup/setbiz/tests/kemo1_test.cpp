@@ -1,4 +1,6 @@
 // kemo1, whole program: the other edition's installation, owner's details and messages.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -34,11 +36,16 @@ TEST(Kemo1Test, FirstInstallationInTheProgramsDataDirectory) {
   // The colour menu opens on the launch line's scheme (colour); Up picks mono.
   const e2e::RunResult r = t.Run("kemo1", e2e::SetupLaunch('1'),
                                  "<Snap><Up><Enter>" + std::string(kOwner) +
-                                     "12<Enter>345<Enter>Y",
+                                     "12<Enter><Snap>345<Enter><Snap>Y",
                                  Drive(t));
   ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
   EXPECT_TRUE(r.snaps[0].Contains("2.Colour System for COLOUR")) << r.snaps[0].ToString();
   EXPECT_TRUE(r.snaps[1].Contains("Postcode Needs 4 Numbers")) << r.snaps[1].ToString();
+  // The help box's caption sits in its top edge between the frame joints.
+  EXPECT_TRUE(r.snaps[1].Contains("\u2524 POST CODE \u251c")) << r.snaps[1].ToString();
+  // A book number accepted shows as it is kept: six digits.
+  EXPECT_EQ(r.snaps[2].Text(7, 74, 6), "000012") << r.snaps[2].ToString();
+  EXPECT_EQ(r.snaps[3].Text(19, 34, 15), "\u2524 DATA ACCEPT \u251c") << r.snaps[3].ToString();
   const std::string data = t.dir() + "/DATA/";
   EXPECT_EQ(e2e::ReadBytes(data + "kemo1.dat"), OwnerFile("000012", "000345"));
   EXPECT_EQ(e2e::ReadBytes(data + "kemo1-1.dat"), "\r\n");
@@ -75,6 +82,27 @@ TEST(Kemo1Test, ModeTwoMakesTheNamedDirectoryAndRefusesOtherNames) {
   EXPECT_TRUE(std::filesystem::is_directory(t.Path("NEW1/backup")));
   EXPECT_EQ(t.ReadFile("NEW1/kemo1.dat"), OwnerFile("000007", "000008"));
   EXPECT_TRUE(t.Exists("NEW1/kemo1.001"));
+}
+
+// Mode 2 makes the company's folder in the current one at the save: a current folder
+// this user cannot write in is named at the folder's name, before the form is saved, and
+// what was typed stays on the screen.
+TEST(Kemo1Test, ModeTwoInAFolderThatCannotBeWrittenIsNamedAtTheDirectoryName) {
+  e2e::Terminal t;
+  e2e::OpenToAll(t);
+  ::chmod(t.dir().c_str(), 0555);
+  e2e::RunOptions o = Drive(t);
+  o.as_other_user = true;
+  const e2e::RunResult r = t.Run(
+      "kemo1", e2e::SetupLaunch('2'), std::string(kOwner) + "7<Enter>8<Enter>new1<Enter><Snap>x<Snap>", o);
+  ::chmod(t.dir().c_str(), 0777);
+  EXPECT_EQ(r.status, e2e::kStatusScriptEnded) << r.screen().ToString() << r.stderr_text;
+  ASSERT_GE(r.snaps.size(), 3u);
+  EXPECT_TRUE(r.snaps[1].Contains("Cannot Write In:- " + t.dir())) << r.snaps[1].ToString();
+  EXPECT_EQ(r.snaps[2].Text(5, 22, 3), "BOB") << r.snaps[2].ToString();
+  EXPECT_FALSE(r.snaps[2].Contains("Cannot Write In"));
+  EXPECT_FALSE(r.snaps[2].Contains("DATA ACCEPT"));
+  EXPECT_EQ(t.ListFiles(), std::vector<std::string>{"menu.con"});
 }
 
 void WriteKemoCon(const e2e::Terminal& t) {

@@ -63,13 +63,16 @@ e2e::RunOptions Drive(const e2e::Terminal& t) {
 
 TEST(SetbizTest, FirstInstallationWritesTheCompanyAndTheTerminal) {
   e2e::Terminal t;
-  const e2e::RunResult r = t.Run("setbiz", e2e::SetupLaunch('1'),
-                                 DirectoryKeys(Typed(t)) + kOwnerKeys + "<Snap>Y", Drive(t));
+  const e2e::RunResult r =
+      t.Run("setbiz", e2e::SetupLaunch('1'),
+            "<Snap>" + DirectoryKeys(Typed(t)) + kOwnerKeys + "<Snap>Y", Drive(t));
   ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
-  const e2e::Screen& s = r.snaps[0];
+  // Box captions sit in the frame's top edge between the joints.
+  EXPECT_EQ(r.snaps[0].Text(19, 32, 19), "\u2524 DIRECTORY PATH. \u251c") << r.snaps[0].ToString();
+  const e2e::Screen& s = r.snaps[1];
   EXPECT_TRUE(s.Contains(" ADD NEW OWNERS DETAILS ")) << s.ToString();
   EXPECT_EQ(s.Text(5, 19, 6), "SERVER");
-  EXPECT_EQ(s.Text(19, 34, 13), " DATA ACCEPT ");
+  EXPECT_EQ(s.Text(19, 34, 15), "\u2524 DATA ACCEPT \u251c");
 
   EXPECT_EQ(t.ReadDataFile("terminal.dat"), TerminalBytes("SERVER", 1));
   EXPECT_EQ(t.ReadDataFile("toka.dat"), kToka);
@@ -142,6 +145,65 @@ TEST(SetbizTest, UnknownDirectoryIsRefusedAndAnExistingTestFileIsLeftAlone) {
       << r.snaps[0].ToString();
   EXPECT_EQ(t.ReadDataFile("test.dat"), "keep me");
   EXPECT_EQ(t.ReadDataFile("terminal.dat"), TerminalBytes("SERVER", 1));
+}
+
+// A typed DOS path climbs no higher than the drive root: "C:\\..\\X" is the X at the
+// root, not the X beside it, even when that one exists too.
+TEST(SetbizTest, TypedDotDotStaysUnderTheDriveRoot) {
+  e2e::Terminal t;
+  const std::string drive = t.dir() + "/drive";
+  std::filesystem::create_directories(drive + "/X");
+  std::filesystem::create_directories(t.dir() + "/X");  // beside the drive root: out of reach
+  const e2e::RunResult r =
+      t.Run("setbiz", e2e::SetupLaunch('1'), DirectoryKeys("C:\\..\\X") + kOwnerKeys + "Y",
+            Drive(t));
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
+  EXPECT_EQ(e2e::ReadBytes(drive + "/X/terminal.dat"), TerminalBytes("SERVER", 1));
+  EXPECT_EQ(e2e::ReadBytes(drive + "/X/toka.dat"), kToka);
+  EXPECT_TRUE(std::filesystem::is_empty(t.dir() + "/X"));
+  EXPECT_EQ(t.ReadFile("termin.dat").substr(0, drive.size() + 5), drive + "/X/\r\n");
+}
+
+// A directory this user cannot write in is named in a box before anything is written, and
+// the form goes back to the directory path with what was typed still there: a terminal is
+// never registered without its files.
+TEST(SetbizTest, DirectoryThatCannotBeWrittenIsNamedBeforeAnyWrite) {
+  const struct {
+    const char* what;
+    bool terminal_read_only;  // else the data directory
+    const char* keys;
+  } cases[] = {
+      {"terminal directory", true, "Y<Snap>x<Snap><Esc>"},
+      {"data directory", false, "<Snap>x<Snap><Esc>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    e2e::Terminal t;
+    e2e::OpenToAll(t);
+    const std::string read_only = c.terminal_read_only ? t.dir() : Typed(t);
+    ::chmod(read_only.c_str(), 0555);
+    e2e::RunOptions o = Drive(t);
+    o.as_other_user = true;
+    const std::string form = c.terminal_read_only ? kOwnerKeys : "";
+    const e2e::RunResult r =
+        t.Run("setbiz", e2e::SetupLaunch('1'), DirectoryKeys(Typed(t)) + form + c.keys, o);
+    ::chmod(read_only.c_str(), 0777);
+    ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
+    const std::string shown = c.terminal_read_only ? t.dir() : Typed(t);
+    const e2e::Screen& box = r.snaps[0];
+    EXPECT_TRUE(box.Contains("\u2502 Cannot Write In:- " + shown + " \u2502")) << box.ToString();
+    EXPECT_TRUE(box.Contains("Press a Key to Continue")) << box.ToString();
+    // Back at the directory path, the typed values kept.
+    const e2e::Screen& form_again = r.snaps[1];
+    EXPECT_EQ(form_again.Text(4, 19, static_cast<int>(Typed(t).size())), Typed(t))
+        << form_again.ToString();
+    if (c.terminal_read_only) {
+      EXPECT_EQ(form_again.Text(7, 19, 19), "ACME EQUIPMENT HIRE") << form_again.ToString();
+    }
+    EXPECT_FALSE(form_again.Contains("Cannot Write In"));
+    EXPECT_TRUE(t.ListDataFiles().empty());
+    EXPECT_EQ(t.ListFiles(), std::vector<std::string>{"menu.con"});
+  }
 }
 
 TEST(SetbizTest, NineHundredAndNinetyNineTerminalsAreRefused) {
@@ -267,6 +329,33 @@ TEST(SetbizTest, MissingKemoConOrABadRecordEndsWithNothingWritten) {
                    : std::vector<std::string>{"menu.con"};
     EXPECT_EQ(t.ListFiles(), left);
     EXPECT_TRUE(t.ListDataFiles().empty());
+  }
+}
+
+// Joining a company whose owner's details are missing or cut short: the box names the
+// file, and nothing is registered.
+TEST(SetbizTest, JoiningACompanyWithoutWholeOwnersDetailsNamesTokaDat) {
+  const struct {
+    const char* what;
+    const char* toka;  // nullptr: no file
+    const char* shown;
+  } cases[] = {
+      {"no toka.dat", nullptr, "Cannot Find File:- TOKA.DAT"},
+      {"three lines", "ACME\r\nACME PTY\r\nPO BOX 4\r\n", "File Incomplete:- TOKA.DAT"},
+      {"empty", "", "File Incomplete:- TOKA.DAT"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    e2e::Terminal t;
+    t.WriteDataFile("terminal.dat", TerminalBytes("SERVER", 1));
+    if (c.toka != nullptr) t.WriteDataFile("toka.dat", c.toka);
+    const e2e::RunResult r =
+        t.Run("setbiz", e2e::SetupLaunch('1'), DirectoryKeys(Typed(t)) + "<Snap>x", Drive(t));
+    EXPECT_TRUE(r.snaps[0].Contains(c.shown)) << r.snaps[0].ToString();
+    EXPECT_TRUE(r.snaps[0].Contains("Please Press Any Key to Return To Dos!"));
+    EXPECT_FALSE(r.screen().Contains("Error")) << r.screen().ToString();
+    EXPECT_EQ(t.ReadDataFile("terminal.dat"), TerminalBytes("SERVER", 1));
+    EXPECT_EQ(t.ListFiles(), std::vector<std::string>{"menu.con"});
   }
 }
 

@@ -163,7 +163,7 @@ TEST(SitenrTest, AddInsertsInOrderWithExactLetterSlotsSiteRecordAndLog) {
   EXPECT_EQ(form.Text(6, 20, 12), "CIVIC CENTRE");
   EXPECT_EQ(form.Text(5, 63, 10), "ACCT      ");
   EXPECT_EQ(form.Text(6, 52, 16), "ACCOUNT BUILDERS");
-  EXPECT_EQ(form.Text(19, 34, 13), " DATA ACCEPT ");
+  EXPECT_EQ(form.Text(19, 34, 15), "\u2524 DATA ACCEPT \u251c");
   EXPECT_EQ(form.Attr(21, 20), e2e::Attribute(15, 4));
 
   EXPECT_EQ(t.ReadDataFile(records::kJobIndexFile),
