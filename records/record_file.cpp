@@ -180,20 +180,23 @@ bool IndexOrderWalk::Fill() {
   std::iota(order.begin(), order.end(), 0u);
   std::sort(order.begin(), order.end(),
             [&](uint32_t a, uint32_t b) { return wanted_[a] < wanted_[b]; });
-  records_.resize(wanted_.size() * data_length_);
+  if (room_ < wanted_.size()) {
+    records_.reset(new uint8_t[wanted_.size() * data_length_]);
+    room_ = wanted_.size();
+  }
   const int32_t per_block =
       static_cast<int32_t>(std::clamp<size_t>(block_bytes_ / data_length_, 1, INT32_MAX));
-  std::vector<uint8_t> block;
   for (size_t i = 0; i < order.size();) {
     const int32_t from = wanted_[order[i]];
     size_t j = i + 1;
     while (j < order.size() && wanted_[order[j]] - from < per_block) ++j;
-    const int32_t to = wanted_[order[j - 1]];
-    block.resize(static_cast<size_t>(to - from + 1) * data_length_);
-    data_.ReadAt(static_cast<uint64_t>(from - 1) * data_length_, block);
+    const size_t bytes = static_cast<size_t>(wanted_[order[j - 1]] - from + 1) * data_length_;
+    if (block_.size() < bytes) block_.resize(bytes);
+    data_.ReadAt(static_cast<uint64_t>(from - 1) * data_length_,
+                 std::span<uint8_t>(block_.data(), bytes));
     for (; i < j; ++i) {
-      std::memcpy(records_.data() + order[i] * data_length_,
-                  block.data() + static_cast<size_t>(wanted_[order[i]] - from) * data_length_,
+      std::memcpy(records_.get() + order[i] * data_length_,
+                  block_.data() + static_cast<size_t>(wanted_[order[i]] - from) * data_length_,
                   data_length_);
     }
   }

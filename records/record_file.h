@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -410,7 +411,7 @@ class IndexOrderWalk {
   const uint8_t* Next(int32_t* n = nullptr) {
     if (at_ == wanted_.size() && !Fill()) return nullptr;
     if (n) *n = wanted_[at_];
-    return records_.data() + (at_++) * data_length_;
+    return records_.get() + (at_++) * data_length_;
   }
 
  private:
@@ -426,7 +427,11 @@ class IndexOrderWalk {
   size_t block_bytes_ = kScanBlockBytes;
   bool ended_ = false;
   std::vector<int32_t> wanted_;   // record numbers of the batch, in index order
-  std::vector<uint8_t> records_;  // their records, in the same order
+  // Their records, in the same order (room for `room_` records, filled by reads, never
+  // cleared first), and the buffer of one read.
+  std::unique_ptr<uint8_t[]> records_;
+  size_t room_ = 0;
+  std::vector<uint8_t> block_;
   size_t at_ = 0;
 };
 
