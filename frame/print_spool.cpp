@@ -1,7 +1,6 @@
 #include "frame/print_spool.h"
 
 #include <memory>
-#include <vector>
 
 #include "frame/activity_log.h"
 #include "frame/popup_menu.h"
@@ -18,39 +17,41 @@ namespace {
 
 using platform::RunThroughHandler;
 
-// The spool's lines without their line ends. A last line without a line end is a line
-// too; the bytes of each line (a form feed included) go to the printer as they stand.
-std::vector<std::string> ReadSpoolLines(const std::string& path) {
-  platform::SharedFile spool =
-      platform::SharedFile::Open(path, platform::Access::kRead, platform::Deny::kNone);
-  const std::string text = records::ReadWholeFile(spool);
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    size_t stop = end;
-    if (stop > start && text[stop - 1] == '\r') --stop;
-    lines.push_back(text.substr(start, stop - start));
-    start = end + 1;
-  }
-  return lines;
-}
+// Lines go to the printer gathered into writes of about this many bytes, so that a long
+// report costs few writes; the printer gets the same bytes in the same order.
+constexpr size_t kPrinterWriteBytes = 64 * 1024;
 
 // Sends the probe line and the whole spool to `port`. False when the printer failed.
 // Each printer operation goes through the run-error handler, which shows the printer's
 // box, sets the printer-error flag and skips the operation when it fails.
+//
+// The spool is read a block at a time, whatever its size. Its lines (without their line
+// ends: a last line without one is a line too; the bytes of each line, a form feed
+// included, go to the printer as they stand) are sent each with CR LF.
+
 bool SendSpool(const std::string& spool_file, int port) {
   Session& session = TheSession();
-  const std::vector<std::string> lines = ReadSpoolLines(spool_file);
+  platform::SharedFile spool =
+      platform::SharedFile::Open(spool_file, platform::Access::kRead, platform::Deny::kNone);
+  records::LineReader lines(spool);
   std::unique_ptr<platform::PrinterPort> out;
   platform::Printers& printers = *platform::TheEnv().printers;
   bool ok = RunThroughHandler([&] { return printers.Open(port, &out); }) && out != nullptr;
   if (ok && session.printer_error == 0) ok = RunThroughHandler([&] { return out->Write("\r\n"); });
-  for (size_t i = 0; ok && session.printer_error == 0 && i < lines.size(); ++i) {
-    const std::string line = lines[i] + "\r\n";
-    ok = RunThroughHandler([&] { return out->Write(line); });
+  std::string pending;
+  auto send = [&] {
+    if (ok && session.printer_error == 0 && !pending.empty()) {
+      ok = RunThroughHandler([&] { return out->Write(pending); });
+    }
+    pending.clear();
+  };
+  std::string_view line;
+  while (ok && session.printer_error == 0 && lines.Next(&line)) {
+    pending += line;
+    pending += "\r\n";
+    if (pending.size() >= kPrinterWriteBytes) send();
   }
+  send();
   if (out != nullptr) {
     // A piped printer reports a failed job only when the job is closed; a job that has
     // already failed is closed quietly, its failure shown once.

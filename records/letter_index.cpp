@@ -13,10 +13,6 @@ using platform::Access;
 using platform::Deny;
 using platform::SharedFile;
 
-// Index entries read at a time: a lookup reads only the run of one letter, so blocks
-// stay small.
-constexpr int32_t kIndexBlockEntries = 256;
-
 std::string_view KeyOf(const uint8_t* entry) {
   return std::string_view(reinterpret_cast<const char*>(entry), kCodeWidth);
 }
@@ -70,7 +66,6 @@ LetterIndexHit LookupByLetterIndexRaw(const std::string& data_dir, const KeyedFi
   group[0].Close();
   if (entry <= 0) entry = 1;
 
-  const size_t rec_offset = index_length - 5;
   BlockScan scan(index, index_length, ScanDirection::kForward, entry);
   scan.BlockBytes(kIndexBlockEntries * index_length);
   int32_t n = 0;
@@ -84,7 +79,7 @@ LetterIndexHit LookupByLetterIndexRaw(const std::string& data_dir, const KeyedFi
     }
   }
   const int32_t found_record =
-      hit.index_entry == 0 ? 0 : GetInt32(hit.index_bytes.data() + rec_offset);
+      hit.index_entry == 0 ? 0 : IndexRecordNo(hit.index_bytes.data(), index_length);
   group.Release();  // closes the index
   if (hit.index_entry == 0) return hit;
 

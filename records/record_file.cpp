@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <numeric>
 
 #include "platform/run_error.h"
 #include "records/coding.h"
@@ -79,8 +80,13 @@ BlockScan::BlockScan(platform::SharedFile& file, size_t length, ScanDirection di
 
 bool BlockScan::Fill() {
   if (length_ == 0 || next_ < 1 || next_ > count_) return false;
+  size_t bytes_wanted = block_bytes_;
+  if (grow_bytes_ != 0) {
+    bytes_wanted = std::min(grow_bytes_, block_bytes_);
+    grow_bytes_ = bytes_wanted >= block_bytes_ ? 0 : bytes_wanted * 2;
+  }
   const int32_t per_block =
-      static_cast<int32_t>(std::clamp<size_t>(block_bytes_ / length_, 1, INT32_MAX));
+      static_cast<int32_t>(std::clamp<size_t>(bytes_wanted / length_, 1, INT32_MAX));
   // The block: up to per_block records from next_ onwards (forward) or ending at next_
   // (backward), read in one go into the one buffer.
   int32_t first, n;
@@ -96,6 +102,104 @@ bool BlockScan::Fill() {
   file_.ReadAt(static_cast<uint64_t>(first - 1) * length_, std::span<uint8_t>(buf_.data(), bytes));
   left_ = n;
   pos_ = dir_ == ScanDirection::kForward ? 0 : bytes - length_;
+  return true;
+}
+
+int32_t IndexRecordNo(const uint8_t* entry, size_t length) {
+  return GetInt32(entry + length - 5);
+}
+
+int32_t FirstNotBefore(platform::SharedFile& file, size_t length, int32_t first, int32_t last,
+                       const std::function<bool(const uint8_t*)>& before, int32_t block_entries) {
+  first = std::max(first, 1);
+  last = std::min(last, CountRecords(file, length));
+  if (first > last || length == 0) return std::max(first, last + 1);
+  // The answer lies in lo..hi: entries before lo are before, entry hi is not (or hi is
+  // last + 1).
+  int32_t lo = first, hi = last + 1;
+  std::vector<uint8_t> buf(length);
+  block_entries = std::max(block_entries, 1);
+  while (hi - lo > block_entries) {
+    const int32_t mid = lo + (hi - lo) / 2;
+    file.ReadAt(static_cast<uint64_t>(mid - 1) * length, buf);
+    if (before(buf.data())) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+    }
+  }
+  const int32_t n = std::min(hi, last) - lo + 1;
+  if (n <= 0) return hi;
+  buf.resize(static_cast<size_t>(n) * length);
+  file.ReadAt(static_cast<uint64_t>(lo - 1) * length, buf);
+  for (int32_t k = 0; k < n; ++k) {
+    if (!before(buf.data() + static_cast<size_t>(k) * length)) return lo + k;
+  }
+  return lo + n;
+}
+
+IndexOrderWalk::IndexOrderWalk(platform::SharedFile& index, size_t index_length,
+                               platform::SharedFile& data, size_t data_length, int32_t first,
+                               int32_t last)
+    : entries_(index, index_length, ScanDirection::kForward, std::max(first, 1)),
+      last_(last),
+      data_(data),
+      index_length_(index_length),
+      data_length_(data_length),
+      data_count_(CountRecords(data, data_length)) {
+  entries_.StartSmall(kIndexBlockEntries * index_length);
+}
+
+bool IndexOrderWalk::Fill() {
+  wanted_.clear();
+  at_ = 0;
+  if (ended_ || data_length_ == 0) return false;
+  const size_t batch = std::max<size_t>(batch_bytes_ / data_length_, 1);
+  while (wanted_.size() < batch) {
+    int32_t n = 0;
+    const uint8_t* entry = entries_.Next(&n);
+    if (entry == nullptr || n > last_) {
+      ended_ = true;
+      break;
+    }
+    const EntryTest t = test_ ? test_(entry) : EntryTest::kTake;
+    if (t == EntryTest::kStop) {
+      ended_ = true;
+      break;
+    }
+    if (t == EntryTest::kSkip) continue;
+    const int32_t record_no = IndexRecordNo(entry, index_length_);
+    if (record_no < 1 || record_no > data_count_) continue;
+    wanted_.push_back(record_no);
+  }
+  if (wanted_.empty()) return false;
+
+  // The records in ascending order of their numbers, each run that fits in one block
+  // read at once, then put back in index order.
+  std::vector<uint32_t> order(wanted_.size());
+  std::iota(order.begin(), order.end(), 0u);
+  std::sort(order.begin(), order.end(),
+            [&](uint32_t a, uint32_t b) { return wanted_[a] < wanted_[b]; });
+  if (room_ < wanted_.size()) {
+    records_.reset(new uint8_t[wanted_.size() * data_length_]);
+    room_ = wanted_.size();
+  }
+  const int32_t per_block =
+      static_cast<int32_t>(std::clamp<size_t>(block_bytes_ / data_length_, 1, INT32_MAX));
+  for (size_t i = 0; i < order.size();) {
+    const int32_t from = wanted_[order[i]];
+    size_t j = i + 1;
+    while (j < order.size() && wanted_[order[j]] - from < per_block) ++j;
+    const size_t bytes = static_cast<size_t>(wanted_[order[j - 1]] - from + 1) * data_length_;
+    if (block_.size() < bytes) block_.resize(bytes);
+    data_.ReadAt(static_cast<uint64_t>(from - 1) * data_length_,
+                 std::span<uint8_t>(block_.data(), bytes));
+    for (; i < j; ++i) {
+      std::memcpy(records_.get() + order[i] * data_length_,
+                  block_.data() + static_cast<size_t>(wanted_[order[i]] - from) * data_length_,
+                  data_length_);
+    }
+  }
   return true;
 }
 

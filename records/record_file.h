@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -105,6 +107,53 @@ template <class R>
 void ShiftRecordsOn(platform::SharedFile& file, int32_t first, int32_t last, int32_t by) {
   ShiftRecordsOn(file, R::kLength, first, last, by);
 }
+
+// Bytes appended to an open file in writes of about kScanBlockBytes: block copies of
+// records into a work file, the result file of a search, the spool of a report, which
+// can run to millions of lines, all with the memory of one block. A full disk goes to
+// the run-error handler, which retries the same write, so every byte lands once. The
+// owner calls Flush at the end (a destructor must not raise errors).
+class BlockWriter {
+ public:
+  static constexpr size_t kWriteBytes = kScanBlockBytes;
+
+  // Writing starts at byte `offset` of the file.
+  explicit BlockWriter(platform::SharedFile& file, uint64_t offset = 0)
+      : file_(file), offset_(offset) {
+    buf_.reserve(kWriteBytes);
+  }
+  BlockWriter(const BlockWriter&) = delete;
+  BlockWriter& operator=(const BlockWriter&) = delete;
+
+  void Add(const uint8_t* bytes, size_t length) {
+    buf_.insert(buf_.end(), bytes, bytes + length);
+    if (buf_.size() >= kWriteBytes) Flush();
+  }
+  void Add(std::string_view text) {
+    Add(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  }
+  // Encodes `rec` at the end of what is waiting to be written.
+  template <class R>
+  void AddRecord(const R& rec) {
+    const size_t at = buf_.size();
+    buf_.resize(at + R::kLength);
+    rec.EncodeTo(buf_.data() + at);
+    if (buf_.size() >= kWriteBytes) Flush();
+  }
+  void Flush() {
+    if (buf_.empty()) return;
+    file_.WriteAt(offset_, buf_);
+    offset_ += buf_.size();
+    buf_.clear();
+  }
+  // The byte of the file the next Add lands at.
+  uint64_t position() const { return offset_ + buf_.size(); }
+
+ private:
+  platform::SharedFile& file_;
+  uint64_t offset_;
+  std::vector<uint8_t> buf_;
+};
 
 // An open file of R records (owning the shared file).
 template <class R>
@@ -214,6 +263,12 @@ class BlockScan {
     block_bytes_ = bytes;
     return *this;
   }
+  // The first block of `bytes`, each next one twice the last, up to the block size: for
+  // walks that may stop after a few records or run to the end.
+  BlockScan& StartSmall(size_t bytes) {
+    grow_bytes_ = bytes;
+    return *this;
+  }
 
   int32_t count() const { return count_; }
 
@@ -245,6 +300,7 @@ class BlockScan {
   int32_t count_;
   int32_t next_ = 0;  // number of the record at pos_
   size_t block_bytes_ = kScanBlockBytes;
+  size_t grow_bytes_ = 0;  // the next block's size while it grows; 0: block_bytes_
   RecordMatch match_;
   std::vector<uint8_t> buf_;
   size_t pos_ = 0;
@@ -301,6 +357,82 @@ class RecordScan {
 
  private:
   BlockScan scan_;
+};
+
+// Index files: entries of `length` bytes whose key is their first bytes and whose record
+// number in the data file is the 32-bit integer just before their last byte. Lookups
+// read index entries this many at a time (a lookup reads only a short run).
+inline constexpr int32_t kIndexBlockEntries = 256;
+
+int32_t IndexRecordNo(const uint8_t* entry, size_t length);
+
+// The first entry n of first..last of an open file of `length`-byte entries for which
+// `before(entry)` is false, or last + 1 when it holds for every one; `before` must hold
+// for a leading run of the entries only (a key less than the one sought, in a file
+// sorted by key). A binary search reading one entry per step until the range is one
+// block of `block_entries`, then that block in one read.
+int32_t FirstNotBefore(platform::SharedFile& file, size_t length, int32_t first, int32_t last,
+                       const std::function<bool(const uint8_t*)>& before,
+                       int32_t block_entries = kIndexBlockEntries);
+
+enum class EntryTest { kTake, kSkip, kStop };
+
+// A data file walked in the order of an index over it. The index entries first..last
+// (clipped to the index) are read in blocks and tested in turn: kTake hands out the data
+// record at the entry's record number, kSkip passes the entry over, kStop ends the walk.
+// An entry whose record number is 0, negative or past the end of the data file is
+// passed over. The records are read a batch of up to `batch_bytes` at a time: the
+// batch's record numbers in ascending order, records lying within one scan block of
+// each other in one read, so that a walk over a whole file reads it in large blocks
+// whatever the order of the index, and a walk that takes one entry reads one record.
+// Both counts are taken when the walk starts.
+class IndexOrderWalk {
+ public:
+  static constexpr size_t kBatchBytes = 32 * 1024 * 1024;
+  using Test = std::function<EntryTest(const uint8_t* entry)>;
+
+  IndexOrderWalk(platform::SharedFile& index, size_t index_length, platform::SharedFile& data,
+                 size_t data_length, int32_t first = 1, int32_t last = INT32_MAX);
+
+  // Set before the first Next; without one every entry is taken.
+  IndexOrderWalk& Where(Test test) {
+    test_ = std::move(test);
+    return *this;
+  }
+  // For tests: the batch and read sizes.
+  IndexOrderWalk& Sizes(size_t batch_bytes, size_t block_bytes) {
+    batch_bytes_ = batch_bytes;
+    block_bytes_ = block_bytes;
+    return *this;
+  }
+
+  // The next record's bytes (valid until the next call) and its record number in *n;
+  // nullptr at the end.
+  const uint8_t* Next(int32_t* n = nullptr) {
+    if (at_ == wanted_.size() && !Fill()) return nullptr;
+    if (n) *n = wanted_[at_];
+    return records_.get() + (at_++) * data_length_;
+  }
+
+ private:
+  bool Fill();
+
+  BlockScan entries_;
+  int32_t last_;
+  platform::SharedFile& data_;
+  size_t index_length_, data_length_;
+  int32_t data_count_;
+  Test test_;
+  size_t batch_bytes_ = kBatchBytes;
+  size_t block_bytes_ = kScanBlockBytes;
+  bool ended_ = false;
+  std::vector<int32_t> wanted_;   // record numbers of the batch, in index order
+  // Their records, in the same order (room for `room_` records, filled by reads, never
+  // cleared first), and the buffer of one read.
+  std::unique_ptr<uint8_t[]> records_;
+  size_t room_ = 0;
+  std::vector<uint8_t> block_;
+  size_t at_ = 0;
 };
 
 }  // namespace records

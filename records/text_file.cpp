@@ -1,5 +1,8 @@
 #include "records/text_file.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace records {
 
 std::string ReadWholeFile(platform::SharedFile& file) {
@@ -21,6 +24,53 @@ std::vector<std::string> SplitLines(std::string_view text) {
     i = end;
   }
   return lines;
+}
+
+LineReader::LineReader(platform::SharedFile& file, size_t block_bytes)
+    : file_(file), block_bytes_(std::max<size_t>(block_bytes, 1)) {
+  if (file_.is_open()) size_ = file_.Size();
+}
+
+bool LineReader::Fill() {
+  if (offset_ >= size_) return false;
+  const size_t n = static_cast<size_t>(std::min<uint64_t>(block_bytes_, size_ - offset_));
+  buf_.resize(n);
+  file_.ReadAt(offset_, std::span<uint8_t>(reinterpret_cast<uint8_t*>(buf_.data()), n));
+  offset_ += n;
+  pos_ = 0;
+  end_ = n;
+  return true;
+}
+
+bool LineReader::Next(std::string_view* line) {
+  carry_.clear();
+  bool begun = false;  // bytes of the line seen (an empty carry can still be a line)
+  for (;;) {
+    if (pos_ == end_ && !Fill()) {
+      if (!begun) return false;
+      *line = carry_;  // the last line, without LF
+      break;
+    }
+    const char* start = buf_.data() + pos_;
+    const void* lf = std::memchr(start, '\n', end_ - pos_);
+    if (lf == nullptr) {
+      carry_.append(start, end_ - pos_);
+      pos_ = end_;
+      begun = true;
+      continue;
+    }
+    const size_t len = static_cast<size_t>(static_cast<const char*>(lf) - start);
+    pos_ += len + 1;
+    if (begun) {
+      carry_.append(start, len);
+      *line = carry_;
+    } else {
+      *line = std::string_view(start, len);
+    }
+    break;
+  }
+  if (!line->empty() && line->back() == '\r') line->remove_suffix(1);
+  return true;
 }
 
 platform::OpenRequest TextFileRequest(const std::string& path, platform::Deny deny) {

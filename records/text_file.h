@@ -1,11 +1,14 @@
-// Whole-file helpers for the small settings text files ("print.ter", "toka.dat").
+// Whole-file helpers for the small settings text files ("print.ter", "toka.dat"), and
+// the line reader of text files of any size (report spools).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/shared_file.h"
+#include "records/record_file.h"
 
 namespace records {
 
@@ -15,6 +18,31 @@ std::string ReadWholeFile(platform::SharedFile& file);
 // The lines of a text: each ends at CR LF, CR or LF; a last line without an ending
 // counts when it is not empty.
 std::vector<std::string> SplitLines(std::string_view text);
+
+// The lines of an open text file, read in blocks of `block_bytes` with the memory of one
+// block (and of a line longer than one). Each line ends at LF, a CR just before the LF
+// being no part of it; a last line without LF is a line too (a CR at its end dropped
+// the same way). Every other byte, a form feed included, stays in its line. The file's
+// length is taken when reading starts. A file that is not open has no lines.
+class LineReader {
+ public:
+  explicit LineReader(platform::SharedFile& file, size_t block_bytes = kScanBlockBytes);
+
+  // The next line, without its ending, in *line (valid until the next call); false at
+  // the end.
+  bool Next(std::string_view* line);
+
+ private:
+  bool Fill();
+
+  platform::SharedFile& file_;
+  size_t block_bytes_;
+  uint64_t size_ = 0;
+  uint64_t offset_ = 0;
+  std::vector<char> buf_;
+  size_t pos_ = 0, end_ = 0;
+  std::string carry_;  // a line begun in an earlier block
+};
 
 // Replaces the whole of `path` with `text` (the file created when missing), denying
 // `deny` to others while it is written. The file is a group of its own: after a kill or

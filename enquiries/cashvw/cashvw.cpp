@@ -2,6 +2,10 @@
 // invoice, listed with its customer's name.
 #include "enquiries/cashvw/cashvw.h"
 
+#include <string>
+#include <unordered_map>
+#include <vector>
+
 #include "enquiries/engine/docket_views.h"
 #include "enquiries/engine/full_view.h"
 #include "enquiries/engine/match.h"
@@ -47,35 +51,32 @@ constexpr DispatchRow kDispatch[] = {
 };
 
 // The history records of the payments found, each with its customer's name. The
-// payment file is closed by now: the names are looked up one at a time, a code looked
-// up again only when it differs from the last one (a code not on file is looked up
-// again every time, as the last code is then forgotten).
+// payment file is closed by now: each distinct code is looked up once and its name (30
+// blanks for a code not on file) remembered for the rest of this search, so that a
+// result of many payments of a few customers costs a look-up per customer, in whatever
+// order they come. The next search looks them up afresh.
 std::vector<uint8_t> MakeHistory(const frame::Session& session,
                                  const std::vector<uint8_t>& payments) {
   std::vector<uint8_t> out;
   out.reserve(payments.size() / PaymentRecord::kLength * PaymentHistoryRecord::kLength);
-  std::string last_code;
-  std::string last_name = std::string(30, ' ');
+  std::unordered_map<std::string, std::string> names;
   uint8_t buf[PaymentHistoryRecord::kLength];
   for (size_t off = 0; off + PaymentRecord::kLength <= payments.size();
        off += PaymentRecord::kLength) {
     const PaymentRecord p = PaymentRecord::Decode(payments.data() + off);
-    if (last_code.empty() || p.customer_code != last_code) {
+    auto [it, fresh] = names.try_emplace(p.customer_code);
+    if (fresh) {
       records::CustomerRecord customer;
-      if (records::LookupByLetterIndex(session.data_dir, records::kCustomerFiles,
-                                       records::CodeIndexRecord::kLength, p.customer_code,
-                                       &customer) != 0) {
-        last_code = p.customer_code;
-        last_name = customer.name;
-      } else {
-        last_code.clear();
-        last_name = std::string(30, ' ');
-      }
+      it->second = records::LookupByLetterIndex(session.data_dir, records::kCustomerFiles,
+                                                records::CodeIndexRecord::kLength,
+                                                p.customer_code, &customer) != 0
+                       ? customer.name
+                       : std::string(30, ' ');
     }
     PaymentHistoryRecord h;
     h.invoice_no = p.invoice_no;
     h.customer_code = p.customer_code;
-    h.customer_name = last_name;
+    h.customer_name = it->second;
     h.date_paid = p.date_paid;
     h.amount_cents = p.amount_cents;
     h.EncodeTo(buf);
@@ -167,7 +168,8 @@ const enquiry::EnquiryProgram& CashvwProgram() {
       .scan = {.data_file = records::kPaymentDat,
                .record_length = PaymentRecord::kLength,
                .result_length = PaymentHistoryRecord::kLength,
-               .result_prefix = "cashvw."},
+               .result_prefix = "cashvw.",
+               .progress_box = true},
       .make_matcher = MakeMatcher,
       .make_results = MakeHistory,
       .list_title = "Customer Payment History Screen",

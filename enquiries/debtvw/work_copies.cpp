@@ -1,7 +1,6 @@
 #include "enquiries/debtvw/work_copies.h"
 
 #include <cstring>
-#include <vector>
 
 #include "frame/progress_box.h"
 #include "records/account_total.h"
@@ -18,39 +17,39 @@ using platform::Access;
 using platform::Deny;
 using records::ScanDirection;
 
-// The work file made anew holding `recs`, in one write.
-template <class R>
-void WriteWorkFile(const frame::Session& session, std::string_view prefix,
-                   const std::vector<R>& recs) {
-  platform::SharedFile work =
-      platform::SharedFile::Open(session.WorkFile(prefix), Access::kReadWrite, Deny::kWrite,
-                                 platform::Disposition::kCreateTruncate);
-  records::AppendRecords(work, recs);
+// The work file made anew (empty), to be filled block by block while the shared file
+// is scanned.
+platform::SharedFile NewWorkFile(const frame::Session& session, std::string_view prefix) {
+  return platform::SharedFile::Open(session.WorkFile(prefix), Access::kReadWrite, Deny::kWrite,
+                                    platform::Disposition::kCreateTruncate);
 }
 
 }  // namespace
 
 int32_t AccountsOwingCopy(const frame::Session& session) {
-  std::vector<records::AccountTotalRecord> owing;
-  {
-    platform::SharedFile tot;
-    if (records::OpenIfExists(session.DataFile(records::kAccountTot), Access::kRead, Deny::kWrite,
-                              &tot)) {
-      records::RecordScan<records::AccountTotalRecord> scan(tot, ScanDirection::kForward);
-      while (const uint8_t* bytes = scan.NextBytes()) {
-        if (records::GetDouble(bytes + 88) != 0) {
-          owing.push_back(records::AccountTotalRecord::Decode(bytes));
-        }
+  platform::SharedFile work = NewWorkFile(session, kAccountList);
+  records::BlockWriter out(work);
+  int32_t copied = 0;
+  platform::SharedFile tot;
+  if (records::OpenIfExists(session.DataFile(records::kAccountTot), Access::kRead, Deny::kWrite,
+                            &tot)) {
+    records::RecordScan<records::AccountTotalRecord> scan(tot, ScanDirection::kForward);
+    while (const uint8_t* bytes = scan.NextBytes()) {
+      if (records::GetDouble(bytes + 88) != 0) {
+        out.Add(bytes, records::AccountTotalRecord::kLength);
+        ++copied;
       }
     }
   }
-  WriteWorkFile(session, kAccountList, owing);
-  return static_cast<int32_t>(owing.size());
+  out.Flush();
+  return copied;
 }
 
 int32_t UnpaidTotalsCopy(const frame::Session& session, const std::string& customer_code) {
   const std::string code = records::PadTo(customer_code, 10);
-  std::vector<records::InvoiceTotalRecord> unpaid;
+  platform::SharedFile work = NewWorkFile(session, kUnpaidTotals);
+  records::BlockWriter out(work);
+  int32_t copied = 0;
   {
     platform::SharedFile tot;
     records::OpenIfExists(session.DataFile(records::kInvoiceTot), Access::kRead, Deny::kNone,
@@ -66,16 +65,19 @@ int32_t UnpaidTotalsCopy(const frame::Session& session, const std::string& custo
       if (rec.amount_owing_cents == 0) continue;
       running = static_cast<double>(records::RoundHalfEven(running + rec.amount_owing_cents));
       rec.first_line_record = static_cast<int32_t>(running);
-      unpaid.push_back(rec);
+      out.AddRecord(rec);
+      ++copied;
     }
     box.Final(scan.count());
   }
-  WriteWorkFile(session, kUnpaidTotals, unpaid);
-  return static_cast<int32_t>(unpaid.size());
+  out.Flush();
+  return copied;
 }
 
 int32_t InvoiceLineCopy(const frame::Session& session, const std::string& key, LineCopy mode) {
-  std::vector<records::InvoiceLineRecord> lines;
+  platform::SharedFile work = NewWorkFile(session, kInvoiceLines);
+  records::BlockWriter out(work);
+  int32_t copied = 0;
   {
     platform::SharedFile dat;
     records::OpenIfExists(session.DataFile(records::kInvoiceDat), Access::kRead, Deny::kNone,
@@ -86,11 +88,13 @@ int32_t InvoiceLineCopy(const frame::Session& session, const std::string& key, L
     } else {
       scan.WhereText(0, 7, key);
     }
-    records::InvoiceLineRecord line;
-    while (scan.Next(&line)) lines.push_back(line);
+    while (const uint8_t* bytes = scan.NextBytes()) {
+      out.Add(bytes, records::InvoiceLineRecord::kLength);
+      ++copied;
+    }
   }
-  WriteWorkFile(session, kInvoiceLines, lines);
-  return static_cast<int32_t>(lines.size());
+  out.Flush();
+  return copied;
 }
 
 }  // namespace debtvw

@@ -95,8 +95,8 @@ struct ScanDef {
   bool progress_box = false;            // the BUILDING DATA box while the scan runs
   // When set, the data file is walked in the order of this code index (in the data
   // directory) instead of newest first: the index and the data file are taken as one
-  // group, index first, both read denying writes, read into memory and released before
-  // any record is tested. An entry's key is its first 10 bytes and its record number
+  // group, index first, both read denying writes, and held while the walk runs (in
+  // blocks; the records in batches, each read in ascending order). An entry's key is its first 10 bytes and its record number
   // the 32-bit integer just before its last byte; an entry whose record number is 0,
   // negative or past the data file's end is passed over.
   std::string_view index_file = "";
@@ -140,6 +140,11 @@ struct EnquiryProgram {
   // When it gives a matcher, a record is taken when its entry's key matches, and
   // make_matcher is not asked.
   Matcher (*make_index_matcher)(int search_code, std::string_view criterion) = nullptr;
+  // For an index walk: true, with the first and last keys (10 bytes each) in *from and
+  // *to, when the index matcher of the search code takes no key outside that range; the
+  // walk then searches the sorted index for *from and ends after *to.
+  bool (*index_key_range)(int search_code, std::string_view criterion, std::string* from,
+                          std::string* to) = nullptr;
   const SummaryRule* summary = nullptr;
   // When set, the matches (data records, newest first, back to back) are handed over
   // once the data file is closed, and the result file holds what this makes of them

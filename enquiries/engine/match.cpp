@@ -53,6 +53,21 @@ Matcher TextRange(size_t offset, size_t width, std::string_view criterion) {
   };
 }
 
+bool CodeKeyRange(int search_code, std::string_view criterion, std::string* from,
+                  std::string* to) {
+  constexpr size_t kWidth = 10;
+  const size_t wanted = search_code == 1 ? kWidth : 2 * kWidth;
+  if (search_code != 1 && search_code != 2) return false;
+  if (criterion.size() != wanted) {
+    *from = std::string(kWidth, '\xFF');  // above every key: takes none
+    *to = std::string(kWidth, '\0');
+    return true;
+  }
+  *from = criterion.substr(0, kWidth);
+  *to = criterion.substr(wanted - kWidth);
+  return true;
+}
+
 Matcher Int32AtLeast(size_t offset, std::string_view criterion) {
   const int64_t value = CriterionValue(criterion);
   return [offset, value](const uint8_t* rec) { return records::GetInt32(rec + offset) >= value; };

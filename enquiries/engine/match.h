@@ -18,6 +18,13 @@ Matcher TextEquals(size_t offset, size_t width, std::string_view criterion);
 // characters of a criterion of 2 × `width` (any other length matches nothing). Right-
 // justified numbers of one width compare in numeric order.
 Matcher TextRange(size_t offset, size_t width, std::string_view criterion);
+
+// The key range of the code searches of an index walk (EnquiryProgram::index_key_range):
+// search code 1 takes the 10-character key equal to the criterion, 2 the keys from its
+// first to its last 10 characters (TextEquals and TextRange at offset 0); a criterion of
+// another length takes none (an empty range). Other codes: false.
+bool CodeKeyRange(int search_code, std::string_view criterion, std::string* from,
+                  std::string* to);
 // The 32-bit date at `offset` is on or after the numeric value of `criterion`.
 Matcher Int32AtLeast(size_t offset, std::string_view criterion);
 // The 16-bit person number at `offset` equals the numeric value of `criterion`. A value

@@ -4,7 +4,6 @@
 // result records once the data file is closed).
 #include <algorithm>
 #include <cstring>
-#include <span>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,65 +14,68 @@
 #include "frame/progress_box.h"
 #include "frame/screen_kit.h"
 #include "platform/shared_file.h"
+#include "records/code_index.h"
 #include "records/coding.h"
+#include "records/letter_index.h"
 #include "records/record_file.h"
 
 namespace enquiry {
 namespace {
 
-// The whole of a file, read in large blocks.
-std::vector<uint8_t> ReadWhole(platform::SharedFile& file, size_t length) {
-  const int32_t count = records::CountRecords(file, length);
-  std::vector<uint8_t> bytes(static_cast<size_t>(count) * length);
-  for (size_t done = 0; done < bytes.size(); done += records::kScanBlockBytes) {
-    const size_t n = std::min(records::kScanBlockBytes, bytes.size() - done);
-    file.ReadAt(done, std::span<uint8_t>(bytes.data() + done, n));
-  }
-  return bytes;
-}
-
 bool IsDeletedKey(const uint8_t* entry) {
-  std::string key(reinterpret_cast<const char*>(entry), 10);
-  key.erase(key.find_last_not_of(' ') + 1);
-  return key == "DELETED";
+  return std::memcmp(entry, records::kDeletedKey.data(), records::kDeletedKey.size()) == 0;
 }
 
-// The data file's records in the order of its code index, read as one group (index
-// first) and released before anything is tested; the matches go to `writer`.
+// The data file's records in the order of its code index, the two taken as one group
+// (index first) and held while they are walked; the matches go to `writer`. A search
+// whose index matcher takes only a range of keys starts at the first key of the range
+// (a binary search of the index) and stops after its last, reading only the records of
+// the keys taken.
 void IndexWalk(const EnquiryProgram& program, const frame::Session& session, int search_code,
                std::string_view criterion, BufferedWriter& writer) {
   const ScanDef& scan = program.scan;
   const std::string idx_path = session.DataFile(scan.index_file);
   const std::string dat_path = session.DataFile(scan.data_file);
   if (!platform::FileExists(idx_path) || !platform::FileExists(dat_path)) return;
-  std::vector<uint8_t> entries, data;
-  {
-    platform::Group group = platform::OpenGroup({
-        {idx_path, platform::Access::kRead, platform::Deny::kWrite},
-        {dat_path, platform::Access::kRead, platform::Deny::kWrite},
-    });
-    if (!group.all_open()) return;
-    data = ReadWhole(group[1], scan.record_length);
-    if (!data.empty()) entries = ReadWhole(group[0], scan.index_length);
-    group.Release();
-  }
-  const int32_t count = static_cast<int32_t>(data.size() / scan.record_length);
+  platform::Group group = platform::OpenGroup({
+      {idx_path, platform::Access::kRead, platform::Deny::kWrite},
+      {dat_path, platform::Access::kRead, platform::Deny::kWrite},
+  });
+  if (!group.all_open()) return;
+  platform::SharedFile& index = group[0];
+  platform::SharedFile& data = group[1];
+  if (records::CountRecords(data, scan.record_length) == 0) return;
+
   const Matcher key_match = program.make_index_matcher
                                 ? program.make_index_matcher(search_code, criterion)
                                 : Matcher();
   const Matcher match = key_match || !program.make_matcher
                             ? Matcher()
                             : program.make_matcher(search_code, criterion);
-  for (size_t at = 0; at + scan.index_length <= entries.size(); at += scan.index_length) {
-    const uint8_t* entry = entries.data() + at;
+  if (!key_match && !match) return;
+
+  std::string from, to;
+  int32_t first = 1;
+  const bool ranged = key_match && program.index_key_range &&
+                      program.index_key_range(search_code, criterion, &from, &to);
+  if (ranged) {
+    if (from > to) return;
+    const int32_t live = records::CountLiveIndexEntries(index, scan.index_length);
+    first = records::FirstNotBefore(index, scan.index_length, 1, live, [&](const uint8_t* e) {
+      return std::memcmp(e, from.data(), from.size()) < 0;
+    });
+  }
+  records::IndexOrderWalk walk(index, scan.index_length, data, scan.record_length, first);
+  walk.Where([&](const uint8_t* entry) {
     if (IsDeletedKey(entry)) {
-      if (scan.stop_at_deleted) break;
-      continue;
+      return scan.stop_at_deleted ? records::EntryTest::kStop : records::EntryTest::kSkip;
     }
-    const int32_t record_no = records::GetInt32(entry + scan.index_length - 5);
-    if (record_no < 1 || record_no > count) continue;
-    const uint8_t* rec = data.data() + static_cast<size_t>(record_no - 1) * scan.record_length;
-    if (key_match ? !key_match(entry) : (!match || !match(rec))) continue;
+    if (ranged && std::memcmp(entry, to.data(), to.size()) > 0) return records::EntryTest::kStop;
+    if (key_match && !key_match(entry)) return records::EntryTest::kSkip;
+    return records::EntryTest::kTake;
+  });
+  while (const uint8_t* rec = walk.Next()) {
+    if (!key_match && !match(rec)) continue;
     writer.Add(rec, scan.record_length);
   }
 }

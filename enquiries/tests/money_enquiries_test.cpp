@@ -15,6 +15,7 @@
 #include "records/invoice.h"
 #include "records/payment.h"
 #include "records/test_support.h"
+#include "tests/e2e/fixture.h"
 #include "tests/e2e/harness.h"
 
 namespace {
@@ -514,6 +515,44 @@ TEST_F(CashvwTest, EverySearchListsItsPaymentsWithTheCustomersName) {
   ASSERT_EQ(result.size(), 2u * 59);
   EXPECT_EQ(result.substr(0, 47),
             Number("12") + PadTo("FORBES", 10) + PadTo("FORBES EARTHMOVING", 30));
+}
+
+// Names are looked up once per code in a search, whatever order the payments come in,
+// and afresh in the next search: a customer renamed, or added, between two searches
+// shows its new name.
+TEST_F(CashvwTest, NamesOfAlternatingCustomersAreLookedUpAgainInTheNextSearch) {
+  std::vector<records::PaymentRecord> recs;
+  const char* kWho[] = {"ABBEYCON", "NOFILE", "ABBEYCON", "FORBES", "NOFILE", "ABBEYCON"};
+  for (size_t i = 0; i < std::size(kWho); ++i) {
+    records::PaymentRecord r;
+    r.invoice_no = Number(std::to_string(600 + i).c_str());
+    r.customer_code = PadTo(kWho[i], 10);
+    r.date_paid = 20240312;
+    r.amount_cents = 100;
+    recs.push_back(r);
+  }
+  t_.WriteDataFile("payment.dat", records::test::Image(recs));
+  // The names beside the payments, newest first, as the list shows them.
+  auto names = [&] {
+    const e2e::RunResult r = Search(t_, "cashvw", Item(5), options_);
+    EXPECT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
+    std::vector<std::string> out;
+    for (int row = 5; row < 5 + static_cast<int>(std::size(kWho)); ++row) {
+      out.push_back(std::string(records::TrimRight(r.snaps.at(0).Text(row, 24, 30))));
+    }
+    return out;
+  };
+  EXPECT_EQ(names(), (std::vector<std::string>{"ABBEY CONSTRUCTIONS", "", "FORBES EARTHMOVING",
+                                               "ABBEY CONSTRUCTIONS", "", "ABBEY CONSTRUCTIONS"}));
+
+  records::CustomerRecord abbey, nofile, forbes;
+  abbey.name = "ABBEY HOLDINGS";
+  nofile.name = "NOW ON FILE";
+  forbes.name = "FORBES EARTHMOVING";
+  e2e::WriteCustomers(t_, {{"ABBEYCON", abbey}, {"FORBES", forbes}, {"NOFILE", nofile}});
+  EXPECT_EQ(names(), (std::vector<std::string>{"ABBEY HOLDINGS", "NOW ON FILE",
+                                               "FORBES EARTHMOVING", "ABBEY HOLDINGS",
+                                               "NOW ON FILE", "ABBEY HOLDINGS"}));
 }
 
 TEST_F(CashvwTest, FullViewLeavesNoDigitOfALongerNumberAndTheReportWidensTheAmount) {

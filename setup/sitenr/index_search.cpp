@@ -98,21 +98,19 @@ class PickList {
     return true;
   }
 
-  std::string KeyOf(int32_t n) {
-    std::vector<uint8_t> buf(entry_length_);
-    index_->ReadAt(static_cast<uint64_t>(n - 1) * entry_length_, buf);
-    return std::string(buf.begin(), buf.begin() + static_cast<std::ptrdiff_t>(records::kCodeWidth));
-  }
-
-  // Steps 4 and 5: the entry shown on the first row.
+  // Steps 4 and 5: the entry shown on the first row, the first from the start entry on
+  // whose key is not less than the search text, or the last live one. The lists are in
+  // key order, so it is found by a binary search of the index, not entry by entry.
   int32_t FirstShown() {
     int32_t n = 1;
     if (mode_ == kCustomerMode) {
       n = records::LetterStartEntry(*letters_, search_.substr(0, 1));
       if (n < 1 || n > live_) n = 1;
     }
-    while (n < live_ && KeyOf(n) < search_) ++n;
-    return n;
+    const std::string_view search = search_;
+    return records::FirstNotBefore(*index_, entry_length_, n, live_ - 1, [&](const uint8_t* e) {
+      return std::string_view(reinterpret_cast<const char*>(e), records::kCodeWidth) < search;
+    });
   }
 
   // The list line of entry n (80 characters, the bars included).
@@ -293,23 +291,23 @@ class PickList {
 }  // namespace
 
 void BuildJobList(const frame::Session& session, std::string_view customer_code, int mode) {
-  std::vector<records::JobIndexRecord> copied;
-  if (mode == kJobsOfCustomer || mode == kAllJobs) {
-    SharedFile index;
-    if (records::OpenIfExists(session.DataFile(records::kJobIndexFile), Access::kRead,
-                              Deny::kWrite, &index)) {
-      const std::string customer = records::PadTo(customer_code, records::kCodeWidth);
-      records::RecordScan<records::JobIndexRecord> scan(
-          index, records::RecordScan<records::JobIndexRecord>::Direction::kForward);
-      records::JobIndexRecord e;
-      while (scan.Next(&e)) {
-        if (mode == kAllJobs || e.customer_code == customer) copied.push_back(e);
-      }
-    }
-  }
   SharedFile list = SharedFile::Open(session.WorkFile(kJobListPrefix), Access::kWrite,
                                      Deny::kNone, Disposition::kCreateTruncate);
-  records::AppendRecords(list, copied);
+  if (mode != kJobsOfCustomer && mode != kAllJobs) return;
+  SharedFile index;
+  if (!records::OpenIfExists(session.DataFile(records::kJobIndexFile), Access::kRead,
+                             Deny::kWrite, &index)) {
+    return;
+  }
+  // A block copy: the entries wanted, as they are stored, in index order.
+  constexpr size_t kCustomerCodeAt = 10;
+  records::BlockScan scan(index, records::JobIndexRecord::kLength, records::ScanDirection::kForward);
+  if (mode == kJobsOfCustomer) {
+    scan.Where(kCustomerCodeAt, records::PadTo(customer_code, records::kCodeWidth));
+  }
+  records::BlockWriter out(list);
+  while (const uint8_t* entry = scan.Next()) out.Add(entry, records::JobIndexRecord::kLength);
+  out.Flush();
 }
 
 std::string IndexSearch(const frame::Session& session, int mode, std::string_view customer_code,

@@ -325,6 +325,7 @@ const enquiry::EnquiryProgram& GearuseProgram() {
                .stop_at_deleted = false},
       .make_matcher = MakeMatcher,
       .make_index_matcher = MakeIndexMatcher,
+      .index_key_range = enquiry::CodeKeyRange,
       .list_title = "Part Usage Enquiry Screen",
       .heading = PartsHeading,
       .list_line = PartsListLine,

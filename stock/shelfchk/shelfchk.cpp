@@ -167,6 +167,7 @@ const enquiry::EnquiryProgram& ShelfchkProgram() {
                .stop_at_deleted = true},
       .make_matcher = MakeMatcher,
       .make_index_matcher = MakeIndexMatcher,
+      .index_key_range = enquiry::CodeKeyRange,
       .list_title = "Stocktake Screen",
       .heading = Heading,
       .list_line = ListLine,
