@@ -1,5 +1,6 @@
 #include "platform/clock.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <thread>
 
 #include "platform/files.h"
+#include "platform/sharing.h"
 
 namespace platform {
 
@@ -31,12 +33,19 @@ void Clock::PauseUntilLetGo(std::chrono::microseconds d, const std::string& file
   alignas(inotify_event) char buf[4096];
   while (fd >= 0 && ::read(fd, buf, sizeof buf) > 0) {
   }  // what an earlier pause left
-  const int watch =
-      fd < 0 ? -1 : ::inotify_add_watch(fd, dir.c_str(), IN_DELETE | IN_CLOSE_WRITE | IN_ONLYDIR);
+  const int watch = fd < 0 ? -1
+                           : ::inotify_add_watch(fd, dir.c_str(),
+                                                 IN_DELETE | IN_CLOSE_WRITE | IN_CLOSE_NOWRITE |
+                                                     IN_ONLYDIR);
   if (watch < 0) {
     std::this_thread::sleep_until(until);
     return;
   }
+  // A holder with no journal (a reader, or a group that has written nothing) lets go by
+  // closing the file: at any close of it, the pause ends when no open holds the file any
+  // more. (This open takes no markers, so a refused opener's close, or this one's at the
+  // end, wakes no other waiter for nothing.)
+  const int probe = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   bool deleted = false;
   for (bool let_go = false; !let_go;) {
     const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(until - Steady::now());
@@ -51,10 +60,15 @@ void Clock::PauseUntilLetGo(std::chrono::microseconds d, const std::string& file
       if (e->len > 0) {
         if ((e->mask & IN_DELETE) && gone_name == e->name) deleted = true;
         if ((e->mask & IN_CLOSE_WRITE) && deleted && file_name == e->name) let_go = true;
+        if ((e->mask & (IN_CLOSE_WRITE | IN_CLOSE_NOWRITE)) && file_name == e->name &&
+            probe >= 0 && sharing::NoOpenHoldsMarkers(probe)) {
+          let_go = true;
+        }
       }
       at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
     }
   }
+  if (probe >= 0) ::close(probe);
   ::inotify_rm_watch(fd, watch);
 }
 

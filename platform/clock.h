@@ -19,7 +19,8 @@ class Clock {
   // Waits `d`. Real clocks sleep; a test clock notes the pause and returns at once.
   virtual void Pause(std::chrono::microseconds d);
   // Waits `d`, or less: until the file `gone` (in the directory of `file`) is deleted
-  // and after that `file` is closed by someone who had it open for writing. Where the
+  // and after that `file` is closed by someone who had it open for writing, or until
+  // `file` is closed and no open holds it any more (a holder that only read). Where the
   // directory cannot be watched, the whole of `d`. A test clock notes the pause as
   // Pause does.
   virtual void PauseUntilLetGo(std::chrono::microseconds d, const std::string& file,

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/run_error.h"
 #include "platform/testing.h"
 
 namespace platform {
@@ -52,6 +53,34 @@ TEST(ClockTest, PauseUntilLetGoEndsWhenTheJournalGoesAndThenTheFileIsClosed) {
   });
   const auto start = std::chrono::steady_clock::now();
   MakeFixedClock({})->PauseUntilLetGo(std::chrono::seconds(60), file, journal);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  holder.join();
+  EXPECT_TRUE(let_go);
+  EXPECT_LT(waited, std::chrono::seconds(60));  // ended by the holder, not run out
+}
+
+// A holder that only reads (no journal) lets go by closing: the pause ends then. The
+// close of another opener while it still holds the file leaves the pause running.
+TEST(ClockTest, PauseUntilLetGoEndsWhenAReaderHoldingTheFileClosesIt) {
+  testing::TempDir dir;
+  const std::string file = dir.File("customer.dat");
+  WriteAndClose(file);
+  std::unique_ptr<FileSystem> fs = MakePosixFileSystem();
+  std::unique_ptr<File> reader;
+  ASSERT_EQ(fs->Open(file, Access::kRead, Deny::kWrite, Disposition::kOpenExisting, &reader), 0);
+  std::atomic<bool> let_go{false};
+  std::thread holder([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the pause has begun
+    std::unique_ptr<File> refused;
+    EXPECT_EQ(fs->Open(file, Access::kReadWrite, Deny::kWrite, Disposition::kOpenExisting,
+                       &refused),
+              kErrBusy);  // opened, refused, closed: no end
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    let_go = true;
+    reader.reset();
+  });
+  const auto start = std::chrono::steady_clock::now();
+  MakeFixedClock({})->PauseUntilLetGo(std::chrono::seconds(60), file, file + ".jnl");
   const auto waited = std::chrono::steady_clock::now() - start;
   holder.join();
   EXPECT_TRUE(let_go);

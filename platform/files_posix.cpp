@@ -263,6 +263,15 @@ class PosixFileSystem final : public FileSystem {
 
 }  // namespace
 
+bool sharing::NoOpenHoldsMarkers(int fd) {
+  struct flock fl = {};
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = kMarkerBase + kReads;
+  fl.l_len = kDeniesWrite - kReads + 1;
+  return ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type == F_UNLCK;
+}
+
 std::string DirectoryOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";

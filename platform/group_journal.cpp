@@ -245,7 +245,30 @@ int RollBack(FileSystem& files, File& journal, const std::string& found,
   return RemoveIfThere(files, found);
 }
 
+// The groups of this process holding writes back (programs are single-threaded: only
+// flushes run on other threads).
+std::vector<GroupJournal*>& Unsettled() {
+  static std::vector<GroupJournal*> groups;
+  return groups;
+}
+void Forget(GroupJournal* g) {
+  auto& all = Unsettled();
+  all.erase(std::remove(all.begin(), all.end(), g), all.end());
+}
+
+// Held-back writes of a group above this many bytes are made at once (after one flush
+// of the journal), so that a batch never holds much memory.
+constexpr size_t kMaxHeldBytes = 16 * 1024 * 1024;
+
 }  // namespace
+
+int SettleHeldWrites() {
+  const std::vector<GroupJournal*> groups = Unsettled();
+  for (GroupJournal* g : groups) {
+    if (int err = g->Settle()) return err;
+  }
+  return 0;
+}
 
 int RunTogether(const std::vector<std::function<int()>>& jobs) {
   if (jobs.empty()) return 0;
@@ -289,7 +312,7 @@ GroupJournal::GroupJournal(FileSystem* files, const std::vector<OpenRequest>& re
   }
 }
 
-GroupJournal::~GroupJournal() = default;
+GroupJournal::~GroupJournal() { Forget(this); }
 
 int GroupJournal::Start() {
   id_ = NewId();
@@ -321,11 +344,12 @@ int GroupJournal::Start() {
   journal_size_ = header.size();
 
   // Every file the group may change gets its name now (not one opened unnamed: its
-  // reader is told where to look). Then the journal, any pointers
-  // and each directory that gained a name are flushed, once each: from here on any
-  // opener of any of the files finds the journal, after a power cut too. (A name made
-  // durable before the journal's bytes names a torn journal, which protects nothing,
-  // rightly: no file was changed before all of it was flushed.)
+  // reader is told where to look). The journal, any pointers and each directory that
+  // gained a name are flushed, once each, with the first records (Settle), before any
+  // file is changed: from then on any opener of any of the files finds the journal,
+  // after a power cut too. (A name made durable before the journal's bytes names a torn
+  // journal, which protects nothing, rightly: no file was changed before all of it was
+  // flushed.)
   std::set<std::string> directories = {DirectoryOf(journal_path_)};
   for (Member* m : written) {
     if (m->path + kJournalSuffix == journal_path_) {
@@ -336,16 +360,36 @@ int GroupJournal::Start() {
     if (int err = MakeName(*m)) return err;
     directories.insert(DirectoryOf(m->path));
   }
-  std::vector<std::function<int()>> flushes = {[this] { return journal_->Sync(); }};
-  for (const std::unique_ptr<File>& pointer : pointers_) {
-    File* p = pointer.get();
-    flushes.push_back([p] { return p->Sync(); });
-  }
-  for (const std::string& dir : directories) {
-    flushes.push_back([this, &dir] { return files_->SyncDirectory(dir); });
-  }
-  return RunTogether(flushes);
+  directories_.assign(directories.begin(), directories.end());
+  unflushed_ = true;
+  return 0;
 }
+
+int GroupJournal::Settle() {
+  if (journal_ && unflushed_) {
+    std::vector<std::function<int()>> flushes = {[this] { return journal_->Sync(); }};
+    for (const std::unique_ptr<File>& pointer : pointers_) {
+      File* p = pointer.get();
+      flushes.push_back([p] { return p->Sync(); });
+    }
+    for (const std::string& dir : directories_) {
+      flushes.push_back([this, &dir] { return files_->SyncDirectory(dir); });
+    }
+    if (int err = RunTogether(flushes)) return err;
+    unflushed_ = false;
+    directories_.clear();
+  }
+  for (; held_done_ < held_.size(); ++held_done_) {
+    const HeldWrite& w = held_[held_done_];
+    if (int err = w.file->WriteAt(w.offset, w.data)) return err;
+  }
+  held_.clear();
+  held_done_ = 0;
+  held_bytes_ = 0;
+  Forget(this);
+  return 0;
+}
+
 
 int GroupJournal::MakeName(Member& m) {
   const std::string name = m.path + kJournalSuffix;
@@ -369,7 +413,8 @@ int GroupJournal::MakeName(Member& m) {
   return 0;
 }
 
-int GroupJournal::Keep(Member& m, size_t index, uint64_t from, uint64_t to) {
+int GroupJournal::Keep(Member& m, size_t index, uint64_t from, uint64_t to, uint64_t was_at,
+                       std::span<const uint8_t> was) {
   // The parts of [from, to) not kept yet.
   std::vector<std::pair<uint64_t, uint64_t>> gaps;
   uint64_t at = from;
@@ -385,7 +430,13 @@ int GroupJournal::Keep(Member& m, size_t index, uint64_t from, uint64_t to) {
   for (const auto& [s, e] : gaps) {
     std::vector<uint8_t> original(e - s);
     size_t n = 0;
-    int err = m.file->ReadAt(s, original, &n);
+    int err = 0;
+    if (s >= was_at && e <= was_at + was.size()) {  // the caller read it: no second read
+      std::copy_n(was.begin() + static_cast<std::ptrdiff_t>(s - was_at), e - s, original.begin());
+      n = original.size();
+    } else {
+      err = m.file->ReadAt(s, original, &n);
+    }
     if (err == kErrBadFileMode) {  // opened for writing only: read it beside
       std::unique_ptr<File> reader;
       err = files_->Open(m.path, Access::kRead, Deny::kNone, Disposition::kOpenExisting, &reader);
@@ -401,13 +452,36 @@ int GroupJournal::Keep(Member& m, size_t index, uint64_t from, uint64_t to) {
     PutChecksum(&rec);
     if (int err2 = journal_->WriteAt(journal_size_, rec)) return err2;
     journal_size_ += rec.size();
+    unflushed_ = true;
   }
-  if (int err = journal_->Sync()) return err;
   for (const auto& g : gaps) m.saved.push_back(g);
   return 0;
 }
 
 int GroupJournal::BeforeChange(size_t member, uint64_t offset, uint64_t size, bool truncate) {
+  if (int err = KeepBeforeWrite(member, offset, size, truncate, {})) return err;
+  return Settle();
+}
+
+int GroupJournal::Write(size_t member, File* file, uint64_t offset, std::span<const uint8_t> data,
+                        std::span<const uint8_t> was) {
+  if (member >= members_.size() || !members_[member].writable) return file->WriteAt(offset, data);
+  // A batch that has grown large is made first: memory stays bounded. (Before this
+  // write is taken in, so that a retry after an error takes it in once.)
+  if (held_bytes_ > 0 && held_bytes_ + data.size() > kMaxHeldBytes) {
+    if (int err = Settle()) return err;
+  }
+  if (int err = KeepBeforeWrite(member, offset, data.size(), false, was)) return err;
+  held_.push_back(HeldWrite{member, file, offset, std::vector<uint8_t>(data.begin(), data.end())});
+  held_bytes_ += data.size();
+  if (std::find(Unsettled().begin(), Unsettled().end(), this) == Unsettled().end()) {
+    Unsettled().push_back(this);
+  }
+  return 0;
+}
+
+int GroupJournal::KeepBeforeWrite(size_t member, uint64_t offset, uint64_t size, bool truncate,
+                                  std::span<const uint8_t> was) {
   if (member >= members_.size() || !members_[member].writable) return 0;
   if (!journal_) {
     if (int err = Start()) {
@@ -422,11 +496,12 @@ int GroupJournal::BeforeChange(size_t member, uint64_t offset, uint64_t size, bo
   // The member's number among the members with write access, as in the header.
   size_t index = 0;
   for (size_t i = 0; i < member; ++i) index += members_[i].writable ? 1 : 0;
-  return Keep(m, index, offset, to);
+  return Keep(m, index, offset, to, offset, was);
 }
 
 int GroupJournal::Commit() {
   if (!journal_) return 0;
+  if (int err = Settle()) return err;
   if (int err = Spoil(*journal_)) return err;
   // Committed. The names go; one that a power cut brings back names a spoilt journal.
   for (const Member& m : members_) {
@@ -435,6 +510,19 @@ int GroupJournal::Commit() {
   journal_.reset();
   pointers_.clear();
   return 0;
+}
+
+void GroupJournal::Abandon() {
+  // Writes held back are made first (after the flush of their records), so that a group
+  // left half way leaves the files as far as it asked, as if it had written at once: the
+  // journal stays hot for the next opener either way. A failure here changes nothing.
+  if (journal_) Settle();
+  held_.clear();
+  held_done_ = 0;
+  held_bytes_ = 0;
+  Forget(this);
+  journal_.reset();
+  pointers_.clear();
 }
 
 int RecoverHotJournal(FileSystem& files, const std::string& path) {

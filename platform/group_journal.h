@@ -43,6 +43,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,20 @@ class GroupJournal {
   // Returns a run-error number (0 when the change may go ahead).
   int BeforeChange(size_t member, uint64_t offset, uint64_t size, bool truncate);
 
+  // A write of member `member` (`file`) of `data` at `offset`, made by the group in a
+  // batch: the original bytes it would lose are kept in the journal without a flush,
+  // and the write is held back until Settle, which flushes the records of the whole
+  // batch once and then makes its writes. `was`, when not empty, is what the file holds
+  // at `offset` now (read by the caller), so the journal need not read it again.
+  // Returns a run-error number.
+  int Write(size_t member, File* file, uint64_t offset, std::span<const uint8_t> data,
+            std::span<const uint8_t> was = {});
+  // Flushes what the journal holds unflushed (with the names of a journal just begun
+  // and their directories), then makes the writes held back, in the order they were
+  // asked. Called before anything of the group is read, sized, cut, flushed or
+  // committed. Returns a run-error number; called again, it goes on where it stopped.
+  int Settle();
+
   // Whether anything was changed (the journal exists).
   bool started() const { return journal_ != nullptr; }
   // Where the journal is (or will be) written.
@@ -87,10 +102,7 @@ class GroupJournal {
   int Commit();
   // Closes the journal without committing: it stays hot, for the next opener to roll
   // back (a group ended by an error or killed half way).
-  void Abandon() {
-    journal_.reset();
-    pointers_.clear();
-  }
+  void Abandon();
 
  private:
   struct Member {
@@ -103,9 +115,20 @@ class GroupJournal {
     uint64_t original_length = 0;
     std::vector<std::pair<uint64_t, uint64_t>> saved;  // [from, to) kept already
   };
+  struct HeldWrite {
+    size_t member;
+    File* file;
+    uint64_t offset;
+    std::vector<uint8_t> data;
+  };
   int Start();
   int MakeName(Member& m);
-  int Keep(Member& m, size_t index, uint64_t from, uint64_t to);
+  // Keeps the original bytes of [from, to) not kept yet, without a flush. `was` holds
+  // the file's bytes from `was_at` on, where the caller has them.
+  int Keep(Member& m, size_t index, uint64_t from, uint64_t to, uint64_t was_at = 0,
+           std::span<const uint8_t> was = {});
+  int KeepBeforeWrite(size_t member, uint64_t offset, uint64_t size, bool truncate,
+                      std::span<const uint8_t> was);
 
   FileSystem* files_;
   std::vector<Member> members_;
@@ -114,7 +137,17 @@ class GroupJournal {
   std::unique_ptr<File> journal_;
   std::vector<std::unique_ptr<File>> pointers_;  // held, like the journal, until the commit
   uint64_t journal_size_ = 0;
+  bool unflushed_ = false;                 // records (or a new journal) not flushed yet
+  std::vector<std::string> directories_;  // to flush with the journal just begun
+  std::vector<HeldWrite> held_;            // writes waiting for the flush, in order
+  size_t held_done_ = 0;                   // of held_, made already
+  size_t held_bytes_ = 0;
 };
+
+// Settles every group of this process that holds writes back (GroupJournal::Settle),
+// so that whatever this process reads next, through any file, sees them. Returns a
+// run-error number.
+int SettleHeldWrites();
 
 // Looks for a journal beside `path` (path + ".jnl") and rolls it back when it is hot.
 // Returns 0 when there is none, when it is not hot (its owner still runs), or when it

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -298,6 +299,115 @@ TEST_F(GroupJournalTest, StagedSaveTornWhileBegunIsNoSave) {
   env.WriteFile("jtest.001", whole.substr(0, whole.size() - 10));
   EXPECT_FALSE(save.Load());
   EXPECT_FALSE(env.memory().Exists("jtest.001"));
+}
+
+// The test's memory file system, noting every write, cut and flush of a file in order
+// ("write docket.dat", "flush account.tot.jnl").
+class NotingFileSystem final : public testing::ForwardingFileSystem {
+ public:
+  using ForwardingFileSystem::ForwardingFileSystem;
+  int Open(const std::string& path, Access access, Deny deny, Disposition disp,
+           std::unique_ptr<File>* out) override {
+    std::unique_ptr<File> inner;
+    const int err = base()->Open(path, access, deny, disp, &inner);
+    if (err == 0) *out = std::make_unique<Noted>(std::move(inner), path, &events);
+    return err;
+  }
+  int SyncDirectory(const std::string& dir) override {
+    events.push_back("flush dir");
+    return base()->SyncDirectory(dir);
+  }
+  // How many times `event` happened.
+  int Count(const std::string& event) const {
+    return static_cast<int>(std::count(events.begin(), events.end(), event));
+  }
+  std::vector<std::string> events;
+
+ private:
+  class Noted final : public File {
+   public:
+    Noted(std::unique_ptr<File> base, std::string path, std::vector<std::string>* events)
+        : base_(std::move(base)), path_(std::move(path)), events_(events) {}
+    int ReadAt(uint64_t offset, std::span<uint8_t> buf, size_t* n) override {
+      return base_->ReadAt(offset, buf, n);
+    }
+    int WriteAt(uint64_t offset, std::span<const uint8_t> data) override {
+      events_->push_back("write " + path_);
+      return base_->WriteAt(offset, data);
+    }
+    int Size(uint64_t* size) override { return base_->Size(size); }
+    int Truncate(uint64_t size) override {
+      events_->push_back("cut " + path_);
+      return base_->Truncate(size);
+    }
+    int Sync() override {
+      events_->push_back("flush " + path_);
+      return base_->Sync();
+    }
+
+   private:
+    std::unique_ptr<File> base_;
+    std::string path_;
+    std::vector<std::string>* events_;
+  };
+};
+
+// Writes in place of two files, with no read between them, are one batch: the journal is
+// flushed once for all of their records (with its new names' directory), before the
+// first of the writes reaches a file; a read in between starts a second batch.
+TEST_F(GroupJournalTest, WritesWithoutAReadBetweenFlushTheJournalOnceBeforeTheFirst) {
+  for (const bool read_between : {false, true}) {
+    SCOPED_TRACE(read_between ? "a read between" : "no read");
+    env.WriteFile("docket.dat", "0123456789");
+    env.WriteFile("account.tot", "AAAABBBBCCCC");
+    NotingFileSystem noting(&env.memory());
+    SetFileSystemForTest(&noting);
+    {
+      Group g = OpenGroup({{"docket.dat", Access::kReadWrite, Deny::kWrite},
+                           {"account.tot", Access::kReadWrite, Deny::kWrite}});
+      g[0].WriteAt(0, Bytes("ab"));
+      g[1].WriteAt(4, Bytes("bb"));
+      if (read_between) {
+        uint8_t buf[2];
+        g[1].ReadAt(4, buf);
+        EXPECT_EQ(std::string(buf, buf + 2), "bb");  // the group reads what it wrote
+      }
+      g[0].WriteAt(8, Bytes("yz"));
+      g[1].WriteAt(10, Bytes("cc"));
+    }
+    SetFileSystemForTest(&env.files());
+    EXPECT_EQ(env.ReadFile("docket.dat"), "ab234567yz");
+    EXPECT_EQ(env.ReadFile("account.tot"), "AAAAbbBBCCcc");
+    EXPECT_TRUE(Journals().empty());
+    const std::vector<std::string>& ev = noting.events;
+    const auto first_data = std::find(ev.begin(), ev.end(), "write docket.dat");
+    const auto first_flush = std::find(ev.begin(), ev.end(), "flush docket.dat.jnl");
+    ASSERT_NE(first_flush, ev.end());
+    EXPECT_LT(first_flush, first_data);
+    // One flush per batch, and the commit's flush of the spoilt journal.
+    EXPECT_EQ(noting.Count("flush docket.dat.jnl"), read_between ? 3 : 2);
+    EXPECT_EQ(noting.Count("flush docket.dat"), 1);
+    EXPECT_EQ(noting.Count("flush account.tot"), 1);
+    EXPECT_EQ(noting.Count("flush dir"), 1);
+  }
+  EXPECT_TRUE(errors.empty());
+}
+
+// A held-back write refused (a full disk) when its batch is made: the handler is told,
+// the retry makes it and the ones after it, once each, in order.
+TEST_F(GroupJournalTest, HeldBackWriteRefusedWhenTheBatchIsMadeIsRetried) {
+  env.files().FailWrites("account.tot", kErrDiskFull, 1);
+  {
+    Group g = OpenGroup({{"docket.dat", Access::kReadWrite, Deny::kWrite},
+                         {"account.tot", Access::kReadWrite, Deny::kWrite}});
+    g[1].WriteAt(0, Bytes("xxxx"));
+    g[0].WriteAt(0, Bytes("ab"));
+    g[1].WriteAt(2, Bytes("yy"));
+  }
+  EXPECT_EQ(errors, std::vector<int>{kErrDiskFull});
+  EXPECT_EQ(env.ReadFile("account.tot"), "xxyyBBBBCCCC");
+  EXPECT_EQ(env.ReadFile("docket.dat"), "ab23456789");
+  EXPECT_TRUE(Journals().empty());
 }
 
 // ---- real processes on the real file system ----

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include "platform/group_journal.h"
 #include "platform/run_error.h"
 
 extern char** environ;
@@ -19,6 +20,8 @@ class PosixPrograms final : public Programs {
   int Run(const std::string& program, const std::string& launch_line, int* status) override {
     *status = 0;
     if (program.empty()) return kErrNotFound;
+    // What this terminal's groups wrote is in the files before the program reads them.
+    if (int err = SettleHeldWrites()) return err;
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
     // The started program gets the keyboard signals back (the caller ignores them while

@@ -53,6 +53,7 @@ bool SharedFile::ReadAt(uint64_t offset, std::span<uint8_t> buf) {
   size_t got = 0;
   bool done = RunThroughHandler([&] {
     if (!file_) return kErrBadFileNumber;
+    if (int err = SettleHeldWrites()) return err;
     return file_->ReadAt(offset, buf, &got);
   });
   if (!done) got = 0;
@@ -60,25 +61,33 @@ bool SharedFile::ReadAt(uint64_t offset, std::span<uint8_t> buf) {
   return done && got == buf.size();
 }
 
-void SharedFile::WriteAt(uint64_t offset, std::span<const uint8_t> data) {
+void SharedFile::WriteAt(uint64_t offset, std::span<const uint8_t> data) { WriteOver(offset, data, {}); }
+
+void SharedFile::WriteOver(uint64_t offset, std::span<const uint8_t> data,
+                           std::span<const uint8_t> was) {
   RunThroughHandler([&] {
     if (!file_) return kErrBadFileNumber;
-    if (journal_) {
-      if (int err = journal_->BeforeChange(member_, offset, data.size(), false)) return err;
-    }
+    if (journal_) return journal_->Write(member_, file_.get(), offset, data, was);
     return file_->WriteAt(offset, data);
   });
 }
 
 uint64_t SharedFile::Size() {
   uint64_t size = 0;
-  if (!RunThroughHandler([&] { return file_ ? file_->Size(&size) : kErrBadFileNumber; })) return 0;
+  if (!RunThroughHandler([&] {
+        if (!file_) return kErrBadFileNumber;
+        if (int err = SettleHeldWrites()) return err;
+        return file_->Size(&size);
+      })) {
+    return 0;
+  }
   return size;
 }
 
 void SharedFile::Truncate(uint64_t size) {
   RunThroughHandler([&] {
     if (!file_) return kErrBadFileNumber;
+    if (int err = SettleHeldWrites()) return err;
     if (journal_) {
       if (int err = journal_->BeforeChange(member_, size, 0, true)) return err;
     }
@@ -87,7 +96,11 @@ void SharedFile::Truncate(uint64_t size) {
 }
 
 void SharedFile::Sync() {
-  RunThroughHandler([&] { return file_ ? file_->Sync() : kErrBadFileNumber; });
+  RunThroughHandler([&] {
+    if (!file_) return kErrBadFileNumber;
+    if (int err = SettleHeldWrites()) return err;
+    return file_->Sync();
+  });
 }
 
 Group::Group(Group&& other) noexcept
@@ -136,6 +149,8 @@ void Group::Close() {
 
 void Group::Release() {
   if (journal_ && journal_->started()) {
+    // The batch's records are flushed once, then its writes made.
+    RunThroughHandler([&] { return journal_->Settle(); });
     std::vector<SharedFile*> changed;
     for (SharedFile& f : files_) {
       if (f.is_open() && f.journal_ && journal_->changed(f.member_)) changed.push_back(&f);

@@ -44,7 +44,14 @@ class SharedFile {
   // result is false (true when all were in the file).
   bool ReadAt(uint64_t offset, std::span<uint8_t> buf);
   // In a group, a write or a cut first keeps in the group's journal what it changes.
+  // The group's writes go in batches: each write's record is kept without a flush and
+  // the write held back, until the group next reads, sizes, cuts, flushes or ends (or
+  // this process reads any shared file): then the batch's records are flushed once and
+  // its writes made, in order.
   void WriteAt(uint64_t offset, std::span<const uint8_t> data);
+  // As WriteAt, where the caller has just read what the file holds at `offset` (`was`,
+  // at most data.size() bytes): a group's journal keeps that without reading it again.
+  void WriteOver(uint64_t offset, std::span<const uint8_t> data, std::span<const uint8_t> was);
   uint64_t Size();
   void Truncate(uint64_t size);
   void Sync();

@@ -43,6 +43,11 @@ inline Markers ConflictsOf(Access a, Deny d) {
   return m;
 }
 
+// Whether no open of the file that `fd` (an open of its own, holding no markers) is
+// open on holds any marker of it now: nobody has the file open through the protocol.
+// False when it cannot tell. (Real file system.)
+bool NoOpenHoldsMarkers(int fd);
+
 // A name that no DOS file could carry: empty, or holding a control character or a
 // wildcard.
 inline bool BadName(const std::string& path) {

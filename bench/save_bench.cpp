@@ -1,0 +1,198 @@
+// Eight terminals saving payments, and eight saving returns, at once: on one shared data
+// directory against each on its own copy, in alternating pairs as for dockets. The ratio
+// shows what the terminals lose waiting on one another's holds.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "counter/credits/tests/company.h"
+#include "counter/payment/tests/company.h"
+#include "records/customer.h"
+#include "records/number_index.h"
+#include "records/test_support.h"
+#include "tests/e2e/fixture.h"
+#include "tests/e2e/harness.h"
+
+namespace bench {
+namespace {
+
+constexpr int kTerminals = 8;
+constexpr int kSavesEach = 5;
+
+// Terminal t's customer: each pays, or returns, for its own customer, so that no list
+// is ever overtaken by another terminal's save.
+std::string CustomerOf(int t) { return "PAYER" + std::to_string(t + 1); }
+
+// A payment company: eight account customers, each owing kSavesEach invoices of 100.00.
+void WritePaymentCompany(const e2e::Terminal& t) {
+  std::vector<std::pair<std::string, records::CustomerRecord>> customers;
+  std::vector<records::AccountTotalRecord> accounts;
+  std::vector<records::InvoiceTotalRecord> totals;
+  std::vector<records::InvoiceLineRecord> lines;
+  std::vector<records::NumberIndexRecord> index;
+  int invoice = 0;
+  for (int c = 0; c < kTerminals; ++c) {
+    records::CustomerRecord r;
+    r.name = "PAYING CUSTOMER " + std::to_string(c + 1);
+    r.street = "1 MAIN ST";
+    r.suburb = "GREENVALE";
+    r.account_flag = 'Y';
+    customers.emplace_back(CustomerOf(c), r);
+    accounts.push_back(payment_test::Account(CustomerOf(c), int64_t{10000} * kSavesEach));
+    for (int k = 0; k < kSavesEach; ++k) {
+      const std::string no = std::to_string(++invoice);
+      records::InvoiceTotalRecord total = payment_test::Total(no, CustomerOf(c), 20240301, 10000);
+      total.first_line_record = invoice;
+      totals.push_back(total);
+      lines.push_back(payment_test::Line(no, 'D', CustomerOf(c), 10000));
+    }
+  }
+  records::NumberIndexRecord numbered;
+  numbered.number = records::FormatDocNumber(invoice);
+  numbered.first_record = invoice;
+  index.push_back(numbered);
+  e2e::WriteCustomers(t, customers);
+  payment_test::WriteSettings(t);
+  payment_test::WriteRecords(t, records::kAccountTot, accounts);
+  payment_test::WriteRecords(t, records::kInvoiceTot, totals);
+  payment_test::WriteRecords(t, records::kInvoiceDat, lines);
+  payment_test::WriteRecords(t, records::kInvoiceIdx, index);
+}
+
+// A credits company: kTerminals * kSavesEach dockets of one drill on hire; terminal t
+// returns dockets t * kSavesEach + 1 onwards, one per run.
+void WriteReturnCompany(const e2e::Terminal& t) {
+  credits_test::WriteCompany(t);
+  records::ProductRecord drill = credits_test::ProductRec("DRILL");
+  drill.on_hire_qty = 1000;
+  drill.total_hired = 1000;
+  drill.total_stock = drill.stock_available + 1000;
+  e2e::WriteProducts(t, {drill});
+  std::vector<records::DocketLineRecord> lines;
+  for (int d = 1; d <= kTerminals * kSavesEach; ++d) {
+    lines.push_back(credits_test::DocketLine(std::to_string(d), "ACCT", "DRILL", 'H', 4000, 1));
+  }
+  credits_test::WriteDockets(t, lines);
+  t.WriteDataFile("returns.idx", "");
+}
+
+struct SaveRun {
+  const char* program;
+  std::function<void(const e2e::Terminal&)> write_company;
+  // The keys of terminal t's k-th save, and whether its run did save.
+  std::function<std::string(int t, int k)> keys;
+  std::function<e2e::RunOptions(const e2e::Terminal&)> options;
+  // The saves found in a data directory.
+  std::function<size_t(const e2e::Terminal&)> saved;
+};
+
+const SaveRun& Payments() {
+  static const SaveRun run = {
+      "payment", WritePaymentCompany,
+      [](int t, int) { return payment_test::Pick(CustomerOf(t)) + "100<Enter>Y<Down><Enter><Esc>"; },
+      [](const e2e::Terminal& t) { return payment_test::Printer(t); },
+      [](const e2e::Terminal& t) {
+        return payment_test::ReadRecords<records::PaymentRecord>(t, records::kPaymentDat).size();
+      }};
+  return run;
+}
+
+const SaveRun& Returns() {
+  static const SaveRun run = {
+      "credits", WriteReturnCompany,
+      [](int t, int k) {
+        return "<Enter>" + std::to_string(t * kSavesEach + k + 1) +
+               "<Enter><Enter><Enter>Y<Esc><Down><Enter>Y<Enter><Esc><Esc>";
+      },
+      [](const e2e::Terminal& t) {
+        e2e::RunOptions o;
+        o.env.push_back({"LPT1", t.Path("lpt1.out")});
+        return o;
+      },
+      [](const e2e::Terminal& t) {
+        return e2e::DecodeAll<records::DocketLineRecord>(t.ReadDataFile("returns.dat")).size();
+      }};
+  return run;
+}
+
+// Eight terminals, each saving kSavesEach times one run after another, all at once; on
+// one shared data directory or each on its own copy. The wall time in ms, or a negative
+// number when a run failed.
+double EightTerminalsSaving(const SaveRun& run, bool shared) {
+  std::vector<std::unique_ptr<e2e::Terminal>> terms;
+  for (int t = 0; t < kTerminals; ++t) {
+    terms.push_back(std::make_unique<e2e::Terminal>());
+    run.write_company(*terms.back());
+    if (shared && t > 0) terms.back()->WriteMenuCon({terms[0]->data_dir()});
+  }
+  std::atomic<int> failed{0};
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kTerminals; ++t) {
+    threads.emplace_back([&, t] {
+      const e2e::Terminal& term = *terms[static_cast<size_t>(t)];
+      for (int k = 0; k < kSavesEach; ++k) {
+        const e2e::RunResult r =
+            term.Run(run.program, e2e::Launch(), run.keys(t, k), run.options(term));
+        if (r.status != e2e::kStatusNormal) ++failed;
+      }
+    });
+  }
+  for (std::thread& th : threads) th.join();
+  const double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  size_t saves = 0;
+  for (int t = 0; t < (shared ? 1 : kTerminals); ++t) saves += run.saved(*terms[static_cast<size_t>(t)]);
+  if (saves != size_t{kTerminals} * kSavesEach) ++failed;
+  return failed > 0 ? -1 : ms;
+}
+
+// Shared and separate in pairs run one right after the other (which goes first
+// alternates), so that both meet the same disk: the median of each, and their ratio.
+void SharedAgainstSeparate(benchmark::State& state, const SaveRun& run) {
+  constexpr int kPairs = 7;
+  std::vector<double> separate, shared;
+  bool failed = false;
+  for (auto _ : state) {
+    for (int pair = 0; pair < kPairs; ++pair) {
+      for (const bool one_directory : {pair % 2 == 0, pair % 2 != 0}) {
+        const double ms = EightTerminalsSaving(run, one_directory);
+        failed = failed || ms < 0;
+        (one_directory ? shared : separate).push_back(ms);
+      }
+    }
+  }
+  if (failed) {
+    state.SkipWithError("a run failed");
+    return;
+  }
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  state.counters["separate_ms"] = median(separate);
+  state.counters["shared_ms"] = median(shared);
+  state.counters["shared_vs_separate"] = median(shared) / median(separate);
+}
+
+void BM_EightPaymentsSharedAgainstSeparate(benchmark::State& state) {
+  SharedAgainstSeparate(state, Payments());
+}
+BENCHMARK(BM_EightPaymentsSharedAgainstSeparate)
+    ->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_EightReturnsSharedAgainstSeparate(benchmark::State& state) {
+  SharedAgainstSeparate(state, Returns());
+}
+BENCHMARK(BM_EightReturnsSharedAgainstSeparate)
+    ->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace bench
