@@ -639,6 +639,10 @@ TEST(DocketAcceptanceTerminalTest, DocketEnteredAcceptedPrintedAndTheNextOneStar
   const std::string data = t.dir() + "/demo/data";
   const std::string terminal = t.dir() + "/demo/terminal";
   ASSERT_EQ(MakeDemoCompany(data, terminal), 0);
+  // The demo company has dockets and deposits of its own already: this one comes after them.
+  const std::string lines_before = e2e::ReadBytes(data + "/docket.dat");
+  const std::string deposits_before = e2e::ReadBytes(data + "/deposit.dat");
+  const size_t docket_no = e2e::ReadBytes(data + "/docket.idx").size() / 12 + 1;
   const std::string printer = t.dir() + "/demo/lpt1.txt";
   ::setenv("LPT1", printer.c_str(), 1);  // the terminal's tmux server inherits it
   e2e::TmuxSession tmux(terminal, "menu", "001");
@@ -693,15 +697,19 @@ TEST(DocketAcceptanceTerminalTest, DocketEnteredAcceptedPrintedAndTheNextOneStar
 
   const std::string printed = e2e::ReadBytes(printer);
   EXPECT_EQ(CountOf(printed, "DELIVER TO"), 2) << printed;  // the demo prints two copies
-  EXPECT_EQ(CountOf(printed, " Docket No.|1\r\n"), 2);
+  EXPECT_EQ(CountOf(printed, " Docket No.|" + std::to_string(docket_no) + "\r\n"), 2);
   EXPECT_EQ(CountOf(printed, "Deposit Taken    25.00\r\n"), 2);
   EXPECT_EQ(CountOf(printed, "Order No.|P1 "), 2);
-  const std::string lines = e2e::ReadBytes(data + "/docket.dat");
+  const std::string all_lines = e2e::ReadBytes(data + "/docket.dat");
+  ASSERT_EQ(all_lines.substr(0, lines_before.size()), lines_before);
+  const std::string lines = all_lines.substr(lines_before.size());
   ASSERT_EQ(lines.size(), kDocketLineLen);
   EXPECT_EQ(lines.substr(17, 10), PadTo("DUNNE", 10));
   EXPECT_EQ(lines.substr(37, 10), PadTo("MIXER", 10));
   EXPECT_EQ(I32At(lines, 75), 2);
-  EXPECT_EQ(I32At(e2e::ReadBytes(data + "/deposit.dat"), 51), 2500);
+  const std::string deposits = e2e::ReadBytes(data + "/deposit.dat");
+  ASSERT_EQ(deposits.substr(0, deposits_before.size()), deposits_before);
+  EXPECT_EQ(I32At(deposits.substr(deposits_before.size()), 51), 2500);
 }
 
 }  // namespace
