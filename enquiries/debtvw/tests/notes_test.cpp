@@ -265,7 +265,8 @@ TEST(NotesCrashTest, PowerCutAtEveryChangeOfASaveLeavesTheLinesAndTheirLogOnceOr
   e2e::RunOptions options;
   options.env.push_back({"LPT1", t.Path("lpt1.txt")});
   const e2e::RunResult r = sweep.Record(
-      "debtvw", e2e::Launch(), kToNotes + kAdd + "first<Enter>second<Enter><Esc>Y" + kLeave, options);
+      "debtvw", e2e::Launch(),
+      kToNotes + kAdd + "first<Enter>second<Enter><Esc>Y" + "<Esc><Esc>Y<Esc>", options);
   ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
   ASSERT_EQ(t.ReadDataFile(records::kNotesDat), saved);
   const size_t first = sweep.FirstOn("notes.dat.jnl");
