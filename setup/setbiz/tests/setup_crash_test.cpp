@@ -222,6 +222,11 @@ TEST(SetupPowerCutTest, EachSaveCutOffAtAnyOperationLeavesItsFilesAllBeforeOrAll
         [&](const platform::testing::CrashState& state) {
           e2e::TakeFiles(files);
           const std::vector<std::string> now = Contents(files);
+          for (size_t i = 0; i < now.size(); ++i) {
+            EXPECT_TRUE(now[i] == before[i] || now[i] == after[i])
+                << files[i] << " " << now[i].size() << " " << before[i].size() << " "
+                << after[i].size();
+          }
           EXPECT_TRUE(now == before || now == after) << state.how;
           EXPECT_TRUE(JournalsUnder(t.dir()).empty()) << state.how;
           EXPECT_TRUE(JournalsUnder(t.data_dir()).empty()) << state.how;
