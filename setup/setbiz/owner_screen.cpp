@@ -324,10 +324,18 @@ class OwnerForm {
       const size_t termin = requests.size();
       requests.push_back(records::TextFileRequest(records::kTerminDat));
       requests.push_back(records::TextFileRequest(records::kTokaBac));
+      // A refused installation leaves no empty "termin.dat" or "toka.bac" behind.
+      const bool had_termin = platform::FileExists(records::kTerminDat);
+      const bool had_toka_bac = platform::FileExists(records::kTokaBac);
       platform::Group group = platform::OpenGroup(requests);
+      auto release_unwritten = [&] {
+        group.Release();
+        if (!had_termin) platform::RemoveFile(records::kTerminDat);
+        if (!had_toka_bac) platform::RemoveFile(records::kTokaBac);
+      };
       const int32_t n = records::CountRecords(group[0], records::TerminalRecord::kLength);
       if (n != terminals_) {
-        group.Release();
+        release_unwritten();
         checked_ = false;
         frame::Con().Beep();
         setup::ShowBarredBox("Another Terminal Installed this Company", "Press a Key to Continue",
@@ -336,7 +344,7 @@ class OwnerForm {
         return false;
       }
       if (n >= records::TerminalRecord::kMaxTerminals) {
-        group.Release();
+        release_unwritten();
         TooManyTerminals();
         return false;
       }

@@ -103,7 +103,9 @@ int PowerCutSweep::ForEachState(
   }
   const platform::testing::InitialFiles initial =
       [this](const std::string& path) -> std::optional<std::string> {
-    auto it = before_.find(path);
+    // A program may reach a file by a path with ".." in it (a data directory named
+    // relative to the terminal's): the same file as its plain path.
+    auto it = before_.find(fs::path(path).lexically_normal().string());
     if (it == before_.end()) return std::nullopt;
     return it->second;
   };

@@ -12,6 +12,7 @@
 #include "records/test_support.h"
 #include "tests/e2e/fixture.h"
 #include "tests/e2e/harness.h"
+#include "tests/e2e/power_cut.h"
 
 namespace {
 
@@ -247,6 +248,46 @@ TEST(NotesCrashTest, KilledAtEveryWriteOfASaveTheLinesAndTheirLogAreThereOnceOrN
             << found_saved - 1 << " of them\n";
   EXPECT_GT(finished_at, 3);
   EXPECT_GT(found_saved, 1);
+}
+
+// A save of two lines run once, then each state a power cut before any of its changes
+// can leave, started again: the lines and their log record once or not at all.
+TEST(NotesCrashTest, PowerCutAtEveryChangeOfASaveLeavesTheLinesAndTheirLogOnceOrNotAtAll) {
+  const std::string old =
+      records::test::Image(std::vector<NoteRecord>{Note("CARR", 20240101, 900, "OLD")});
+  const std::string saved = old + records::test::Image(std::vector<NoteRecord>{
+                                      Note("CARR", 20240312, 1030, "FIRST"),
+                                      Note("CARR", 20240312, 1030, "SECOND")});
+  e2e::Terminal t;
+  debtvw_fixture::WriteCompany(t);
+  t.WriteDataFile(records::kNotesDat, old);
+  e2e::PowerCutSweep sweep(t);
+  e2e::RunOptions options;
+  options.env.push_back({"LPT1", t.Path("lpt1.txt")});
+  const e2e::RunResult r = sweep.Record(
+      "debtvw", e2e::Launch(),
+      kToNotes + kAdd + "first<Enter>second<Enter><Esc>Y" + "<Esc><Esc>Y<Esc>", options);
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
+  ASSERT_EQ(t.ReadDataFile(records::kNotesDat), saved);
+  const size_t first = sweep.FirstOn("notes.dat.jnl");
+  int recovered = 0;
+  const int tried = sweep.ForEachState(
+      first < sweep.operations() ? first : 0, sweep.operations(), 12,
+      [&](const platform::testing::CrashState& state) {
+        const e2e::RunResult next = RunDebtvw(t, kToNotes + "<Snap>" + kLeave);
+        ASSERT_EQ(next.status, e2e::kStatusNormal) << state.how << next.screen().ToString();
+        const std::string notes = t.ReadDataFile(records::kNotesDat);
+        EXPECT_TRUE(notes == old || notes == saved) << state.how;
+        EXPECT_EQ(e2e::CountLogTexts(t, "Added Account Notes"), notes == saved ? 1 : 0)
+            << state.how;
+        EXPECT_EQ(next.snaps.at(0).Text(3, 21, 6), notes == saved ? "FIRST " : "OLD   ")
+            << state.how;
+      },
+      &recovered);
+  std::cerr << "power cuts of a notes save: " << tried << " states tried, " << recovered
+            << " recovered (" << sweep.operations() << " changes)\n";
+  EXPECT_EQ(recovered, tried);
+  EXPECT_GT(tried, 0);
 }
 
 TEST_F(NotesTest, ARecordOfZerosIsNotShownAsANote) {

@@ -13,6 +13,7 @@
 #include "platform/shared_file.h"
 #include "records/coding.h"
 #include "tests/e2e/harness.h"
+#include "tests/e2e/power_cut.h"
 
 namespace {
 
@@ -49,6 +50,9 @@ struct SaveKind {
   std::function<void(const e2e::Terminal&)> company;
   std::string keys;
   std::function<std::vector<std::string>(const e2e::Terminal&)> files;
+  // Whether every file it changes lies in the terminal's directory or the data
+  // directory, the two a power-cut sweep puts back ("kemo.con" lies on the drive).
+  bool swept = true;
 };
 
 const SaveKind kSaves[] = {
@@ -83,7 +87,8 @@ const SaveKind kSaves[] = {
      [](const e2e::Terminal& t) -> std::vector<std::string> {
        return {t.DataPath("kemo1.dat"), t.dir() + "/drive/kemo/data/kemo.con",
                t.DataPath("7.log")};
-     }},
+     },
+     false},
     {"other edition's invoice messages", "kemo1", '6',
      [](const e2e::Terminal& t) {
        WriteKemoCon(t);
@@ -191,6 +196,46 @@ TEST(SetupCrashTest, EachSaveKilledAtEveryWriteLeavesItsFilesAllBeforeOrAllAfter
               << " as before, " << left_after - 1 << " as after\n";
     EXPECT_GT(finished_at, 1) << "the save never finished";
     EXPECT_GT(left_after, 1) << "no kill fell after the commit";
+  }
+}
+
+// Each save cut off by a power failure before any of its operations, every state the
+// disk can be left in, then read as the next opener reads it: the same invariant as a
+// kill.
+TEST(SetupPowerCutTest, EachSaveCutOffAtAnyOperationLeavesItsFilesAllBeforeOrAllAfter) {
+  for (const SaveKind& kind : kSaves) {
+    if (!kind.swept) continue;
+    SCOPED_TRACE(kind.name);
+    e2e::Terminal t;
+    kind.company(t);
+    const std::vector<std::string> files = kind.files(t);
+    const std::vector<std::string> before = Contents(files);
+    e2e::PowerCutSweep sweep(t);
+    const e2e::RunResult r =
+        sweep.Record(kind.program, e2e::SetupLaunch(kind.mode), kind.keys, Drive(t));
+    ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
+    const std::vector<std::string> after = Contents(files);
+    ASSERT_NE(before, after);
+    int recovered = 0;
+    const int tried = sweep.ForEachState(
+        0, sweep.operations(), 40,
+        [&](const platform::testing::CrashState& state) {
+          e2e::TakeFiles(files);
+          const std::vector<std::string> now = Contents(files);
+          for (size_t i = 0; i < now.size(); ++i) {
+            EXPECT_TRUE(now[i] == before[i] || now[i] == after[i])
+                << files[i] << " " << now[i].size() << " " << before[i].size() << " "
+                << after[i].size();
+          }
+          EXPECT_TRUE(now == before || now == after) << state.how;
+          EXPECT_TRUE(JournalsUnder(t.dir()).empty()) << state.how;
+          EXPECT_TRUE(JournalsUnder(t.data_dir()).empty()) << state.how;
+        },
+        &recovered);
+    std::cerr << kind.name << ": " << tried << " power-cut states tried, " << recovered
+              << " recovered\n";
+    EXPECT_EQ(recovered, tried);
+    EXPECT_GT(tried, 0);
   }
 }
 

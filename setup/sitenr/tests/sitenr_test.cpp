@@ -233,11 +233,11 @@ TEST(SitenrTest, DeleteCompactsTheIndexKeepsTheSiteAndATransactionFlagRefuses) {
   EXPECT_EQ(LogTexts(t), std::vector<std::string>{"Deleted Jobnumber B200"});
 }
 
-// The job files, read after another terminal has opened each of them (which rolls back
-// what a dead terminal left half written).
+// The job files and the user's log, read after another terminal has opened each of
+// them (which rolls back what a dead terminal left half written).
 std::map<std::string, std::string> JobFiles(const e2e::Terminal& t) {
   const char* const names[] = {records::kJobIndexFile, records::kJobLetterFile,
-                               records::kJobSiteFile};
+                               records::kJobSiteFile, "7.log"};
   std::vector<std::string> paths;
   for (const char* name : names) paths.push_back(t.DataPath(name));
   e2e::TakeFiles(paths);
@@ -281,6 +281,62 @@ TEST(SitenrTest, PowerCutAtEveryChangeOfAJobAddAndDeleteLeavesItWholeOrNotAtAll)
     std::cerr << "power cuts of a sitenr " << save.what << ": " << tried << " states tried, "
               << recovered << " recovered (" << sweep.operations() << " changes)\n";
     EXPECT_EQ(recovered, tried);
+  }
+}
+
+// Each job save killed at every change it makes: the job files as they were with no log
+// record, or as the save leaves them with exactly one.
+TEST(SitenrCrashTest, EachSaveKilledAtAnyWriteIsThereWithItsLogRecordOrNotAtAll) {
+  const struct {
+    const char* what;
+    std::string keys;
+    const char* log_text;
+  } saves[] = {
+      {"add", std::string(kAcct) + kAdd + "c150<Enter>" + NewSite("civic centre") + "Y" + kLeave,
+       "Added Jobnumber C150"},
+      {"modify",
+       std::string(kAcct) + kModify + "B200<Enter><Enter><Enter>ermington<Enter>" +
+           "<Enter><Enter><Enter><Enter><Enter><Enter>Y" + kLeave,
+       "Modified Jobnumber B200"},
+      {"delete", std::string(kAcct) + kDelete + "B200<Enter>Y" + kLeave, "Deleted Jobnumber B200"},
+  };
+  for (const auto& save : saves) {
+    SCOPED_TRACE(save.what);
+    std::map<std::string, std::string> before, after;
+    {
+      e2e::Terminal t;
+      WriteCompany(t);
+      before = JobFiles(t);
+      const e2e::RunResult r = t.Run("sitenr", e2e::Launch(), save.keys);
+      ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
+      after = JobFiles(t);
+      ASSERT_EQ(LogTexts(t), std::vector<std::string>{save.log_text});
+    }
+    int finished_at = 0, saved = 0;
+    for (int k = 1; k < 100 && finished_at == 0; ++k) {
+      SCOPED_TRACE("killed at write " + std::to_string(k));
+      e2e::Terminal t;
+      WriteCompany(t);
+      e2e::RunOptions crash;
+      crash.env.push_back({"TOKA_CRASH_AT_WRITE", std::to_string(k)});
+      const e2e::RunResult r = t.Run("sitenr", e2e::Launch(), save.keys, crash);
+      ASSERT_FALSE(r.timed_out);
+      if (r.status == e2e::kStatusNormal) {
+        finished_at = k;
+      } else {
+        ASSERT_EQ(r.status, -1) << r.screen().ToString() << r.stderr_text;
+      }
+      const std::map<std::string, std::string> now = JobFiles(t);
+      EXPECT_TRUE(now == before || now == after);
+      saved += now == after ? 1 : 0;
+      for (const std::string& name : t.ListDataFiles()) {
+        EXPECT_EQ(name.find(".jnl"), std::string::npos) << name;
+      }
+      if (::testing::Test::HasFailure()) return;
+    }
+    std::cerr << "job " << save.what << ": " << finished_at - 1 << " kill points, saved after "
+              << saved - 1 << " of them\n";
+    EXPECT_GT(saved, 1) << "no kill fell after the commit";
   }
 }
 
