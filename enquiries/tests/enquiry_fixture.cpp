@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <gtest/gtest.h>
+
 #include <utility>
 
 #include "records/coding.h"
@@ -158,6 +160,13 @@ std::vector<std::string> ListLines(const e2e::Screen& screen, int n) {
   std::vector<std::string> lines;
   for (int i = 0; i < n; ++i) lines.push_back(screen.Text(5 + i, 2, 78));
   return lines;
+}
+
+void ExpectCriteriaBox(const e2e::Screen& screen, int left) {
+  EXPECT_EQ(screen.Text(19, left, 1), "\u250c") << screen.ToString();
+  EXPECT_EQ(screen.Text(23, left, 1), "\u2514") << screen.ToString();
+  EXPECT_EQ(screen.Text(21, left, 1), "\u2502") << screen.ToString();
+  EXPECT_EQ(screen.Text(19, 61, 1), "\u2510") << screen.ToString();
 }
 
 }  // namespace enquiry_test

@@ -64,6 +64,9 @@ std::vector<std::string> PrintedLines(const e2e::Terminal& t);
 // The log records of user 7: their texts, blanks trimmed.
 std::vector<std::string> LogTexts(const e2e::Terminal& t);
 
+// The criteria sections' box on `screen`: from row 19, column `left`, to row 23, column 61.
+void ExpectCriteriaBox(const e2e::Screen& screen, int left);
+
 // The text of list lines 1 to n (rows 5 on), columns 2 to 79.
 std::vector<std::string> ListLines(const e2e::Screen& screen, int n);
 

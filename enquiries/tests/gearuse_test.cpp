@@ -159,11 +159,7 @@ TEST_F(GearuseTest, EverySearchListsItsProductsInCodeOrder) {
 TEST_F(GearuseTest, CriteriaBoxFromColumnNineteen) {
   const e2e::RunResult r = Run(Item(2) + "<Snap><Esc><Esc>");
   ASSERT_FALSE(r.snaps.empty());
-  const e2e::Screen& box = r.snaps[0];
-  EXPECT_EQ(box.Text(19, 19, 1), "\u250c") << box.ToString();
-  EXPECT_EQ(box.Text(23, 19, 1), "\u2514") << box.ToString();
-  EXPECT_EQ(box.Text(19, 61, 1), "\u2510") << box.ToString();
-  EXPECT_EQ(box.Text(21, 19, 1), "\u2502") << box.ToString();
+  enquiry_test::ExpectCriteriaBox(r.snaps[0], 19);
 }
 
 TEST_F(GearuseTest, SearchesThatFindNothingAndEmptyEntries) {

@@ -611,28 +611,32 @@ TEST(ReprintFromDockets, ADocketAcceptedByDocketsReprintsAsItsPage) {
   EXPECT_EQ(Printed(t, "lpt1.out"), want);
 }
 
-// The return docket credits printed, with the reprint's differences: "RETURNED FROM",
-// the docket's date and order number in the reference block, the return number in the
-// docket column, the lines last first each in its group, and the reprint footer.
-TEST(ReprintFromCredits, AReturnMadeByCreditsReprintsAsItsPage) {
-  e2e::Terminal t;
+// The company with `dockets` in its docket files, then a return of docket 7's hire and
+// sale lines still out (its third line came back before), accepted and printed by
+// credits.
+e2e::RunResult ReturnDocketSevenWithCredits(const e2e::Terminal& t,
+                                            const std::vector<records::DocketLineRecord>& dockets) {
   WriteCompany(t);
   std::vector<records::ProductRecord> products;
   for (const Product& p : kProducts) products.push_back(ProductOf(p));
   e2e::WriteProducts(t, products);
-  const std::vector<records::DocketLineRecord> dockets = Dockets();
   t.WriteDataFile(records::kDocketDat, Image(dockets));
   t.WriteDataFile(records::kAccoutDat, Image(dockets));
   t.WriteDataFile(records::kDocketIdx,
                   Image(std::vector{IndexEntry("      6", 1), IndexEntry("      7", 2),
                                     IndexEntry("      8", 5), IndexEntry("      9", 6),
                                     IndexEntry("     10", 7)}));
-  // Docket 7: its hire and sale lines still out come back (its third line came back
-  // before); the return is accepted and printed.
-  const e2e::RunResult made = t.Run(
-      "credits", e2e::Launch(),
-      "<Enter>7<Enter><Enter><Enter>Y<Down><Enter>Y<Esc><Down><Enter>Y<Enter><Esc><Esc>",
-      Printers(t));
+  return t.Run("credits", e2e::Launch(),
+               "<Enter>7<Enter><Enter><Enter>Y<Down><Enter>Y<Esc><Down><Enter>Y<Enter><Esc><Esc>",
+               Printers(t));
+}
+
+// The return docket credits printed, with the reprint's differences: "RETURNED FROM",
+// the docket's date and order number in the reference block, the return number in the
+// docket column, the lines last first each in its group, and the reprint footer.
+TEST(ReprintFromCredits, AReturnMadeByCreditsReprintsAsItsPage) {
+  e2e::Terminal t;
+  const e2e::RunResult made = ReturnDocketSevenWithCredits(t, Dockets());
   ASSERT_EQ(made.status, e2e::kStatusNormal) << made.screen().ToString() << made.stderr_text;
   const Lines credited = Printed(t, "lpt3.out");
   ASSERT_EQ(credited.size(), 20u + 2 + (66 - 24 - 10) + 3) << t.ReadFile("lpt3.out");
@@ -673,25 +677,12 @@ TEST(ReprintFromCredits, DeliverySideNotFoundPrintsTheCustomerColumnAloneBothTim
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     e2e::Terminal t;
-    WriteCompany(t);
-    std::vector<records::ProductRecord> products;
-    for (const Product& p : kProducts) products.push_back(ProductOf(p));
-    e2e::WriteProducts(t, products);
     std::vector<records::DocketLineRecord> dockets = Dockets();
     for (size_t i = 1; i <= 2; ++i) {
       dockets[i].job_no = PadTo(c.job_no, 10);
       dockets[i].deliver_code = PadTo(c.deliver_code, 10);
     }
-    t.WriteDataFile(records::kDocketDat, Image(dockets));
-    t.WriteDataFile(records::kAccoutDat, Image(dockets));
-    t.WriteDataFile(records::kDocketIdx,
-                    Image(std::vector{IndexEntry("      6", 1), IndexEntry("      7", 2),
-                                      IndexEntry("      8", 5), IndexEntry("      9", 6),
-                                      IndexEntry("     10", 7)}));
-    const e2e::RunResult made = t.Run(
-        "credits", e2e::Launch(),
-        "<Enter>7<Enter><Enter><Enter>Y<Down><Enter>Y<Esc><Down><Enter>Y<Enter><Esc><Esc>",
-        Printers(t));
+    const e2e::RunResult made = ReturnDocketSevenWithCredits(t, dockets);
     ASSERT_EQ(made.status, e2e::kStatusNormal) << made.screen().ToString() << made.stderr_text;
     const Lines credited = Printed(t, "lpt3.out");
     ASSERT_GT(credited.size(), 13u) << t.ReadFile("lpt3.out");
