@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/console.h"
+#include "platform/files.h"
 
 namespace frame {
 
@@ -46,6 +48,10 @@ struct ProgramRules {
   bool has_scroll_list = true;     // not reprint, setbiz, kemo1
   bool reads_menu_con = true;      // not setbiz, kemo1
   bool setup_launch_line = false;  // setbiz, kemo1: scheme digit at position 6
+  // The program keeps work files of its own per terminal in the current directory
+  // ("invoi." + suffix, result lists, spools): a second run of it on the same terminal
+  // suffix in the same directory is refused at start (Session::ClaimFile).
+  bool claims_terminal = false;
 };
 
 struct Session {
@@ -66,6 +72,9 @@ struct Session {
   // not there (53), a folder or a bad name where the file should be (64), a folder that
   // is not there (76). Empty otherwise.
   std::string unforeseen_path;
+  // This run's hold on ClaimFile() (rules.claims_terminal), kept open for the whole
+  // run; the kernel drops it whenever the process ends.
+  std::shared_ptr<platform::File> terminal_claim;
 
   // "invoi." + terminal suffix: a work file in the current directory.
   std::string WorkFile(std::string_view prefix) const {
@@ -76,6 +85,12 @@ struct Session {
   // terminal suffix, in the current directory; "jdockets.001".
   std::string SaveJournalFile() const {
     return "j" + std::string(rules.name.substr(0, 7)) + "." + launch.terminal_suffix;
+  }
+  // The file whose exclusive open marks this program as running on this terminal:
+  // "t" + the program's name (up to 7 letters) + "." + terminal suffix, in the
+  // current directory; "tdockets.001". Empty, never read or written.
+  std::string ClaimFile() const {
+    return "t" + std::string(rules.name.substr(0, 7)) + "." + launch.terminal_suffix;
   }
   // A shared file in the data directory.
   std::string DataFile(std::string_view name) const { return data_dir + std::string(name); }

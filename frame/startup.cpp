@@ -49,6 +49,23 @@ bool IsLetterOrDigit(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <
   throw platform::ProgramEnd{kExitRefused};
 }
 
+// Takes this terminal's claim for the program (Session::ClaimFile), or refuses the start
+// when another run of it holds the claim already. A claim that cannot be made for any
+// other reason (a folder this user may not write) is left: the run's own work files
+// will meet that problem where they are written.
+void ClaimTerminal(Session& session) {
+  std::unique_ptr<platform::File> claim;
+  const int err = platform::TheEnv().files->Open(session.ClaimFile(), platform::Access::kReadWrite,
+                                                 platform::Deny::kReadWrite,
+                                                 platform::Disposition::kOpenOrCreate, &claim);
+  if (err == platform::kErrBusy) {
+    RefuseStart("Terminal " + session.launch.terminal_suffix + " is in use by " +
+                    std::string(session.rules.name),
+                "Start a Second Window with Another Terminal Number");
+  }
+  session.terminal_claim = std::move(claim);
+}
+
 }  // namespace
 
 std::string CommandTail(int argc, char** argv) {
@@ -162,6 +179,9 @@ void StartUpFrame(Session& session, std::string_view launch_line) {
   if (session.rules.reads_menu_con) {
     session.data_dir = ReadDataDirectory(session.launch.menu_con_record);
   }
+  // Before any work file of the terminal or file of the company is touched: two runs of
+  // one program on one terminal would share its work files.
+  if (session.rules.claims_terminal) ClaimTerminal(session);
 }
 
 int RunProgram(const ProgramRules& rules, int argc, char** argv, void (*main_loop)(Session&)) {
@@ -174,7 +194,9 @@ int RunProgram(const ProgramRules& rules, int argc, char** argv, void (*main_loo
   } catch (const platform::ProgramEnd& end) {
     status = end.status;
   }
-  return EndRun(session, status);
+  status = EndRun(session, status);
+  session.terminal_claim.reset();
+  return status;
 }
 
 int EndRun(const Session& session, int status) {

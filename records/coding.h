@@ -28,7 +28,10 @@ inline int32_t GetInt32(const uint8_t* p) {
   for (int i = 0; i < 4; ++i) u |= static_cast<uint32_t>(p[i]) << (8 * i);
   return static_cast<int32_t>(u);
 }
+// A zero is stored as +0.0 whatever its sign (a credit of nothing is -0.0 in
+// arithmetic), so that every stored zero has the same bytes.
 inline void PutDouble(uint8_t* p, double v) {
+  if (v == 0) v = 0.0;
   uint64_t u;
   std::memcpy(&u, &v, sizeof u);
   for (int i = 0; i < 8; ++i) p[i] = static_cast<uint8_t>(u >> (8 * i));

@@ -41,6 +41,13 @@ int64_t RoundHalfEven(double v) {
   return static_cast<int64_t>(std::nearbyint(v));  // default rounding mode: to even
 }
 
+bool IsStoredMoney(double v) {
+  return std::isfinite(v) && v >= -static_cast<double>(kMaxStoredCents) &&
+         v <= static_cast<double>(kMaxStoredCents);
+}
+
+int64_t StoredCents(double v) { return IsStoredMoney(v) ? RoundHalfEven(v) : 0; }
+
 int64_t NumericValueRounded(std::string_view text) { return RoundHalfEven(NumericValue(text)); }
 
 int64_t DivideRoundHalfEven(int64_t num, int64_t den) {

@@ -73,6 +73,8 @@ void ProcessReturn(frame::Session& session, const records::DocketLineRecord& cur
   r.delivery = documents::LookupDeliveryParty(dir, current.job_no, current.deliver_code);
 
   ReturnPickScreen(true, session);
+  documents::StopOnNumberIndexFault(dir, records::kReturnsIdx,
+                                    documents::SettingsStopBox("Return Not Saved"));
   const std::optional<int32_t> peeked = records::PeekNextNumber(dir + records::kReturnsIdx);
 
   frame::SetColours(frame::kPanelColours);

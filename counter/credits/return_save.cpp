@@ -1,6 +1,7 @@
 #include "counter/credits/return_save.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 
 #include "counter/credits/credits.h"
@@ -185,27 +186,31 @@ void MarkDocketLines(platform::SharedFile& docket_idx, platform::SharedFile& doc
       ++place;
     }
     if (!found) continue;
+    // A count that would leave its 32 bits (a damaged ledger line) is left as it stands.
     auto mark = [&](DocketLineRecord& d) {
-      d.qty_returned += w.qty_returned;
+      const int64_t returned = int64_t{d.qty_returned} + w.qty_returned;
+      if (returned > INT32_MAX || returned < INT32_MIN) return false;
+      d.qty_returned = static_cast<int32_t>(returned);
       d.return_done_date = r.today;
       d.date_in = r.today;
       d.time_in = r.time_now;
       d.cross_ref = return_no;
       d.received_by = r.user_no;
       d.closed_flag = 'Y';
+      return true;
     };
     DocketLineRecord& d = docket.lines[at];
-    mark(d);
-    d.deliver_code = records::PadTo(records::kClearedCode, 10);
-    records::WriteRecord(docket_dat, docket.record_nos[at], d);
+    if (mark(d)) {
+      d.deliver_code = records::PadTo(records::kClearedCode, 10);
+      records::WriteRecord(docket_dat, docket.record_nos[at], d);
+    }
 
     size_t seen = 0;
     for (size_t i = 0; i < out.lines.size(); ++i) {
       DocketLineRecord& o = out.lines[i];
       if (o.product_code != w.product_code || o.unit_price_cents != w.unit_price_cents) continue;
       if (seen++ == place) {
-        mark(o);
-        records::WriteRecord(accout, out.record_nos[i], o);
+        if (mark(o)) records::WriteRecord(accout, out.record_nos[i], o);
         break;
       }
     }
@@ -327,12 +332,32 @@ int32_t WriteCreditInvoice(platform::SharedFile& invoice_idx, platform::SharedFi
   return number->value;
 }
 
-SaveOutcome WriteReturnStage(frame::Session& session, platform::StagedSave& save,
-                             const ReturnInHand& r) {
-  const std::string& dir = session.data_dir;
-  const bool invoiced = std::any_of(r.work.begin(), r.work.end(), [](const DocketLineRecord& w) {
-    return IsMarked(w) && w.closed_flag == 'Y';
+// Whether the return makes a credit invoice: a money credit does, and a line already
+// invoiced does when its invoice line is in "invoice.dat". Read before the save's group
+// is taken, so that a return crediting nothing opens no invoice file (and creates
+// none). Invoice lines are only ever added, so what is found here is there under the
+// group too.
+bool MakesCreditInvoice(const std::string& dir, const ReturnInHand& r) {
+  std::vector<const DocketLineRecord*> invoiced;
+  for (const DocketLineRecord& w : r.work) {
+    if (!IsMarked(w) || w.closed_flag != 'Y') continue;
+    if (IsMoneyCredit(w)) return true;
+    invoiced.push_back(&w);
+  }
+  if (invoiced.empty()) return false;
+  platform::SharedFile invoice_dat;
+  if (!records::OpenIfExists(dir + records::kInvoiceDat, Access::kRead, Deny::kNone,
+                             &invoice_dat)) {
+    return false;
+  }
+  return std::any_of(invoiced.begin(), invoiced.end(), [&](const DocketLineRecord* w) {
+    return CreditedLine(invoice_dat, *w).has_value();
   });
+}
+
+SaveOutcome WriteReturnStage(frame::Session& session, platform::StagedSave& save,
+                             const ReturnInHand& r, bool invoiced) {
+  const std::string& dir = session.data_dir;
   std::vector<platform::OpenRequest> requests = {
       {dir + records::kDocketIdx, Access::kReadWrite, Deny::kReadWrite, Disposition::kOpenOrCreate},
       {dir + records::kDocketDat, Access::kReadWrite, Deny::kWrite, Disposition::kOpenOrCreate},
@@ -572,9 +597,17 @@ void FinishSave(frame::Session& session, platform::StagedSave& save, const Retur
 }
 
 SaveOutcome SaveReturn(frame::Session& session, const ReturnInHand& r) {
+  // The numbers the save takes are checked before anything is written: an index they
+  // cannot come from stops the return here, never half way through it.
+  const bool credit_invoice = MakesCreditInvoice(session.data_dir, r);
+  const documents::SettingsStop stop = documents::SettingsStopBox("Return Not Saved");
+  documents::StopOnNumberIndexFault(session.data_dir, records::kReturnsIdx, stop);
+  if (credit_invoice)
+    documents::StopOnNumberIndexFault(session.data_dir, records::kInvoiceIdx, stop);
+
   platform::StagedSave save(session.SaveJournalFile());
   save.Begin(r.Encode());
-  if (WriteReturnStage(session, save, r) == SaveOutcome::kDocketChanged) {
+  if (WriteReturnStage(session, save, r, credit_invoice) == SaveOutcome::kDocketChanged) {
     save.End();
     return SaveOutcome::kDocketChanged;
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "counter/dockets/docket.h"
+#include "counter/dockets/docket_screen.h"
 #include "counter/dockets/invoice.h"
 #include "counter/documents/print_settings.h"
 #include "frame/activity_log.h"
@@ -20,6 +21,7 @@
 #include "platform/env.h"
 #include "platform/shared_file.h"
 #include "platform/staged_save.h"
+#include "records/coding.h"
 #include "records/run_errors.h"
 #include "records/deposit.h"
 #include "records/docket_line.h"
@@ -200,13 +202,29 @@ bool HasHire(const std::vector<records::DocketWorkLine>& work) {
 // A number index from which the save could not take its number: the operator is told
 // before anything is written, and the docket stays in the work file.
 void CheckNumberIndex(const std::string& data_dir, const char* index_file) {
-  const int fault = records::NumberIndexFault(data_dir + index_file);
-  if (fault == 0) return;
-  const documents::SettingsStop stop =
-      documents::SettingsStopBox("Docket Not Saved - It is Kept for the Next Start");
-  stop(fault == records::kErrNumberOverflow ? "No Numbers Left In:- " : "File Damaged:- ",
-       index_file);
-  throw platform::ProgramEnd{frame::kExitUnforeseen};
+  documents::StopOnNumberIndexFault(
+      data_dir, index_file,
+      documents::SettingsStopBox("Docket Not Saved - It is Kept for the Next Start"));
+}
+
+// Lines come back from the work file as typed lines were checked when they were
+// entered: a known product, a quantity above 0 and a line total within its 32-bit
+// cents. A line that is not (the work file damaged) is named and the docket is not
+// saved; it stays in the work file, where the line can be changed or deleted.
+void RefuseDamagedLines(const frame::Session& session,
+                        const std::vector<records::DocketWorkLine>& work) {
+  for (const records::DocketWorkLine& w : work) {
+    records::ProductRecord product;
+    if (w.quantity() > 0 && LineTotalFits(w.unit_price_cents(), w.quantity()) &&
+        LookUpProduct(session, w.product.product_code, &product) != 0) {
+      continue;
+    }
+    documents::SettingsStopBox("Docket Not Saved - Change or Delete the Line")(
+        "Line Refused:- ", std::string(records::TrimRight(w.product.product_code)) + " Qty " +
+                               std::to_string(w.quantity()) + " at " +
+                               PriceText(w.unit_price_cents()));
+    throw platform::ProgramEnd{frame::kExitUnforeseen};
+  }
 }
 
 void ShowProcessing() {
@@ -243,6 +261,15 @@ void FinishAcceptance(platform::StagedSave& save, const Acceptance& a) {
         {{dir + records::kDocketIdx, Access::kReadWrite, Deny::kWrite, Disposition::kOpenOrCreate},
          {dir + records::kDocketDat, Access::kWrite, Deny::kWrite, Disposition::kOpenOrCreate},
          {dir + records::kAccoutDat, Access::kWrite, Deny::kWrite, Disposition::kOpenOrCreate}});
+    // Counted again under the hold: another window on this terminal may have accepted
+    // or aborted the same work file while this one waited. No lines, no docket.
+    if (ReadWorkFile(work_path).empty()) {
+      group.Release();
+      save.End();
+      documents::SettingsStopBox("Nothing Was Saved")(
+          "This Docket Has No Lines - It Was Taken on Another Window", "");
+      throw platform::ProgramEnd{frame::kExitUnforeseen};
+    }
     const std::optional<records::AllocatedNumber> number =
         records::AllocateNumber(group[0], group[1], records::DocketLineRecord::kLength);
     if (!number) return;
@@ -368,6 +395,7 @@ void AcceptDocket(const DocketDetails& details) {
   Acceptance a;
   a.details = details;
   a.work = ReadWorkFile(session.WorkFile(kWorkFilePrefix));
+  RefuseDamagedLines(session, a.work);
   const bool invoice_sales = HasSale(a.work) && details.invoice_now;
   if (invoice_sales || HasHire(a.work)) ReadPrintSettings(dir);
   if (invoice_sales) {

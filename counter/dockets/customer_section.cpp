@@ -10,6 +10,7 @@
 #include "counter/dockets/acceptance.h"
 #include "counter/dockets/docket.h"
 #include "counter/dockets/menus.h"
+#include "counter/documents/print_settings.h"
 #include "frame/edit_field.h"
 #include "frame/handoff.h"
 #include "frame/money.h"
@@ -270,6 +271,11 @@ void Section::Run() {
   }
   Draw();
 
+  // The number shown is only a preview, but an index it cannot come from stops the
+  // docket here, as its acceptance would.
+  documents::StopOnNumberIndexFault(
+      session_.data_dir, records::kDocketIdx,
+      documents::SettingsStopBox("Docket Not Saved - It is Kept for the Next Start"));
   const std::optional<int32_t> next =
       records::PeekNextNumber(session_.data_dir + records::kDocketIdx);
   peeked_ = next ? records::FormatDocNumber(*next) : std::string(7, ' ');

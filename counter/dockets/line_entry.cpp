@@ -163,19 +163,6 @@ bool SaveQuestion(const DocketWorkLine& line) {
   }
 }
 
-// The product of `code`, through the letter start file and the index. An index entry
-// that points at a record holding another code finds nothing: the record, not the index,
-// says which product it is, so a damaged index never puts another product on a docket.
-int32_t LookUpProduct(const frame::Session& session, std::string_view code,
-                      records::ProductRecord* product) {
-  records::ProductRecord found;
-  const int32_t record_no = records::LookupByLetterIndex(
-      session.data_dir, records::kProductFiles, records::CodeIndexRecord::kLength, code, &found);
-  if (record_no == 0 || found.product_code != records::PadTo(code, records::kCodeWidth)) return 0;
-  *product = found;
-  return record_no;
-}
-
 // Writes the line and moves its stock, as one group with the product files: after a
 // kill at any moment the work file and the product files agree (the line is there and
 // its stock out, or neither). A line that replaces a saved one also puts the saved
@@ -237,6 +224,19 @@ void RunLineEntry(EntryScreen& screen, LineInHand& hand) {
 }
 
 }  // namespace
+
+// The product of `code`, through the letter start file and the index. An index entry
+// that points at a record holding another code finds nothing: the record, not the index,
+// says which product it is, so a damaged index never puts another product on a docket.
+int32_t LookUpProduct(const frame::Session& session, std::string_view code,
+                      records::ProductRecord* product) {
+  records::ProductRecord found;
+  const int32_t record_no = records::LookupByLetterIndex(
+      session.data_dir, records::kProductFiles, records::CodeIndexRecord::kLength, code, &found);
+  if (record_no == 0 || found.product_code != records::PadTo(code, records::kCodeWidth)) return 0;
+  *product = found;
+  return record_no;
+}
 
 std::string PriceText(int32_t cents) {
   std::string digits = frame::NumberDigits(cents);

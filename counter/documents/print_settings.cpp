@@ -9,8 +9,10 @@
 #include "platform/env.h"
 #include "platform/run_error.h"
 #include "platform/shared_file.h"
+#include "records/number_index.h"
 #include "records/owner_details.h"
 #include "records/record_file.h"
+#include "records/run_errors.h"
 #include "records/text_file.h"
 
 namespace documents {
@@ -44,6 +46,13 @@ void ShowPrintingAgain(std::string_view document, int32_t number) {
   frame::DrawBox(10, 20, 12, 61);
   frame::CentreText(11, "Printing Again:- " + std::string(document) + " " + std::to_string(number));
   frame::Con().Refresh();
+}
+
+void StopOnNumberIndexFault(const std::string& data_dir, const char* index_file,
+                            const SettingsStop& stop) {
+  const int fault = records::NumberIndexFault(data_dir + index_file);
+  if (fault == 0) return;
+  Stop(stop, fault == records::kErrNumberOverflow ? kNoNumbersLeft : kFileDamaged, index_file);
 }
 
 PrintSettings ReadPrintSettings(const std::string& data_dir, const SettingsStop& stop) {

@@ -43,6 +43,17 @@ void ShowPrintingAgain(std::string_view document, int32_t number);
 // letterhead when the printer settings ask for it, else BlankHeading().
 PrintSettings ReadPrintSettings(const std::string& data_dir, const SettingsStop& stop);
 
+// A number index from which the next number could not be taken: one whose last
+// record does not hold a number, or one at 9999999 (numbering is never restarted).
+inline constexpr std::string_view kFileDamaged = "File Damaged:- ";
+inline constexpr std::string_view kNoNumbersLeft = "No Numbers Left In:- ";
+// Checks "docket.idx", "returns.idx" or "invoice.idx" in `data_dir` (nothing written)
+// and, when no number could be taken from it, tells `stop` (kFileDamaged or
+// kNoNumbersLeft and the file's name), which ends the program. Called before anything
+// of the document is written, and before a number is shown.
+void StopOnNumberIndexFault(const std::string& data_dir, const char* index_file,
+                            const SettingsStop& stop);
+
 // Appends `lines` to `spool`, each ended by CR LF.
 void AppendToSpool(std::string* spool, const std::vector<std::string>& lines);
 

@@ -9,12 +9,14 @@
 #include "frame/pictures.h"
 #include "frame/popup_menu.h"
 #include "frame/screen_kit.h"
+#include "platform/shared_file.h"
 #include "platform/staged_save.h"
 #include "records/account_total.h"
 #include "records/coding.h"
 #include "records/deposit.h"
 #include "records/invoice.h"
 #include "records/payment.h"
+#include "records/printer_settings.h"
 #include "records/record_file.h"
 
 namespace payment {
@@ -79,6 +81,15 @@ PaymentOutcome AllocatePayment(frame::Session& session, AllocationMode mode,
     for (AllocationEntry& e : list) e.allocate_cents = e.allocatable_cents;
     WriteAllocationList(list_path, list);
   } else if (!AllocateByHand(session, list, code, amount_cents)) {
+    return PaymentOutcome::kNotSaved;
+  }
+
+  // The receipt is printed on "print.ter"'s page length: one no page can be printed on
+  // stops the payment before it is saved, not the receipt after it. (A missing
+  // "print.ter" is met by the receipt, the payment saved.)
+  if (platform::FileExists(records::kPrintTer) &&
+      !records::ReadPrinterSettings().page_length_fits()) {
+    ShowRefusal("File Incomplete:- print.ter", "Payment Not Saved - Press a Key");
     return PaymentOutcome::kNotSaved;
   }
 

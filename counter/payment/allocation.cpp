@@ -3,6 +3,7 @@
 #include "counter/payment/payment.h"
 #include "frame/pictures.h"
 #include "records/coding.h"
+#include "records/numeric.h"
 #include "records/record_file.h"
 
 namespace payment {
@@ -33,6 +34,12 @@ AllocationEntry AllocationEntry::FromRecord(const records::AllocationEntryRecord
   return e;
 }
 
+bool OpenForPayment(const records::InvoiceTotalRecord& t) {
+  return records::IsStoredMoney(t.invoice_total_cents) &&
+         records::IsStoredMoney(t.amount_paid_cents) &&
+         records::IsStoredMoney(t.amount_owing_cents);
+}
+
 AllocationList ListOpenTotals(const std::vector<records::InvoiceTotalRecord>& totals,
                               const std::string& customer_code, int64_t amount_cents) {
   const std::string code = records::PadTo(customer_code, 10);
@@ -40,7 +47,7 @@ AllocationList ListOpenTotals(const std::vector<records::InvoiceTotalRecord>& to
   int64_t to_share = amount_cents;
   for (const records::InvoiceTotalRecord& t : totals) {
     const int64_t owing = StoredCents(t.amount_owing_cents);
-    if (t.customer_code != code || owing == 0) continue;
+    if (t.customer_code != code || owing == 0 || !OpenForPayment(t)) continue;
     AllocationEntry e;
     e.invoice_no = t.invoice_no;
     e.customer_code = t.customer_code;

@@ -29,10 +29,15 @@ struct AllocationEntry {
 
 using AllocationList = std::vector<AllocationEntry>;
 
+// Whether an invoice total can be paid against: its total, paid and owing figures hold
+// money (records::IsStoredMoney). A damaged one is not offered, so never rewritten.
+bool OpenForPayment(const records::InvoiceTotalRecord& t);
+
 // The entries of `totals` (in file order) for the customer whose owing is not 0, each
 // with Allocate 0 and its default share of `amount_cents` as Allocatable: credits (a
 // negative owing) add to the money to share; an invoice takes its whole owing while the
-// money lasts, then what is left, and the entries after it get 0.
+// money lasts, then what is left, and the entries after it get 0. Totals not
+// OpenForPayment are left out.
 AllocationList ListOpenTotals(const std::vector<records::InvoiceTotalRecord>& totals,
                               const std::string& customer_code, int64_t amount_cents);
 

@@ -79,7 +79,8 @@ bool AcceptPayment(int left = 26, int right = 55);
 
 // ---- small texts shared by the screens ----
 
-// The money stored in a record's double, as whole cents.
+// The money stored in a record's double, as whole cents (records::StoredCents: 0 for a
+// figure that holds no money, which is never written back).
 int64_t StoredCents(double stored);
 
 // The amount of a log text: "-" for a negative amount, then the decimal cents of the

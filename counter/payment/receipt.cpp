@@ -105,6 +105,12 @@ std::vector<std::string> ReceiptLines(const ReceiptInput& in, const AllocationLi
 
 void PrintReceipt(frame::Session& session, int64_t amount_cents, const std::string& code) {
   const records::PrinterSettings settings = records::ReadPrinterSettings();
+  if (!settings.page_length_fits()) {
+    // A payment saved by a killed run, and "print.ter" spoilt since: no receipt can be
+    // laid out on the page length; the operator is told instead.
+    ShowRefusal("File Incomplete:- print.ter", "Receipt Not Printed - Press a Key");
+    return;
+  }
   const AllocationList list = ReadAllocationList(session.WorkFile(kAllocationListPrefix));
   const std::string spool = session.WorkFile(kReceiptSpoolPrefix);
   if (list.empty()) {

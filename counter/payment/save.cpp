@@ -9,6 +9,7 @@
 #include "records/coding.h"
 #include "records/deposit.h"
 #include "records/invoice.h"
+#include "records/numeric.h"
 #include "records/record_file.h"
 
 namespace payment {
@@ -24,7 +25,10 @@ double Stored(int64_t cents) { return static_cast<double>(cents); }
 // Takes `amount` off the first bucket, oldest first, whose end date is later than the
 // invoice date, and off the total.
 void TakeOffAccount(records::AccountTotalRecord& a, int32_t invoice_date, int64_t amount) {
-  auto take = [amount](double& bucket) { bucket = Stored(StoredCents(bucket) - amount); };
+  // A bucket that holds no money (a damaged figure) is left as it stands.
+  auto take = [amount](double& bucket) {
+    if (records::IsStoredMoney(bucket)) bucket = Stored(StoredCents(bucket) - amount);
+  };
   if (invoice_date < a.days90_end_date) {
     take(a.days90_cents);
   } else if (invoice_date < a.days60_end_date) {
@@ -169,7 +173,8 @@ SaveResult SavePayment(const PaymentSave& s, platform::StagedSave* journal) {
     const int64_t amount = e.allocate_cents;
     if (amount == 0) continue;
     const auto found = std::find_if(totals.begin(), totals.end(), [&](const auto& t) {
-      return t.invoice_no == e.invoice_no && StoredCents(t.amount_owing_cents) == e.owing_cents;
+      return t.invoice_no == e.invoice_no && OpenForPayment(t) &&
+             StoredCents(t.amount_owing_cents) == e.owing_cents;
     });
     if (found == totals.end()) return SaveResult::kListChanged;
     records::InvoiceTotalRecord& t = *found;

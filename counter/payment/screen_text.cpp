@@ -4,10 +4,11 @@
 #include "counter/payment/payment.h"
 #include "frame/screen_kit.h"
 #include "frame/session.h"
+#include "records/numeric.h"
 
 namespace payment {
 
-int64_t StoredCents(double stored) { return std::llround(stored); }
+int64_t StoredCents(double stored) { return records::StoredCents(stored); }
 
 std::string LogAmountText(int64_t cents) {
   const bool negative = cents < 0;

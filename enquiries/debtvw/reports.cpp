@@ -33,7 +33,7 @@ struct Page {
   }
 };
 
-int64_t Cents(double stored) { return records::RoundHalfEven(stored); }
+int64_t Cents(double stored) { return records::StoredCents(stored); }
 
 // From column 20: four amounts each followed by a blank, then the fifth.
 std::string AmountColumns(const int64_t (&amounts)[5]) {

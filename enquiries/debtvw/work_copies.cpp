@@ -1,5 +1,7 @@
 #include "enquiries/debtvw/work_copies.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "frame/progress_box.h"
@@ -56,15 +58,18 @@ int32_t UnpaidTotalsCopy(const frame::Session& session, const std::string& custo
                           &tot);
     records::RecordScan<records::InvoiceTotalRecord> scan(tot, ScanDirection::kForward);
     frame::BuildingProgressBox box(scan.count());
-    double running = 0;
+    int64_t running = 0;
     int32_t n = 0;
     while (const uint8_t* bytes = scan.NextBytes(&n)) {
       box.Examined(n);
       if (std::memcmp(bytes + 7, code.data(), 10) != 0) continue;
       records::InvoiceTotalRecord rec = records::InvoiceTotalRecord::Decode(bytes);
       if (rec.amount_owing_cents == 0) continue;
-      running = static_cast<double>(records::RoundHalfEven(running + rec.amount_owing_cents));
-      rec.first_line_record = static_cast<int32_t>(running);
+      // A figure that holds no money adds nothing; the running total is held as far as
+      // its 32-bit field goes.
+      running += records::StoredCents(rec.amount_owing_cents);
+      rec.first_line_record =
+          static_cast<int32_t>(std::clamp<int64_t>(running, INT32_MIN, INT32_MAX));
       out.AddRecord(rec);
       ++copied;
     }

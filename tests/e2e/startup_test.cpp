@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/files.h"
 #include "tests/e2e/harness.h"
 
 namespace e2e {
@@ -194,6 +195,40 @@ TEST(StartUpTest, ReadersOfMenuConDoNotWaitForOneAnother) {
   const RunResult r = term.Run("shelfchk", Launch(), "<Esc>", options);
   EXPECT_FALSE(r.timed_out);
   EXPECT_EQ(r.status, kStatusNormal);
+}
+
+// The programs that keep work files of their own per terminal, and the file a running
+// one holds to say so.
+const char* const kTerminalClaimers[] = {"dockets", "credits", "payment", "reprint",  "sitenr",
+                                         "chitvw",  "backvw",  "chrgvw",  "bondvw",   "cashvw",
+                                         "debtvw",  "enquiry", "gearuse", "shelfchk", "supplyvw"};
+std::string ClaimFileOf(std::string_view program) {
+  return "t" + std::string(program.substr(0, 7)) + ".001";
+}
+
+// A second run of a program on a terminal suffix already in use by it, in the same
+// directory, is refused with a box naming both, before it reads or writes anything
+// of the terminal or the company; another terminal suffix starts beside it.
+TEST(StartUpTest, ProgramAlreadyRunningOnTheTerminalRefusesASecondRun) {
+  for (const char* program : kTerminalClaimers) {
+    SCOPED_TRACE(program);
+    Terminal term;
+    term.WriteFile("invoi.001", "work of the first window");
+    auto first = term.Hold(term.Path(ClaimFileOf(program)), platform::Access::kReadWrite,
+                           platform::Deny::kReadWrite);
+    RunOptions options;
+    options.timeout_ms = 10000;
+    const RunResult r = term.Run(program, Launch(), "x", options);
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.status, kStatusRefused) << r.stderr_text;
+    EXPECT_TRUE(r.screen().Contains("Terminal 001 is in use by " + std::string(program)))
+        << r.screen().ToString();
+    EXPECT_TRUE(r.screen().Contains("Please Press Any Key to Return To Dos!"));
+    EXPECT_EQ(term.ListFiles(),
+              (std::vector<std::string>{"invoi.001", "menu.con", ClaimFileOf(program)}));
+    EXPECT_EQ(term.ReadFile("invoi.001"), "work of the first window");
+    EXPECT_TRUE(term.ListDataFiles().empty());
+  }
 }
 
 }  // namespace

@@ -383,3 +383,81 @@ TEST_F(ReturnTest, MissingPrintTerStopsBeforeAnythingIsWritten) {
 }
 
 }  // namespace
+
+namespace {
+
+// A number index the return cannot take its number from stops it with the box naming
+// the file, before anything is written: at the pick when it is "returns.idx", at the
+// acceptance when it is the credit invoice's "invoice.idx".
+TEST_F(ReturnTest, DamagedOrFullNumberIndexStopsTheReturnWithNothingWritten) {
+  const struct {
+    const char* index;
+    const char* last_number;
+    const char* shown;
+  } cases[] = {
+      {"returns.idx", "    ABC", "File Damaged:- returns.idx"},
+      {"returns.idx", "9999999", "No Numbers Left In:- returns.idx"},
+      {"invoice.idx", "ABC1234", "File Damaged:- invoice.idx"},
+      {"invoice.idx", "9999999", "No Numbers Left In:- invoice.idx"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    e2e::Terminal t;
+    credits_test::WriteCompany(t);
+    WriteInvoicedSale(t);
+    NumberIndexRecord last;
+    last.number = c.last_number;
+    last.first_record = 1;
+    t.WriteDataFile(c.index, records::test::Encoded(last));
+    const std::vector<std::string> files_before = t.ListDataFiles();
+    std::vector<std::string> bytes_before;
+    for (const std::string& name : files_before) bytes_before.push_back(t.ReadDataFile(name));
+
+    e2e::RunOptions options;
+    options.env.push_back({"LPT1", t.Path("lpt1.out")});
+    const e2e::RunResult r = t.Run("credits", e2e::Launch(), ReturnKeys("270", {1, 2}), options);
+    EXPECT_EQ(r.status, e2e::kStatusUnforeseen) << r.screen().ToString();
+    EXPECT_TRUE(r.screen().Contains(c.shown)) << r.screen().ToString();
+    EXPECT_TRUE(r.screen().Contains("Return Not Saved"));
+    EXPECT_FALSE(r.screen().Contains("not been foreseen"));
+    EXPECT_EQ(t.ListDataFiles(), files_before);
+    for (size_t i = 0; i < files_before.size(); ++i) {
+      EXPECT_EQ(t.ReadDataFile(files_before[i]), bytes_before[i]) << files_before[i];
+    }
+    EXPECT_FALSE(t.Exists("jcredits.001"));
+    EXPECT_FALSE(t.Exists("lpt1.out"));
+  }
+}
+
+// A line marked as invoiced whose invoice line is not in "invoice.dat" credits nothing:
+// the return is saved and no invoice file is made for it.
+TEST_F(ReturnTest, ReturnCreditingNoInvoiceLineMakesNoInvoiceFiles) {
+  credits_test::WriteDockets(term_, {DocketLine("270", "JOBCO", "PAINT", 'S', 2000, 3, 0, 'Y')});
+  const e2e::RunResult r = Run(ReturnKeys("270", {1}));
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
+  EXPECT_EQ(Data<DocketLineRecord>("returns.dat").size(), 1u);
+  for (const char* name : {"invoice.idx", "invoice.dat", "invoice.tot", "account.tot"}) {
+    EXPECT_FALSE(term_.DataExists(name)) << name;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A credit of nothing stores its zeros as +0.0: no stored figure carries a sign bit
+// on a zero.
+TEST_F(ReturnTest, MoneyCreditOfNothingStoresPlusZero) {
+  const e2e::RunResult r =
+      Run("<Down><Enter>x<Enter>0<Enter>YY<Enter><Esc><Esc>", PickerAnswering(term_, "NOSUCH"));
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
+  const auto lines = Data<InvoiceLineRecord>("invoice.dat");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].line_total_cents, 0.0);
+  const std::string negative_zero("\0\0\0\0\0\0\0\x80", 8);
+  for (const char* name : {"invoice.dat", "invoice.tot", "account.tot", "returns.dat"}) {
+    EXPECT_EQ(term_.ReadDataFile(name).find(negative_zero), std::string::npos) << name;
+  }
+}
+
+}  // namespace

@@ -6,10 +6,14 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "counter/dockets/tests/company.h"
+#include "platform/files.h"
 #include "records/number_index.h"
 #include "records/test_support.h"
 #include "tests/e2e/harness.h"
@@ -107,6 +111,127 @@ TEST(DocketFaultTest, InvoiceIndexFullOrDamagedWritesNothing) {
         EXPECT_FALSE(t.DataExists(name)) << name << " attempt " << attempt;
       }
     }
+  }
+}
+
+
+// Two windows started on one terminal suffix: the second is refused while the first
+// runs (it would share the first one's docket in "invoi.001"), another suffix starts
+// beside it, and a killed first run leaves the terminal free for the next.
+TEST(DocketFaultTest, SecondWindowOnTheTerminalIsRefusedWhileTheFirstRuns) {
+  e2e::Terminal t;
+  WriteCompany(t);
+  const std::string work = WorkLine(P("DRILL01"), 'H', 4500, 2);
+  t.WriteFile("invoi.001", work);
+  // The first window accepts its docket and waits behind a busy "docket.idx".
+  auto index_busy =
+      t.Hold(t.DataPath("docket.idx"), platform::Access::kReadWrite, platform::Deny::kReadWrite);
+  std::optional<e2e::Process> first =
+      t.Start("dockets", e2e::Launch(), AcceptHireDocket(), Printer(t));
+  std::unique_ptr<platform::FileSystem> files = platform::MakePosixFileSystem();
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  bool claimed = false;
+  while (!claimed && first->Running() && std::chrono::steady_clock::now() < give_up) {
+    std::unique_ptr<platform::File> probe;
+    claimed = files->Open(t.Path("tdockets.001"), platform::Access::kRead, platform::Deny::kNone,
+                          platform::Disposition::kOpenExisting, &probe) == 70;
+  }
+  ASSERT_TRUE(claimed) << "the first window never held the terminal";
+
+  const e2e::RunResult second = t.Run("dockets", e2e::Launch(), "<Enter>", Printer(t));
+  EXPECT_EQ(second.status, e2e::kStatusRefused);
+  EXPECT_TRUE(second.screen().Contains("Terminal 001 is in use by dockets"))
+      << second.screen().ToString();
+  EXPECT_EQ(t.ReadFile("invoi.001"), work);
+
+  const e2e::RunResult other_suffix = t.Run(
+      "dockets", e2e::Launch("", "0007", '2', '1', "12 MAR 2024", "002"), "<Esc>", Printer(t));
+  EXPECT_NE(other_suffix.status, e2e::kStatusRefused) << other_suffix.screen().ToString();
+  EXPECT_FALSE(other_suffix.screen().Contains("is in use by"));
+  ASSERT_TRUE(first->Running());
+
+  first.reset();  // killed while it holds the terminal
+  index_busy.reset();
+  const e2e::RunResult next = t.Run("dockets", e2e::Launch(), AcceptHireDocket(), Printer(t));
+  EXPECT_EQ(next.status, e2e::kStatusNormal) << next.screen().ToString() << next.stderr_text;
+  EXPECT_EQ(Records(t.ReadDataFile("docket.dat"), kDocketLineLen).size(), 1u);
+}
+
+// The work file emptied while the acceptance waited for the docket files (the docket
+// taken by another window): nothing is numbered, and the terminal is told.
+TEST(DocketFaultTest, DocketWhoseLinesWentWhileWaitingIsNotNumbered) {
+  e2e::Terminal t;
+  WriteCompany(t);
+  t.WriteFile("invoi.001", WorkLine(P("DRILL01"), 'H', 4500, 2));
+  std::optional<e2e::Process> p;
+  {
+    auto index_busy =
+        t.Hold(t.DataPath("docket.idx"), platform::Access::kReadWrite, platform::Deny::kWrite);
+    p.emplace(t.Start("dockets", e2e::Launch(), AcceptHireDocket() + "<Snap><Enter>", Printer(t)));
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (p->Running() && std::chrono::steady_clock::now() < give_up &&
+           !t.Exists("jdockets.001")) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(t.Exists("jdockets.001")) << "the acceptance never began";
+    t.WriteFile("invoi.001", "");  // the other window accepted it meanwhile
+  }
+  const e2e::RunResult r = p->Wait();
+  EXPECT_EQ(r.status, e2e::kStatusUnforeseen) << r.screen().ToString() << r.stderr_text;
+  EXPECT_TRUE(AnySnapContains(r, "This Docket Has No Lines - It Was Taken on Another Window"))
+      << r.screen().ToString();
+  EXPECT_EQ(t.ReadDataFile("docket.idx"), "");
+  EXPECT_EQ(t.ReadDataFile("docket.dat"), "");
+  EXPECT_EQ(t.ReadDataFile("accout.dat"), "");
+  EXPECT_FALSE(t.Exists("jdockets.001"));
+  EXPECT_FALSE(t.Exists("lpt1.out"));
+}
+
+// A damaged work file is no docket: a line whose total leaves its 32-bit cents, whose
+// quantity is not above 0, or whose product is unknown is named and refused, and
+// nothing reaches the ledgers or the account.
+TEST(DocketFaultTest, DamagedWorkFileLineIsRefusedAndNothingIsSaved) {
+  Product unknown = P("DRILL01");
+  unknown.code = "NOSUCH";
+  const struct {
+    const char* what;
+    std::string line;
+    const char* shown;
+  } cases[] = {
+      {"total beyond 32 bits", WorkLine(P("BLADE9"), 'S', 8900, 2147483647),
+       "Line Refused:- BLADE9 Qty 2147483647 at 89.00"},
+      {"quantity 0", WorkLine(P("DRILL01"), 'H', 4500, 0), "Line Refused:- DRILL01 Qty 0"},
+      {"quantity below 0", WorkLine(P("DRILL01"), 'H', 4500, -3), "Line Refused:- DRILL01 Qty -3"},
+      {"unknown product", WorkLine(unknown, 'H', 4500, 1), "Line Refused:- NOSUCH Qty 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    e2e::Terminal t;
+    WriteCompany(t);
+    const std::string work = WorkLine(P("DRILL01"), 'H', 4500, 2) + c.line;
+    t.WriteFile("invoi.001", work);
+    const std::string products = t.ReadDataFile("products.dat");
+    const e2e::RunResult r = t.Run(
+        "dockets", e2e::Launch(),
+        FinishAndPick("CASHZ") + NoDeliveryOrder("") + "<Enter><Enter>Y<Snap><Enter>", Printer(t));
+    EXPECT_EQ(r.status, e2e::kStatusUnforeseen) << r.screen().ToString();
+    EXPECT_TRUE(AnySnapContains(r, c.shown)) << r.screen().ToString();
+    EXPECT_EQ(t.ReadFile("invoi.001"), work);
+    EXPECT_EQ(t.ReadDataFile("products.dat"), products);
+    for (const char* name : {"docket.idx", "docket.dat", "accout.dat", "deposit.dat", "invoice.idx",
+                             "invoice.dat", "invoice.tot", "account.tot"}) {
+      EXPECT_FALSE(t.DataExists(name)) << name;
+    }
+  }
+}
+
+// Makes every folder and file of the terminal's test tree usable by any user, for a run
+// as another user.
+void OpenToAll(const e2e::Terminal& t) {
+  const std::filesystem::path root = std::filesystem::path(t.dir()).parent_path();
+  ::chmod(root.c_str(), 0777);
+  for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
+    ::chmod(e.path().c_str(), e.is_directory() ? 0777 : 0666);
   }
 }
 

@@ -2,8 +2,12 @@
 // files, checked in the files the runs leave.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "counter/payment/tests/company.h"
 #include "records/coding.h"
+#include "records/test_support.h"
 
 namespace payment_test {
 namespace {
@@ -102,6 +106,74 @@ TEST(PaymentSaveTest, AMissingPrintTerEndsTheRunAfterTheSaveAndTheNextStartOffer
   // Saved and logged once.
   EXPECT_EQ(ReadRecords<PaymentRecord>(t, records::kPaymentDat).size(), 2u);
   EXPECT_EQ(LogTexts(t), std::vector<std::string>{"Payment From Customer ACCT for $70:00"});
+}
+
+// A page length no receipt can be laid out on stops the payment before it is saved
+// (it used to pad the receipt without end after the save).
+TEST(PaymentSaveTest, PageLengthNoReceiptFitsStopsThePaymentBeforeItIsSaved) {
+  for (const int page_length : {0, 36, 256, 2147483647}) {
+    SCOPED_TRACE(page_length);
+    e2e::Terminal t;
+    WriteSeventyOwing(t);
+    WriteSettings(t, page_length);
+    const std::string totals = t.ReadDataFile(records::kInvoiceTot);
+    e2e::RunOptions options = Printer(t);
+    options.timeout_ms = 10000;
+    const e2e::RunResult r =
+        t.Run("payment", e2e::Launch(), Pick("ACCT") + "70<Enter>Y<Snap> <Esc><Esc>", options);
+    ASSERT_FALSE(r.timed_out);
+    EXPECT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
+    EXPECT_TRUE(r.snaps.at(r.snaps.size() - 2).Contains("File Incomplete:- print.ter"))
+        << r.snaps.at(r.snaps.size() - 2).ToString();
+    EXPECT_FALSE(t.DataExists(records::kPaymentDat));
+    EXPECT_EQ(t.ReadDataFile(records::kInvoiceTot), totals);
+    EXPECT_FALSE(t.Exists("lpt1.out"));
+  }
+}
+
+// Stored figures that hold no money (NaN, infinities, beyond what a double holds to the
+// cent) are never paid against nor written back as something else; the good invoice
+// beside them takes the payment.
+TEST(PaymentSaveTest, DamagedFiguresAreNeitherPaidNorRewritten) {
+  const double kDamaged[] = {std::numeric_limits<double>::quiet_NaN(),
+                             std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(),
+                             1e300,
+                             -1e300,
+                             9.3e18};
+  for (const double damaged : kDamaged) {
+    SCOPED_TRACE(damaged);
+    e2e::Terminal t;
+    WriteCustomers(t);
+    WriteSettings(t);
+    records::InvoiceTotalRecord bad = Total("4", "ACCT", 20240302, 5000);
+    bad.amount_owing_cents = damaged;
+    bad.invoice_total_cents = damaged;
+    records::AccountTotalRecord account = Account("ACCT", 7000);
+    account.current_cents = damaged;
+    WriteRecords(t, records::kInvoiceTot, std::vector{bad, Total("3", "ACCT", 20240301, 2000)});
+    WriteRecords(t, records::kInvoiceDat,
+                 std::vector{Line("3", 'D', "ACCT", 2000), Line("4", 'D', "ACCT", 5000)});
+    WriteRecords(t, records::kAccountTot, std::vector{account});
+    const std::string bad_bytes = records::test::Encoded(bad);
+
+    const e2e::RunResult r =
+        t.Run("payment", e2e::Launch(),
+              Pick("ACCT") + "10<Enter>Y<Enter>Y<Enter><Down><Enter><Esc>", Printer(t));
+    ASSERT_FALSE(r.timed_out);
+    const auto totals = ReadRecords<InvoiceTotalRecord>(t, records::kInvoiceTot);
+    ASSERT_EQ(totals.size(), 2u);
+    EXPECT_EQ(records::test::Encoded(totals[0]), bad_bytes);
+    const auto payments = ReadRecords<PaymentRecord>(t, records::kPaymentDat);
+    ASSERT_EQ(payments.size(), 1u) << r.screen().ToString();
+    EXPECT_EQ(payments[0].invoice_no, "      3");
+    EXPECT_EQ(payments[0].amount_cents, 1000.0);
+    const auto accounts = ReadRecords<AccountTotalRecord>(t, records::kAccountTot);
+    ASSERT_EQ(accounts.size(), 1u);
+    EXPECT_TRUE(std::isnan(damaged) ? std::isnan(accounts[0].current_cents)
+                                    : accounts[0].current_cents == damaged);
+    EXPECT_EQ(accounts[0].total_owing_cents, 6000.0);
+  }
 }
 
 }  // namespace
