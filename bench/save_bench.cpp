@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -96,7 +97,13 @@ struct SaveRun {
 const SaveRun& Payments() {
   static const SaveRun run = {
       "payment", WritePaymentCompany,
-      [](int t, int) { return payment_test::Pick(CustomerOf(t)) + "100<Enter>Y<Down><Enter><Esc>"; },
+      [](int t, int k) {
+        // 100.00 placed on the oldest open invoice, Enter down to the last one (kSavesEach
+        // - k are open) and accepted there; no receipt.
+        std::string keys = payment_test::Pick(CustomerOf(t)) + "100<Enter>Y";
+        for (int open = kSavesEach - k; open > 0; --open) keys += "<Enter>";
+        return keys + "Y<Down><Enter><Esc>";
+      },
       [](const e2e::Terminal& t) { return payment_test::Printer(t); },
       [](const e2e::Terminal& t) {
         return payment_test::ReadRecords<records::PaymentRecord>(t, records::kPaymentDat).size();
@@ -141,7 +148,10 @@ double EightTerminalsSaving(const SaveRun& run, bool shared) {
       for (int k = 0; k < kSavesEach; ++k) {
         const e2e::RunResult r =
             term.Run(run.program, e2e::Launch(), run.keys(t, k), run.options(term));
-        if (r.status != e2e::kStatusNormal) ++failed;
+        if (r.status != e2e::kStatusNormal) {
+          if (failed++ == 0) std::fprintf(stderr, "%s ended %d:\n%s\n", run.program, r.status,
+                                          r.screen().ToString().c_str());
+        }
       }
     });
   }
@@ -150,7 +160,10 @@ double EightTerminalsSaving(const SaveRun& run, bool shared) {
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   size_t saves = 0;
   for (int t = 0; t < (shared ? 1 : kTerminals); ++t) saves += run.saved(*terms[static_cast<size_t>(t)]);
-  if (saves != size_t{kTerminals} * kSavesEach) ++failed;
+  if (saves != size_t{kTerminals} * kSavesEach) {
+    std::fprintf(stderr, "%s: %zu saves of %d\n", run.program, saves, kTerminals * kSavesEach);
+    ++failed;
+  }
   return failed > 0 ? -1 : ms;
 }
 

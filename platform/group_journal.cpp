@@ -515,8 +515,14 @@ int GroupJournal::Commit() {
 void GroupJournal::Abandon() {
   // Writes held back are made first (after the flush of their records), so that a group
   // left half way leaves the files as far as it asked, as if it had written at once: the
-  // journal stays hot for the next opener either way. A failure here changes nothing.
-  if (journal_) Settle();
+  // journal stays hot for the next opener either way. A failure here changes nothing,
+  // and nothing may leave here: the group may be ending on an exception already.
+  if (journal_) {
+    try {
+      Settle();
+    } catch (...) {
+    }
+  }
   held_.clear();
   held_done_ = 0;
   held_bytes_ = 0;

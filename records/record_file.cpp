@@ -42,7 +42,12 @@ void ShiftRecordsOn(platform::SharedFile& file, size_t length, int32_t first, in
     const size_t bytes = static_cast<size_t>(end - begin + 1) * length;
     buf.resize(bytes);
     file.ReadAt(static_cast<uint64_t>(begin - 1) * length, buf);
-    file.WriteAt(static_cast<uint64_t>(begin - 1 + by) * length, buf);
+    // The block lands partly over itself: what it overwrites there was just read, so a
+    // group's journal keeps it from the buffer instead of reading it again.
+    const size_t over = static_cast<size_t>(by) * length;
+    file.WriteOver(static_cast<uint64_t>(begin - 1 + by) * length, buf,
+                   over < bytes ? std::span<const uint8_t>(buf).subspan(over)
+                                : std::span<const uint8_t>());
     end = begin - 1;
   }
 }

@@ -96,12 +96,14 @@ void ReadRecords(platform::SharedFile& file, int32_t first, int32_t count, std::
 // Moves records first..last of an open file of `length`-byte records `by` places on (to
 // first + by .. last + by, growing the file when they pass its end), so that records
 // first .. first + by - 1 can be written over: the space for an insert in a sorted file.
-// The records move in blocks of about kScanBlockBytes, the last block first; each block
-// is read whole before it is written, so a move stopped between two writes leaves at worst
-// some records twice, never one lost (a group journal undoes even that). Nothing happens
-// when first > last, first < 1 or by < 1. `block_bytes` is for tests.
+// The records move in blocks of about kShiftBlockBytes, the last block first; each block
+// is read once, whole, before it is written, so a move stopped between two writes leaves
+// at worst some records twice, never one lost (a group journal undoes even that, keeping
+// what a block overwrites from the block just read, and flushing once per block). Nothing
+// happens when first > last, first < 1 or by < 1. `block_bytes` is for tests.
+inline constexpr size_t kShiftBlockBytes = 8 * 1024 * 1024;
 void ShiftRecordsOn(platform::SharedFile& file, size_t length, int32_t first, int32_t last,
-                    int32_t by, size_t block_bytes = kScanBlockBytes);
+                    int32_t by, size_t block_bytes = kShiftBlockBytes);
 
 template <class R>
 void ShiftRecordsOn(platform::SharedFile& file, int32_t first, int32_t last, int32_t by) {

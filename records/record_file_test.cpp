@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 
+#include "platform/env.h"
+#include "platform/group_journal.h"
 #include "platform/testing.h"
 #include "records/code_index.h"
 #include "records/coding.h"
@@ -228,19 +234,82 @@ TEST(ShiftRecordsOn, MovesTheTailOnInBlocksFromTheEnd) {
       {24, 23, 1, 30, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
                        21, 22, 23}},
   };
+  for (const bool in_group : {false, true})
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.first << ".." << c.last << " by " << c.by << " block "
-                                    << c.block_bytes);
+                                    << c.block_bytes << (in_group ? " in a group" : ""));
     env.WriteFile("f.dat", image);
-    {
+    if (in_group) {  // journaled, the overwritten bytes kept from the blocks read
+      platform::Group g = platform::OpenGroup({{"f.dat", Access::kReadWrite, Deny::kWrite}});
+      ShiftRecordsOn(g[0], 10, c.first, c.last, c.by, c.block_bytes);
+    } else {
       auto file = platform::SharedFile::Open("f.dat", Access::kReadWrite, Deny::kWrite);
       ShiftRecordsOn(file, 10, c.first, c.last, c.by, c.block_bytes);
     }
     std::vector<std::string> expected;
     for (int n : c.expected) expected.push_back(TenByteRecord(n).substr(1, 5));
     EXPECT_EQ(records_of(env.ReadFile("f.dat")), expected);
+    EXPECT_FALSE(env.memory().Exists("f.dat.jnl"));
   }
   EXPECT_TRUE(test::SeenErrors().empty());
+}
+
+// An insert in a journaled group (the tail moved on in blocks, then the new record
+// written into the gap) in a child process killed at its k-th change of a file (the k-th
+// write torn in half), for every k until it finishes: the next opener finds the file as
+// before or as after, never a record lost or twice.
+TEST(ShiftRecordsOn, InsertKilledAtEveryWriteIsAllOrNothing) {
+  std::string before;
+  for (int n = 1; n <= 23; ++n) before += TenByteRecord(n);
+  const std::string after = before.substr(0, 40) + std::string(10, '*') + before.substr(40);
+  int finished_at = 0;
+  for (int k = 1; k < 200 && finished_at == 0; ++k) {
+    SCOPED_TRACE(k);
+    platform::testing::TempDir dir;
+    const std::string path = dir.File("f.dat");
+    {
+      std::unique_ptr<platform::FileSystem> fs = platform::MakePosixFileSystem();
+      std::unique_ptr<platform::File> f;
+      ASSERT_EQ(fs->Open(path, Access::kWrite, Deny::kNone,
+                         platform::Disposition::kCreateTruncate, &f), 0);
+      ASSERT_EQ(f->WriteAt(0, {reinterpret_cast<const uint8_t*>(before.data()), before.size()}),
+                0);
+    }
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      std::unique_ptr<platform::FileSystem> posix = platform::MakePosixFileSystem();
+      platform::testing::CrashingFileSystem crashing(posix.get(), k);
+      platform::SetFileSystemForTest(&crashing);
+      platform::InstallRunErrorHandler([](int) -> platform::RunErrorAction { ::_exit(2); });
+      {
+        platform::Group g = platform::OpenGroup({{path, Access::kReadWrite, Deny::kWrite}});
+        ShiftRecordsOn(g[0], 10, 5, 23, 1, 40);  // blocks of 4 records
+        const std::string added(10, '*');
+        g[0].WriteAt(40, {reinterpret_cast<const uint8_t*>(added.data()), added.size()});
+      }
+      ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    ASSERT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
+    if (!killed) finished_at = k;
+    test::InstallTestHandler();
+    {
+      platform::SharedFile probe;
+      ASSERT_EQ(platform::SharedFile::TryOpen(path, Access::kRead, Deny::kNone,
+                                              platform::Disposition::kOpenExisting, &probe),
+                0);
+    }
+    const std::string now = platform::testing::ReadBytes(path);
+    EXPECT_TRUE(now == before || now == after) << now;
+    if (!killed) {
+      EXPECT_EQ(now, after);
+    }
+    EXPECT_FALSE(platform::FileExists(path + platform::kJournalSuffix));
+  }
+  EXPECT_GT(finished_at, 4);  // journal, its name, records, blocks, the commit
 }
 
 TEST(Deposits, HeldIsDepositsLessClaims) {
