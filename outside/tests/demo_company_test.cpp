@@ -288,7 +288,9 @@ TEST_F(DemoCompanyTest, PurchaseOrdersInIncreasingNumberForKnownSuppliers) {
   for (const records::OrderRecord& o : orders) {
     EXPECT_GE(o.date_ordered, 20261117) << o.order_no;
     EXPECT_LE(o.date_ordered, kToday) << o.order_no;
-    if (o.date_arrived != 0) EXPECT_GE(o.date_arrived, o.date_ordered) << o.order_no;
+    if (o.date_arrived != 0) {
+      EXPECT_GE(o.date_arrived, o.date_ordered) << o.order_no;
+    }
   }
 }
 
@@ -338,7 +340,9 @@ void CheckHistory(const std::string& data, int32_t today) {
       ASSERT_GE(first, 1u) << f.index;
       ASSERT_LE(first, numbers.size()) << f.index;
       EXPECT_EQ(numbers[first - 1], index[i].number) << f.index << " entry " << i + 1;
-      if (first > 1) EXPECT_NE(numbers[first - 2], index[i].number) << f.index;
+      if (first > 1) {
+        EXPECT_NE(numbers[first - 2], index[i].number) << f.index;
+      }
     }
     std::set<std::string> listed;
     for (const auto& e : index) listed.insert(e.number);
@@ -385,7 +389,9 @@ void CheckHistory(const std::string& data, int32_t today) {
     ASSERT_NE(p, products.end()) << dp.code;
     const std::string code = records::PadTo(dp.code, 10);
     EXPECT_EQ(p->on_hire_qty, on_hire[code]) << dp.code;
-    if (dp.stock_controlled == 'Y') EXPECT_EQ(p->stock_available, dp.stock - out[code]) << dp.code;
+    if (dp.stock_controlled == 'Y') {
+      EXPECT_EQ(p->stock_available, dp.stock - out[code]) << dp.code;
+    }
   }
 
   // Invoice totals: lines less discount; paid is what the payments put on it.

@@ -449,7 +449,7 @@ namespace {
 // on a zero.
 TEST_F(ReturnTest, MoneyCreditOfNothingStoresPlusZero) {
   const e2e::RunResult r =
-      Run("<Down><Enter>x<Enter>0<Enter>YY<Enter><Esc><Esc>", PickerAnswering(term_, "NOSUCH"));
+      Run("<Down><Enter>x<Enter>0<Enter>YY<Enter><Esc><Esc>", credits_test::PickerAnswering(term_, "NOSUCH"));
   ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
   const auto lines = Data<InvoiceLineRecord>("invoice.dat");
   ASSERT_EQ(lines.size(), 1u);

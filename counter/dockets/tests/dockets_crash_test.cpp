@@ -35,6 +35,7 @@ const char* const kDataFiles[] = {"docket.idx",  "docket.dat",  "accout.dat",  "
 void TakeEveryFile(const e2e::Terminal& t) {
   std::vector<std::string> paths;
   for (const char* name : kDataFiles) paths.push_back(t.DataPath(name));
+  paths.push_back(t.DataPath("7.log"));  // the user's log is written in the save's groups
   e2e::TakeFiles(paths);
 }
 

@@ -225,16 +225,6 @@ TEST(DocketFaultTest, DamagedWorkFileLineIsRefusedAndNothingIsSaved) {
   }
 }
 
-// Makes every folder and file of the terminal's test tree usable by any user, for a run
-// as another user.
-void OpenToAll(const e2e::Terminal& t) {
-  const std::filesystem::path root = std::filesystem::path(t.dir()).parent_path();
-  ::chmod(root.c_str(), 0777);
-  for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
-    ::chmod(e.path().c_str(), e.is_directory() ? 0777 : 0666);
-  }
-}
-
 // A file or folder this user may not write is no sharing conflict: the program ends on
 // the unforeseen-error screen naming run error 75 (it used to wait in the busy box for
 // ever), and the docket stays in the work file.
