@@ -68,7 +68,7 @@ constexpr DispatchRow kDispatch[] = {
 
 std::string Heading(int, int row) {
   if (row == 2) {
-    return std::string(22, ' ') +
+    return "                      "  // 22 blanks
            " Period<\xC4\xBF \xDA\xC4>Controlled    Last   Stock   Stock   Stock";
   }
   return "Code       Product Name Type<\xBF \xB3 \xB3   Avg Cost     Cost   Total   Hired   Avail";
