@@ -16,6 +16,13 @@
 #include "platform/cp437.h"
 #include "platform/run_error.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// The terminal library keeps what it set up for a terminal type it does not know (a
+// failed newterm) and never frees it; the leak checker of the sanitizer build is told
+// that this one is not ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libtinfo.so\n"; }
+#endif
+
 namespace platform {
 namespace {
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <set>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -213,10 +215,13 @@ void CheckNumberIndex(const std::string& data_dir, const char* index_file) {
 // saved; it stays in the work file, where the line can be changed or deleted.
 void RefuseDamagedLines(const frame::Session& session,
                         const std::vector<records::DocketWorkLine>& work) {
+  std::set<std::string> on_file;  // codes found already: a long docket repeats them
   for (const records::DocketWorkLine& w : work) {
     records::ProductRecord product;
     if (w.quantity() > 0 && LineTotalFits(w.unit_price_cents(), w.quantity()) &&
-        LookUpProduct(session, w.product.product_code, &product) != 0) {
+        (on_file.count(w.product.product_code) != 0 ||
+         LookUpProduct(session, w.product.product_code, &product) != 0)) {
+      on_file.insert(w.product.product_code);
       continue;
     }
     documents::SettingsStopBox("Docket Not Saved - Change or Delete the Line")(
