@@ -3,6 +3,7 @@
 #include "platform/run_error.h"
 #include "platform/shared_file.h"
 #include "records/coding.h"
+#include "records/record_file.h"
 #include "records/run_errors.h"
 #include "records/text_file.h"
 
@@ -16,6 +17,18 @@ bool ParseOwnerDetails(std::string_view text, OwnerDetailsFile* owner) {
   return lines.size() >= OwnerDetailsFile::kLines;
 }
 
+SettingsFault TryReadOwnerDetails(const std::string& data_dir, OwnerDetailsFile* owner) {
+  std::string text;
+  {
+    platform::SharedFile f;
+    if (!OpenIfExists(data_dir + kTokaDat, platform::Access::kRead, platform::Deny::kWrite, &f)) {
+      return SettingsFault::kMissing;
+    }
+    if (!ReadWholeFile(f, kSettingsFileLimit, &text)) return SettingsFault::kDamaged;
+  }
+  return ParseOwnerDetails(text, owner) ? SettingsFault::kNone : SettingsFault::kIncomplete;
+}
+
 OwnerDetailsFile ReadOwnerDetails(const std::string& data_dir) {
   OwnerDetailsFile owner;
   std::string text;
@@ -23,7 +36,7 @@ OwnerDetailsFile ReadOwnerDetails(const std::string& data_dir) {
     platform::SharedFile f = platform::SharedFile::Open(
         data_dir + kTokaDat, platform::Access::kRead, platform::Deny::kWrite);
     if (!f.is_open()) return owner;
-    text = ReadWholeFile(f);
+    if (!ReadWholeFile(f, kSettingsFileLimit, &text)) platform::RaiseRunError(kErrInputPastEnd);
   }
   if (!ParseOwnerDetails(text, &owner)) platform::RaiseRunError(kErrInputPastEnd);
   return owner;

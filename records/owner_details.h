@@ -24,9 +24,22 @@ struct OwnerDetailsFile {
 // lines the text lacks stay as they were. False when the text holds fewer than 14.
 bool ParseOwnerDetails(std::string_view text, OwnerDetailsFile* owner);
 
+// What reading a settings file found.
+enum class SettingsFault {
+  kNone,
+  kMissing,     // no such file
+  kDamaged,     // larger than any valid one (kSettingsFileLimit): not read
+  kIncomplete,  // too short, or a setting out of its range
+};
+
+// Reads data_dir + "toka.dat" as ReadOwnerDetails does, telling what was wrong instead
+// of raising it.
+SettingsFault TryReadOwnerDetails(const std::string& data_dir, OwnerDetailsFile* owner);
+
 // Reads data_dir + "toka.dat": opened for input denying writes, 14 lines (ended by CR
 // LF, CR or LF), closed. A missing file goes to the handler (53); fewer than 14 lines
-// raise kErrInputPastEnd (62); both are unforeseen. A longer file is read to line 14.
+// raise kErrInputPastEnd (62), as does a file larger than any valid one; both are
+// unforeseen. A longer file is read to line 14.
 // If the handler skips, the lines read so far are kept and the rest are empty.
 OwnerDetailsFile ReadOwnerDetails(const std::string& data_dir);
 

@@ -6,6 +6,7 @@
 #include "platform/run_error.h"
 #include "platform/shared_file.h"
 #include "records/numeric.h"
+#include "records/record_file.h"
 #include "records/run_errors.h"
 #include "records/text_file.h"
 
@@ -101,24 +102,53 @@ PrinterChoice PrinterSettings::ForDocument(DocumentKind kind) const {
   return choice;
 }
 
+namespace {
+
+// Parses the three items; false when the text holds fewer.
+bool ParsePrinterSettings(std::string_view text, PrinterSettings* settings) {
+  ItemReader items(text);
+  std::string number;
+  if (!items.Next(&settings->letterhead_flag) || !items.Next(&number) ||
+      !items.Next(&settings->print_options)) {
+    return false;
+  }
+  settings->page_length = WholeNumber(number);
+  return true;
+}
+
+platform::Deny DenyFor(bool deny_writes) {
+  return deny_writes ? platform::Deny::kWrite : platform::Deny::kNone;
+}
+
+}  // namespace
+
 PrinterSettings ReadPrinterSettings(const std::string& path, bool deny_writes) {
   PrinterSettings settings;
   std::string text;
   {
     platform::SharedFile f =
-        platform::SharedFile::Open(path, platform::Access::kRead,
-                                   deny_writes ? platform::Deny::kWrite : platform::Deny::kNone);
+        platform::SharedFile::Open(path, platform::Access::kRead, DenyFor(deny_writes));
     if (!f.is_open()) return settings;
-    text = ReadWholeFile(f);
+    if (!ReadWholeFile(f, kSettingsFileLimit, &text)) platform::RaiseRunError(kErrInputPastEnd);
   }
-  ItemReader items(text);
-  std::string number;
-  if (!items.Next(&settings.letterhead_flag) || !items.Next(&number) ||
-      !items.Next(&settings.print_options)) {
-    platform::RaiseRunError(kErrInputPastEnd);
-  }
-  settings.page_length = WholeNumber(number);
+  if (!ParsePrinterSettings(text, &settings)) platform::RaiseRunError(kErrInputPastEnd);
   return settings;
+}
+
+SettingsFault TryReadPrinterSettings(const std::string& path, bool deny_writes,
+                                     PrinterSettings* settings) {
+  std::string text;
+  {
+    platform::SharedFile f;
+    if (!OpenIfExists(path, platform::Access::kRead, DenyFor(deny_writes), &f)) {
+      return SettingsFault::kMissing;
+    }
+    if (!ReadWholeFile(f, kSettingsFileLimit, &text)) return SettingsFault::kDamaged;
+  }
+  if (!ParsePrinterSettings(text, settings) || !settings->page_length_fits()) {
+    return SettingsFault::kIncomplete;
+  }
+  return SettingsFault::kNone;
 }
 
 std::string DefaultPrintTerText() { return "Y\r\n 66 \r\n2Y0Y0Y0Y0Y0Y0\r\n"; }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "records/owner_details.h"
+
 namespace records {
 
 inline constexpr char kPrintTer[] = "print.ter";
@@ -54,7 +56,15 @@ struct PrinterSettings {
 // comma or the end of a line; leading blanks skipped). Opened for input denying
 // `deny_writes ? writes : nothing`. A missing file goes to the handler (53, unforeseen);
 // if the handler skips, the settings are empty.
+// A file larger than any valid one (kSettingsFileLimit) is not read: it raises
+// kErrInputPastEnd (62), as a short one does.
 PrinterSettings ReadPrinterSettings(const std::string& path = kPrintTer, bool deny_writes = false);
+
+// Reads "print.ter" at `path` as ReadPrinterSettings does, telling what was wrong
+// instead of raising it: kIncomplete for a short file or a page length no document can
+// be printed on (page_length_fits()).
+SettingsFault TryReadPrinterSettings(const std::string& path, bool deny_writes,
+                                     PrinterSettings* settings);
 
 // The default contents: "Y", " 66 ", "2Y0Y0Y0Y0Y0Y0", each line ended by CR LF.
 std::string DefaultPrintTerText();

@@ -5,11 +5,14 @@
 
 namespace records {
 
-std::string ReadWholeFile(platform::SharedFile& file) {
-  if (!file.is_open()) return {};
-  std::string text(static_cast<size_t>(file.Size()), '\0');
-  file.ReadAt(0, std::span<uint8_t>(reinterpret_cast<uint8_t*>(text.data()), text.size()));
-  return text;
+bool ReadWholeFile(platform::SharedFile& file, uint64_t max_bytes, std::string* text) {
+  text->clear();
+  if (!file.is_open()) return true;
+  const uint64_t size = file.Size();
+  if (size > max_bytes) return false;
+  text->resize(static_cast<size_t>(size));
+  file.ReadAt(0, std::span<uint8_t>(reinterpret_cast<uint8_t*>(text->data()), text->size()));
+  return true;
 }
 
 std::vector<std::string> SplitLines(std::string_view text) {

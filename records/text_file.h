@@ -12,8 +12,14 @@
 
 namespace records {
 
-// Every byte of an open file ("" when not open).
-std::string ReadWholeFile(platform::SharedFile& file);
+// The most a settings or text file read whole can hold: every valid one ("toka.dat",
+// "print.ter", the owner and set-up files) is a few hundred bytes, so one larger is
+// damaged and is never loaded.
+inline constexpr uint64_t kSettingsFileLimit = 4096;
+
+// Every byte of an open file into *text ("" when not open). A file longer than
+// `max_bytes` is not read: false, *text empty.
+bool ReadWholeFile(platform::SharedFile& file, uint64_t max_bytes, std::string* text);
 
 // The lines of a text: each ends at CR LF, CR or LF; a last line without an ending
 // counts when it is not empty.

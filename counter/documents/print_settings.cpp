@@ -17,28 +17,6 @@
 
 namespace documents {
 
-namespace {
-
-[[noreturn]] void Stop(const SettingsStop& stop, std::string_view problem,
-                       std::string_view file_name) {
-  stop(problem, file_name);
-  throw platform::ProgramEnd{frame::kExitUnforeseen};
-}
-
-}  // namespace
-
-SettingsStop SettingsStopBox(std::string not_saved_line) {
-  return [line = std::move(not_saved_line)](std::string_view problem, std::string_view file_name) {
-    frame::SetColours(frame::kMessageColours);
-    frame::DrawBox(9, 9, 14, 72);
-    frame::CentreText(10, std::string(problem) + std::string(file_name));
-    if (!line.empty()) frame::CentreText(11, line);
-    frame::CentreText(13, "Please Press Any Key to Return To Dos!");
-    frame::WaitForKey();
-    throw platform::ProgramEnd{frame::kExitUnforeseen};
-  };
-}
-
 void ShowPrintingAgain(std::string_view document, int32_t number) {
   frame::SetColours(frame::kPlainColours);
   frame::Con().Clear();
@@ -52,30 +30,17 @@ void StopOnNumberIndexFault(const std::string& data_dir, const char* index_file,
                             const SettingsStop& stop) {
   const int fault = records::NumberIndexFault(data_dir + index_file);
   if (fault == 0) return;
-  Stop(stop, fault == records::kErrNumberOverflow ? kNoNumbersLeft : kFileDamaged, index_file);
+  frame::StopFor(stop, fault == records::kErrNumberOverflow ? kNoNumbersLeft : kFileDamaged, index_file);
 }
 
 PrintSettings ReadPrintSettings(const std::string& data_dir, const SettingsStop& stop) {
   if (!platform::FileExists(records::kPrintTer)) {
-    Stop(stop, kCannotFindFile, records::kPrintTer);
+    frame::StopFor(stop, kCannotFindFile, records::kPrintTer);
   }
   // "toka.dat" is read once, reading and denying writes, and checked before use.
-  records::OwnerDetailsFile owner;
-  {
-    platform::SharedFile toka;
-    if (!records::OpenIfExists(data_dir + records::kTokaDat, platform::Access::kRead,
-                               platform::Deny::kWrite, &toka)) {
-      Stop(stop, kCannotFindFile, records::kTokaDat);
-    }
-    if (!records::ParseOwnerDetails(records::ReadWholeFile(toka), &owner)) {
-      Stop(stop, kFileIncomplete, records::kTokaDat);
-    }
-  }
+  const records::OwnerDetailsFile owner = frame::ReadCheckedOwnerDetails(data_dir, stop);
   PrintSettings s;
-  s.printer = records::ReadPrinterSettings();
-  // A page length that leaves no room for a line (or no end to a page) is refused like a
-  // missing setting, before anything is written.
-  if (!s.printer.page_length_fits()) Stop(stop, kFileIncomplete, records::kPrintTer);
+  s.printer = frame::ReadCheckedPrinterSettings(stop);
   s.page.page_length = s.printer.page_length;
   if (s.printer.letterhead()) {
     const std::array<std::string, 8> letterhead = records::LetterheadLines(owner);

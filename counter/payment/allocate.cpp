@@ -9,6 +9,7 @@
 #include "frame/pictures.h"
 #include "frame/popup_menu.h"
 #include "frame/screen_kit.h"
+#include "frame/settings_files.h"
 #include "platform/shared_file.h"
 #include "platform/staged_save.h"
 #include "records/account_total.h"
@@ -87,9 +88,13 @@ PaymentOutcome AllocatePayment(frame::Session& session, AllocationMode mode,
   // The receipt is printed on "print.ter"'s page length: one no page can be printed on
   // stops the payment before it is saved, not the receipt after it. (A missing
   // "print.ter" is met by the receipt, the payment saved.)
-  if (platform::FileExists(records::kPrintTer) &&
-      !records::ReadPrinterSettings().page_length_fits()) {
-    ShowRefusal("File Incomplete:- print.ter", "Payment Not Saved - Press a Key");
+  records::PrinterSettings printer;
+  const records::SettingsFault printer_fault =
+      records::TryReadPrinterSettings(records::kPrintTer, false, &printer);
+  if (printer_fault != records::SettingsFault::kNone &&
+      printer_fault != records::SettingsFault::kMissing) {
+    ShowRefusal(std::string(frame::ProblemText(printer_fault)) + records::kPrintTer,
+                "Payment Not Saved - Press a Key");
     return PaymentOutcome::kNotSaved;
   }
 

@@ -7,6 +7,7 @@
 #include "frame/print_spool.h"
 #include "frame/printer_menus.h"
 #include "frame/screen_kit.h"
+#include "frame/settings_files.h"
 #include "records/code_index.h"
 #include "records/coding.h"
 #include "records/customer.h"
@@ -104,11 +105,16 @@ std::vector<std::string> ReceiptLines(const ReceiptInput& in, const AllocationLi
 }
 
 void PrintReceipt(frame::Session& session, int64_t amount_cents, const std::string& code) {
-  const records::PrinterSettings settings = records::ReadPrinterSettings();
-  if (!settings.page_length_fits()) {
+  records::PrinterSettings settings;
+  const records::SettingsFault fault =
+      records::TryReadPrinterSettings(records::kPrintTer, false, &settings);
+  if (fault == records::SettingsFault::kMissing) {
+    settings = records::ReadPrinterSettings();  // the handler's missing file
+  } else if (fault != records::SettingsFault::kNone) {
     // A payment saved by a killed run, and "print.ter" spoilt since: no receipt can be
-    // laid out on the page length; the operator is told instead.
-    ShowRefusal("File Incomplete:- print.ter", "Receipt Not Printed - Press a Key");
+    // laid out; the operator is told instead.
+    ShowRefusal(std::string(frame::ProblemText(fault)) + records::kPrintTer,
+                "Receipt Not Printed - Press a Key");
     return;
   }
   const AllocationList list = ReadAllocationList(session.WorkFile(kAllocationListPrefix));
@@ -120,7 +126,8 @@ void PrintReceipt(frame::Session& session, int64_t amount_cents, const std::stri
 
   BuildingBox box(static_cast<int64_t>(list.size()));
   ReceiptInput in;
-  const records::OwnerDetailsFile owner = records::ReadOwnerDetails(session.data_dir);
+  const records::OwnerDetailsFile owner =
+      frame::ReadCheckedOwnerDetails(session.data_dir, frame::SettingsStopBox("Receipt Not Printed"));
   if (settings.letterhead()) {
     const auto letterhead = records::LetterheadLines(owner);
     for (size_t i = 0; i < letterhead.size(); ++i) {

@@ -8,6 +8,7 @@
 #include "enquiries/debtvw/work_copies.h"
 #include "frame/print_spool.h"
 #include "frame/printer_menus.h"
+#include "frame/settings_files.h"
 #include "records/account_total.h"
 #include "records/owner_details.h"
 #include "records/printer_settings.h"
@@ -17,8 +18,9 @@ namespace debtvw {
 
 void AccountListing(const frame::Session& session) {
   // The settings are read and closed before anything else is opened.
-  const records::PrinterSettings settings = records::ReadPrinterSettings();
-  const records::OwnerDetailsFile owner = records::ReadOwnerDetails(session.data_dir);
+  const frame::SettingsStop stop = frame::SettingsStopBox("");
+  const records::PrinterSettings settings = frame::ReadCheckedPrinterSettings(stop);
+  const records::OwnerDetailsFile owner = frame::ReadCheckedOwnerDetails(session.data_dir, stop);
   std::vector<records::AccountTotalRecord> accounts;
   {
     WorkList<records::AccountTotalRecord> list(session, kAccountList);

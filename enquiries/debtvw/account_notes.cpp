@@ -13,6 +13,7 @@
 #include "frame/print_spool.h"
 #include "frame/printer_menus.h"
 #include "frame/screen_kit.h"
+#include "frame/settings_files.h"
 #include "platform/env.h"
 #include "records/coding.h"
 #include "records/note.h"
@@ -203,9 +204,10 @@ class Notes {
 
   void PrintReport() {
     // The settings are read (denying writes while "print.ter" is read) and closed first.
+    const frame::SettingsStop stop = frame::SettingsStopBox("");
     const records::PrinterSettings settings =
-        records::ReadPrinterSettings(records::kPrintTer, /*deny_writes=*/true);
-    const records::OwnerDetailsFile owner = records::ReadOwnerDetails(session_.data_dir);
+        frame::ReadCheckedPrinterSettings(stop, /*deny_writes=*/true);
+    const records::OwnerDetailsFile owner = frame::ReadCheckedOwnerDetails(session_.data_dir, stop);
     std::vector<NoteRecord> notes;
     records::ReadRecords(work_, 1, records::CountRecords(work_, NoteRecord::kLength), &notes);
     // Made anew for every report: a spool left by an earlier run never prints first.

@@ -306,11 +306,25 @@ TEST_F(ReportTest, FirstPageHolds53LinesLaterPages54AndAFullLastPageLeavesAHeadO
   }
 }
 
-TEST_F(ReportTest, ShortPagesEndAfterEveryLine) {
-  const auto pages = Print(3, 13);
-  ASSERT_EQ(pages.size(), 4u);
-  for (int p = 0; p < 3; ++p) EXPECT_EQ(pages[p].size(), 6u) << p;
-  EXPECT_EQ(pages[3], Head());
+TEST_F(ReportTest, TheShortestPageHolds24LinesFirstAnd25Later) {
+  const auto pages = Print(24 + 25, 37);
+  ASSERT_EQ(pages.size(), 3u);
+  EXPECT_EQ(pages[0].size(), 5u + 24);
+  EXPECT_EQ(pages[1].size(), 5u + 25);
+  EXPECT_EQ(pages[2], Head());
+}
+
+// A page length no page can be laid out on ends the program on the settings box before
+// anything is printed.
+TEST_F(ReportTest, PageLengthsNoPageHoldsAreRefused) {
+  for (const int page_length : {13, 36, 256}) {
+    SCOPED_TRACE(page_length);
+    env_.WriteFile("print.ter", "Y\r\n" + std::to_string(page_length) + "\r\nNY0Y0Y0Y0Y0Y0\r\n");
+    env_.WriteFile("toyvw.001", ToyRecord(1, 'H'));
+    frame::UseKitTestConsole("<Enter>");
+    EXPECT_THROW(HistoryReport(ToyProgram(), session(), 1), platform::ProgramEnd);
+    EXPECT_TRUE(env_.printers().Printed(1).empty());
+  }
 }
 
 TEST_F(ReportTest, AListWithoutHeadingsKeepsTheTwoRules) {

@@ -9,6 +9,7 @@
 #include "frame/activity_log.h"
 #include "frame/pictures.h"
 #include "frame/print_spool.h"
+#include "frame/settings_files.h"
 #include "platform/shared_file.h"
 #include "records/owner_details.h"
 #include "records/printer_settings.h"
@@ -79,9 +80,10 @@ class ReportPages {
 }  // namespace
 
 void HistoryReport(const EnquiryProgram& program, const frame::Session& session, int list_mode) {
-  const records::PrinterSettings settings = records::ReadPrinterSettings();
+  const frame::SettingsStop stop = frame::SettingsStopBox("");
+  const records::PrinterSettings settings = frame::ReadCheckedPrinterSettings(stop);
   const records::PrinterChoice choice = settings.ForDocument(records::DocumentKind::kReports);
-  const records::OwnerDetailsFile owner = records::ReadOwnerDetails(session.data_dir);
+  const records::OwnerDetailsFile owner = frame::ReadCheckedOwnerDetails(session.data_dir, stop);
 
   const std::string spool_path = session.WorkFile(program.spool_prefix);
   {

@@ -111,11 +111,16 @@ bool ValidDirectoryName(std::string_view name) {
   return true;
 }
 
-std::vector<std::string> ReadOwnerFile(const std::string& data_dir) {
+// A file larger than any valid one stops the program, nothing written.
+std::vector<std::string> ReadOwnerFile(const std::string& data_dir, frame::ColourPair colours) {
   std::vector<std::string> lines;
   platform::SharedFile f;
   if (records::OpenIfExists(data_dir + kOwnerFile, Access::kRead, Deny::kWrite, &f)) {
-    lines = records::SplitLines(records::ReadWholeFile(f));
+    std::string text;
+    if (!records::ReadWholeFile(f, records::kSettingsFileLimit, &text)) {
+      setup::StopForFile(setup::kFileDamaged, "KEMO1.DAT", colours);
+    }
+    lines = records::SplitLines(text);
   }
   lines.resize(kOwnerLines);
   return lines;
@@ -165,7 +170,7 @@ class Kemo1 {
       WriteTerminalDefaults(data_dir_, "001", s_.launch.scheme);
     } else if (mode == "5" || mode == "6") {
       data_dir_ = setup::KemoConDataDirectory(s_.launch.menu_con_record, Pair(s_, 5));
-      lines_ = ReadOwnerFile(data_dir_);
+      lines_ = ReadOwnerFile(data_dir_, Pair(s_, 5));
       if (mode == "5") {
         screen_mode_ = 2;
         OwnerScreen();

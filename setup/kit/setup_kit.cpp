@@ -159,7 +159,9 @@ records::OwnerDetailsFile ReadCompanyOwnerDetails(const std::string& data_dir,
     if (!records::OpenIfExists(path, Access::kRead, Deny::kWrite, &f)) {
       StopForFile(kCannotFindFile, "TOKA.DAT", colours);
     }
-    text = records::ReadWholeFile(f);
+    if (!records::ReadWholeFile(f, records::kSettingsFileLimit, &text)) {
+      StopForFile(kFileDamaged, "TOKA.DAT", colours);
+    }
   }
   records::OwnerDetailsFile owner;
   if (!records::ParseOwnerDetails(text, &owner)) {
@@ -227,8 +229,10 @@ std::optional<std::string> RegisterWithKemo6(const frame::Session& session,
       std::vector<std::string> lines;
       {
         platform::SharedFile f;
-        if (records::OpenIfExists(menunet, Access::kRead, Deny::kReadWrite, &f)) {
-          lines = records::SplitLines(records::ReadWholeFile(f));
+        std::string text;
+        if (records::OpenIfExists(menunet, Access::kRead, Deny::kReadWrite, &f) &&
+            records::ReadWholeFile(f, records::kSettingsFileLimit, &text)) {
+          lines = records::SplitLines(text);
         }
       }
       if (!lines.empty() && frame::ValidTerminalSuffix(lines[0])) {

@@ -51,12 +51,13 @@ void ShowBarredBox(std::string_view line1, std::string_view line2, frame::Colour
 // keys beep.
 bool AcceptBox(frame::ColourPair colours, frame::ColourPair help_colours);
 
-// A settings file that is missing or too short: the problem and the file's name in a
+// A settings file that is missing, too short or larger than any valid one: the problem and the file's name in a
 // box, then a key and the end of the program (nothing written).
 [[noreturn]] void StopForFile(std::string_view problem, std::string_view file_name,
                               frame::ColourPair colours);
 inline constexpr std::string_view kCannotFindFile = "Cannot Find File:- ";
 inline constexpr std::string_view kFileIncomplete = "File Incomplete:- ";
+inline constexpr std::string_view kFileDamaged = "File Damaged:- ";
 
 // The owner's details of the company in `data_dir`, which already has terminals: a
 // missing or short "toka.dat" stops the program (StopForFile, naming TOKA.DAT).

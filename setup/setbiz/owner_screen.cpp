@@ -82,10 +82,16 @@ void Caption(std::string_view caption, frame::ColourPair colours) {
   frame::CentreText(2, "\xB4" + std::string(caption) + "\xC3");
 }
 
+// The lines of a settings file ("termin.dat"); one larger than any valid one stops the
+// program, nothing written.
 std::vector<std::string> ReadLines(const std::string& path) {
   platform::SharedFile f;
   if (!records::OpenIfExists(path, Access::kRead, Deny::kWrite, &f)) return {};
-  return records::SplitLines(records::ReadWholeFile(f));
+  std::string text;
+  if (!records::ReadWholeFile(f, records::kSettingsFileLimit, &text)) {
+    setup::StopForFile(setup::kFileDamaged, "TERMIN.DAT", frame::kMessageColours);
+  }
+  return records::SplitLines(text);
 }
 
 class OwnerForm {

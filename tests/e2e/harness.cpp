@@ -453,4 +453,9 @@ void WriteBytes(const std::string& path, std::string_view bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+void WriteHugeFile(const std::string& path) {
+  WriteBytes(path, "");
+  std::filesystem::resize_file(path, uint64_t{3} << 30);
+}
+
 }  // namespace e2e

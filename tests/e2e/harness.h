@@ -186,5 +186,8 @@ void OpenToAll(const Terminal& t);
 // Reads a whole file as bytes; empty when missing.
 std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, std::string_view bytes);
+// Makes `path` a sparse file of 3 GiB of zero bytes (it takes no room on disk): a
+// damaged file far larger than any program may load.
+void WriteHugeFile(const std::string& path);
 
 }  // namespace e2e

@@ -62,7 +62,10 @@ TEST(ReturnConcurrencyTest, TwoTerminalsReturningOneDocketLineMakeOneReturn) {
   for (auto& p : running) {
     const e2e::RunResult r = p.Wait();
     ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
-    if (r.snaps.at(0).Contains("Docket Changed on Another Terminal")) ++boxes;
+    if (!r.snaps.at(0).Contains("Docket Changed on Another Terminal")) continue;
+    ++boxes;
+    // The acceptance's help line is gone with the box.
+    EXPECT_EQ(r.snaps[0].Text(25, 1, 80), std::string(80, ' ')) << r.snaps[0].ToString();
   }
   EXPECT_EQ(boxes, 1);
   EXPECT_EQ(DecodeAll<DocketLineRecord>(a.ReadDataFile("returns.dat")).size(), 1u);

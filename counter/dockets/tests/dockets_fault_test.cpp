@@ -337,3 +337,35 @@ TEST(DocketFaultTest, CustomerPickerThatCannotBeStartedEndsTheRunWithTheDocketKe
 }
 
 }  // namespace
+
+namespace {
+
+// A customer or product file that is missing ends on a box naming it, not on the
+// unforeseen-error screen with its bare number, and nothing is numbered.
+TEST(DocketFaultTest, AMissingCustomerOrProductFileIsNamedInABox) {
+  const struct {
+    const char* removed;
+    const char* shown;
+  } cases[] = {
+      {"customer.dat", "Cannot Find File:- CUSTOMER.DAT"},
+      {"products.dat", "Cannot Find File:- PRODUCTS.DAT"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.removed);
+    e2e::Terminal t;
+    WriteCompany(t);
+    t.WriteFile("invoi.001", WorkLine(P("DRILL01"), 'H', 4500, 2));
+    std::filesystem::remove(t.DataPath(c.removed));
+    e2e::RunOptions options = Printer(t);
+    options.timeout_ms = 10000;
+    const e2e::RunResult r = t.Run("dockets", e2e::Launch(), AcceptHireDocket(), options);
+    ASSERT_FALSE(r.timed_out);
+    EXPECT_EQ(r.status, e2e::kStatusUnforeseen) << r.screen().ToString();
+    EXPECT_TRUE(r.screen().Contains(c.shown)) << r.screen().ToString();
+    EXPECT_TRUE(r.screen().Contains("Please Press Any Key to Return To Dos!"));
+    EXPECT_FALSE(r.screen().Contains("not been foreseen")) << r.screen().ToString();
+    EXPECT_FALSE(t.DataExists("docket.dat"));
+  }
+}
+
+}  // namespace

@@ -109,13 +109,26 @@ TEST(PaymentSaveTest, AMissingPrintTerEndsTheRunAfterTheSaveAndTheNextStartOffer
 }
 
 // A page length no receipt can be laid out on stops the payment before it is saved
-// (it used to pad the receipt without end after the save).
+// (it used to pad the receipt without end after the save), and so does a "print.ter"
+// larger than any settings file, which is never loaded.
 TEST(PaymentSaveTest, PageLengthNoReceiptFitsStopsThePaymentBeforeItIsSaved) {
-  for (const int page_length : {0, 36, 256, 2147483647}) {
-    SCOPED_TRACE(page_length);
+  const struct {
+    int page_length;
+    bool huge;
+    const char* shown;
+  } cases[] = {
+      {0, false, "File Incomplete:- print.ter"},
+      {36, false, "File Incomplete:- print.ter"},
+      {256, false, "File Incomplete:- print.ter"},
+      {2147483647, false, "File Incomplete:- print.ter"},
+      {66, true, "File Damaged:- print.ter"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown + std::to_string(c.page_length));
     e2e::Terminal t;
     WriteSeventyOwing(t);
-    WriteSettings(t, page_length);
+    WriteSettings(t, c.page_length);
+    if (c.huge) e2e::WriteHugeFile(t.Path("print.ter"));
     const std::string totals = t.ReadDataFile(records::kInvoiceTot);
     e2e::RunOptions options = Printer(t);
     options.timeout_ms = 10000;
@@ -123,7 +136,7 @@ TEST(PaymentSaveTest, PageLengthNoReceiptFitsStopsThePaymentBeforeItIsSaved) {
         t.Run("payment", e2e::Launch(), Pick("ACCT") + "70<Enter>Y<Snap> <Esc><Esc>", options);
     ASSERT_FALSE(r.timed_out);
     EXPECT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
-    EXPECT_TRUE(r.snaps.at(r.snaps.size() - 2).Contains("File Incomplete:- print.ter"))
+    EXPECT_TRUE(r.snaps.at(r.snaps.size() - 2).Contains(c.shown))
         << r.snaps.at(r.snaps.size() - 2).ToString();
     EXPECT_FALSE(t.DataExists(records::kPaymentDat));
     EXPECT_EQ(t.ReadDataFile(records::kInvoiceTot), totals);

@@ -730,6 +730,8 @@ TEST(ReprintSettings, MissingOrBadSettingsAreNamedBeforeAnythingIsLogged) {
       {"no print.ter", "Cannot Find File:- print.ter"},
       {"short toka.dat", "File Incomplete:- toka.dat"},
       {"page length too large", "File Incomplete:- print.ter"},
+      {"3 GiB print.ter", "File Damaged:- print.ter"},
+      {"3 GiB toka.dat", "File Damaged:- toka.dat"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -739,6 +741,10 @@ TEST(ReprintSettings, MissingOrBadSettingsAreNamedBeforeAnythingIsLogged) {
       t.Remove("print.ter");
     } else if (std::string_view(c.what) == "short toka.dat") {
       t.WriteDataFile("toka.dat", "ONLY\r\nTWO\r\n");
+    } else if (std::string_view(c.what) == "3 GiB print.ter") {
+      e2e::WriteHugeFile(t.Path("print.ter"));
+    } else if (std::string_view(c.what) == "3 GiB toka.dat") {
+      e2e::WriteHugeFile(t.DataPath("toka.dat"));
     } else {
       t.WriteFile("print.ter", "Y\r\n 2147483647 \r\n2Y0Y0Y0Y0Y0Y0\r\n");
     }

@@ -367,4 +367,46 @@ TEST(NotesConcurrencyTest, TwoTerminalsSavingForOneCustomerKeepBothGroups) {
   EXPECT_NE(notes[0].note_text[0], notes[5].note_text[0]);
 }
 
+
+// Printer settings or owner details the reports cannot use end the program on the
+// settings-file box before a spool is made, for the notes report and the listing alike;
+// a file far larger than any settings file is never loaded.
+TEST(DebtvwSettingsTest, BadSettingsAreNamedInABoxBeforeAReport) {
+  const std::string kNotesReport = kToNotes + "<Down><Down><Down><Enter><Snap><Enter>";
+  const std::string kListingReport = "<Down><Enter><Snap><Enter>";
+  const struct {
+    const char* what;
+    int page_length;     // written to print.ter unless a file is made huge
+    const char* huge;    // "print.ter", "toka.dat" or nullptr
+    const char* shown;
+  } cases[] = {
+      {"page length past 32 bits' end", 2147483647, nullptr, "File Incomplete:- print.ter"},
+      {"page length 0", 0, nullptr, "File Incomplete:- print.ter"},
+      {"3 GiB print.ter", 66, "print.ter", "File Damaged:- print.ter"},
+      {"3 GiB toka.dat", 66, "toka.dat", "File Damaged:- toka.dat"},
+  };
+  for (const std::string* keys : {&kNotesReport, &kListingReport}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (keys == &kNotesReport ? " (notes)" : " (listing)"));
+      e2e::Terminal t;
+      debtvw_fixture::WriteCompany(t);
+      t.WriteDataFile(records::kNotesDat, records::test::Image(std::vector<NoteRecord>{
+                                              Note("CARR", 20240201, 1000, "N1")}));
+      debtvw_fixture::WritePrintTer(t, c.page_length, "2Y0Y0Y0Y0Y0Y0YYY");
+      if (c.huge != nullptr && std::string_view(c.huge) == "print.ter") {
+        e2e::WriteHugeFile(t.Path("print.ter"));
+      } else if (c.huge != nullptr) {
+        e2e::WriteHugeFile(t.DataPath("toka.dat"));
+      }
+      const e2e::RunResult r = RunDebtvw(t, *keys);
+      EXPECT_EQ(r.status, e2e::kStatusUnforeseen) << r.stderr_text << r.screen().ToString();
+      ASSERT_FALSE(r.snaps.empty());
+      EXPECT_TRUE(r.snaps[0].Contains(c.shown)) << r.snaps[0].ToString();
+      EXPECT_TRUE(r.snaps[0].Contains("Please Press Any Key to Return To Dos!"));
+      EXPECT_FALSE(r.snaps[0].Contains("CHOOSE REPORT PRINTER")) << r.snaps[0].ToString();
+      EXPECT_TRUE(t.ReadFile("lpt1.txt").empty());
+    }
+  }
+}
+
 }  // namespace

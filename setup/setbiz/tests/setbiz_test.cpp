@@ -337,18 +337,23 @@ TEST(SetbizTest, MissingKemoConOrABadRecordEndsWithNothingWritten) {
 TEST(SetbizTest, JoiningACompanyWithoutWholeOwnersDetailsNamesTokaDat) {
   const struct {
     const char* what;
-    const char* toka;  // nullptr: no file
+    const char* toka;  // nullptr: no file; "HUGE": 3 GiB, never loaded
     const char* shown;
   } cases[] = {
       {"no toka.dat", nullptr, "Cannot Find File:- TOKA.DAT"},
       {"three lines", "ACME\r\nACME PTY\r\nPO BOX 4\r\n", "File Incomplete:- TOKA.DAT"},
       {"empty", "", "File Incomplete:- TOKA.DAT"},
+      {"3 GiB", "HUGE", "File Damaged:- TOKA.DAT"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     e2e::Terminal t;
     t.WriteDataFile("terminal.dat", TerminalBytes("SERVER", 1));
-    if (c.toka != nullptr) t.WriteDataFile("toka.dat", c.toka);
+    if (c.toka != nullptr && std::string_view(c.toka) == "HUGE") {
+      e2e::WriteHugeFile(t.DataPath("toka.dat"));
+    } else if (c.toka != nullptr) {
+      t.WriteDataFile("toka.dat", c.toka);
+    }
     const e2e::RunResult r =
         t.Run("setbiz", e2e::SetupLaunch('1'), DirectoryKeys(Typed(t)) + "<Snap>x", Drive(t));
     EXPECT_TRUE(r.snaps[0].Contains(c.shown)) << r.snaps[0].ToString();
