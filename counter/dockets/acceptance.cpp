@@ -215,8 +215,8 @@ void RefuseDamagedLines(const frame::Session& session,
                         const std::vector<records::DocketWorkLine>& work) {
   for (const records::DocketWorkLine& w : work) {
     records::ProductRecord product;
-    if (w.quantity() > 0 && LineTotalFits(w.unit_price_cents(), w.quantity()) &&
-        LookUpProduct(session, w.product.product_code, &product) != 0) {
+    if (w.quantity() > 0 && records::LineTotalFits(w.unit_price_cents(), w.quantity()) &&
+        records::LookUpProduct(session.data_dir, w.product.product_code, &product) != 0) {
       continue;
     }
     documents::SettingsStopBox("Docket Not Saved - Change or Delete the Line")(
