@@ -12,6 +12,7 @@
 #include "enquiries/debtvw/tests/fixture.h"
 #include "records/account_total.h"
 #include "records/test_support.h"
+#include "tests/e2e/fixture.h"
 #include "tests/e2e/harness.h"
 
 namespace {
@@ -244,15 +245,6 @@ TEST_F(BrowseTest, CopyWaitsForAnAcceptanceHoldingTheAccounts) {
 
 namespace {
 
-template <class R>
-std::vector<R> Decoded(const std::string& image) {
-  std::vector<R> out;
-  for (size_t at = 0; at + R::kLength <= image.size(); at += R::kLength) {
-    out.push_back(R::Decode(reinterpret_cast<const uint8_t*>(image.data() + at)));
-  }
-  return out;
-}
-
 // Figures no counter would store, in CARR's account, its invoice totals and its lines:
 // every screen and the listing end normally, and money that is no number shows "%" in
 // every position of its picture (never 0.00 or a clamped figure).
@@ -270,7 +262,7 @@ TEST(DamagedFiguresTest, DebtvwShowsThemAsNoNumberAndEndsNormally) {
   carr.total_owing_cents = 1e300;
   t.WriteDataFile(records::kAccountTot, records::test::Image(accounts));
   std::vector<records::InvoiceTotalRecord> totals =
-      Decoded<records::InvoiceTotalRecord>(t.ReadDataFile(records::kInvoiceTot));
+      e2e::DecodeAll<records::InvoiceTotalRecord>(t.ReadDataFile(records::kInvoiceTot));
   const double figures[] = {nan, inf, -inf, 1e300, -1e300};
   for (size_t i = 0; i < totals.size(); ++i) {
     totals[i].invoice_total_cents = figures[i];
@@ -279,7 +271,7 @@ TEST(DamagedFiguresTest, DebtvwShowsThemAsNoNumberAndEndsNormally) {
   }
   t.WriteDataFile(records::kInvoiceTot, records::test::Image(totals));
   std::vector<records::InvoiceLineRecord> lines =
-      Decoded<records::InvoiceLineRecord>(t.ReadDataFile(records::kInvoiceDat));
+      e2e::DecodeAll<records::InvoiceLineRecord>(t.ReadDataFile(records::kInvoiceDat));
   for (size_t i = 0; i < lines.size(); ++i) {
     lines[i].line_total_cents = figures[i];
     lines[i].quantity = std::numeric_limits<int32_t>::max();
