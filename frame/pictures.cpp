@@ -87,12 +87,23 @@ std::string_view Mid(std::string_view s, size_t from, size_t count) {
   return s.substr(from - 1, count);
 }
 
+// What a picture shows for a value that is no number: "%" in every position.
+std::string NoNumber(std::string_view picture) { return std::string(picture.size(), '%'); }
+
 }  // namespace
 
 std::string FormatPicture(std::string_view picture, double value) {
   const PictureShape shape = ShapeOf(picture);
-  return FormatScaled(
-      shape, records::RoundHalfEven(value * static_cast<double>(PowerOfTen(shape.decimals))));
+  const double scaled = value * static_cast<double>(PowerOfTen(shape.decimals));
+  // 2^63 is the first double beyond int64; NaN fails both comparisons.
+  constexpr double kBeyond = 9223372036854775808.0;
+  if (!(scaled > -kBeyond && scaled < kBeyond)) return NoNumber(picture);
+  return FormatScaled(shape, records::RoundHalfEven(scaled));
+}
+
+std::string FormatStoredCents(std::string_view picture, double stored_cents) {
+  if (!records::IsStoredMoney(stored_cents)) return NoNumber(picture);
+  return FormatCents(picture, records::RoundHalfEven(stored_cents));
 }
 
 std::string FormatCents(std::string_view picture, int64_t cents) {

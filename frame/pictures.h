@@ -23,12 +23,17 @@ namespace frame {
 // the left, a single "0" when the integer part is 0, digits grouped in threes when the
 // picture has a comma, a "-" just left of the first digit of a negative number. A
 // number that needs more integer positions than the picture has is printed whole, wider
-// than the picture, after a "%".
+// than the picture, after a "%". A value that is no number at all (NaN, an infinity,
+// one beyond what a whole number of 64 bits holds once rounded) fills the picture with
+// "%": a damaged figure never shows as 0 or as some other number.
 
 // `value` in the picture's own units (dollars for money pictures).
 std::string FormatPicture(std::string_view picture, double value);
 // An amount held in cents, exactly: FormatCents("#####.##", 50) is "    0.50".
 std::string FormatCents(std::string_view picture, int64_t cents);
+// A money figure as stored (an f8 field of cents): FormatCents of its rounded cents when
+// it holds money (records::IsStoredMoney), else the picture filled with "%".
+std::string FormatStoredCents(std::string_view picture, double stored_cents);
 
 // A value's text shown in a field of `width` positions on a screen: the text, blank-
 // padded on the right, when it fits; else "%" and blanks, so that a value too wide for

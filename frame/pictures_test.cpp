@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 namespace frame {
 namespace {
 
@@ -42,6 +45,41 @@ TEST(PictureTest, NumbersInTheirOwnUnits) {
   EXPECT_EQ(FormatPicture("########", 2.5), "       2");  // half to even
   EXPECT_EQ(FormatPicture("#####.##", 12.5), "   12.50");
   EXPECT_EQ(FormatPicture("#####.##", 0.125), "    0.12");
+}
+
+// A figure read from a damaged record is no number: the picture is filled with "%",
+// never shown as 0.00 nor as the nearest whole number the platform makes of it.
+TEST(PictureTest, FiguresThatAreNoNumberFillThePicture) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* picture;
+    double stored_cents;
+    const char* want;
+  } cases[] = {
+      {"########.##", nan, "%%%%%%%%%%%"},
+      {"########.##", -nan, "%%%%%%%%%%%"},
+      {"########.##", inf, "%%%%%%%%%%%"},
+      {"#####.##", -inf, "%%%%%%%%"},
+      {"###,###,###.##", 1e300, "%%%%%%%%%%%%%%"},
+      {"###,###,###.##", -1e300, "%%%%%%%%%%%%%%"},
+      {"########.##", 9007199254740994.0, "%%%%%%%%%%%"},  // beyond 2^53 cents
+      {"########.##", 9007199254740992.0, "%90071992547409.92"},  // 2^53: still money
+      {"########.##", 12345.0, "     123.45"},
+      {"########.##", -0.0, "       0.00"},
+      {"#####.##", 10000000.0, "%100000.00"},  // too wide but money: shown whole
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatStoredCents(c.picture, c.stored_cents), c.want)
+        << c.picture << " " << c.stored_cents;
+  }
+  // Counts and dollars through their pictures.
+  EXPECT_EQ(FormatPicture("########", nan), "%%%%%%%%");
+  EXPECT_EQ(FormatPicture("########", -inf), "%%%%%%%%");
+  EXPECT_EQ(FormatPicture("#####.##", 1e300), "%%%%%%%%");
+  EXPECT_EQ(FormatPicture("#####.##", 1e17), "%%%%%%%%");  // 1e19 cents: beyond 64 bits
+  EXPECT_EQ(FormatPicture("########", 2147483647.0), "%2147483647");
+  EXPECT_EQ(FormatPicture("########", -2147483648.0), "%-2147483648");
 }
 
 TEST(PlainNumberTest, LeadingBlankAndTrailingBlank) {

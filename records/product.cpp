@@ -1,8 +1,10 @@
 #include "records/product.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/shared_file.h"
+#include "records/code_index.h"
 #include "records/coding.h"
 #include "records/letter_index.h"
 #include "records/record_file.h"
@@ -84,6 +86,24 @@ bool ProductDiscountable(const std::string& data_dir, const std::string& code) {
   ProductRecord product;
   if (!products.Read(record_no, &product)) return false;
   return product.discountable == 'Y';
+}
+
+int32_t LookUpProduct(const std::string& data_dir, std::string_view code, ProductRecord* product) {
+  ProductRecord found;
+  const int32_t record_no =
+      LookupByLetterIndex(data_dir, kProductFiles, CodeIndexRecord::kLength, code, &found);
+  if (record_no == 0 || found.product_code != PadTo(code, kCodeWidth)) return 0;
+  *product = found;
+  return record_no;
+}
+
+bool LineTotalFits(int64_t unit_price_cents, int64_t quantity) {
+  constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+  constexpr int64_t kMin = std::numeric_limits<int32_t>::min();
+  if (unit_price_cents < kMin || unit_price_cents > kMax) return false;
+  if (quantity < kMin || quantity > kMax) return false;
+  const int64_t total = unit_price_cents * quantity;  // both fit 32 bits: no overflow
+  return total >= kMin && total <= kMax;
 }
 
 }  // namespace records

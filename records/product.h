@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace records {
 
@@ -77,5 +78,14 @@ struct DocketWorkLine {
 // entry of "products.idx" with that code, read from entry 1, and its record in
 // "products.dat" (both read, denying nothing). A code not in the index: false.
 bool ProductDiscountable(const std::string& data_dir, const std::string& code);
+
+// The record number of product `code` and its record in *product, through the letter
+// start file and the index; 0 when the product files do not hold it. An index entry that
+// points at a record holding another code finds nothing: the record, not the index, says
+// which product it is, so a damaged index never puts another product on a line.
+int32_t LookUpProduct(const std::string& data_dir, std::string_view code, ProductRecord* product);
+
+// True when unit price × quantity fits the 32-bit count of cents of a line total.
+bool LineTotalFits(int64_t unit_price_cents, int64_t quantity);
 
 }  // namespace records

@@ -2,6 +2,7 @@
 // number over the pick list, then "Y" saves the return and "N" drops it.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "counter/credits/credits.h"
 #include "counter/credits/return_save.h"
@@ -10,9 +11,13 @@
 #include "frame/edit_field.h"
 #include "frame/screen_kit.h"
 #include "platform/env.h"
+#include "platform/run_error.h"
 #include "frame/pictures.h"
+#include "frame/run_error_handler.h"
 #include "records/code_index.h"
+#include "records/coding.h"
 #include "records/customer.h"
+#include "records/docket_line.h"
 #include "records/letter_index.h"
 #include "records/number_index.h"
 #include "records/product.h"
@@ -61,6 +66,30 @@ void ShowDocketChanged() {
   // The acceptance's help line no longer applies.
   frame::ShowHelpLine(frame::kHelpLineColours.fg, frame::kHelpLineColours.bg, "");
   frame::WaitForKey();
+}
+
+// Lines come back from the work file as they were when picked or typed: a known product
+// (or the money credit), a returned count above 0 and no more than went out, and a
+// credit within the 32-bit cents of a line total. A line that is not (the work file or
+// the docket's own lines damaged) is named and nothing is saved.
+void RefuseDamagedLines(const std::string& data_dir,
+                        const std::vector<records::DocketLineRecord>& work) {
+  for (const records::DocketLineRecord& w : work) {
+    if (!IsMarked(w)) continue;
+    const bool money = records::TrimRight(w.product_code) == records::kMoneyCreditCode;
+    records::ProductRecord product;
+    if (w.qty_returned <= w.qty_out && records::LineTotalFits(w.unit_price_cents, w.qty_returned) &&
+        (money ? w.unit_price_cents >= 0
+               : records::LookUpProduct(data_dir, w.product_code, &product) != 0)) {
+      continue;
+    }
+    std::string price = frame::FormatCents("#########.##", w.unit_price_cents);
+    price.erase(0, price.find_first_not_of(' '));
+    documents::SettingsStopBox("Return Not Saved - Nothing Was Written")(
+        "Line Refused:- ", std::string(records::TrimRight(w.product_code)) + " Qty " +
+                               std::to_string(w.qty_returned) + " at " + price);
+    throw platform::ProgramEnd{frame::kExitUnforeseen};
+  }
 }
 
 }  // namespace
@@ -113,6 +142,7 @@ void ProcessReturn(frame::Session& session, const records::DocketLineRecord& cur
   // Everything the save needs from outside its files comes first.
   documents::ReadPrintSettings(dir, documents::SettingsStopBox("Return Not Saved"));
   r.work = ReadWorkFile(work_path);
+  RefuseDamagedLines(dir, r.work);
   for (const records::DocketLineRecord& w : r.work) {
     const bool wanted = IsMarked(w) && w.closed_flag == 'Y' && r.discount_rate != 0;
     r.discountable.push_back(wanted && records::ProductDiscountable(dir, w.product_code) ? 'Y'

@@ -218,9 +218,9 @@ void RefuseDamagedLines(const frame::Session& session,
   std::set<std::string> on_file;  // codes found already: a long docket repeats them
   for (const records::DocketWorkLine& w : work) {
     records::ProductRecord product;
-    if (w.quantity() > 0 && LineTotalFits(w.unit_price_cents(), w.quantity()) &&
+    if (w.quantity() > 0 && records::LineTotalFits(w.unit_price_cents(), w.quantity()) &&
         (on_file.count(w.product.product_code) != 0 ||
-         LookUpProduct(session, w.product.product_code, &product) != 0)) {
+         records::LookUpProduct(session.data_dir, w.product.product_code, &product) != 0)) {
       on_file.insert(w.product.product_code);
       continue;
     }

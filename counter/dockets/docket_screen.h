@@ -60,12 +60,6 @@ void ShowPanelValues(const records::DocketWorkLine& line);
 std::string PriceText(int32_t cents);
 // A quantity typed as an amount: cents / 100, a half going to the even neighbour.
 int64_t QuantityOfAmount(int64_t cents);
-// True when unit price × quantity fits the 32-bit count of cents of a line total.
-bool LineTotalFits(int64_t unit_price_cents, int64_t quantity);
-// The record number of product `code` and its record in *product; 0 when the product
-// files do not hold it (an index entry pointing at another product finds nothing).
-int32_t LookUpProduct(const frame::Session& session, std::string_view code,
-                      records::ProductRecord* product);
 
 // Looks `code` up in the product files and runs the line entry for a new line
 // (`at_record` 0) or for a line replacing line `at_record`. A code that is not in the

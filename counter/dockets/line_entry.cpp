@@ -123,7 +123,7 @@ Step Quantity(DocketWorkLine& line) {
       frame::CentreBarredText(23, "   Zero or Minus Stock   ");
       return Step::kQuantity;
     }
-    if (!LineTotalFits(line.unit_price_cents(), line.quantity())) {
+    if (!records::LineTotalFits(line.unit_price_cents(), line.quantity())) {
       frame::ShowNumbersMessage();
       return Step::kQuantity;
     }
@@ -139,7 +139,7 @@ Step Quantity(DocketWorkLine& line) {
   const int64_t quantity = QuantityOfAmount(amount.cents);
   // A line whose total would not fit its 32-bit count of cents is refused here, before
   // anything is saved or moved.
-  if (!amount.ok || !LineTotalFits(line.unit_price_cents(), quantity)) {
+  if (!amount.ok || !records::LineTotalFits(line.unit_price_cents(), quantity)) {
     frame::ShowNumbersMessage();
     return Step::kQuantity;
   }
@@ -177,7 +177,7 @@ void SaveLine(EntryScreen& screen, LineInHand& hand) {
   if (hand.line.product.stock_controlled == 'Y' && hand.product_record_no == 0) {
     records::ProductRecord product;
     hand.product_record_no =
-        LookUpProduct(screen.session, hand.line.product.product_code, &product);
+        records::LookUpProduct(screen.session.data_dir, hand.line.product.product_code, &product);
   }
   if (hand.line.product.stock_controlled == 'Y' && hand.product_record_no != 0) {
     moves.push_back({.occasion = records::StockOccasion::kDocketLineSaved,
@@ -225,19 +225,6 @@ void RunLineEntry(EntryScreen& screen, LineInHand& hand) {
 
 }  // namespace
 
-// The product of `code`, through the letter start file and the index. An index entry
-// that points at a record holding another code finds nothing: the record, not the index,
-// says which product it is, so a damaged index never puts another product on a docket.
-int32_t LookUpProduct(const frame::Session& session, std::string_view code,
-                      records::ProductRecord* product) {
-  records::ProductRecord found;
-  const int32_t record_no = records::LookupByLetterIndex(
-      session.data_dir, records::kProductFiles, records::CodeIndexRecord::kLength, code, &found);
-  if (record_no == 0 || found.product_code != records::PadTo(code, records::kCodeWidth)) return 0;
-  *product = found;
-  return record_no;
-}
-
 std::string PriceText(int32_t cents) {
   std::string digits = frame::NumberDigits(cents);
   if (digits.size() < 2) digits = "0" + digits;
@@ -250,18 +237,9 @@ std::string PriceText(int32_t cents) {
 
 int64_t QuantityOfAmount(int64_t cents) { return records::DivideRoundHalfEven(cents, 100); }
 
-bool LineTotalFits(int64_t unit_price_cents, int64_t quantity) {
-  constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
-  constexpr int64_t kMin = std::numeric_limits<int32_t>::min();
-  if (unit_price_cents < kMin || unit_price_cents > kMax) return false;
-  if (quantity < kMin || quantity > kMax) return false;
-  const int64_t total = unit_price_cents * quantity;  // both fit 32 bits: no overflow
-  return total >= kMin && total <= kMax;
-}
-
 void EnterProductLine(EntryScreen& screen, std::string_view code, int32_t at_record) {
   LineInHand hand;
-  hand.product_record_no = LookUpProduct(screen.session, code, &hand.line.product);
+  hand.product_record_no = records::LookUpProduct(screen.session.data_dir, code, &hand.line.product);
   if (hand.product_record_no == 0) {
     frame::Con().Beep();
     return;

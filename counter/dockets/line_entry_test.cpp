@@ -29,15 +29,15 @@ TEST(LineEntryTest, TypedQuantityRoundsHalfToEven) {
 
 TEST(LineEntryTest, LineTotalMustFitThirtyTwoBitsOfCents) {
   constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
-  EXPECT_TRUE(LineTotalFits(kMax, 1));
-  EXPECT_TRUE(LineTotalFits(1, kMax));
-  EXPECT_FALSE(LineTotalFits(kMax, 2));
-  EXPECT_FALSE(LineTotalFits(9999999, 30000));
-  EXPECT_TRUE(LineTotalFits(9999999, 214));
-  EXPECT_FALSE(LineTotalFits(9999999, 215));
-  EXPECT_TRUE(LineTotalFits(2500, -100));  // a negative count left in stock
-  EXPECT_FALSE(LineTotalFits(kMax, -2));
-  EXPECT_FALSE(LineTotalFits(1, kMax + 1));
+  EXPECT_TRUE(records::LineTotalFits(kMax, 1));
+  EXPECT_TRUE(records::LineTotalFits(1, kMax));
+  EXPECT_FALSE(records::LineTotalFits(kMax, 2));
+  EXPECT_FALSE(records::LineTotalFits(9999999, 30000));
+  EXPECT_TRUE(records::LineTotalFits(9999999, 214));
+  EXPECT_FALSE(records::LineTotalFits(9999999, 215));
+  EXPECT_TRUE(records::LineTotalFits(2500, -100));  // a negative count left in stock
+  EXPECT_FALSE(records::LineTotalFits(kMax, -2));
+  EXPECT_FALSE(records::LineTotalFits(1, kMax + 1));
 }
 
 // The panel's price and quantity stay within their 8 positions: a value too wide for

@@ -95,7 +95,7 @@ void DrawPaymentScreen(const frame::Session& session, const CustomerPass& pass) 
   const double amounts[] = {a.current_cents, a.days30_cents, a.days60_cents, a.days90_cents,
                             a.total_owing_cents};
   for (int i = 0; i < 5; ++i) {
-    PrintAt(6 + i, 69, frame::FormatCents(kMoneyPicture, StoredCents(amounts[i])));
+    PrintAt(6 + i, 69, frame::FormatStoredCents(kMoneyPicture, amounts[i]));
   }
 }
 

@@ -92,7 +92,6 @@ std::string Heading(int, int row) {
   return " No.       Code       Customer Name                   Date Paid          Paid";
 }
 
-int64_t Cents(double amount) { return records::RoundHalfEven(amount); }
 
 // Columns 2 to 68 of the list line: number, customer code and name, date paid.
 std::string LineStart(const PaymentHistoryRecord& h) {
@@ -102,12 +101,12 @@ std::string LineStart(const PaymentHistoryRecord& h) {
 
 std::string ListLine(int, const uint8_t* bytes) {
   const PaymentHistoryRecord h = PaymentHistoryRecord::Decode(bytes);
-  return LineStart(h) + frame::FormatCents("########.##", Cents(h.amount_cents));
+  return LineStart(h) + frame::FormatStoredCents("########.##", h.amount_cents);
 }
 
 std::string ReportLine(int, const uint8_t* bytes) {
   const PaymentHistoryRecord h = PaymentHistoryRecord::Decode(bytes);
-  return LineStart(h) + frame::FormatCents("#########.##", Cents(h.amount_cents));
+  return LineStart(h) + frame::FormatStoredCents("#########.##", h.amount_cents);
 }
 
 std::vector<std::string> ReportHeadings(int) { return {Heading(1, 2), Heading(1, 3)}; }
@@ -128,7 +127,7 @@ void ShowPayment(enquiry::FullView& view, const uint8_t* bytes) {
   view.Put(12, 68, h.customer_code);
   view.Put(13, 27, frame::DateForm(h.date_paid));
   view.PutParty(13, customer);
-  view.Put(14, 26, frame::FormatCents("########.##", Cents(h.amount_cents)));
+  view.Put(14, 26, frame::FormatStoredCents("########.##", h.amount_cents));
 }
 
 std::string ViewLogText(const uint8_t* bytes) {

@@ -175,8 +175,7 @@ void ShowLine(enquiry::FullView& view, const uint8_t* bytes) {
                                    : std::string(8, ' '));
   view.Put(12, 29, Number(line.quantity));
   view.Put(13, 29, frame::FormatCents("#####.##", line.unit_price_cents));
-  view.Put(14, 26,
-           frame::FormatCents("########.##", records::RoundHalfEven(line.line_total_cents)));
+  view.Put(14, 26, frame::FormatStoredCents("########.##", line.line_total_cents));
   view.Put(15, 27, frame::DateForm(line.invoice_date));
   view.Put(16, 29, Number(line.days));
   view.Put(17, 27, frame::DateForm(line.date_out));

@@ -35,11 +35,16 @@ struct Page {
 
 int64_t Cents(double stored) { return records::StoredCents(stored); }
 
+std::string AmountText(int64_t cents) { return frame::FormatCents(kMoney, cents); }
+// A stored figure that holds no money prints as "%" and adds nothing to the totals.
+std::string AmountText(double stored) { return frame::FormatStoredCents(kMoney, stored); }
+
 // From column 20: four amounts each followed by a blank, then the fifth.
-std::string AmountColumns(const int64_t (&amounts)[5]) {
+template <typename Amount>
+std::string AmountColumns(const Amount (&amounts)[5]) {
   std::string line(19, ' ');
-  for (int i = 0; i < 4; ++i) line += frame::FormatCents(kMoney, amounts[i]) + " ";
-  return line + frame::FormatCents(kMoney, amounts[4]);
+  for (int i = 0; i < 4; ++i) line += AmountText(amounts[i]) + " ";
+  return line + AmountText(amounts[4]);
 }
 
 }  // namespace
@@ -79,10 +84,9 @@ std::vector<std::string> AccountListingReport(
   int64_t totals[5] = {0, 0, 0, 0, 0};
   for (const records::AccountTotalRecord& a : accounts) {
     if (a.total_owing_cents == 0) continue;
-    const int64_t amounts[5] = {Cents(a.current_cents), Cents(a.days30_cents),
-                                Cents(a.days60_cents), Cents(a.days90_cents),
-                                Cents(a.total_owing_cents)};
-    for (int i = 0; i < 5; ++i) totals[i] += amounts[i];
+    const double amounts[5] = {a.current_cents, a.days30_cents, a.days60_cents, a.days90_cents,
+                               a.total_owing_cents};
+    for (int i = 0; i < 5; ++i) totals[i] += Cents(amounts[i]);
     if (page.counter >= page_length - 7) {
       page.Footer();
       page.Header(false, date_text, trading_name, kHeading);

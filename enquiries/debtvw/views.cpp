@@ -37,7 +37,7 @@ bool Step(enquiry::ListWindow& list, bool forward) {
 }
 
 std::string Money(double stored_cents) {
-  return frame::FormatCents("########.##", records::RoundHalfEven(stored_cents));
+  return frame::FormatStoredCents("########.##", stored_cents);
 }
 
 std::string InvoiceNumber(std::string_view stored) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -295,9 +296,9 @@ const std::vector<Dep> kDeposits = {
     {20240306, "1004", "BRIGGS", "J & M BRIGGS", 3000, 1500, 0},            // no claim date
 };
 
-std::string DepositFile() {
+std::string DepositFile(const std::vector<Dep>& deposits = kDeposits) {
   std::vector<records::DepositRecord> recs;
-  for (const Dep& d : kDeposits) {
+  for (const Dep& d : deposits) {
     records::DepositRecord r;
     r.date_taken = d.taken;
     r.docket_no = Number(d.docket);
@@ -442,9 +443,9 @@ const std::vector<Pay> kPayments = {
     {"12", "FORBES", 20240312, 5000},
 };
 
-std::string PaymentFile() {
+std::string PaymentFile(const std::vector<Pay>& payments = kPayments) {
   std::vector<records::PaymentRecord> recs;
-  for (const Pay& p : kPayments) {
+  for (const Pay& p : payments) {
     records::PaymentRecord r;
     r.invoice_no = Number(p.invoice);
     r.customer_code = PadTo(p.customer, 10);
@@ -629,3 +630,63 @@ TEST_F(CashvwTest, SearchesBesideTerminalsHoldingThePaymentAndCustomerFiles) {
 }
 
 }  // namespace
+
+// ---- damaged figures ----
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr int32_t kMax32 = std::numeric_limits<int32_t>::max();
+constexpr int32_t kMin32 = std::numeric_limits<int32_t>::min();
+
+// Figures no counter would store (NaN, infinities, 1e300, counts and cents at the ends of
+// 32 bits) are listed, viewed in full and reported, and each program ends normally: a
+// money figure that is no number shows "%" in every position of its picture.
+TEST(DamagedFiguresTest, EnquiriesListViewAndReportThemAndEndNormally) {
+  std::vector<Inv> invoices(kInvoiceLines.begin(), kInvoiceLines.end());
+  const double totals[] = {kNaN, kInf, -kInf, 1e300};
+  for (size_t i = 0; i < invoices.size(); ++i) {
+    invoices[i].total = totals[i];
+    invoices[i].price = i % 2 ? kMax32 : kMin32;
+    invoices[i].qty = i % 2 ? kMin32 : kMax32;
+    invoices[i].days = std::numeric_limits<int16_t>::max();
+  }
+  std::vector<Dep> deposits(kDeposits.begin(), kDeposits.end());
+  for (size_t i = 0; i < deposits.size(); ++i) {
+    deposits[i].deposit = i % 2 ? kMax32 : kMin32;
+    deposits[i].claimed = i % 2 ? kMin32 : kMax32;
+  }
+  std::vector<Pay> payments(kPayments.begin(), kPayments.end());
+  for (size_t i = 0; i < payments.size(); ++i) payments[i].amount = totals[i];
+
+  const std::string kViewAllAndReport =
+      "<Enter><Snap><Enter><Snap><Enter><Snap><Enter><Snap><Esc><Esc><Enter><Enter><Enter><Esc>";
+  const struct {
+    const char* program;
+    const char* file;
+    std::string image;
+    std::string keys;
+  } kCases[] = {
+      {"chrgvw", "invoice.dat", InvoiceFile(invoices),
+       Item(2) + "501<Enter>504<Enter>" + kViewAllAndReport},
+      {"bondvw", "deposit.dat", DepositFile(deposits), Item(7) + kViewAllAndReport},
+      {"cashvw", "payment.dat", PaymentFile(payments),
+       Item(2) + "12<Enter>1234567<Enter>" + kViewAllAndReport},
+  };
+  for (const auto& c : kCases) {
+    e2e::Terminal t;
+    const e2e::RunOptions options = enquiry_test::FakePickers(t);
+    enquiry_test::WriteCompanyFiles(t);
+    enquiry_test::WriteReportSettings(t);
+    t.WriteDataFile(c.file, c.image);
+    const e2e::RunResult r = t.Run(c.program, e2e::Launch(), c.keys, options);
+    ASSERT_EQ(r.status, e2e::kStatusNormal) << c.program << "\n" << r.screen().ToString();
+    ASSERT_GE(r.snaps.size(), 4u) << c.program;
+    const std::vector<std::string> printed = enquiry_test::PrintedLines(t);
+    EXPECT_EQ(printed.size(), 11u) << c.program << ::testing::PrintToString(printed);
+    if (std::string(c.program) == "bondvw") continue;
+    for (int v = 0; v < 4; ++v) {
+      EXPECT_EQ(r.snaps[static_cast<size_t>(v)].Text(14, 26, 11), std::string(11, '%'))
+          << c.program << " view " << v << "\n" << r.snaps[static_cast<size_t>(v)].ToString();
+    }
+  }
+}

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -457,6 +458,58 @@ TEST_F(ReturnTest, MoneyCreditOfNothingStoresPlusZero) {
   const std::string negative_zero("\0\0\0\0\0\0\0\x80", 8);
   for (const char* name : {"invoice.dat", "invoice.tot", "account.tot", "returns.dat"}) {
     EXPECT_EQ(term_.ReadDataFile(name).find(negative_zero), std::string::npos) << name;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Lines read back from the work file pass the checks of a picked line: a known product,
+// a count no larger than what went out, a credit within 32-bit cents. A docket line
+// that is not (damaged "docket.dat") is named at the acceptance and nothing is written;
+// counts at the ends of 32 bits that still make a sound line are returned normally.
+TEST_F(ReturnTest, DamagedDocketLinesAreRefusedAndExtremeCountsStaySound) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  const struct {
+    const char* what;
+    DocketLineRecord line;
+    const char* refused;  // nullptr: the return is saved
+  } cases[] = {
+      {"2,147,483,647 sold at $89.00", DocketLine("280", "ACCT", "PAINT", 'S', 8900, kMax),
+       "Line Refused:- PAINT Qty 2147483647 at 89.00"},
+      {"a product not on file", DocketLine("280", "ACCT", "NOSUCH", 'S', 100, 2),
+       "Line Refused:- NOSUCH Qty 2 at 1.00"},
+      {"a negative price beyond 32-bit cents",
+       DocketLine("280", "ACCT", "PAINT", 'S', std::numeric_limits<int32_t>::min(), 2),
+       "Line Refused:- PAINT Qty 2 at -21474836.48"},
+      {"all but one of 2,147,483,647 back already",
+       DocketLine("280", "ACCT", "PAINT", 'S', 1, kMax, kMax - 1), nullptr},
+      {"2,147,483,647 out at one cent", DocketLine("280", "ACCT", "PAINT", 'S', 1, kMax), nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    e2e::Terminal t;
+    credits_test::WriteCompany(t);
+    credits_test::WriteDockets(t, {c.line});
+    const std::vector<std::string> files_before = t.ListDataFiles();
+    std::vector<std::string> bytes_before;
+    for (const std::string& name : files_before) bytes_before.push_back(t.ReadDataFile(name));
+    e2e::RunOptions options;
+    options.env.push_back({"LPT1", t.Path("lpt1.out")});
+    const e2e::RunResult r = t.Run("credits", e2e::Launch(), ReturnKeys("280", {1}), options);
+    if (c.refused == nullptr) {
+      EXPECT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
+      continue;
+    }
+    EXPECT_EQ(r.status, e2e::kStatusUnforeseen) << r.screen().ToString();
+    EXPECT_TRUE(r.screen().Contains(c.refused)) << r.screen().ToString();
+    EXPECT_TRUE(r.screen().Contains("Return Not Saved"));
+    EXPECT_EQ(t.ListDataFiles(), files_before);
+    for (size_t i = 0; i < files_before.size(); ++i) {
+      EXPECT_EQ(t.ReadDataFile(files_before[i]), bytes_before[i]) << files_before[i];
+    }
+    EXPECT_FALSE(t.Exists("lpt1.out"));
   }
 }
 

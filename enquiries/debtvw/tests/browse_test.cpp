@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "enquiries/debtvw/tests/fixture.h"
 #include "records/account_total.h"
 #include "records/test_support.h"
+#include "tests/e2e/fixture.h"
 #include "tests/e2e/harness.h"
 
 namespace {
@@ -237,6 +239,75 @@ TEST_F(BrowseTest, CopyWaitsForAnAcceptanceHoldingTheAccounts) {
   const e2e::RunResult r = p.Wait();
   ASSERT_EQ(r.status, e2e::kStatusNormal) << r.stderr_text << r.screen().ToString();
   EXPECT_EQ(r.snaps.at(0).Text(8, 2, 21), "EAST       East Pavin") << r.snaps.at(0).ToString();
+}
+
+}  // namespace
+
+namespace {
+
+// Figures no counter would store, in CARR's account, its invoice totals and its lines:
+// every screen and the listing end normally, and money that is no number shows "%" in
+// every position of its picture (never 0.00 or a clamped figure).
+TEST(DamagedFiguresTest, DebtvwShowsThemAsNoNumberAndEndsNormally) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  e2e::Terminal t;
+  debtvw_fixture::WriteCompany(t);
+  std::vector<records::AccountTotalRecord> accounts = debtvw_fixture::Accounts();
+  records::AccountTotalRecord& carr = accounts[2];
+  carr.current_cents = nan;
+  carr.days30_cents = inf;
+  carr.days60_cents = -inf;
+  carr.days90_cents = 1e300;
+  carr.total_owing_cents = 1e300;
+  t.WriteDataFile(records::kAccountTot, records::test::Image(accounts));
+  std::vector<records::InvoiceTotalRecord> totals =
+      e2e::DecodeAll<records::InvoiceTotalRecord>(t.ReadDataFile(records::kInvoiceTot));
+  const double figures[] = {nan, inf, -inf, 1e300, -1e300};
+  for (size_t i = 0; i < totals.size(); ++i) {
+    totals[i].invoice_total_cents = figures[i];
+    totals[i].amount_owing_cents = figures[(i + 1) % 5];
+    totals[i].last_paid_cents = figures[(i + 2) % 5];
+  }
+  t.WriteDataFile(records::kInvoiceTot, records::test::Image(totals));
+  std::vector<records::InvoiceLineRecord> lines =
+      e2e::DecodeAll<records::InvoiceLineRecord>(t.ReadDataFile(records::kInvoiceDat));
+  for (size_t i = 0; i < lines.size(); ++i) {
+    lines[i].line_total_cents = figures[i];
+    lines[i].quantity = std::numeric_limits<int32_t>::max();
+    lines[i].unit_price_cents = std::numeric_limits<int32_t>::min();
+    lines[i].days = std::numeric_limits<int16_t>::max();
+  }
+  t.WriteDataFile(records::kInvoiceDat, records::test::Image(lines));
+  const std::string before = t.ReadDataFile(records::kInvoiceTot);
+
+  const struct {
+    const char* what;
+    std::string keys;
+  } kCases[] = {
+      {"accounts and CARR's panel", "<Enter><Snap><Down><Enter><Snap><Esc><Esc>Y<Esc>"},
+      {"unpaid totals and their views",
+       std::string(kToCarr) + "<Down><Down><Enter><Snap><Enter><Snap><Enter><Snap><Enter><Enter>"
+                              "<Esc><Esc>" + kLeave},
+      {"invoice lines and their views",
+       std::string(kToCarr) + "<Down><Down><Down><Enter><Snap><Enter><Snap><Enter><Snap><Esc>"
+                              "<Esc>" + kLeave},
+      {"the full listing", "<Down><Enter><Enter><Down><Enter><Esc>"},
+  };
+  for (const auto& c : kCases) {
+    const e2e::RunResult r = RunDebtvw(t, c.keys);
+    ASSERT_EQ(r.status, e2e::kStatusNormal) << c.what << "\n" << r.stderr_text << r.screen().ToString();
+    if (std::string(c.what) == "accounts and CARR's panel") {
+      ASSERT_GE(r.snaps.size(), 2u);
+      EXPECT_EQ(r.snaps[0].Row(6), kBar + "CARR       Carr Constructions  %%%%%%%%%%% %%%%%%%%%%% "
+                                          "%%%%%%%%%%% %%%%%%%%%%%" + kBar)
+          << r.snaps[0].ToString();
+      for (int row = 19; row <= 23; ++row) {
+        EXPECT_EQ(r.snaps[1].Text(row, 27, 11), std::string(11, '%')) << r.snaps[1].ToString();
+      }
+    }
+  }
+  EXPECT_EQ(t.ReadDataFile(records::kInvoiceTot), before);  // nothing written back
 }
 
 }  // namespace
