@@ -101,20 +101,6 @@ const SaveKind kSaves[] = {
      }},
 };
 
-// Another terminal opening each file, as its next reader would: a group the killed
-// terminal left half written is rolled back.
-void OpenEach(const std::vector<std::string>& paths) {
-  platform::InstallRunErrorHandler([](int) { return platform::RunErrorAction::kSkip; });
-  for (const std::string& path : paths) {
-    platform::SharedFile f;
-    const int err = platform::SharedFile::TryOpen(path, platform::Access::kRead,
-                                                  platform::Deny::kNone,
-                                                  platform::Disposition::kOpenExisting, &f);
-    EXPECT_TRUE(err == 0 || err == platform::kErrNotFound) << path << " " << err;
-  }
-  platform::InstallRunErrorHandler(nullptr);
-}
-
 std::vector<std::string> Contents(const std::vector<std::string>& paths) {
   std::vector<std::string> out;
   for (const std::string& p : paths) out.push_back(e2e::ReadBytes(p));
@@ -176,7 +162,7 @@ TEST(SetupCrashTest, EachSaveKilledAtEveryWriteLeavesItsFilesAllBeforeOrAllAfter
       } else {
         ASSERT_EQ(r.status, -1) << r.screen().ToString() << r.stderr_text;
       }
-      OpenEach(kind.files(t));
+      e2e::TakeFiles(kind.files(t));
       const std::vector<std::string> now = Contents(kind.files(t));
       const std::vector<std::string> before = Here(before_first, first_data_dir, t);
       const std::vector<std::string> after = Here(after_first, first_data_dir, t);
