@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/paired_runs.h"
 #include "counter/credits/tests/company.h"
 #include "counter/payment/tests/company.h"
 #include "records/customer.h"
@@ -167,32 +168,11 @@ double EightTerminalsSaving(const SaveRun& run, bool shared) {
   return failed > 0 ? -1 : ms;
 }
 
-// Shared and separate in pairs run one right after the other (which goes first
-// alternates), so that both meet the same disk: the median of each, and their ratio.
+// Shared and separate in alternating pairs: the median of each, and their ratio.
 void SharedAgainstSeparate(benchmark::State& state, const SaveRun& run) {
-  constexpr int kPairs = 7;
-  std::vector<double> separate, shared;
-  bool failed = false;
-  for (auto _ : state) {
-    for (int pair = 0; pair < kPairs; ++pair) {
-      for (const bool one_directory : {pair % 2 == 0, pair % 2 != 0}) {
-        const double ms = EightTerminalsSaving(run, one_directory);
-        failed = failed || ms < 0;
-        (one_directory ? shared : separate).push_back(ms);
-      }
-    }
-  }
-  if (failed) {
-    state.SkipWithError("a run failed");
-    return;
-  }
-  auto median = [](std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-  };
-  state.counters["separate_ms"] = median(separate);
-  state.counters["shared_ms"] = median(shared);
-  state.counters["shared_vs_separate"] = median(shared) / median(separate);
+  SharedAgainstSeparatePairs(state, 7, [&](bool one_directory) {
+    return EightTerminalsSaving(run, one_directory);
+  });
 }
 
 void BM_EightPaymentsSharedAgainstSeparate(benchmark::State& state) {

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/paired_runs.h"
 #include "counter/dockets/tests/company.h"
 #include "tests/e2e/harness.h"
 
@@ -67,32 +68,9 @@ void BM_EightTerminalsAccepting(benchmark::State& state) {
 BENCHMARK(BM_EightTerminalsAccepting)
     ->ArgName("shared")->Arg(0)->Arg(1)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// The two side by side, in pairs run one right after the other (which goes first
-// alternates), so that both meet the same disk: the median of each, and their ratio.
+// The two side by side in alternating pairs: the median of each, and their ratio.
 void BM_EightTerminalsSharedAgainstSeparate(benchmark::State& state) {
-  constexpr int kPairs = 9;
-  std::vector<double> separate, shared;
-  bool failed = false;
-  for (auto _ : state) {
-    for (int pair = 0; pair < kPairs; ++pair) {
-      for (const bool one_directory : {pair % 2 == 0, pair % 2 != 0}) {
-        const double ms = EightTerminalsAccepting(one_directory);
-        failed = failed || ms < 0;
-        (one_directory ? shared : separate).push_back(ms);
-      }
-    }
-  }
-  if (failed) {
-    state.SkipWithError("a docket run failed");
-    return;
-  }
-  auto median = [](std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-  };
-  state.counters["separate_ms"] = median(separate);
-  state.counters["shared_ms"] = median(shared);
-  state.counters["shared_vs_separate"] = median(shared) / median(separate);
+  SharedAgainstSeparatePairs(state, 9, EightTerminalsAccepting);
 }
 BENCHMARK(BM_EightTerminalsSharedAgainstSeparate)
     ->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
