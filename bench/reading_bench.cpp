@@ -6,6 +6,8 @@
 //   scripts/bench --benchmark_filter=Reading
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -135,12 +137,39 @@ bool OpenAccountList(const e2e::Terminal& t) {
   return debtvw_fixture::RunDebtvw(t, "<Enter><Esc>Y<Esc>").status == e2e::kStatusNormal;
 }
 
+// The peak resident memory (KiB) of the programs `run` starts: run in a child of its
+// own, whose waited-for children are those programs alone.
+double PeakChildKiB(const std::function<bool()>& run) {
+  int out[2];
+  if (::pipe(out) != 0) return -1;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(out[0]);
+    rusage usage{};
+    long kib = -1;
+    if (run() && ::getrusage(RUSAGE_CHILDREN, &usage) == 0) kib = usage.ru_maxrss;
+    (void)!::write(out[1], &kib, sizeof kib);
+    ::_exit(0);
+  }
+  ::close(out[1]);
+  long kib = -1;
+  if (pid < 0 || ::read(out[0], &kib, sizeof kib) != sizeof kib) kib = -1;
+  ::close(out[0]);
+  if (pid > 0) ::waitpid(pid, nullptr, 0);
+  return static_cast<double>(kib);
+}
+
 void BM_Reading_DebtvwAccountList(benchmark::State& state) {
   const auto small = DebtvwCompany(100);
   const auto large = DebtvwCompany(100'000);
   Paired(
       state, "accounts_100_ms", [&] { return OpenAccountList(*small); }, "accounts_100000_ms",
       [&] { return OpenAccountList(*large); }, "large_vs_small");
+  state.counters["peak_kib_100"] = PeakChildKiB([&] { return OpenAccountList(*small); });
+  state.counters["peak_kib_100000"] = PeakChildKiB([&] { return OpenAccountList(*large); });
+  // Flat memory: the copies' buffers stop growing well before a million accounts.
+  const auto huge = DebtvwCompany(1'000'000);
+  state.counters["peak_kib_1000000"] = PeakChildKiB([&] { return OpenAccountList(*huge); });
 }
 BENCHMARK(BM_Reading_DebtvwAccountList)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
