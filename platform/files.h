@@ -28,6 +28,9 @@ enum class Disposition {
   kCreateNew,       // created; kErrPathAccess (75) when it exists already (nothing touched)
 };
 
+// The block of a copy whose bytes pass through the program.
+inline constexpr uint64_t kCopyBlockBytes = 1024 * 1024;
+
 class File {
  public:
   virtual ~File() = default;
@@ -42,6 +45,12 @@ class File {
   // Starts writing what was written to the disk without waiting for it: called on
   // several files before their Syncs, the writes go to the disk together.
   virtual void StartSync() {}
+  // Copies up to `length` bytes of `from`, from `from_offset` on, into this file at
+  // `offset`, extending it as needed; *n is the count copied (short where `from` ends).
+  // Here in blocks through ReadAt and WriteAt; the real file system copies in the kernel
+  // without the bytes passing through the program.
+  virtual int CopyFrom(File& from, uint64_t from_offset, uint64_t length, uint64_t offset,
+                       uint64_t* n);
 };
 
 class FileSystem {

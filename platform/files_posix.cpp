@@ -2,8 +2,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/run_error.h"
@@ -140,6 +142,35 @@ class PosixFile final : public File {
 
   void StartSync() override { ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE); }
 
+  int CopyFrom(File& from, uint64_t from_offset, uint64_t length, uint64_t offset,
+               uint64_t* n) override {
+    *n = 0;
+    auto* source = dynamic_cast<PosixFile*>(&from);
+    if (source == nullptr) return File::CopyFrom(from, from_offset, length, offset, n);
+    if (!sharing::Reads(source->access_)) return kErrBadFileMode;
+    if (!sharing::Writes(access_)) return kErrBadFileMode;
+    while (*n < length) {
+      auto in = static_cast<off_t>(from_offset + *n);
+      auto out = static_cast<off_t>(offset + *n);
+      const ssize_t put = ::copy_file_range(source->fd_, &in, fd_, &out, length - *n, 0);
+      if (put == 0) return 0;
+      if (put > 0) {
+        *n += static_cast<uint64_t>(put);
+        continue;
+      }
+      if (errno == EINTR) continue;
+      if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) {
+        // Files on two file systems, or one that cannot: the rest in blocks.
+        uint64_t rest = 0;
+        const int err = File::CopyFrom(from, from_offset + *n, length - *n, offset + *n, &rest);
+        *n += rest;
+        return err;
+      }
+      return MapErrno(errno, path_);
+    }
+    return 0;
+  }
+
  private:
   int fd_;
   Access access_;
@@ -270,6 +301,21 @@ bool sharing::NoOpenHoldsMarkers(int fd) {
   fl.l_start = kMarkerBase + kReads;
   fl.l_len = kDeniesWrite - kReads + 1;
   return ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type == F_UNLCK;
+}
+
+int File::CopyFrom(File& from, uint64_t from_offset, uint64_t length, uint64_t offset,
+                   uint64_t* n) {
+  *n = 0;
+  std::vector<uint8_t> buf(static_cast<size_t>(std::min<uint64_t>(length, kCopyBlockBytes)));
+  while (*n < length) {
+    const auto want = static_cast<size_t>(std::min<uint64_t>(length - *n, buf.size()));
+    size_t got = 0;
+    if (int err = from.ReadAt(from_offset + *n, std::span(buf.data(), want), &got)) return err;
+    if (got == 0) return 0;
+    if (int err = WriteAt(offset + *n, std::span(buf.data(), got))) return err;
+    *n += got;
+  }
+  return 0;
 }
 
 std::string DirectoryOf(const std::string& path) {

@@ -174,6 +174,71 @@ TEST(PosixFilesTest, ErrorsMapToRunErrors) {
   EXPECT_EQ(fs->ChangeDirectory(dir.File("nodir")), kErrPathNotFound);
 }
 
+// A copy of a range of one file into another: by the kernel between two real files, in
+// blocks through the program otherwise (the in-memory files, or a real file from one
+// that is not), with the same bytes and count either way.
+TEST(FilesCopyTest, CopiesTheRangeAskedAndStopsWhereTheSourceEnds) {
+  std::string big(2 * kCopyBlockBytes + 7, '\0');
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>('A' + i % 23);
+  const struct {
+    const char* what;
+    std::string source;
+    uint64_t from_offset, length, offset;
+    uint64_t copied;
+    std::string after;  // the target, which held "abcdef"
+  } cases[] = {
+      {"the whole source", "0123456789", 0, 10, 0, 10, "0123456789"},
+      {"a middle range over the middle", "0123456789", 2, 3, 1, 3, "a234ef"},
+      {"short where the source ends", "0123456789", 7, 10, 4, 3, "abcd789"},
+      {"past the target's end", "0123456789", 0, 2, 8, 2, std::string("abcdef\0\0", 8) + "01"},
+      {"from beyond the source's end", "0123456789", 12, 5, 0, 0, "abcdef"},
+      {"several blocks", big, 0, big.size(), 0, big.size(), big},
+  };
+  TempDir dir;
+  auto posix = MakePosixFileSystem();
+  auto memory = MakeMemoryFileSystem();
+  const struct {
+    const char* what;
+    FileSystem* from;
+    FileSystem* to;
+  } pairs[] = {{"real to real", posix.get(), posix.get()},
+               {"memory to memory", memory.get(), memory.get()},
+               {"memory to real", memory.get(), posix.get()}};
+  auto bytes = [](const std::string& s) {
+    return std::span(reinterpret_cast<const uint8_t*>(s.data()), s.size());
+  };
+  for (const auto& pair : pairs) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(pair.what) + ": " + c.what);
+      std::unique_ptr<File> from, to;
+      ASSERT_EQ(pair.from->Open(dir.File("from"), Access::kReadWrite, Deny::kNone,
+                                Disposition::kCreateTruncate, &from),
+                0);
+      ASSERT_EQ(from->WriteAt(0, bytes(c.source)), 0);
+      ASSERT_EQ(pair.to->Open(dir.File("to"), Access::kReadWrite, Deny::kNone,
+                              Disposition::kCreateTruncate, &to),
+                0);
+      ASSERT_EQ(to->WriteAt(0, bytes("abcdef")), 0);
+      from.reset();
+      ASSERT_EQ(pair.from->Open(dir.File("from"), Access::kRead, Deny::kWrite,
+                                Disposition::kOpenExisting, &from),
+                0);
+      uint64_t copied = 99;
+      ASSERT_EQ(to->CopyFrom(*from, c.from_offset, c.length, c.offset, &copied), 0);
+      EXPECT_EQ(copied, c.copied);
+      uint64_t size = 0;
+      ASSERT_EQ(to->Size(&size), 0);
+      std::string after(size, '\0');
+      size_t got = 0;
+      ASSERT_EQ(to->ReadAt(0, std::span(reinterpret_cast<uint8_t*>(after.data()), after.size()),
+                           &got),
+                0);
+      EXPECT_EQ(got, size);
+      EXPECT_TRUE(after == c.after) << after.size() << " bytes";
+    }
+  }
+}
+
 TEST(PosixFilesTest, CreateTruncateEmptiesOnlyWhenGranted) {
   TempDir dir;
   std::string path = dir.File("spool");

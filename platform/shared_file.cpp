@@ -72,6 +72,35 @@ void SharedFile::WriteOver(uint64_t offset, std::span<const uint8_t> data,
   });
 }
 
+uint64_t SharedFile::CopyFrom(SharedFile& from, uint64_t from_offset, uint64_t length,
+                              uint64_t offset) {
+  if (journal_) {
+    // Every change of a group's member is journaled first: the bytes go through here.
+    std::vector<uint8_t> buf(static_cast<size_t>(std::min<uint64_t>(length, kCopyBlockBytes)));
+    uint64_t done = 0;
+    while (done < length) {
+      const auto want = static_cast<size_t>(std::min<uint64_t>(length - done, buf.size()));
+      const uint64_t size = from.Size();
+      const auto got = static_cast<size_t>(
+          std::min<uint64_t>(want, size > from_offset + done ? size - from_offset - done : 0));
+      if (got == 0) break;
+      from.ReadAt(from_offset + done, std::span(buf.data(), got));
+      WriteAt(offset + done, std::span<const uint8_t>(buf.data(), got));
+      done += got;
+    }
+    return done;
+  }
+  uint64_t copied = 0;
+  if (!RunThroughHandler([&] {
+        if (!file_ || !from.file_) return kErrBadFileNumber;
+        if (int err = SettleHeldWrites()) return err;
+        return file_->CopyFrom(*from.file_, from_offset, length, offset, &copied);
+      })) {
+    return 0;
+  }
+  return copied;
+}
+
 uint64_t SharedFile::Size() {
   uint64_t size = 0;
   if (!RunThroughHandler([&] {

@@ -52,6 +52,10 @@ class SharedFile {
   // As WriteAt, where the caller has just read what the file holds at `offset` (`was`,
   // at most data.size() bytes): a group's journal keeps that without reading it again.
   void WriteOver(uint64_t offset, std::span<const uint8_t> data, std::span<const uint8_t> was);
+  // Copies up to `length` bytes of `from`, from `from_offset` on, into this file at
+  // `offset`; the count copied (fewer where `from` ends). A file outside any group that
+  // writes is copied into by the kernel; a group's member writes through its journal.
+  uint64_t CopyFrom(SharedFile& from, uint64_t from_offset, uint64_t length, uint64_t offset);
   uint64_t Size();
   void Truncate(uint64_t size);
   void Sync();

@@ -93,6 +93,31 @@ TEST_F(SharedFileTest, GroupReleasesInTheReverseOfItsOrder) {
   EXPECT_EQ(closed, (std::vector<std::string>{"b.dat", "a.dat", "a.idx"}));
 }
 
+// A copy into a file of a group that writes goes through the group's journal like any
+// other write: a group killed after the copy leaves the file as it was.
+TEST_F(SharedFileTest, CopyGivesItsCountAndIntoAGroupIsUndoneAfterAKill) {
+  struct Killed {};
+  env.WriteFile("job.idx", "0123456789");
+  env.WriteFile("list.001", "abcdef");
+  SharedFile from = SharedFile::Open("job.idx", Access::kRead, Deny::kWrite);
+  {
+    SharedFile to = SharedFile::Open("list.001", Access::kWrite, Deny::kNone);
+    EXPECT_EQ(to.CopyFrom(from, 4, 10, 2), 6u);
+  }
+  EXPECT_EQ(env.ReadFile("list.001"), "ab456789");
+  try {
+    Group g = OpenGroup({{"list.001", Access::kReadWrite, Deny::kWrite}});
+    EXPECT_EQ(g[0].CopyFrom(from, 0, 10, 0), 10u);
+    EXPECT_EQ(g[0].Size(), 10u);  // the held writes made
+    EXPECT_EQ(env.ReadFile("list.001"), "0123456789");
+    throw Killed{};
+  } catch (const Killed&) {
+  }
+  SharedFile reader = SharedFile::Open("list.001", Access::kRead, Deny::kNone);
+  EXPECT_EQ(env.ReadFile("list.001"), "ab456789");
+  EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(SharedFileTest, RemovingAMissingFileIsNoError) {
   RemoveFile("never.001");
   EXPECT_TRUE(errors.empty());
