@@ -291,23 +291,34 @@ class PickList {
 }  // namespace
 
 void BuildJobList(const frame::Session& session, std::string_view customer_code, int mode) {
+  // The list is written over what the file held and then cut to its own length, which
+  // ends as if it had been made empty first. Emptying it first would give its blocks
+  // back and take new ones, and the next flush on the disk (the picker's answer) would
+  // wait for the whole list to be written out.
   SharedFile list = SharedFile::Open(session.WorkFile(kJobListPrefix), Access::kWrite,
-                                     Deny::kNone, Disposition::kCreateTruncate);
-  if (mode != kJobsOfCustomer && mode != kAllJobs) return;
+                                     Deny::kNone, Disposition::kOpenOrCreate);
+  uint64_t length = 0;
   SharedFile index;
-  if (!records::OpenIfExists(session.DataFile(records::kJobIndexFile), Access::kRead,
-                             Deny::kWrite, &index)) {
-    return;
+  if ((mode == kJobsOfCustomer || mode == kAllJobs) &&
+      records::OpenIfExists(session.DataFile(records::kJobIndexFile), Access::kRead,
+                            Deny::kWrite, &index)) {
+    constexpr size_t kEntry = records::JobIndexRecord::kLength;
+    if (mode == kAllJobs) {
+      // Every entry as it is stored: a copy of the index's whole entries.
+      const uint64_t whole = static_cast<uint64_t>(records::CountRecords(index, kEntry)) * kEntry;
+      length = list.CopyFrom(index, 0, whole, 0);
+    } else {
+      // The customer's entries, in index order.
+      constexpr size_t kCustomerCodeAt = 10;
+      records::BlockScan scan(index, kEntry, records::ScanDirection::kForward);
+      scan.Where(kCustomerCodeAt, records::PadTo(customer_code, records::kCodeWidth));
+      records::BlockWriter out(list);
+      while (const uint8_t* entry = scan.Next()) out.Add(entry, kEntry);
+      out.Flush();
+      length = out.position();
+    }
   }
-  // A block copy: the entries wanted, as they are stored, in index order.
-  constexpr size_t kCustomerCodeAt = 10;
-  records::BlockScan scan(index, records::JobIndexRecord::kLength, records::ScanDirection::kForward);
-  if (mode == kJobsOfCustomer) {
-    scan.Where(kCustomerCodeAt, records::PadTo(customer_code, records::kCodeWidth));
-  }
-  records::BlockWriter out(list);
-  while (const uint8_t* entry = scan.Next()) out.Add(entry, records::JobIndexRecord::kLength);
-  out.Flush();
+  if (list.Size() != length) list.Truncate(length);
 }
 
 std::string IndexSearch(const frame::Session& session, int mode, std::string_view customer_code,

@@ -432,6 +432,38 @@ TEST(SitenrPickerTest, AnswersByteForByte) {
   }
 }
 
+// The job list file "job.001" holds each list's index entries as stored, in index
+// order, deleted ones included; a list shorter than the one before leaves nothing of
+// it behind, and a torn last entry of the index is no entry.
+TEST(SitenrPickerTest, JobListFileHoldsEachListsEntriesAsStored) {
+  e2e::Terminal t;
+  WriteCompany(t);
+  const std::string live = t.ReadDataFile(records::kJobIndexFile);
+  const std::string deleted = EntryBytes("DELETED", "ACCT", 2);
+  t.WriteDataFile(records::kJobIndexFile, live + deleted + "K9");
+  const std::string all = live + deleted;
+  const std::string acct = Rec(live, kIndexLen, 1) + Rec(live, kIndexLen, 3) + deleted;
+  const struct {
+    std::string launch;
+    std::string keys;
+    std::string list;
+    std::string answer;
+  } runs[] = {
+      {JobLaunch('3', "", ""), "<Enter>", all, "B200      ACCT      \r\n"},
+      {JobLaunch('1', "ACCT", "C"), "<Enter>", acct, "M300      ACCT      \r\n"},
+      {JobLaunch('3', "", "K"), "<Enter>", all, "K100      OTHER     \r\n"},
+      {JobLaunch('1', "NEWCO", ""), "<Esc>", "", "\r\n"},
+      {JobLaunch('3', "", "Z"), "<Enter>", all, "M300      ACCT      \r\n"},
+  };
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.launch);
+    const e2e::RunResult r = t.Run("sitenr", run.launch, run.keys);
+    ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
+    EXPECT_EQ(t.ReadFile("job.001"), run.list);
+    EXPECT_EQ(Answer(t), run.answer);
+  }
+}
+
 TEST(SitenrPickerTest, EmptyIndexShowsNoList) {
   e2e::Terminal t;
   WriteCompany(t, false);
