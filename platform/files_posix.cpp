@@ -199,9 +199,7 @@ class PosixFileSystem final : public FileSystem {
     if (fd < 0) return MapErrno(errno, path);
 
     int err = Share(fd, access, deny, gated);
-    if (err == 0 && disp == Disposition::kCreateTruncate && ::ftruncate(fd, 0) != 0) {
-      err = MapErrno(errno, path);
-    }
+    if (err == 0 && disp == Disposition::kCreateTruncate) err = Empty(fd, path);
     if (err != 0) {
       ::close(fd);
       return err;
@@ -266,6 +264,17 @@ class PosixFileSystem final : public FileSystem {
   }
 
  private:
+  // Cuts an open file to nothing. A file already empty (one just created) is left alone:
+  // ext4 takes a cut to nothing as a file being replaced and starts writing it all out
+  // when it is closed, and removing the file while those writes run waits for them, so
+  // a work file rewritten at every search would go to the disk each time for nothing.
+  static int Empty(int fd, const std::string& path) {
+    struct stat st;
+    if (::fstat(fd, &st) != 0) return MapErrno(errno, path);
+    if (st.st_size != 0 && ::ftruncate(fd, 0) != 0) return MapErrno(errno, path);
+    return 0;
+  }
+
   // Under the gate: refuses the open when another open holds a marker that conflicts
   // with it, else takes this open's own markers (shared, so that equal opens agree).
   static int Share(int fd, Access access, Deny deny, bool gated) {

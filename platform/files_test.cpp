@@ -254,6 +254,16 @@ TEST(PosixFilesTest, CreateTruncateEmptiesOnlyWhenGranted) {
   uint64_t size = 0;
   ASSERT_EQ(keeper->Size(&size), 0);
   EXPECT_EQ(size, 3u);
+
+  // Granted, it empties the file; a file it creates starts empty too.
+  keeper.reset();
+  for (const std::string& name : {path, dir.File("fresh")}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(fs->Open(name, Access::kWrite, Deny::kNone, Disposition::kCreateTruncate, &other), 0);
+    ASSERT_EQ(other->Size(&size), 0);
+    EXPECT_EQ(size, 0u);
+    other.reset();
+  }
 }
 
 }  // namespace
