@@ -111,7 +111,9 @@ TEST(IndexOrderWalk, HandsOutRecordsInIndexOrderAcrossBatchesAndBlocks) {
   }
   const struct {
     size_t batch_bytes, block_bytes;
-  } sizes[] = {{8, 8}, {24, 16}, {64, 1}, {1 << 20, 8}, {1 << 20, 1 << 20}};
+  } sizes[] = {{8, 8}, {24, 16}, {64, 1}, {1 << 20, 8}, {1 << 20, 24}, {1 << 20, 1 << 20}};
+  // Batches of a few scattered records are read run by run; a batch of every record is
+  // read as one span, in blocks of one record, of three (the last one short) or whole.
   for (const auto& sz : sizes) {
     SCOPED_TRACE(testing::Message() << "batch " << sz.batch_bytes << " block " << sz.block_bytes);
     {

@@ -160,6 +160,7 @@ bool IndexOrderWalk::Fill() {
   at_ = 0;
   if (ended_ || data_length_ == 0) return false;
   const size_t batch = std::max<size_t>(batch_bytes_ / data_length_, 1);
+  int32_t lowest = INT32_MAX, highest = 0;
   while (wanted_.size() < batch) {
     int32_t n = 0;
     const uint8_t* entry = entries_.Next(&n);
@@ -176,11 +177,39 @@ bool IndexOrderWalk::Fill() {
     const int32_t record_no = IndexRecordNo(entry, index_length_);
     if (record_no < 1 || record_no > data_count_) continue;
     wanted_.push_back(record_no);
+    lowest = std::min(lowest, record_no);
+    highest = std::max(highest, record_no);
   }
   if (wanted_.empty()) return false;
 
-  // The records in ascending order of their numbers, each run that fits in one block
-  // read at once, then put back in index order.
+  const size_t span = static_cast<size_t>(highest - lowest) + 1;
+  if (span <= batch && span <= wanted_.size() * kDenseSpan) {
+    ReadSpan(lowest, highest);
+  } else {
+    ReadRuns();
+  }
+  return true;
+}
+
+// Records first..last into span_, in reads of the block size.
+void IndexOrderWalk::ReadSpan(int32_t first, int32_t last) {
+  span_first_ = first;
+  const size_t bytes = static_cast<size_t>(last - first + 1) * data_length_;
+  if (span_room_ < bytes) {
+    span_.reset(new uint8_t[bytes]);
+    span_room_ = bytes;
+  }
+  const size_t block = std::max<size_t>(block_bytes_ / data_length_, 1) * data_length_;
+  for (size_t at = 0; at < bytes; at += block) {
+    data_.ReadAt(static_cast<uint64_t>(first - 1) * data_length_ + at,
+                 std::span<uint8_t>(span_.get() + at, std::min(block, bytes - at)));
+  }
+}
+
+// The batch's records in ascending order of their numbers, each run that fits in one
+// block read at once, then put back in index order in records_.
+void IndexOrderWalk::ReadRuns() {
+  span_first_ = 0;
   std::vector<uint32_t> order(wanted_.size());
   std::iota(order.begin(), order.end(), 0u);
   std::sort(order.begin(), order.end(),
@@ -205,7 +234,6 @@ bool IndexOrderWalk::Fill() {
                   data_length_);
     }
   }
-  return true;
 }
 
 }  // namespace records

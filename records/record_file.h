@@ -383,14 +383,18 @@ enum class EntryTest { kTake, kSkip, kStop };
 // (clipped to the index) are read in blocks and tested in turn: kTake hands out the data
 // record at the entry's record number, kSkip passes the entry over, kStop ends the walk.
 // An entry whose record number is 0, negative or past the end of the data file is
-// passed over. The records are read a batch of up to `batch_bytes` at a time: the
-// batch's record numbers in ascending order, records lying within one scan block of
-// each other in one read, so that a walk over a whole file reads it in large blocks
-// whatever the order of the index, and a walk that takes one entry reads one record.
-// Both counts are taken when the walk starts.
+// passed over. The records are read a batch of up to `batch_bytes` at a time. When the
+// batch's records lie close together (their span, first to last, fits the batch and at
+// least one record in kDenseSpan of it is wanted) the span is read whole, in blocks, and
+// each record is handed out where it lies; otherwise the batch's record numbers are
+// taken in ascending order, records lying within one scan block of each other in one
+// read. Either way a walk over a whole file reads it in large blocks whatever the order
+// of the index, and a walk that takes one entry reads one record. Both counts are taken
+// when the walk starts.
 class IndexOrderWalk {
  public:
   static constexpr size_t kBatchBytes = 32 * 1024 * 1024;
+  static constexpr int32_t kDenseSpan = 4;
   using Test = std::function<EntryTest(const uint8_t* entry)>;
 
   IndexOrderWalk(platform::SharedFile& index, size_t index_length, platform::SharedFile& data,
@@ -412,12 +416,28 @@ class IndexOrderWalk {
   // nullptr at the end.
   const uint8_t* Next(int32_t* n = nullptr) {
     if (at_ == wanted_.size() && !Fill()) return nullptr;
-    if (n) *n = wanted_[at_];
-    return records_.get() + (at_++) * data_length_;
+    const int32_t no = wanted_[at_++];
+    if (n) *n = no;
+    if (span_first_ == 0) return records_.get() + (at_ - 1) * data_length_;
+    // Index order jumps about the span: the record a few places on is fetched into the
+    // cache while this one is used.
+    if (at_ + kPrefetchAhead < wanted_.size()) {
+      const uint8_t* ahead = SpanRecord(wanted_[at_ + kPrefetchAhead]);
+      for (size_t b = 0; b < data_length_; b += 64) __builtin_prefetch(ahead + b);
+      __builtin_prefetch(ahead + data_length_ - 1);
+    }
+    return SpanRecord(no);
   }
 
  private:
+  static constexpr size_t kPrefetchAhead = 8;
+
+  const uint8_t* SpanRecord(int32_t no) const {
+    return span_.get() + static_cast<size_t>(no - span_first_) * data_length_;
+  }
   bool Fill();
+  void ReadSpan(int32_t first, int32_t last);
+  void ReadRuns();
 
   BlockScan entries_;
   int32_t last_;
@@ -429,8 +449,12 @@ class IndexOrderWalk {
   size_t block_bytes_ = kScanBlockBytes;
   bool ended_ = false;
   std::vector<int32_t> wanted_;   // record numbers of the batch, in index order
-  // Their records, in the same order (room for `room_` records, filled by reads, never
-  // cleared first), and the buffer of one read.
+  // A span read whole: records span_first_ on (0: the batch was read by runs).
+  int32_t span_first_ = 0;
+  std::unique_ptr<uint8_t[]> span_;
+  size_t span_room_ = 0;  // bytes
+  // The records of a batch read by runs, in index order (room for `room_` records,
+  // filled by reads, never cleared first), and the buffer of one read.
   std::unique_ptr<uint8_t[]> records_;
   size_t room_ = 0;
   std::vector<uint8_t> block_;
