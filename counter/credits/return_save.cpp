@@ -199,14 +199,33 @@ LedgerLines GoodsOutLines(platform::SharedFile& accout, const std::string& numbe
 // line of the same product and unit price that still has that much out; its twin in
 // "accout.dat" is the line at the same place among the docket's lines of that product
 // and price.
-void MarkDocketLines(platform::SharedFile& docket_idx, platform::SharedFile& docket_dat,
-                     platform::SharedFile& accout, const ReturnInHand& r,
-                     const std::string& return_no, const SearchedBefore& before) {
+struct DocketLedgers {
+  bool found = false;  // whether the docket is in "docket.dat"
+  LedgerLines docket;
+  LedgerLines out;
+};
+
+// The docket's lines in "docket.dat" (from its first line) and in "accout.dat", read
+// before the save writes anything, so that its writes go behind one flush.
+DocketLedgers ReadDocketLedgers(platform::SharedFile& docket_idx, platform::SharedFile& docket_dat,
+                                platform::SharedFile& accout, const ReturnInHand& r,
+                                const SearchedBefore& before) {
+  DocketLedgers l;
   const std::string number = r.docket_no();
   const int32_t first = DocketFirstRecord(docket_idx, number);
-  if (first < 1 || first > records::CountRecords(docket_dat, DocketLineRecord::kLength)) return;
-  LedgerLines docket = DocketLinesFrom(docket_dat, first, number, true);
-  LedgerLines out = GoodsOutLines(accout, number, before);
+  if (first < 1 || first > records::CountRecords(docket_dat, DocketLineRecord::kLength)) return l;
+  l.found = true;
+  l.docket = DocketLinesFrom(docket_dat, first, number, true);
+  l.out = GoodsOutLines(accout, number, before);
+  return l;
+}
+
+void MarkDocketLines(DocketLedgers& ledgers, platform::SharedFile& docket_dat,
+                     platform::SharedFile& accout, const ReturnInHand& r,
+                     const std::string& return_no) {
+  if (!ledgers.found) return;
+  LedgerLines& docket = ledgers.docket;
+  LedgerLines& out = ledgers.out;
   for (const DocketLineRecord& w : r.work) {
     if (!IsMarked(w)) continue;
     size_t place = 0;
@@ -461,6 +480,9 @@ SaveOutcome WriteReturnStage(frame::Session& session, platform::StagedSave& save
     return SaveOutcome::kDocketChanged;
   }
 
+  DocketLedgers ledgers;
+  if (!r.money_credit()) ledgers = ReadDocketLedgers(g[0], g[1], g[4], r, before);
+
   const std::optional<records::AllocatedNumber> number =
       records::AllocateNumber(g[2], g[3], DocketLineRecord::kLength);
   if (!number) return SaveOutcome::kDocketChanged;
@@ -470,7 +492,7 @@ SaveOutcome WriteReturnStage(frame::Session& session, platform::StagedSave& save
   }
   records::AppendRecords(g[3], lines);
   records::AppendRecords(g[5], lines);
-  if (!r.money_credit()) MarkDocketLines(g[0], g[1], g[4], r, number->number, before);
+  if (!r.money_credit()) MarkDocketLines(ledgers, g[1], g[4], r, number->number);
 
   int32_t invoice_no = 0;
   if (invoiced) invoice_no = WriteCreditInvoice(g[6], g[7], g[8], g[9], r, number->number, before);
