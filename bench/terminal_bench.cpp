@@ -1,6 +1,7 @@
 // Eight terminals, each a dockets process after another, accepting invoiced dockets at
-// once: on one shared data directory against each on its own copy. The ratio shows what
-// the terminals lose waiting on one another's holds.
+// once: on one shared data directory against each on its own copy, over the files of a
+// shop that has traded for years. The ratio shows what the terminals lose waiting on one
+// another's holds.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "bench/paired_runs.h"
+#include "bench/years_of_records.h"
 #include "counter/dockets/tests/company.h"
 #include "tests/e2e/harness.h"
 
@@ -23,6 +25,14 @@ using namespace dockets_company;
 constexpr int kTerminals = 8;
 constexpr int kDocketsEach = 6;
 
+// The docket and invoice files of a shop that has traded for years, all of other
+// customers.
+void WriteYearsOfOthers(const e2e::Terminal& t) {
+  static const DocketFiles dockets = YearsOfDockets({}, nullptr);
+  static const InvoiceFiles invoices = YearsOfInvoices({}, {});
+  WriteYears(t, dockets, invoices);
+}
+
 // Eight terminals, each accepting kDocketsEach dockets one after another, all at once;
 // on one shared data directory or each on its own copy. The wall time in ms, or a
 // negative number when a docket run failed.
@@ -31,6 +41,7 @@ double EightTerminalsAccepting(bool shared) {
   for (int t = 0; t < kTerminals; ++t) {
     terms.push_back(std::make_unique<e2e::Terminal>());
     WriteCompany(*terms.back());
+    WriteYearsOfOthers(*terms.back());
     if (shared && t > 0) terms.back()->WriteMenuCon({terms[0]->data_dir()});
   }
   // A sale line invoiced at once: the docket files, then the four invoice files with

@@ -391,6 +391,18 @@ int GroupJournal::Settle() {
 }
 
 
+bool GroupJournal::LengthWithHeldWrites(size_t member, uint64_t on_disk, uint64_t* length) const {
+  for (const GroupJournal* g : Unsettled()) {
+    if (g != this) return false;
+  }
+  *length = on_disk;
+  for (size_t i = held_done_; i < held_.size(); ++i) {
+    const HeldWrite& w = held_[i];
+    if (w.member == member) *length = std::max<uint64_t>(*length, w.offset + w.data.size());
+  }
+  return true;
+}
+
 int GroupJournal::MakeName(Member& m) {
   const std::string name = m.path + kJournalSuffix;
   int err = files_->Link(journal_path_, name);

@@ -87,6 +87,13 @@ class GroupJournal {
   // committed. Returns a run-error number; called again, it goes on where it stopped.
   int Settle();
 
+  // The length member `member` has with the writes held back for it: `on_disk` (its
+  // length in the file system now) or the end of the furthest held write, whichever is
+  // greater; held writes only ever overwrite or extend. False when another group of
+  // this process holds writes back too (one of them may be to the same file): the
+  // caller settles every group first.
+  bool LengthWithHeldWrites(size_t member, uint64_t on_disk, uint64_t* length) const;
+
   // Whether anything was changed (the journal exists).
   bool started() const { return journal_ != nullptr; }
   // Where the journal is (or will be) written.

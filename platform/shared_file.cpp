@@ -105,6 +105,14 @@ uint64_t SharedFile::Size() {
   uint64_t size = 0;
   if (!RunThroughHandler([&] {
         if (!file_) return kErrBadFileNumber;
+        // A member of the one group holding writes back is sized without making them:
+        // an append after the group's other writes then joins their batch, behind the
+        // same single flush of the journal.
+        if (journal_) {
+          uint64_t on_disk = 0;
+          if (int err = file_->Size(&on_disk)) return err;
+          if (journal_->LengthWithHeldWrites(member_, on_disk, &size)) return 0;
+        }
         if (int err = SettleHeldWrites()) return err;
         return file_->Size(&size);
       })) {

@@ -47,7 +47,8 @@ class SharedFile {
   // The group's writes go in batches: each write's record is kept without a flush and
   // the write held back, until the group next reads, sizes, cuts, flushes or ends (or
   // this process reads any shared file): then the batch's records are flushed once and
-  // its writes made, in order.
+  // its writes made, in order. Sizing a member of the one group holding writes back
+  // counts them without making them.
   void WriteAt(uint64_t offset, std::span<const uint8_t> data);
   // As WriteAt, where the caller has just read what the file holds at `offset` (`was`,
   // at most data.size() bytes): a group's journal keeps that without reading it again.

@@ -108,13 +108,42 @@ TEST_F(SharedFileTest, CopyGivesItsCountAndIntoAGroupIsUndoneAfterAKill) {
   try {
     Group g = OpenGroup({{"list.001", Access::kReadWrite, Deny::kWrite}});
     EXPECT_EQ(g[0].CopyFrom(from, 0, 10, 0), 10u);
-    EXPECT_EQ(g[0].Size(), 10u);  // the held writes made
+    EXPECT_EQ(g[0].Size(), 10u);  // counting the writes held back
+    uint8_t first = 0;
+    g[0].ReadAt(0, std::span(&first, 1));  // a read makes them
+    EXPECT_EQ(first, '0');
     EXPECT_EQ(env.ReadFile("list.001"), "0123456789");
     throw Killed{};
   } catch (const Killed&) {
   }
   SharedFile reader = SharedFile::Open("list.001", Access::kRead, Deny::kNone);
   EXPECT_EQ(env.ReadFile("list.001"), "ab456789");
+  EXPECT_TRUE(errors.empty());
+}
+
+// A save that appends after its other writes sizes the file first: the appends join
+// the held batch, and what is on disk changes only when the group makes its writes.
+TEST_F(SharedFileTest, SizingAMemberCountsItsHeldWritesWithoutMakingThem) {
+  env.WriteFile("a.dat", "aaaa");
+  env.WriteFile("b.dat", "bb");
+  auto put = [](SharedFile& f, uint64_t at, const std::string& text) {
+    f.WriteAt(at, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+  };
+  {
+    Group g = OpenGroup({{"a.dat", Access::kReadWrite, Deny::kWrite},
+                         {"b.dat", Access::kReadWrite, Deny::kWrite}});
+    put(g[0], 0, "AA");
+    EXPECT_EQ(g[1].Size(), 2u);
+    put(g[1], g[1].Size(), "cc");
+    put(g[1], g[1].Size(), "dd");
+    put(g[0], 1, "X");
+    EXPECT_EQ(g[1].Size(), 6u);
+    EXPECT_EQ(g[0].Size(), 4u);
+    EXPECT_EQ(env.ReadFile("a.dat"), "aaaa");
+    EXPECT_EQ(env.ReadFile("b.dat"), "bb");
+  }
+  EXPECT_EQ(env.ReadFile("a.dat"), "AXaa");
+  EXPECT_EQ(env.ReadFile("b.dat"), "bbccdd");
   EXPECT_TRUE(errors.empty());
 }
 

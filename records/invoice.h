@@ -54,6 +54,9 @@ struct InvoiceLineRecord {
 
 struct InvoiceTotalRecord {
   static constexpr size_t kLength = 61;
+  // Offsets of the fields that searches test on the stored bytes.
+  static constexpr size_t kInvoiceNoAt = 0;
+  static constexpr size_t kCustomerCodeAt = 7;
 
   std::string invoice_no;          // 0, 7
   std::string customer_code;       // 7, 10

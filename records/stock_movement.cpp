@@ -265,15 +265,25 @@ std::vector<StockMoveResult> ApplyStockMovements(const std::string& data_dir,
       results[i] = StockMoveResult::kMoved;
     }
 
-    for (const auto& [record_no, product] : changed) {
-      WriteRecord(*dat, record_no, product);
-      // The whole record replaces the category copy named by the category index.
+    // The whole record replaces the category copy named by the category index. The
+    // copies are looked up before anything is written, so that the group's writes go
+    // behind one flush of its journal.
+    std::vector<int32_t> copies(changed.size(), 0);
+    for (size_t c = 0; c < changed.size(); ++c) {
+      const ProductRecord& product = changed[c].second;
       const auto [cat_idx, cat_dat] = category(product.category_file_no);
       if (cat_idx == nullptr) continue;
       int32_t copy_no = 0;
       if (ScanCodeIndex(*cat_idx, product.product_code, &copy_no) != 0 && copy_no >= 1 &&
           copy_no <= CountRecords(*cat_dat, ProductRecord::kLength)) {
-        WriteRecord(*cat_dat, copy_no, product);
+        copies[c] = copy_no;
+      }
+    }
+    for (size_t c = 0; c < changed.size(); ++c) {
+      const auto& [record_no, product] = changed[c];
+      WriteRecord(*dat, record_no, product);
+      if (copies[c] != 0) {
+        WriteRecord(*category(product.category_file_no).second, copies[c], product);
       }
     }
     if (rider && rider->write) rider->write(group, rider_first);

@@ -157,19 +157,75 @@ int32_t DocketFirstRecord(platform::SharedFile& index, const std::string& number
   return 0;
 }
 
+// What the save looked for in the two long files before it held them: where the
+// docket's lines lie in "accout.dat" and which "D" line of "invoice.dat" each work line
+// credits (0: none), among the first `*_searched` records. Lines are only ever appended
+// to both files, and no save changes the numbers, codes and prices they are found by,
+// so under the hold only the lines appended since are searched, and each line found is
+// read again as it stands.
+struct SearchedBefore {
+  int32_t goods_out_searched = 0;
+  std::vector<int32_t> goods_out;
+  int32_t invoice_searched = 0;
+  std::vector<int32_t> credited;  // per work line
+};
+
+// The docket's lines in "accout.dat" (held): those found before the hold, read again,
+// and those appended since; the whole file is searched again when one found before no
+// longer is the docket's (a file replaced meanwhile).
+LedgerLines GoodsOutLines(platform::SharedFile& accout, const std::string& number,
+                          const SearchedBefore& before) {
+  const int32_t count = records::CountRecords(accout, DocketLineRecord::kLength);
+  if (count < before.goods_out_searched) return DocketLinesFrom(accout, 1, number, false);
+  LedgerLines out;
+  for (int32_t n : before.goods_out) {
+    DocketLineRecord line;
+    if (!records::ReadRecord(accout, n, &line) || line.doc_no != number) {
+      return DocketLinesFrom(accout, 1, number, false);
+    }
+    out.lines.push_back(line);
+    out.record_nos.push_back(n);
+  }
+  if (count > before.goods_out_searched) {
+    LedgerLines since = DocketLinesFrom(accout, before.goods_out_searched + 1, number, false);
+    out.lines.insert(out.lines.end(), since.lines.begin(), since.lines.end());
+    out.record_nos.insert(out.record_nos.end(), since.record_nos.begin(), since.record_nos.end());
+  }
+  return out;
+}
+
 // Marks the docket lines that goods came back against, in "docket.dat" (from the
 // docket's first line) and in "accout.dat". Each returned line books against the first
 // line of the same product and unit price that still has that much out; its twin in
 // "accout.dat" is the line at the same place among the docket's lines of that product
 // and price.
-void MarkDocketLines(platform::SharedFile& docket_idx, platform::SharedFile& docket_dat,
-                     platform::SharedFile& accout, const ReturnInHand& r,
-                     const std::string& return_no) {
+struct DocketLedgers {
+  bool found = false;  // whether the docket is in "docket.dat"
+  LedgerLines docket;
+  LedgerLines out;
+};
+
+// The docket's lines in "docket.dat" (from its first line) and in "accout.dat", read
+// before the save writes anything, so that its writes go behind one flush.
+DocketLedgers ReadDocketLedgers(platform::SharedFile& docket_idx, platform::SharedFile& docket_dat,
+                                platform::SharedFile& accout, const ReturnInHand& r,
+                                const SearchedBefore& before) {
+  DocketLedgers l;
   const std::string number = r.docket_no();
   const int32_t first = DocketFirstRecord(docket_idx, number);
-  if (first < 1 || first > records::CountRecords(docket_dat, DocketLineRecord::kLength)) return;
-  LedgerLines docket = DocketLinesFrom(docket_dat, first, number, true);
-  LedgerLines out = DocketLinesFrom(accout, 1, number, false);
+  if (first < 1 || first > records::CountRecords(docket_dat, DocketLineRecord::kLength)) return l;
+  l.found = true;
+  l.docket = DocketLinesFrom(docket_dat, first, number, true);
+  l.out = GoodsOutLines(accout, number, before);
+  return l;
+}
+
+void MarkDocketLines(DocketLedgers& ledgers, platform::SharedFile& docket_dat,
+                     platform::SharedFile& accout, const ReturnInHand& r,
+                     const std::string& return_no) {
+  if (!ledgers.found) return;
+  LedgerLines& docket = ledgers.docket;
+  LedgerLines& out = ledgers.out;
   for (const DocketLineRecord& w : r.work) {
     if (!IsMarked(w)) continue;
     size_t place = 0;
@@ -221,18 +277,45 @@ void MarkDocketLines(platform::SharedFile& docket_idx, platform::SharedFile& doc
 
 // The first "D" line of "invoice.dat" that a work line credits: its docket, job,
 // product and unit price.
+bool Credits(const InvoiceLineRecord& inv, const DocketLineRecord& w) {
+  return inv.source_kind == 'D' && inv.source_no == records::PadTo(w.doc_no, 7) &&
+         inv.job_no == w.job_no && inv.product_code == w.product_code &&
+         inv.unit_price_cents == w.unit_price_cents;
+}
+
+// The first such line from record `from` on, with its record number in *at.
 std::optional<InvoiceLineRecord> CreditedLine(platform::SharedFile& invoice_dat,
-                                              const DocketLineRecord& w) {
-  records::RecordScan<InvoiceLineRecord> scan(invoice_dat, records::ScanDirection::kForward);
+                                              const DocketLineRecord& w, int32_t from = 1,
+                                              int32_t* at = nullptr) {
+  records::RecordScan<InvoiceLineRecord> scan(invoice_dat, records::ScanDirection::kForward, from);
   scan.Where(7, "D").WhereText(8, 7, w.doc_no);
   InvoiceLineRecord inv;
-  while (scan.Next(&inv)) {
+  int32_t n = 0;
+  while (scan.Next(&inv, &n)) {
     if (inv.job_no == w.job_no && inv.product_code == w.product_code &&
         inv.unit_price_cents == w.unit_price_cents) {
+      if (at != nullptr) *at = n;
       return inv;
     }
   }
   return std::nullopt;
+}
+
+// The line work line `i` credits, in "invoice.dat" (held): the one found before the
+// hold, read again, or else the first among the lines appended since.
+std::optional<InvoiceLineRecord> CreditedLineUnderHold(platform::SharedFile& invoice_dat,
+                                                       const DocketLineRecord& w, size_t i,
+                                                       const SearchedBefore& before) {
+  const int32_t count = records::CountRecords(invoice_dat, InvoiceLineRecord::kLength);
+  const int32_t found = i < before.credited.size() ? before.credited[i] : 0;
+  if (count < before.invoice_searched) return CreditedLine(invoice_dat, w);
+  if (found > 0) {
+    InvoiceLineRecord inv;
+    if (records::ReadRecord(invoice_dat, found, &inv) && Credits(inv, w)) return inv;
+    return CreditedLine(invoice_dat, w);
+  }
+  if (count == before.invoice_searched) return std::nullopt;
+  return CreditedLine(invoice_dat, w, before.invoice_searched + 1);
 }
 
 bool IsMoneyCredit(const DocketLineRecord& w) {
@@ -243,7 +326,8 @@ bool IsMoneyCredit(const DocketLineRecord& w) {
 // when no line had anything to credit.
 int32_t WriteCreditInvoice(platform::SharedFile& invoice_idx, platform::SharedFile& invoice_dat,
                            platform::SharedFile& invoice_tot, platform::SharedFile& account_tot,
-                           const ReturnInHand& r, const std::string& return_no) {
+                           const ReturnInHand& r, const std::string& return_no,
+                           const SearchedBefore& before) {
   std::optional<records::AllocatedNumber> number;
   std::vector<InvoiceLineRecord> lines;
   int64_t gross = 0;
@@ -264,7 +348,7 @@ int32_t WriteCreditInvoice(platform::SharedFile& invoice_idx, platform::SharedFi
       c.date_out = r.today;
       c.line_total_cents = -static_cast<double>(w.unit_price_cents);
     } else {
-      const std::optional<InvoiceLineRecord> d = CreditedLine(invoice_dat, w);
+      const std::optional<InvoiceLineRecord> d = CreditedLineUnderHold(invoice_dat, w, i, before);
       if (!d) continue;  // nothing was invoiced to credit
       c = *d;
       if (w.line_type == 'H') {
@@ -332,31 +416,48 @@ int32_t WriteCreditInvoice(platform::SharedFile& invoice_idx, platform::SharedFi
   return number->value;
 }
 
-// Whether the return makes a credit invoice: a money credit does, and a line already
-// invoiced does when its invoice line is in "invoice.dat". Read before the save's group
-// is taken, so that a return crediting nothing opens no invoice file (and creates
-// none). Invoice lines are only ever added, so what is found here is there under the
-// group too.
-bool MakesCreditInvoice(const std::string& dir, const ReturnInHand& r) {
-  std::vector<const DocketLineRecord*> invoiced;
-  for (const DocketLineRecord& w : r.work) {
-    if (!IsMarked(w) || w.closed_flag != 'Y') continue;
-    if (IsMoneyCredit(w)) return true;
-    invoiced.push_back(&w);
+// The searches of the long files made before the save's group is taken (see
+// SearchedBefore), and whether the return makes a credit invoice: a money credit does,
+// and a line already invoiced does when its invoice line is in "invoice.dat". So a return
+// crediting nothing opens no invoice file (and creates none). Invoice lines are only
+// ever added, so what is found here is there under the group too.
+bool SearchBeforeHold(const std::string& dir, const ReturnInHand& r, SearchedBefore* out) {
+  if (!r.money_credit()) {
+    platform::SharedFile accout;
+    if (records::OpenIfExists(dir + records::kAccoutDat, Access::kRead, Deny::kNone, &accout)) {
+      out->goods_out_searched = records::CountRecords(accout, DocketLineRecord::kLength);
+      out->goods_out = DocketLinesFrom(accout, 1, r.docket_no(), false).record_nos;
+    }
   }
-  if (invoiced.empty()) return false;
+  bool money = false;
+  std::vector<size_t> invoiced;
+  for (size_t i = 0; i < r.work.size(); ++i) {
+    const DocketLineRecord& w = r.work[i];
+    if (!IsMarked(w) || w.closed_flag != 'Y') continue;
+    if (IsMoneyCredit(w)) money = true;
+    else invoiced.push_back(i);
+  }
+  if (invoiced.empty()) return money;
   platform::SharedFile invoice_dat;
   if (!records::OpenIfExists(dir + records::kInvoiceDat, Access::kRead, Deny::kNone,
                              &invoice_dat)) {
-    return false;
+    return money;
   }
-  return std::any_of(invoiced.begin(), invoiced.end(), [&](const DocketLineRecord* w) {
-    return CreditedLine(invoice_dat, *w).has_value();
-  });
+  out->invoice_searched = records::CountRecords(invoice_dat, InvoiceLineRecord::kLength);
+  out->credited.assign(r.work.size(), 0);
+  bool any = money;
+  for (size_t i : invoiced) {
+    int32_t at = 0;
+    if (!CreditedLine(invoice_dat, r.work[i], 1, &at)) continue;
+    any = true;
+    // One appended since the count was taken is searched for again under the hold.
+    if (at <= out->invoice_searched) out->credited[i] = at;
+  }
+  return any;
 }
 
 SaveOutcome WriteReturnStage(frame::Session& session, platform::StagedSave& save,
-                             const ReturnInHand& r, bool invoiced) {
+                             const ReturnInHand& r, bool invoiced, const SearchedBefore& before) {
   const std::string& dir = session.data_dir;
   std::vector<platform::OpenRequest> requests = {
       {dir + records::kDocketIdx, Access::kReadWrite, Deny::kReadWrite, Disposition::kOpenOrCreate},
@@ -379,6 +480,9 @@ SaveOutcome WriteReturnStage(frame::Session& session, platform::StagedSave& save
     return SaveOutcome::kDocketChanged;
   }
 
+  DocketLedgers ledgers;
+  if (!r.money_credit()) ledgers = ReadDocketLedgers(g[0], g[1], g[4], r, before);
+
   const std::optional<records::AllocatedNumber> number =
       records::AllocateNumber(g[2], g[3], DocketLineRecord::kLength);
   if (!number) return SaveOutcome::kDocketChanged;
@@ -388,10 +492,10 @@ SaveOutcome WriteReturnStage(frame::Session& session, platform::StagedSave& save
   }
   records::AppendRecords(g[3], lines);
   records::AppendRecords(g[5], lines);
-  if (!r.money_credit()) MarkDocketLines(g[0], g[1], g[4], r, number->number);
+  if (!r.money_credit()) MarkDocketLines(ledgers, g[1], g[4], r, number->number);
 
   int32_t invoice_no = 0;
-  if (invoiced) invoice_no = WriteCreditInvoice(g[6], g[7], g[8], g[9], r, number->number);
+  if (invoiced) invoice_no = WriteCreditInvoice(g[6], g[7], g[8], g[9], r, number->number, before);
   save.MarkDone(g, kStageReturn, number->value);
   save.MarkDone(g, kStageInvoice, invoice_no);
   return SaveOutcome::kSaved;
@@ -599,7 +703,10 @@ void FinishSave(frame::Session& session, platform::StagedSave& save, const Retur
 SaveOutcome SaveReturn(frame::Session& session, const ReturnInHand& r) {
   // The numbers the save takes are checked before anything is written: an index they
   // cannot come from stops the return here, never half way through it.
-  const bool credit_invoice = MakesCreditInvoice(session.data_dir, r);
+  // The long searches are made before the files are held, so that other terminals'
+  // saves do not wait on them.
+  SearchedBefore before;
+  const bool credit_invoice = SearchBeforeHold(session.data_dir, r, &before);
   const documents::SettingsStop stop = documents::SettingsStopBox("Return Not Saved");
   documents::StopOnNumberIndexFault(session.data_dir, records::kReturnsIdx, stop);
   if (credit_invoice)
@@ -607,7 +714,7 @@ SaveOutcome SaveReturn(frame::Session& session, const ReturnInHand& r) {
 
   platform::StagedSave save(session.SaveJournalFile());
   save.Begin(r.Encode());
-  if (WriteReturnStage(session, save, r, credit_invoice) == SaveOutcome::kDocketChanged) {
+  if (WriteReturnStage(session, save, r, credit_invoice, before) == SaveOutcome::kDocketChanged) {
     save.End();
     return SaveOutcome::kDocketChanged;
   }

@@ -30,6 +30,7 @@ bool CopyAccountTotal(frame::Session& session, const std::string& code,
         session.DataFile(records::kAccountTot), Access::kReadWrite, Deny::kWrite);
     using Scan = records::RecordScan<records::AccountTotalRecord>;
     Scan scan(account_tot, Scan::Direction::kForward);
+    if (code.size() == 10) scan.Where(0, code);  // only the customer's are decoded
     records::AccountTotalRecord rec;
     while (scan.Next(&rec)) {
       if (rec.customer_code == code) copies.push_back(rec);
@@ -90,6 +91,8 @@ void FindDepositFigures(const std::string& data_dir, CustomerPass& pass) {
       data_dir + records::kAccoutDat, Access::kRead, Deny::kWrite);
   using Scan = records::RecordScan<records::DocketLineRecord>;
   Scan scan(goods_out, Scan::Direction::kBackward);
+  // Only the customer's lines are decoded: the file is held from saves while it is read.
+  if (pass.code.size() == 10) scan.Where(records::DocketLineRecord::kCustomerCodeAt, pass.code);
   records::DocketLineRecord line;
   while (scan.Next(&line)) {
     if (line.customer_code == pass.code && line.closed_flag != 'Y') {

@@ -1,5 +1,7 @@
 #include "counter/payment/allocate.h"
 
+#include <cstring>
+
 #include "counter/payment/building_box.h"
 #include "counter/payment/menus.h"
 #include "counter/payment/payment.h"
@@ -58,12 +60,17 @@ void BuildAllocationList(frame::Session& session, const std::string& code, int64
     using Scan = records::RecordScan<records::InvoiceTotalRecord>;
     Scan scan(file, Scan::Direction::kForward);
     BuildingBox box(scan.count());
-    records::InvoiceTotalRecord rec;
+    // Only the customer's totals are decoded (the list takes no others): the file is
+    // held from other terminals' saves while it is read.
+    const std::string padded = records::PadTo(code, 10);
     int32_t read = 0;
-    while (scan.Next(&rec)) {
-      totals.push_back(rec);
+    for (const uint8_t* bytes = nullptr; (bytes = scan.NextBytes()) != nullptr;) {
+      if (std::memcmp(bytes + records::InvoiceTotalRecord::kCustomerCodeAt, padded.data(), padded.size()) == 0) {
+        totals.push_back(records::InvoiceTotalRecord::Decode(bytes));
+      }
       box.Progress(++read);
     }
+    box.Finish();
   }
   WriteAllocationList(session.WorkFile(kAllocationListPrefix),
                       ListOpenTotals(totals, code, amount_cents), true);

@@ -29,13 +29,22 @@ BuildingBox::BuildingBox(int64_t count) {
 }
 
 void BuildingBox::Progress(int64_t done) {
-  frame::SetColours(frame::kBusyColours);
-  BoxLine(23, frame::NumberText(done));
+  done_ = done;
+  drawn_ = false;
   const auto now = std::chrono::steady_clock::now();
   if (now - shown_ >= std::chrono::milliseconds(100)) {
+    frame::SetColours(frame::kBusyColours);
+    BoxLine(23, frame::NumberText(done));
+    drawn_ = true;
     frame::Con().Refresh();
     shown_ = now;
   }
+}
+
+void BuildingBox::Finish() {
+  if (drawn_) return;
+  frame::SetColours(frame::kBusyColours);
+  BoxLine(23, frame::NumberText(done_));
 }
 
 }  // namespace payment

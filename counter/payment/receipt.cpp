@@ -156,6 +156,7 @@ void PrintReceipt(frame::Session& session, int64_t amount_cents, const std::stri
        ReceiptLines(in, list, [&box](size_t n) { box.Progress(static_cast<int64_t>(n)); })) {
     text += line + "\r\n";
   }
+  box.Finish();
   records::WriteWorkFile(spool, text, platform::Deny::kWrite);
 
   frame::PrintSteps steps;

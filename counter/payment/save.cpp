@@ -1,7 +1,12 @@
 #include "counter/payment/save.h"
 
 #include <algorithm>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <string_view>
 #include <set>
+#include <utility>
 
 #include "counter/payment/payment.h"
 #include "platform/shared_file.h"
@@ -41,22 +46,146 @@ void TakeOffAccount(records::AccountTotalRecord& a, int32_t invoice_date, int64_
   take(a.total_owing_cents);
 }
 
-// Marks the lines of invoice `invoice_no` paid, reading "invoice.dat" from its end back
-// to the first line of a lower invoice number.
-void MarkLinesPaid(platform::SharedFile& lines, const std::string& invoice_no, int16_t user_no,
-                   int32_t today) {
-  using Scan = records::RecordScan<records::InvoiceLineRecord>;
-  Scan scan(lines, Scan::Direction::kBackward);
-  records::InvoiceLineRecord line;
-  int32_t n = 0;
-  while (scan.Next(&line, &n)) {
-    if (line.invoice_no < invoice_no) break;
-    if (line.invoice_no != invoice_no) continue;
-    line.paid_by = user_no;
-    line.paid_flag = 'Y';
-    line.date_paid = today;
-    records::WriteRecord(lines, n, line);
+// The records of a file held by the save, read whole in one read and decoded one by
+// one as they are taken; a record taken keeps the changes made to it.
+template <class R>
+class HeldRecords {
+ public:
+  explicit HeldRecords(platform::SharedFile& file)
+      : bytes_(static_cast<size_t>(records::CountRecords(file, R::kLength)) * R::kLength) {
+    if (!bytes_.empty()) file.ReadAt(0, bytes_);
   }
+
+  // Record i (from 0), as changed so far.
+  R& operator[](size_t i) {
+    auto it = taken_.find(i);
+    if (it == taken_.end()) it = taken_.emplace(i, R::Decode(bytes_.data() + i * R::kLength)).first;
+    return it->second;
+  }
+  // The first record whose text field at `offset` of `width` bytes (one the save never
+  // changes) holds `key`, and which passes `test` as changed so far.
+  template <class Test>
+  std::optional<size_t> Find(size_t offset, size_t width, std::string_view key, Test test) {
+    if (key.size() != width || offset + width > R::kLength) return std::nullopt;
+    for (size_t i = 0; i * R::kLength < bytes_.size(); ++i) {
+      if (std::memcmp(bytes_.data() + i * R::kLength + offset, key.data(), key.size()) != 0) {
+        continue;
+      }
+      if (test((*this)[i])) return i;
+    }
+    return std::nullopt;
+  }
+
+ private:
+  std::vector<uint8_t> bytes_;
+  std::map<size_t, R> taken_;
+};
+
+// The lines of some invoices in "invoice.dat": for each, the lines that carry its number,
+// found from the end of the file back to the first line of a lower invoice number.
+class InvoiceLinesSearch {
+ public:
+  explicit InvoiceLinesSearch(std::vector<std::string> invoice_nos) {
+    for (std::string& no : invoice_nos) found_[std::move(no)];
+  }
+
+  // Searches records `last` back to `first` of `lines` (0 for the file's last record),
+  // for the invoices not stopped yet.
+  void Search(platform::SharedFile& lines, int32_t first, int32_t last = 0) {
+    std::set<std::string> open;
+    for (const auto& [no, f] : found_) {
+      if (!f.stopped) open.insert(no);
+    }
+    records::BlockScan scan(lines, records::InvoiceLineRecord::kLength,
+                            records::ScanDirection::kBackward, last);
+    int32_t n = 0;
+    for (const uint8_t* bytes = nullptr; !open.empty() && (bytes = scan.Next(&n)) != nullptr &&
+                                         n >= first;) {
+      const std::string no = records::GetText(bytes + records::InvoiceLineRecord::kInvoiceNoAt, 7);
+      for (auto it = open.begin(); it != open.end();) {
+        Found& f = found_[*it];
+        if (no < *it) {
+          f.stopped = true;
+          it = open.erase(it);
+          continue;
+        }
+        if (no == *it) f.records.push_back(n);
+        ++it;
+      }
+    }
+  }
+
+  bool Has(const std::string& invoice_no) const { return found_.count(invoice_no) != 0; }
+  // The records found for `invoice_no`, the newest first, and whether the search stopped
+  // at a lower number (rather than passing record 1 or where it was told to end).
+  const std::vector<int32_t>& Records(const std::string& invoice_no) const {
+    return found_.at(invoice_no).records;
+  }
+  bool Stopped(const std::string& invoice_no) const { return found_.at(invoice_no).stopped; }
+
+ private:
+  struct Found {
+    std::vector<int32_t> records;
+    bool stopped = false;
+  };
+  std::map<std::string, Found> found_;
+};
+
+// The invoices the save would pay in full (an allocation of all the entry owes on an
+// invoice, not a credit), had no other terminal changed them since the list was made.
+std::vector<std::string> LikelyPaidInFull(const AllocationList& list) {
+  std::vector<std::string> out;
+  for (const AllocationEntry& e : list) {
+    if (e.allocate_cents != 0 && e.allocate_cents == e.owing_cents && e.total_cents >= 0) {
+      out.push_back(e.invoice_no);
+    }
+  }
+  return out;
+}
+
+// The lines of each of `paid_in_full` in "invoice.dat" (`lines`, held by the save) with
+// what they hold now. `before`, searched before the save took the file, had found the
+// lines of the likely ones among its first `searched` records: invoice lines are only
+// ever appended and no save changes their invoice numbers, so what it found stands, and
+// only the lines appended since are searched here; each line found is read again, and
+// where one no longer carries its number (a file replaced meanwhile) the invoice is
+// searched afresh.
+std::vector<std::pair<int32_t, records::InvoiceLineRecord>> LinesToMark(
+    platform::SharedFile& lines, const std::vector<std::string>& paid_in_full,
+    const InvoiceLinesSearch& before, int32_t searched) {
+  std::vector<std::pair<int32_t, records::InvoiceLineRecord>> out;
+  const int32_t count = records::CountRecords(lines, records::InvoiceLineRecord::kLength);
+  InvoiceLinesSearch since(paid_in_full);
+  if (count > searched) since.Search(lines, searched + 1);
+  for (const std::string& no : paid_in_full) {
+    std::vector<int32_t> found = since.Records(no);
+    const bool known = before.Has(no) && count >= searched;
+    if (!since.Stopped(no) && known) {
+      for (int32_t n : before.Records(no)) found.push_back(n);
+    }
+    std::vector<std::pair<int32_t, records::InvoiceLineRecord>> marked;
+    bool stands = true;
+    for (int32_t n : found) {
+      records::InvoiceLineRecord line;
+      if (!records::ReadRecord(lines, n, &line) || line.invoice_no != no) {
+        stands = false;
+        break;
+      }
+      marked.emplace_back(n, line);
+    }
+    if (!known || !stands) {
+      InvoiceLinesSearch afresh({no});
+      afresh.Search(lines, 1);
+      marked.clear();
+      for (int32_t n : afresh.Records(no)) {
+        records::InvoiceLineRecord line;
+        records::ReadRecord(lines, n, &line);
+        marked.emplace_back(n, line);
+      }
+    }
+    out.insert(out.end(), marked.begin(), marked.end());
+  }
+  return out;
 }
 
 }  // namespace
@@ -137,6 +266,18 @@ bool DecodePayload(std::string_view bytes, PaymentSave* s) {
 
 SaveResult SavePayment(const PaymentSave& s, platform::StagedSave* journal) {
   const std::string& dir = s.data_dir;
+  // The long search, from the end of "invoice.dat" back to the lines of the invoices
+  // paid in full, is made before the files are held, so that other terminals' saves do
+  // not wait on it.
+  InvoiceLinesSearch lines_before(LikelyPaidInFull(s.list));
+  int32_t lines_searched = 0;
+  {
+    platform::SharedFile lines;
+    if (records::OpenIfExists(dir + records::kInvoiceDat, Access::kRead, Deny::kNone, &lines)) {
+      lines_searched = records::CountRecords(lines, records::InvoiceLineRecord::kLength);
+      lines_before.Search(lines, 1, lines_searched);
+    }
+  }
   const bool takes_deposit = s.deposit_taken_cents > 0;
   std::vector<platform::OpenRequest> requests = {
       {dir + records::kInvoiceDat, Access::kReadWrite, Deny::kWrite, Disposition::kOpenOrCreate},
@@ -157,14 +298,10 @@ SaveResult SavePayment(const PaymentSave& s, platform::StagedSave* journal) {
 
   // Everything is worked out in memory first, so that a list another terminal has
   // overtaken writes nothing at all.
-  std::vector<records::InvoiceTotalRecord> totals;
-  records::ReadRecords(totals_file, 1,
-                       records::CountRecords(totals_file, records::InvoiceTotalRecord::kLength),
-                       &totals);
-  std::vector<records::AccountTotalRecord> accounts;
-  records::ReadRecords(accounts_file, 1,
-                       records::CountRecords(accounts_file, records::AccountTotalRecord::kLength),
-                       &accounts);
+  // Each file is read whole, in one read, and only the records the entries find by their
+  // stored keys are decoded: little is done while the files are held.
+  HeldRecords<records::InvoiceTotalRecord> totals(totals_file);
+  HeldRecords<records::AccountTotalRecord> accounts(accounts_file);
 
   std::set<size_t> totals_changed;
   std::set<size_t> accounts_changed;
@@ -172,26 +309,25 @@ SaveResult SavePayment(const PaymentSave& s, platform::StagedSave* journal) {
   for (const AllocationEntry& e : s.list) {
     const int64_t amount = e.allocate_cents;
     if (amount == 0) continue;
-    const auto found = std::find_if(totals.begin(), totals.end(), [&](const auto& t) {
-      return t.invoice_no == e.invoice_no && OpenForPayment(t) &&
-             StoredCents(t.amount_owing_cents) == e.owing_cents;
-    });
-    if (found == totals.end()) return SaveResult::kListChanged;
-    records::InvoiceTotalRecord& t = *found;
+    const std::optional<size_t> found =
+        totals.Find(records::InvoiceTotalRecord::kInvoiceNoAt, 7, e.invoice_no, [&](const records::InvoiceTotalRecord& t) {
+          return OpenForPayment(t) && StoredCents(t.amount_owing_cents) == e.owing_cents;
+        });
+    if (!found) return SaveResult::kListChanged;
+    records::InvoiceTotalRecord& t = totals[*found];
     const int64_t paid = StoredCents(t.amount_paid_cents) + amount;
     const int64_t owing = StoredCents(t.invoice_total_cents) - paid;
     t.amount_paid_cents = Stored(paid);
     t.amount_owing_cents = Stored(owing);
     t.last_paid_cents = Stored(amount);
     t.date_last_paid = s.today;
-    totals_changed.insert(static_cast<size_t>(found - totals.begin()));
+    totals_changed.insert(*found);
 
-    const auto account = std::find_if(accounts.begin(), accounts.end(), [&](const auto& a) {
-      return a.customer_code == t.customer_code;
-    });
-    if (account != accounts.end()) {
-      TakeOffAccount(*account, t.invoice_date, amount);
-      accounts_changed.insert(static_cast<size_t>(account - accounts.begin()));
+    const std::optional<size_t> account =
+        accounts.Find(0, 10, t.customer_code, [](const records::AccountTotalRecord&) { return true; });
+    if (account) {
+      TakeOffAccount(accounts[*account], t.invoice_date, amount);
+      accounts_changed.insert(*account);
     }
     if (owing == 0 && StoredCents(t.invoice_total_cents) >= 0) paid_in_full.push_back(t.invoice_no);
   }
@@ -210,6 +346,11 @@ SaveResult SavePayment(const PaymentSave& s, platform::StagedSave* journal) {
     if (s.deposit_taken_cents > held) return SaveResult::kListChanged;
   }
 
+  // Every read is made before the first write, so that the group's writes go in one
+  // batch behind one flush of its journal.
+  const std::vector<std::pair<int32_t, records::InvoiceLineRecord>> to_mark =
+      LinesToMark(lines_file, paid_in_full, lines_before, lines_searched);
+
   // The writes, in the order of the save.
   for (size_t i : totals_changed) {
     records::WriteRecord(totals_file, static_cast<int32_t>(i + 1), totals[i]);
@@ -218,8 +359,11 @@ SaveResult SavePayment(const PaymentSave& s, platform::StagedSave* journal) {
   for (size_t i : accounts_changed) {
     records::WriteRecord(accounts_file, static_cast<int32_t>(i + 1), accounts[i]);
   }
-  for (const std::string& invoice_no : paid_in_full) {
-    MarkLinesPaid(lines_file, invoice_no, s.user_no, s.today);
+  for (auto [n, line] : to_mark) {
+    line.paid_by = s.user_no;
+    line.paid_flag = 'Y';
+    line.date_paid = s.today;
+    records::WriteRecord(lines_file, n, line);
   }
   if (takes_deposit) {
     platform::SharedFile& deposit_file = group[4];

@@ -60,10 +60,14 @@ bool DecodePayload(std::string_view bytes, PaymentSave* save);
 //     the total owing;
 //   - an invoice total now owing 0 whose total is 0 or more: its lines in "invoice.dat"
 //     marked paid (paid_by, "Y", date paid), found from the end of the file back to the
-//     first line of a lower invoice number. Credit lines are never marked.
+//     first line of a lower invoice number. Credit lines are never marked. (That
+//     search is made before the group is taken, for the invoices the list would pay in
+//     full; under the group only the lines appended since are searched and the lines
+//     found are read again.)
 // Then the deposit claims: from deposit record 1, each of the customer's records gives
 // what it still holds, up to what is left to claim, dated today. The files are flushed
-// before the group is released. With a `journal` (begun with the payload), the group is
+// before the group is released, every read made before the first write so that the
+// group's journal is flushed once for all of them. With a `journal` (begun with the payload), the group is
 // a stage of it and kStageFiles is marked done inside the group, so that the mark and
 // the files commit, or are rolled back after a crash, together.
 SaveResult SavePayment(const PaymentSave& save, platform::StagedSave* journal = nullptr);

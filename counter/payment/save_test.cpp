@@ -6,11 +6,14 @@
 
 #include <fstream>
 #include <functional>
+#include <memory>
 
 #include "platform/testing.h"
 #include "records/account_total.h"
 #include "records/coding.h"
 #include "records/deposit.h"
+#include "records/invoice.h"
+#include "platform/shared_file.h"
 #include "records/test_support.h"
 
 namespace payment {
@@ -122,6 +125,69 @@ TEST_F(SavePaymentTest, AListOvertakenByAnotherTerminalWritesNothing) {
     EXPECT_EQ(Read(records::kAccountTot), accounts);
     EXPECT_EQ(Read(records::kDepositDat), deposits);
     EXPECT_EQ(Read(records::kPaymentDat), "");
+  }
+}
+
+// The lines of the invoice paid in full are looked for before the save holds its files;
+// what another terminal does to "invoice.dat" before the hold is taken must not lead the
+// save to mark a wrong line or miss one.
+TEST_F(SavePaymentTest, LinesChangedBeforeTheHoldAreMarkedAsTheyStandUnderIt) {
+  auto line = [](const char* no) {
+    records::InvoiceLineRecord l;
+    l.invoice_no = records::PadTo(no, 7);
+    l.customer_code = records::PadTo("CASHD", 10);
+    return l;
+  };
+  struct Case {
+    const char* what;
+    std::vector<const char*> before;    // "invoice.dat" when the save starts
+    std::vector<const char*> meanwhile;  // and when its files are held
+    std::vector<bool> marked;            // which lines of it the save marks paid
+  } cases[] = {
+      {"lines appended", {"      3", "      4", "      4"},
+       {"      3", "      4", "      4", "      4", "      5"}, {false, true, true, true, false}},
+      {"a lower number appended after them", {"      4", "      4"},
+       {"      4", "      4", "      3", "      4"}, {false, false, false, true}},
+      {"the file replaced", {"      4", "      4", "      5"},
+       {"      3", "      4", "      4", "      4"}, {false, true, true, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    save_.deposit_taken_cents = 0;
+    auto image = [&](const std::vector<const char*>& nos) {
+      std::vector<records::InvoiceLineRecord> lines;
+      for (const char* no : nos) lines.push_back(line(no));
+      return records::test::Image(lines);
+    };
+    Write(records::kInvoiceDat, image(c.before));
+    // Another terminal holds "invoice.tot" when the save comes to take its files, and
+    // changes "invoice.dat" before it lets go.
+    auto held = std::make_unique<platform::SharedFile>(platform::SharedFile::Open(
+        dir_.File(records::kInvoiceTot), platform::Access::kRead, platform::Deny::kWrite));
+    platform::InstallRunErrorHandler([&](int error) {
+      if (error != platform::kErrBusy) return platform::RunErrorAction::kSkip;
+      if (held) {
+        Write(records::kInvoiceDat, image(c.meanwhile));
+        held.reset();
+      }
+      return platform::RunErrorAction::kRetry;
+    });
+    ASSERT_EQ(SavePayment(save_), SaveResult::kSaved);
+    records::test::InstallTestHandler();
+    EXPECT_FALSE(held);
+    const std::string bytes = Read(records::kInvoiceDat);
+    std::vector<records::InvoiceLineRecord> lines;
+    for (size_t at = 0; at + records::InvoiceLineRecord::kLength <= bytes.size();
+         at += records::InvoiceLineRecord::kLength) {
+      lines.push_back(records::InvoiceLineRecord::Decode(
+          reinterpret_cast<const uint8_t*>(bytes.data() + at)));
+    }
+    ASSERT_EQ(lines.size(), c.marked.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+      EXPECT_EQ(lines[i].paid_flag == 'Y', c.marked[i]) << "line " << i + 1;
+      EXPECT_EQ(lines[i].invoice_no, records::PadTo(c.meanwhile[i], 7)) << "line " << i + 1;
+    }
   }
 }
 
