@@ -31,6 +31,24 @@ int32_t CountRecords(platform::SharedFile& file, size_t length) {
   return static_cast<int32_t>(n > kMax ? kMax : n);
 }
 
+SearchedEnd EndOfRecords(platform::SharedFile& file, size_t length) {
+  SearchedEnd end;
+  end.count = CountRecords(file, length);
+  if (end.count > 0) {
+    end.last.resize(length);
+    if (!file.ReadAt(static_cast<uint64_t>(end.count - 1) * length, end.last)) end.last.clear();
+  }
+  return end;
+}
+
+bool EndStands(platform::SharedFile& file, size_t length, const SearchedEnd& end) {
+  if (CountRecords(file, length) < end.count) return false;
+  if (end.count == 0) return true;
+  if (end.last.size() != length) return false;
+  std::vector<uint8_t> now(length);
+  return file.ReadAt(static_cast<uint64_t>(end.count - 1) * length, now) && now == end.last;
+}
+
 void ShiftRecordsOn(platform::SharedFile& file, size_t length, int32_t first, int32_t last,
                     int32_t by, size_t block_bytes) {
   if (first < 1 || first > last || by < 1 || length == 0 || !file.is_open()) return;

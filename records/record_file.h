@@ -33,6 +33,19 @@ bool OpenIfExists(const std::string& path, platform::Access access, platform::De
 // Whole records of `length` bytes in an open file (0 when not open), at most INT32_MAX.
 int32_t CountRecords(platform::SharedFile& file, size_t length);
 
+// Where a file whose records are only ever appended ended when it was searched without
+// being held: its record count and the bytes of its last record. While the file still
+// holds those bytes there under a hold taken later, what the search found stands and
+// only the records appended since need searching. A file cut back meanwhile (a save
+// undone after a kill, whose records the search may have read) or a last record read
+// while it was being written fails the check: the file is then searched afresh.
+struct SearchedEnd {
+  int32_t count = 0;
+  std::vector<uint8_t> last;
+};
+SearchedEnd EndOfRecords(platform::SharedFile& file, size_t length);
+bool EndStands(platform::SharedFile& file, size_t length, const SearchedEnd& end);
+
 // Scans read about this many bytes at a time (whole records) into one buffer.
 inline constexpr size_t kScanBlockBytes = 1024 * 1024;
 

@@ -159,24 +159,29 @@ int32_t DocketFirstRecord(platform::SharedFile& index, const std::string& number
 
 // What the save looked for in the two long files before it held them: where the
 // docket's lines lie in "accout.dat" and which "D" line of "invoice.dat" each work line
-// credits (0: none), among the first `*_searched` records. Lines are only ever appended
-// to both files, and no save changes the numbers, codes and prices they are found by,
-// so under the hold only the lines appended since are searched, and each line found is
-// read again as it stands.
+// credits (0: none), among the records each file had when it was searched. Lines are
+// only ever appended to both files, and no save changes the numbers, codes and prices
+// they are found by, so while a file still ends where it was searched, under the hold
+// only the lines appended since are searched, and each line found is read again as it
+// stands; otherwise it is searched afresh.
 struct SearchedBefore {
-  int32_t goods_out_searched = 0;
+  records::SearchedEnd goods_out_end;
   std::vector<int32_t> goods_out;
-  int32_t invoice_searched = 0;
+  records::SearchedEnd invoice_end;
   std::vector<int32_t> credited;  // per work line
 };
 
 // The docket's lines in "accout.dat" (held): those found before the hold, read again,
-// and those appended since; the whole file is searched again when one found before no
-// longer is the docket's (a file replaced meanwhile).
+// and those appended since; the whole file is searched again when it no longer ends
+// where it was searched or one found before no longer is the docket's (a file replaced,
+// or lines undone, meanwhile).
 LedgerLines GoodsOutLines(platform::SharedFile& accout, const std::string& number,
                           const SearchedBefore& before) {
   const int32_t count = records::CountRecords(accout, DocketLineRecord::kLength);
-  if (count < before.goods_out_searched) return DocketLinesFrom(accout, 1, number, false);
+  const int32_t searched = before.goods_out_end.count;
+  if (!records::EndStands(accout, DocketLineRecord::kLength, before.goods_out_end)) {
+    return DocketLinesFrom(accout, 1, number, false);
+  }
   LedgerLines out;
   for (int32_t n : before.goods_out) {
     DocketLineRecord line;
@@ -186,8 +191,8 @@ LedgerLines GoodsOutLines(platform::SharedFile& accout, const std::string& numbe
     out.lines.push_back(line);
     out.record_nos.push_back(n);
   }
-  if (count > before.goods_out_searched) {
-    LedgerLines since = DocketLinesFrom(accout, before.goods_out_searched + 1, number, false);
+  if (count > searched) {
+    LedgerLines since = DocketLinesFrom(accout, searched + 1, number, false);
     out.lines.insert(out.lines.end(), since.lines.begin(), since.lines.end());
     out.record_nos.insert(out.record_nos.end(), since.record_nos.begin(), since.record_nos.end());
   }
@@ -307,15 +312,18 @@ std::optional<InvoiceLineRecord> CreditedLineUnderHold(platform::SharedFile& inv
                                                        const DocketLineRecord& w, size_t i,
                                                        const SearchedBefore& before) {
   const int32_t count = records::CountRecords(invoice_dat, InvoiceLineRecord::kLength);
+  const int32_t searched = before.invoice_end.count;
   const int32_t found = i < before.credited.size() ? before.credited[i] : 0;
-  if (count < before.invoice_searched) return CreditedLine(invoice_dat, w);
+  if (!records::EndStands(invoice_dat, InvoiceLineRecord::kLength, before.invoice_end)) {
+    return CreditedLine(invoice_dat, w);
+  }
   if (found > 0) {
     InvoiceLineRecord inv;
     if (records::ReadRecord(invoice_dat, found, &inv) && Credits(inv, w)) return inv;
     return CreditedLine(invoice_dat, w);
   }
-  if (count == before.invoice_searched) return std::nullopt;
-  return CreditedLine(invoice_dat, w, before.invoice_searched + 1);
+  if (count == searched) return std::nullopt;
+  return CreditedLine(invoice_dat, w, searched + 1);
 }
 
 bool IsMoneyCredit(const DocketLineRecord& w) {
@@ -425,8 +433,11 @@ bool SearchBeforeHold(const std::string& dir, const ReturnInHand& r, SearchedBef
   if (!r.money_credit()) {
     platform::SharedFile accout;
     if (records::OpenIfExists(dir + records::kAccoutDat, Access::kRead, Deny::kNone, &accout)) {
-      out->goods_out_searched = records::CountRecords(accout, DocketLineRecord::kLength);
-      out->goods_out = DocketLinesFrom(accout, 1, r.docket_no(), false).record_nos;
+      out->goods_out_end = records::EndOfRecords(accout, DocketLineRecord::kLength);
+      // Lines appended since the end was taken are searched for again under the hold.
+      for (int32_t n : DocketLinesFrom(accout, 1, r.docket_no(), false).record_nos) {
+        if (n <= out->goods_out_end.count) out->goods_out.push_back(n);
+      }
     }
   }
   bool money = false;
@@ -443,7 +454,7 @@ bool SearchBeforeHold(const std::string& dir, const ReturnInHand& r, SearchedBef
                              &invoice_dat)) {
     return money;
   }
-  out->invoice_searched = records::CountRecords(invoice_dat, InvoiceLineRecord::kLength);
+  out->invoice_end = records::EndOfRecords(invoice_dat, InvoiceLineRecord::kLength);
   out->credited.assign(r.work.size(), 0);
   bool any = money;
   for (size_t i : invoiced) {
@@ -451,7 +462,7 @@ bool SearchBeforeHold(const std::string& dir, const ReturnInHand& r, SearchedBef
     if (!CreditedLine(invoice_dat, r.work[i], 1, &at)) continue;
     any = true;
     // One appended since the count was taken is searched for again under the hold.
-    if (at <= out->invoice_searched) out->credited[i] = at;
+    if (at <= out->invoice_end.count) out->credited[i] = at;
   }
   return any;
 }

@@ -148,18 +148,20 @@ std::vector<std::string> LikelyPaidInFull(const AllocationList& list) {
 // lines of the likely ones among its first `searched` records: invoice lines are only
 // ever appended and no save changes their invoice numbers, so what it found stands, and
 // only the lines appended since are searched here; each line found is read again, and
-// where one no longer carries its number (a file replaced meanwhile) the invoice is
-// searched afresh.
+// where one no longer carries its number, or the file no longer ends where it was
+// searched (a file replaced, or lines undone, meanwhile), the invoice is searched afresh.
 std::vector<std::pair<int32_t, records::InvoiceLineRecord>> LinesToMark(
     platform::SharedFile& lines, const std::vector<std::string>& paid_in_full,
-    const InvoiceLinesSearch& before, int32_t searched) {
+    const InvoiceLinesSearch& before, const records::SearchedEnd& end) {
   std::vector<std::pair<int32_t, records::InvoiceLineRecord>> out;
+  const int32_t searched = end.count;
   const int32_t count = records::CountRecords(lines, records::InvoiceLineRecord::kLength);
+  const bool end_stands = records::EndStands(lines, records::InvoiceLineRecord::kLength, end);
   InvoiceLinesSearch since(paid_in_full);
   if (count > searched) since.Search(lines, searched + 1);
   for (const std::string& no : paid_in_full) {
     std::vector<int32_t> found = since.Records(no);
-    const bool known = before.Has(no) && count >= searched;
+    const bool known = before.Has(no) && end_stands;
     if (!since.Stopped(no) && known) {
       for (int32_t n : before.Records(no)) found.push_back(n);
     }
@@ -270,12 +272,12 @@ SaveResult SavePayment(const PaymentSave& s, platform::StagedSave* journal) {
   // paid in full, is made before the files are held, so that other terminals' saves do
   // not wait on it.
   InvoiceLinesSearch lines_before(LikelyPaidInFull(s.list));
-  int32_t lines_searched = 0;
+  records::SearchedEnd lines_end;
   {
     platform::SharedFile lines;
     if (records::OpenIfExists(dir + records::kInvoiceDat, Access::kRead, Deny::kNone, &lines)) {
-      lines_searched = records::CountRecords(lines, records::InvoiceLineRecord::kLength);
-      lines_before.Search(lines, 1, lines_searched);
+      lines_end = records::EndOfRecords(lines, records::InvoiceLineRecord::kLength);
+      lines_before.Search(lines, 1, lines_end.count);
     }
   }
   const bool takes_deposit = s.deposit_taken_cents > 0;
@@ -349,7 +351,7 @@ SaveResult SavePayment(const PaymentSave& s, platform::StagedSave* journal) {
   // Every read is made before the first write, so that the group's writes go in one
   // batch behind one flush of its journal.
   const std::vector<std::pair<int32_t, records::InvoiceLineRecord>> to_mark =
-      LinesToMark(lines_file, paid_in_full, lines_before, lines_searched);
+      LinesToMark(lines_file, paid_in_full, lines_before, lines_end);
 
   // The writes, in the order of the save.
   for (size_t i : totals_changed) {

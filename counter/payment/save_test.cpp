@@ -150,6 +150,8 @@ TEST_F(SavePaymentTest, LinesChangedBeforeTheHoldAreMarkedAsTheyStandUnderIt) {
        {"      4", "      4", "      3", "      4"}, {false, false, false, true}},
       {"the file replaced", {"      4", "      4", "      5"},
        {"      3", "      4", "      4", "      4"}, {false, true, true, true}},
+      {"a lower line undone and another put in its place", {"      4", "      4", "      3"},
+       {"      4", "      4", "      5"}, {true, true, false}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
