@@ -440,33 +440,60 @@ int GroupJournal::Keep(Member& m, size_t index, uint64_t from, uint64_t to, uint
   if (gaps.empty()) return 0;
 
   for (const auto& [s, e] : gaps) {
-    std::vector<uint8_t> original(e - s);
-    size_t n = 0;
-    int err = 0;
+    std::span<const uint8_t> original;
+    std::vector<uint8_t> read;
     if (s >= was_at && e <= was_at + was.size()) {  // the caller read it: no second read
-      std::copy_n(was.begin() + static_cast<std::ptrdiff_t>(s - was_at), e - s, original.begin());
-      n = original.size();
+      original = was.subspan(static_cast<size_t>(s - was_at), static_cast<size_t>(e - s));
     } else {
-      err = m.file->ReadAt(s, original, &n);
+      read.resize(e - s);
+      size_t n = 0;
+      int err = m.file->ReadAt(s, read, &n);
+      if (err == kErrBadFileMode) {  // opened for writing only: read it beside
+        std::unique_ptr<File> reader;
+        err = files_->Open(m.path, Access::kRead, Deny::kNone, Disposition::kOpenExisting, &reader);
+        if (err == 0) err = reader->ReadAt(s, read, &n);
+      }
+      if (err != 0) return err;
+      read.resize(n);
+      original = read;
     }
-    if (err == kErrBadFileMode) {  // opened for writing only: read it beside
-      std::unique_ptr<File> reader;
-      err = files_->Open(m.path, Access::kRead, Deny::kNone, Disposition::kOpenExisting, &reader);
-      if (err == 0) err = reader->ReadAt(s, original, &n);
-    }
-    if (err != 0) return err;
-    original.resize(n);
-    std::vector<uint8_t> rec;
-    Put(&rec, index, 4);
-    Put(&rec, s, 8);
-    Put(&rec, original.size(), 4);
-    PutBytes(&rec, original.data(), original.size());
-    PutChecksum(&rec);
-    if (int err2 = journal_->WriteAt(journal_size_, rec)) return err2;
-    journal_size_ += rec.size();
-    unflushed_ = true;
+    if (int err = AddRecord(index, s, original)) return err;
   }
   for (const auto& g : gaps) m.saved.push_back(g);
+  return 0;
+}
+
+int GroupJournal::AddRecord(size_t index, uint64_t offset, std::span<const uint8_t> bytes) {
+  // A small record goes in one write; a large one is written from where its bytes are, in
+  // three writes (all flushed before the change they undo, so a cut between them leaves
+  // a torn last record, which undoes nothing that was changed).
+  constexpr size_t kOneWriteBytes = 64 * 1024;
+  std::vector<uint8_t> head;
+  Put(&head, index, 4);
+  Put(&head, offset, 8);
+  Put(&head, bytes.size(), 4);
+  std::vector<uint8_t> sum;
+  uint32_t h = JournalChecksum(head.data(), head.size());
+  for (uint8_t b : bytes) {  // the checksum carried on over the bytes, where they are
+    h ^= b;
+    h *= 16777619u;
+  }
+  Put(&sum, h, 4);
+  const uint64_t size = head.size() + bytes.size() + sum.size();
+  if (bytes.size() <= kOneWriteBytes) {
+    head.insert(head.end(), bytes.begin(), bytes.end());
+    head.insert(head.end(), sum.begin(), sum.end());
+    if (int err = journal_->WriteAt(journal_size_, head)) return err;
+  } else {
+    uint64_t at = journal_size_;
+    for (std::span<const uint8_t> piece :
+         {std::span<const uint8_t>(head), bytes, std::span<const uint8_t>(sum)}) {
+      if (int err = journal_->WriteAt(at, piece)) return err;
+      at += piece.size();
+    }
+  }
+  journal_size_ += size;
+  unflushed_ = true;
   return 0;
 }
 
@@ -478,18 +505,39 @@ int GroupJournal::BeforeChange(size_t member, uint64_t offset, uint64_t size, bo
 int GroupJournal::Write(size_t member, File* file, uint64_t offset, std::span<const uint8_t> data,
                         std::span<const uint8_t> was) {
   if (member >= members_.size() || !members_[member].writable) return file->WriteAt(offset, data);
+  if (int err = KeepBeforeHold(member, offset, data.size(), was)) return err;
+  Hold(member, file, offset, std::vector<uint8_t>(data.begin(), data.end()));
+  return 0;
+}
+
+int GroupJournal::Write(size_t member, File* file, uint64_t offset, std::vector<uint8_t>&& data,
+                        std::span<const uint8_t> was) {
+  if (member >= members_.size() || !members_[member].writable) return file->WriteAt(offset, data);
+  if (int err = KeepBeforeHold(member, offset, data.size(), was)) return err;
+  Hold(member, file, offset, std::move(data));
+  return 0;
+}
+
+int GroupJournal::KeepRead(size_t member, uint64_t offset, std::span<const uint8_t> was) {
+  return KeepBeforeWrite(member, offset, was.size(), false, was);
+}
+
+int GroupJournal::KeepBeforeHold(size_t member, uint64_t offset, uint64_t size,
+                                 std::span<const uint8_t> was) {
   // A batch that has grown large is made first: memory stays bounded. (Before this
   // write is taken in, so that a retry after an error takes it in once.)
-  if (held_bytes_ > 0 && held_bytes_ + data.size() > kMaxHeldBytes) {
+  if (held_bytes_ > 0 && held_bytes_ + size > kMaxHeldBytes) {
     if (int err = Settle()) return err;
   }
-  if (int err = KeepBeforeWrite(member, offset, data.size(), false, was)) return err;
-  held_.push_back(HeldWrite{member, file, offset, std::vector<uint8_t>(data.begin(), data.end())});
+  return KeepBeforeWrite(member, offset, size, false, was);
+}
+
+void GroupJournal::Hold(size_t member, File* file, uint64_t offset, std::vector<uint8_t>&& data) {
   held_bytes_ += data.size();
+  held_.push_back(HeldWrite{member, file, offset, std::move(data)});
   if (std::find(Unsettled().begin(), Unsettled().end(), this) == Unsettled().end()) {
     Unsettled().push_back(this);
   }
-  return 0;
 }
 
 int GroupJournal::KeepBeforeWrite(size_t member, uint64_t offset, uint64_t size, bool truncate,
