@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <chrono>
+#include <cstring>
 #include <set>
 #include <system_error>
 #include <thread>
@@ -15,7 +17,10 @@
 namespace platform {
 namespace {
 
-constexpr char kJournalMagic[] = "TOKAJNL1";
+constexpr char kJournalMagic[] = "TOKAJNL2";
+// Journals written before the undo records had RecordChecksum: their records end in the
+// JournalChecksum of the whole record. Still read (and rolled back) as they stand.
+constexpr char kByteSumJournalMagic[] = "TOKAJNL1";
 constexpr char kPointerMagic[] = "TOKAJPT1";
 constexpr size_t kMagicLength = 8;
 constexpr size_t kIdLength = 16;
@@ -29,6 +34,50 @@ void PutBytes(std::vector<uint8_t>* out, const void* p, size_t n) {
   out->insert(out->end(), b, b + n);
 }
 void PutChecksum(std::vector<uint8_t>* out) { Put(out, JournalChecksum(out->data(), out->size()), 4); }
+
+// An undo record's member, offset and length, before its bytes.
+constexpr size_t kRecordHeadLength = 16;
+
+// A little-endian 8-byte word.
+uint64_t Load64(const uint8_t* p) {
+  uint64_t v = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&v, p, sizeof v);
+  } else {
+    for (int i = 0; i < 8; ++i) v |= static_cast<uint64_t>(p[i]) << (8 * i);
+  }
+  return v;
+}
+uint64_t Rotl(uint64_t v, int r) { return (v << r) | (v >> (64 - r)); }
+constexpr uint64_t kMul1 = 0x9E3779B185EBCA87ull;
+constexpr uint64_t kMul2 = 0xC2B2AE3D27D4EB4Full;
+// One step of a lane: for a fixed word a one-to-one map of the lane, and for a fixed
+// lane one-to-one in the word, so any single changed word changes the lane for good.
+uint64_t Mix(uint64_t lane, uint64_t word) { return Rotl(lane + word * kMul2, 31) * kMul1; }
+
+// The checksum that ends an undo record (its 16-byte head, then `size` bytes of data):
+// four independent lanes over 8-byte words take the data some ten times as fast as the
+// byte-at-a-time JournalChecksum, which a record of megabytes (the records moved on for
+// an insert) would otherwise spend longer on than on the disk. Seeded by the head, so a
+// record's data is tied to its place.
+uint32_t RecordChecksum(const uint8_t* head, const uint8_t* data, size_t size) {
+  const uint64_t seed = JournalChecksum(head, kRecordHeadLength);
+  uint64_t a = seed + kMul1 + kMul2, b = seed + kMul2, c = seed, d = seed - kMul1;
+  size_t i = 0;
+  for (; i + 32 <= size; i += 32) {
+    a = Mix(a, Load64(data + i));
+    b = Mix(b, Load64(data + i + 8));
+    c = Mix(c, Load64(data + i + 16));
+    d = Mix(d, Load64(data + i + 24));
+  }
+  uint64_t h = seed ^ static_cast<uint64_t>(size);
+  for (uint64_t lane : {a, b, c, d}) h = Mix(h, lane);
+  for (; i < size; ++i) h = Mix(h, data[i]);
+  h ^= h >> 33;
+  h *= kMul2;
+  h ^= h >> 29;
+  return static_cast<uint32_t>(h ^ (h >> 32));
+}
 
 // Reads fields from a byte string; any read past the end makes it bad.
 class Reader {
@@ -144,7 +193,9 @@ struct StoredJournal {
 // False when the header is torn (the group changed nothing yet).
 bool ParseJournal(const std::vector<uint8_t>& bytes, StoredJournal* out) {
   Reader r(bytes);
-  if (r.Text(kMagicLength) != kJournalMagic) return false;
+  const std::string magic = r.Text(kMagicLength);
+  if (magic != kJournalMagic && magic != kByteSumJournalMagic) return false;
+  const bool record_sums = magic == kJournalMagic;
   out->id = r.Text(kIdLength);
   const uint64_t count = r.Get(4);
   for (uint64_t i = 0; i < count && !r.bad(); ++i) {
@@ -164,7 +215,12 @@ bool ParseJournal(const std::vector<uint8_t>& bytes, StoredJournal* out) {
     const uint64_t n = r.Get(4);
     if (r.bad() || n > bytes.size()) break;
     const std::string data = r.Text(n);
-    if (!r.Checked(from) || u.member >= out->members.size()) break;  // torn: never acted on
+    const bool whole =
+        record_sums
+            ? !r.bad() && r.Get(4) == RecordChecksum(bytes.data() + from,
+                                                     bytes.data() + from + kRecordHeadLength, n)
+            : r.Checked(from);
+    if (!whole || r.bad() || u.member >= out->members.size()) break;  // torn: never acted on
     u.bytes.assign(data.begin(), data.end());
     out->undo.push_back(std::move(u));
   }
@@ -183,7 +239,8 @@ bool NamesJournal(FileSystem& files, const std::string& name, const std::string&
   if (ReadAll(*f, &bytes) != 0) return false;
   Reader r(bytes);
   const std::string magic = r.Text(kMagicLength);
-  return (magic == kPointerMagic || magic == kJournalMagic) && r.Text(kIdLength) == id;
+  return (magic == kPointerMagic || magic == kJournalMagic || magic == kByteSumJournalMagic) &&
+         r.Text(kIdLength) == id;
 }
 
 // Whether the group of a hot journal finished its set-up: every member that was to have
@@ -473,12 +530,7 @@ int GroupJournal::AddRecord(size_t index, uint64_t offset, std::span<const uint8
   Put(&head, offset, 8);
   Put(&head, bytes.size(), 4);
   std::vector<uint8_t> sum;
-  uint32_t h = JournalChecksum(head.data(), head.size());
-  for (uint8_t b : bytes) {  // the checksum carried on over the bytes, where they are
-    h ^= b;
-    h *= 16777619u;
-  }
-  Put(&sum, h, 4);
+  Put(&sum, RecordChecksum(head.data(), bytes.data(), bytes.size()), 4);
   const uint64_t size = head.size() + bytes.size() + sum.size();
   if (bytes.size() <= kOneWriteBytes) {
     head.insert(head.end(), bytes.begin(), bytes.end());
@@ -608,7 +660,7 @@ int RecoverHotJournal(FileSystem& files, const std::string& path) {
   std::string pointer_id;
   Reader r(bytes);
   const std::string magic = r.Text(kMagicLength);
-  const bool is_pointer = magic != kJournalMagic;
+  const bool is_pointer = magic != kJournalMagic && magic != kByteSumJournalMagic;
   if (is_pointer) {
     pointer_id = r.Text(kIdLength);
     journal_path = r.Text(r.Get(2));

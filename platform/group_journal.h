@@ -9,12 +9,14 @@
 //
 // Files on disk, for a group whose first file with write access is L and whose other
 // files with write access are M1, M2, ... (paths absolute where the directory is known):
-//   L + ".jnl"   the journal: header (magic "TOKAJNL1", a 16-byte id unique to the group,
+//   L + ".jnl"   the journal: header (magic "TOKAJNL2", a 16-byte id unique to the group,
 //                the member count, per member its path (a 2-byte length whose top bit
 //                marks a member opened "unnamed", then the path) and original length, a
 //                checksum), then undo records (member, offset, length, the original
-//                bytes, a checksum). A torn last record is ignored: the write it
-//                protects was never made, since every record is flushed first.
+//                bytes, a checksum of 8-byte words in four lanes). A torn last record is
+//                ignored: the write it protects was never made, since every record is
+//                flushed first. A journal of magic "TOKAJNL1" (written before) is read
+//                alike, its records ending in the header's byte-at-a-time checksum.
 //   Mi + ".jnl"  the same journal under a second name (a hard link), made with the
 //                journal before the group's first change; where the file system
 //                cannot link, a pointer instead: magic "TOKAJPT1", the group's id and
