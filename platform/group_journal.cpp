@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <chrono>
+#include <cstring>
 #include <set>
 #include <system_error>
 #include <thread>
@@ -15,7 +17,10 @@
 namespace platform {
 namespace {
 
-constexpr char kJournalMagic[] = "TOKAJNL1";
+constexpr char kJournalMagic[] = "TOKAJNL2";
+// Journals written before the undo records had RecordChecksum: their records end in the
+// JournalChecksum of the whole record. Still read (and rolled back) as they stand.
+constexpr char kByteSumJournalMagic[] = "TOKAJNL1";
 constexpr char kPointerMagic[] = "TOKAJPT1";
 constexpr size_t kMagicLength = 8;
 constexpr size_t kIdLength = 16;
@@ -29,6 +34,50 @@ void PutBytes(std::vector<uint8_t>* out, const void* p, size_t n) {
   out->insert(out->end(), b, b + n);
 }
 void PutChecksum(std::vector<uint8_t>* out) { Put(out, JournalChecksum(out->data(), out->size()), 4); }
+
+// An undo record's member, offset and length, before its bytes.
+constexpr size_t kRecordHeadLength = 16;
+
+// A little-endian 8-byte word.
+uint64_t Load64(const uint8_t* p) {
+  uint64_t v = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&v, p, sizeof v);
+  } else {
+    for (int i = 0; i < 8; ++i) v |= static_cast<uint64_t>(p[i]) << (8 * i);
+  }
+  return v;
+}
+uint64_t Rotl(uint64_t v, int r) { return (v << r) | (v >> (64 - r)); }
+constexpr uint64_t kMul1 = 0x9E3779B185EBCA87ull;
+constexpr uint64_t kMul2 = 0xC2B2AE3D27D4EB4Full;
+// One step of a lane: for a fixed word a one-to-one map of the lane, and for a fixed
+// lane one-to-one in the word, so any single changed word changes the lane for good.
+uint64_t Mix(uint64_t lane, uint64_t word) { return Rotl(lane + word * kMul2, 31) * kMul1; }
+
+// The checksum that ends an undo record (its 16-byte head, then `size` bytes of data):
+// four independent lanes over 8-byte words take the data some ten times as fast as the
+// byte-at-a-time JournalChecksum, which a record of megabytes (the records moved on for
+// an insert) would otherwise spend longer on than on the disk. Seeded by the head, so a
+// record's data is tied to its place.
+uint32_t RecordChecksum(const uint8_t* head, const uint8_t* data, size_t size) {
+  const uint64_t seed = JournalChecksum(head, kRecordHeadLength);
+  uint64_t a = seed + kMul1 + kMul2, b = seed + kMul2, c = seed, d = seed - kMul1;
+  size_t i = 0;
+  for (; i + 32 <= size; i += 32) {
+    a = Mix(a, Load64(data + i));
+    b = Mix(b, Load64(data + i + 8));
+    c = Mix(c, Load64(data + i + 16));
+    d = Mix(d, Load64(data + i + 24));
+  }
+  uint64_t h = seed ^ static_cast<uint64_t>(size);
+  for (uint64_t lane : {a, b, c, d}) h = Mix(h, lane);
+  for (; i < size; ++i) h = Mix(h, data[i]);
+  h ^= h >> 33;
+  h *= kMul2;
+  h ^= h >> 29;
+  return static_cast<uint32_t>(h ^ (h >> 32));
+}
 
 // Reads fields from a byte string; any read past the end makes it bad.
 class Reader {
@@ -144,7 +193,9 @@ struct StoredJournal {
 // False when the header is torn (the group changed nothing yet).
 bool ParseJournal(const std::vector<uint8_t>& bytes, StoredJournal* out) {
   Reader r(bytes);
-  if (r.Text(kMagicLength) != kJournalMagic) return false;
+  const std::string magic = r.Text(kMagicLength);
+  if (magic != kJournalMagic && magic != kByteSumJournalMagic) return false;
+  const bool record_sums = magic == kJournalMagic;
   out->id = r.Text(kIdLength);
   const uint64_t count = r.Get(4);
   for (uint64_t i = 0; i < count && !r.bad(); ++i) {
@@ -164,7 +215,12 @@ bool ParseJournal(const std::vector<uint8_t>& bytes, StoredJournal* out) {
     const uint64_t n = r.Get(4);
     if (r.bad() || n > bytes.size()) break;
     const std::string data = r.Text(n);
-    if (!r.Checked(from) || u.member >= out->members.size()) break;  // torn: never acted on
+    const bool whole =
+        record_sums
+            ? !r.bad() && r.Get(4) == RecordChecksum(bytes.data() + from,
+                                                     bytes.data() + from + kRecordHeadLength, n)
+            : r.Checked(from);
+    if (!whole || r.bad() || u.member >= out->members.size()) break;  // torn: never acted on
     u.bytes.assign(data.begin(), data.end());
     out->undo.push_back(std::move(u));
   }
@@ -183,7 +239,8 @@ bool NamesJournal(FileSystem& files, const std::string& name, const std::string&
   if (ReadAll(*f, &bytes) != 0) return false;
   Reader r(bytes);
   const std::string magic = r.Text(kMagicLength);
-  return (magic == kPointerMagic || magic == kJournalMagic) && r.Text(kIdLength) == id;
+  return (magic == kPointerMagic || magic == kJournalMagic || magic == kByteSumJournalMagic) &&
+         r.Text(kIdLength) == id;
 }
 
 // Whether the group of a hot journal finished its set-up: every member that was to have
@@ -440,33 +497,55 @@ int GroupJournal::Keep(Member& m, size_t index, uint64_t from, uint64_t to, uint
   if (gaps.empty()) return 0;
 
   for (const auto& [s, e] : gaps) {
-    std::vector<uint8_t> original(e - s);
-    size_t n = 0;
-    int err = 0;
+    std::span<const uint8_t> original;
+    std::vector<uint8_t> read;
     if (s >= was_at && e <= was_at + was.size()) {  // the caller read it: no second read
-      std::copy_n(was.begin() + static_cast<std::ptrdiff_t>(s - was_at), e - s, original.begin());
-      n = original.size();
+      original = was.subspan(static_cast<size_t>(s - was_at), static_cast<size_t>(e - s));
     } else {
-      err = m.file->ReadAt(s, original, &n);
+      read.resize(e - s);
+      size_t n = 0;
+      int err = m.file->ReadAt(s, read, &n);
+      if (err == kErrBadFileMode) {  // opened for writing only: read it beside
+        std::unique_ptr<File> reader;
+        err = files_->Open(m.path, Access::kRead, Deny::kNone, Disposition::kOpenExisting, &reader);
+        if (err == 0) err = reader->ReadAt(s, read, &n);
+      }
+      if (err != 0) return err;
+      read.resize(n);
+      original = read;
     }
-    if (err == kErrBadFileMode) {  // opened for writing only: read it beside
-      std::unique_ptr<File> reader;
-      err = files_->Open(m.path, Access::kRead, Deny::kNone, Disposition::kOpenExisting, &reader);
-      if (err == 0) err = reader->ReadAt(s, original, &n);
-    }
-    if (err != 0) return err;
-    original.resize(n);
-    std::vector<uint8_t> rec;
-    Put(&rec, index, 4);
-    Put(&rec, s, 8);
-    Put(&rec, original.size(), 4);
-    PutBytes(&rec, original.data(), original.size());
-    PutChecksum(&rec);
-    if (int err2 = journal_->WriteAt(journal_size_, rec)) return err2;
-    journal_size_ += rec.size();
-    unflushed_ = true;
+    if (int err = AddRecord(index, s, original)) return err;
   }
   for (const auto& g : gaps) m.saved.push_back(g);
+  return 0;
+}
+
+int GroupJournal::AddRecord(size_t index, uint64_t offset, std::span<const uint8_t> bytes) {
+  // A small record goes in one write; a large one is written from where its bytes are, in
+  // three writes (all flushed before the change they undo, so a cut between them leaves
+  // a torn last record, which undoes nothing that was changed).
+  constexpr size_t kOneWriteBytes = 64 * 1024;
+  std::vector<uint8_t> head;
+  Put(&head, index, 4);
+  Put(&head, offset, 8);
+  Put(&head, bytes.size(), 4);
+  std::vector<uint8_t> sum;
+  Put(&sum, RecordChecksum(head.data(), bytes.data(), bytes.size()), 4);
+  const uint64_t size = head.size() + bytes.size() + sum.size();
+  if (bytes.size() <= kOneWriteBytes) {
+    head.insert(head.end(), bytes.begin(), bytes.end());
+    head.insert(head.end(), sum.begin(), sum.end());
+    if (int err = journal_->WriteAt(journal_size_, head)) return err;
+  } else {
+    uint64_t at = journal_size_;
+    for (std::span<const uint8_t> piece :
+         {std::span<const uint8_t>(head), bytes, std::span<const uint8_t>(sum)}) {
+      if (int err = journal_->WriteAt(at, piece)) return err;
+      at += piece.size();
+    }
+  }
+  journal_size_ += size;
+  unflushed_ = true;
   return 0;
 }
 
@@ -478,18 +557,39 @@ int GroupJournal::BeforeChange(size_t member, uint64_t offset, uint64_t size, bo
 int GroupJournal::Write(size_t member, File* file, uint64_t offset, std::span<const uint8_t> data,
                         std::span<const uint8_t> was) {
   if (member >= members_.size() || !members_[member].writable) return file->WriteAt(offset, data);
+  if (int err = KeepBeforeHold(member, offset, data.size(), was)) return err;
+  Hold(member, file, offset, std::vector<uint8_t>(data.begin(), data.end()));
+  return 0;
+}
+
+int GroupJournal::Write(size_t member, File* file, uint64_t offset, std::vector<uint8_t>&& data,
+                        std::span<const uint8_t> was) {
+  if (member >= members_.size() || !members_[member].writable) return file->WriteAt(offset, data);
+  if (int err = KeepBeforeHold(member, offset, data.size(), was)) return err;
+  Hold(member, file, offset, std::move(data));
+  return 0;
+}
+
+int GroupJournal::KeepRead(size_t member, uint64_t offset, std::span<const uint8_t> was) {
+  return KeepBeforeWrite(member, offset, was.size(), false, was);
+}
+
+int GroupJournal::KeepBeforeHold(size_t member, uint64_t offset, uint64_t size,
+                                 std::span<const uint8_t> was) {
   // A batch that has grown large is made first: memory stays bounded. (Before this
   // write is taken in, so that a retry after an error takes it in once.)
-  if (held_bytes_ > 0 && held_bytes_ + data.size() > kMaxHeldBytes) {
+  if (held_bytes_ > 0 && held_bytes_ + size > kMaxHeldBytes) {
     if (int err = Settle()) return err;
   }
-  if (int err = KeepBeforeWrite(member, offset, data.size(), false, was)) return err;
-  held_.push_back(HeldWrite{member, file, offset, std::vector<uint8_t>(data.begin(), data.end())});
+  return KeepBeforeWrite(member, offset, size, false, was);
+}
+
+void GroupJournal::Hold(size_t member, File* file, uint64_t offset, std::vector<uint8_t>&& data) {
   held_bytes_ += data.size();
+  held_.push_back(HeldWrite{member, file, offset, std::move(data)});
   if (std::find(Unsettled().begin(), Unsettled().end(), this) == Unsettled().end()) {
     Unsettled().push_back(this);
   }
-  return 0;
 }
 
 int GroupJournal::KeepBeforeWrite(size_t member, uint64_t offset, uint64_t size, bool truncate,
@@ -560,7 +660,7 @@ int RecoverHotJournal(FileSystem& files, const std::string& path) {
   std::string pointer_id;
   Reader r(bytes);
   const std::string magic = r.Text(kMagicLength);
-  const bool is_pointer = magic != kJournalMagic;
+  const bool is_pointer = magic != kJournalMagic && magic != kByteSumJournalMagic;
   if (is_pointer) {
     pointer_id = r.Text(kIdLength);
     journal_path = r.Text(r.Get(2));

@@ -9,12 +9,14 @@
 //
 // Files on disk, for a group whose first file with write access is L and whose other
 // files with write access are M1, M2, ... (paths absolute where the directory is known):
-//   L + ".jnl"   the journal: header (magic "TOKAJNL1", a 16-byte id unique to the group,
+//   L + ".jnl"   the journal: header (magic "TOKAJNL2", a 16-byte id unique to the group,
 //                the member count, per member its path (a 2-byte length whose top bit
 //                marks a member opened "unnamed", then the path) and original length, a
 //                checksum), then undo records (member, offset, length, the original
-//                bytes, a checksum). A torn last record is ignored: the write it
-//                protects was never made, since every record is flushed first.
+//                bytes, a checksum of 8-byte words in four lanes). A torn last record is
+//                ignored: the write it protects was never made, since every record is
+//                flushed first. A journal of magic "TOKAJNL1" (written before) is read
+//                alike, its records ending in the header's byte-at-a-time checksum.
 //   Mi + ".jnl"  the same journal under a second name (a hard link), made with the
 //                journal before the group's first change; where the file system
 //                cannot link, a pointer instead: magic "TOKAJPT1", the group's id and
@@ -81,6 +83,15 @@ class GroupJournal {
   // Returns a run-error number.
   int Write(size_t member, File* file, uint64_t offset, std::span<const uint8_t> data,
             std::span<const uint8_t> was = {});
+  // As Write, holding `data` itself back rather than a copy (a large block read and
+  // written whole). `was` may lie inside `data`.
+  int Write(size_t member, File* file, uint64_t offset, std::vector<uint8_t>&& data,
+            std::span<const uint8_t> was = {});
+  // Keeps `was`, which the caller has just read at `offset` of member `member`, as the
+  // original bytes there (where not kept already), without a flush: a write over them
+  // later in the group needs no record of its own. Starts the journal if need be.
+  // Returns a run-error number.
+  int KeepRead(size_t member, uint64_t offset, std::span<const uint8_t> was);
   // Flushes what the journal holds unflushed (with the names of a journal just begun
   // and their directories), then makes the writes held back, in the order they were
   // asked. Called before anything of the group is read, sized, cut, flushed or
@@ -136,6 +147,14 @@ class GroupJournal {
            std::span<const uint8_t> was = {});
   int KeepBeforeWrite(size_t member, uint64_t offset, uint64_t size, bool truncate,
                       std::span<const uint8_t> was);
+  // Writes one undo record of `bytes`, the original bytes at `offset` of the member
+  // numbered `index` in the header, at the journal's end (not flushed).
+  int AddRecord(size_t index, uint64_t offset, std::span<const uint8_t> bytes);
+  // Before a write of `size` bytes at `offset` is held back: makes a batch grown large
+  // first, then keeps the originals the write would lose.
+  int KeepBeforeHold(size_t member, uint64_t offset, uint64_t size, std::span<const uint8_t> was);
+  // Holds `data` back until Settle (its originals kept already).
+  void Hold(size_t member, File* file, uint64_t offset, std::vector<uint8_t>&& data);
 
   FileSystem* files_;
   std::vector<Member> members_;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/env.h"
@@ -134,6 +135,42 @@ TEST_F(GroupJournalTest, KilledGroupIsRolledBackByTheNextOpenerOfAnyOfItsFiles) 
 
 // While its owner runs, a journal is not hot: an opener that may share the file goes
 // on without touching it.
+// A journal left by a terminal of the earlier kind, whose undo records end in the
+// byte-at-a-time checksum of the whole record, is still rolled back, up to its torn
+// last record.
+TEST_F(GroupJournalTest, JournalOfTheEarlierKindIsStillRolledBack) {
+  const auto put = [](std::string* out, uint64_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out->push_back(static_cast<char>(v >> (8 * i)));
+  };
+  const auto sum = [&](std::string* out, size_t from) {
+    put(out,
+        JournalChecksum(reinterpret_cast<const uint8_t*>(out->data()) + from, out->size() - from),
+        4);
+  };
+  std::string journal = "TOKAJNL1" + std::string(16, 'i');
+  put(&journal, 1, 4);  // one member: account.tot, 12 bytes long before the group
+  put(&journal, 11, 2);
+  journal += "account.tot";
+  put(&journal, 12, 8);
+  sum(&journal, 0);
+  for (const auto& [offset, bytes, whole] :
+       {std::tuple{4, "BBBB", true}, std::tuple{0, "ZZZZ", false}}) {
+    const size_t from = journal.size();
+    put(&journal, 0, 4);
+    put(&journal, static_cast<uint64_t>(offset), 8);
+    put(&journal, 4, 4);
+    journal += bytes;
+    sum(&journal, from);
+    if (!whole) journal.back() ^= 1;  // torn: its write was never made
+  }
+  env.WriteFile("account.tot.jnl", journal);
+  env.WriteFile("account.tot", "AAAAxxxxCCCCDDDD");
+  { SharedFile f = SharedFile::Open("account.tot", Access::kRead, Deny::kNone); }
+  EXPECT_EQ(env.ReadFile("account.tot"), "AAAABBBBCCCC");
+  EXPECT_EQ(Journals(), std::vector<std::string>{});
+  EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(GroupJournalTest, JournalOfARunningGroupIsLeftAlone) {
   Group g = WriteEverything();
   SharedFile reader = SharedFile::Open("account.tot", Access::kRead, Deny::kNone);

@@ -101,6 +101,22 @@ uint64_t SharedFile::CopyFrom(SharedFile& from, uint64_t from_offset, uint64_t l
   return copied;
 }
 
+void SharedFile::WriteOver(uint64_t offset, std::vector<uint8_t>&& data,
+                           std::span<const uint8_t> was) {
+  RunThroughHandler([&] {
+    if (!file_) return kErrBadFileNumber;
+    if (journal_) return journal_->Write(member_, file_.get(), offset, std::move(data), was);
+    return file_->WriteAt(offset, data);
+  });
+}
+
+void SharedFile::KeepRead(uint64_t offset, std::span<const uint8_t> was) {
+  RunThroughHandler([&] {
+    if (!file_) return kErrBadFileNumber;
+    return journal_ ? journal_->KeepRead(member_, offset, was) : 0;
+  });
+}
+
 uint64_t SharedFile::Size() {
   uint64_t size = 0;
   if (!RunThroughHandler([&] {

@@ -53,6 +53,14 @@ class SharedFile {
   // As WriteAt, where the caller has just read what the file holds at `offset` (`was`,
   // at most data.size() bytes): a group's journal keeps that without reading it again.
   void WriteOver(uint64_t offset, std::span<const uint8_t> data, std::span<const uint8_t> was);
+  // As WriteOver, handing `data` on: a group holds it back as it is, without a copy.
+  // `was` may lie inside `data`.
+  void WriteOver(uint64_t offset, std::vector<uint8_t>&& data, std::span<const uint8_t> was);
+  // In a group, has the journal keep `was`, which the caller has just read at `offset`,
+  // as what the file held there before the group changed it: a write over those bytes
+  // later in the group is kept without a record (or a read) of its own. Does nothing
+  // outside a group.
+  void KeepRead(uint64_t offset, std::span<const uint8_t> was);
   // Copies up to `length` bytes of `from`, from `from_offset` on, into this file at
   // `offset`; the count copied (fewer where `from` ends). A file outside any group that
   // writes is copied into by the kernel; a group's member writes through its journal.

@@ -101,27 +101,44 @@ void AddToAccount(platform::SharedFile& account_tot, const std::string& customer
   // No record: walk from the end as a file out of order needs, passing over the greater
   // codes (the records that will move) to the first code not greater. Its own record
   // takes the amount; otherwise the new record goes right after it. On a sorted file the
-  // walk reads just the records that move.
-  BlockScan walk(account_tot, kLength, ScanDirection::kBackward);
-  if (found) {
-    walk.BlockBytes(std::min(static_cast<size_t>(n - *found + 1) * kLength, kScanBlockBytes));
-  }
+  // walk reads just the records that move, and where they fit one block, they are read
+  // once, in one read, and moved from there.
+  bool took = false;
   int32_t after = 0;  // the new record goes at after + 1
-  int32_t no = 0;
-  while (const uint8_t* rec = walk.Next(&no)) {
+  const auto walk_ends_at = [&](const uint8_t* rec, int32_t no) {
     const std::string_view at = CodeOf(rec);
     if (at == code) {
       AccountTotalRecord own = AccountTotalRecord::Decode(rec);
       AddTo(&own, amount_cents);
       WriteRecord(account_tot, no, own);
-      return;
-    }
-    if (at < code) {
+      took = true;
+    } else if (at < code) {
       after = no;
-      break;
     }
+    return at <= code;
+  };
+  if (found && static_cast<size_t>(n - *found) * kLength <= kShiftBlockBytes) {
+    std::vector<uint8_t> tail(static_cast<size_t>(n - *found) * kLength);
+    account_tot.ReadAt(static_cast<uint64_t>(*found) * kLength, tail);
+    after = *found;  // its code is less: the search read it, and it is not the code
+    for (int32_t no = n; no > *found; --no) {
+      if (walk_ends_at(tail.data() + static_cast<size_t>(no - *found - 1) * kLength, no)) break;
+    }
+    if (took) return;
+    tail.erase(tail.begin(), tail.begin() + static_cast<std::ptrdiff_t>(after - *found) * kLength);
+    ShiftReadRecordsOn(account_tot, kLength, after + 1, 1, std::move(tail));
+  } else {
+    BlockScan walk(account_tot, kLength, ScanDirection::kBackward);
+    if (found) {
+      walk.BlockBytes(std::min(static_cast<size_t>(n - *found + 1) * kLength, kScanBlockBytes));
+    }
+    int32_t no = 0;
+    while (const uint8_t* rec = walk.Next(&no)) {
+      if (walk_ends_at(rec, no)) break;
+    }
+    if (took) return;
+    ShiftRecordsOn<AccountTotalRecord>(account_tot, after + 1, n, 1);
   }
-  ShiftRecordsOn<AccountTotalRecord>(account_tot, after + 1, n, 1);
   AccountTotalRecord added;
   added.customer_code = customer_code;
   added.customer_name = customer_name;

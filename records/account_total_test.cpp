@@ -2,13 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/env.h"
 #include "platform/files.h"
+#include "platform/group_journal.h"
+#include "platform/power_cut_fs.h"
+#include "platform/run_error.h"
+#include "platform/shared_file.h"
+#include "platform/testing.h"
 #include "records/coding.h"
 #include "records/record_file.h"
 
@@ -158,6 +165,96 @@ TEST_F(AccountTotTest, ManyAccountsUpdateAndInsertKeepEveryRecordInOrder) {
   EXPECT_EQ(recs.back().current_cents, 500);
   EXPECT_EQ(recs[7501].customer_code, Code("C115000"));
   EXPECT_EQ(recs[7501].current_cents, 1600);
+}
+
+// Out of order only within the records the insert moves (the search saw none of it):
+// the walk from the end still decides, a code equal to the one added taking the amount,
+// a smaller one having the new record right after it.
+TEST_F(AccountTotTest, CodesOutOfOrderAmongTheMovedGiveTheWalksResult) {
+  const struct {
+    std::vector<std::string> seeded;
+    std::string added;
+    std::vector<std::string> codes;  // afterwards
+    size_t takes;                    // the record with the amount
+  } cases[] = {
+      {{"AAA", "CCC", "BBA", "DDD"}, "BBB", {"AAA", "CCC", "BBA", "BBB", "DDD"}, 3},
+      {{"AAA", "CCC", "BBB", "DDD"}, "BBB", {"AAA", "CCC", "BBB", "DDD"}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.added + " after " + c.seeded[2]);
+    fs_->Remove("account.tot");
+    Seed(c.seeded);
+    Add(c.added, 5);
+    std::vector<std::string> expected;
+    for (const std::string& code : c.codes) expected.push_back(Code(code));
+    EXPECT_EQ(Codes(), expected);
+    EXPECT_EQ(All()[c.takes].total_owing_cents, c.codes.size() > c.seeded.size() ? 5 : 1005);
+  }
+}
+
+// A new account that moves a long tail on (kept in the journal as one record, written in
+// pieces) in a group cut by a power failure before each of its operations, in every way
+// the disk can lose what was not flushed, torn writes included: the next opener finds the
+// file as before or as after, never a record lost or twice.
+TEST(AccountTotPowerCutTest, InsertMovingALongTailIsAllOrNothingAfterEveryPowerCut) {
+  using platform::testing::CrashState;
+  std::string before;
+  for (int i = 0; i < 1000; ++i) {
+    AccountTotalRecord rec;
+    rec.customer_code = Code("C" + std::to_string(10000 + 2 * i));
+    rec.current_cents = rec.total_owing_cents = i;
+    uint8_t bytes[AccountTotalRecord::kLength];
+    rec.EncodeTo(bytes);
+    before.append(reinterpret_cast<const char*>(bytes), sizeof bytes);
+  }
+  platform::InstallRunErrorHandler([](int) { return platform::RunErrorAction::kSkip; });
+  platform::testing::PowerCutLog log;
+  std::string after;
+  {
+    platform::testing::TestEnv env;
+    env.WriteFile("account.tot", before);
+    platform::testing::PowerCutFileSystem cut(&env.memory());
+    platform::SetFileSystemForTest(&cut);
+    {
+      platform::Group g = platform::OpenGroup({{"account.tot", Access::kReadWrite, Deny::kWrite}});
+      AddToAccount(g[0], Code("C10001"), "NEW", 500, 20261231);  // second: 999 records move
+    }
+    platform::SetFileSystemForTest(&env.memory());
+    log = cut.log();
+    after = env.ReadFile("account.tot");
+  }
+  ASSERT_EQ(after.size(), before.size() + AccountTotalRecord::kLength);
+  ASSERT_EQ(after.substr(2 * AccountTotalRecord::kLength),
+            before.substr(AccountTotalRecord::kLength));
+  const auto initial = [&](const std::string& path) -> std::optional<std::string> {
+    if (path.ends_with("account.tot")) return before;
+    return std::nullopt;
+  };
+  int tried = 0, as_before = 0, as_after = 0;
+  for (size_t k = 0; k <= log.size() && !::testing::Test::HasFailure(); ++k) {
+    for (const CrashState& state : platform::testing::CrashStatesAt(log, k, initial)) {
+      SCOPED_TRACE("cut before operation " + std::to_string(k) + ": " + state.how);
+      ++tried;
+      platform::testing::TestEnv env;
+      env.WriteFile("account.tot", before);
+      ASSERT_EQ(platform::testing::ApplyCrashState(env.memory(), state), 0);
+      {
+        platform::SharedFile f =
+            platform::SharedFile::Open("account.tot", Access::kRead, Deny::kNone);
+      }
+      const std::string now = env.ReadFile("account.tot");
+      as_before += now == before ? 1 : 0;
+      as_after += now == after ? 1 : 0;
+      EXPECT_TRUE(now == before || now == after) << now.size() << " bytes";
+      EXPECT_FALSE(env.memory().Exists(std::string("account.tot") + platform::kJournalSuffix));
+      if (::testing::Test::HasFailure()) break;
+    }
+  }
+  platform::InstallRunErrorHandler(nullptr);
+  std::cerr << tried << " power-cut states of an insert: " << as_before << " as before, "
+            << as_after << " as after\n";
+  EXPECT_GT(as_before, 0);
+  EXPECT_GT(as_after, 0);
 }
 
 }  // namespace

@@ -49,25 +49,43 @@ bool EndStands(platform::SharedFile& file, size_t length, const SearchedEnd& end
   return file.ReadAt(static_cast<uint64_t>(end.count - 1) * length, now) && now == end.last;
 }
 
+namespace {
+
+// Writes records first.. (the whole of `block`, just read) `by` places on. The journal of
+// a group keeps the block as it was read, so the writes over it (this one, and the one
+// that fills the records left free) read nothing and add no record; the block itself is
+// handed to the write.
+void MoveBlockOn(platform::SharedFile& file, size_t length, int32_t first, int32_t by,
+                 std::vector<uint8_t> block) {
+  const uint64_t from = static_cast<uint64_t>(first - 1) * length;
+  file.KeepRead(from, block);
+  const size_t over = static_cast<size_t>(by) * length;
+  const std::span<const uint8_t> was = over < block.size()
+                                           ? std::span<const uint8_t>(block).subspan(over)
+                                           : std::span<const uint8_t>();
+  file.WriteOver(from + over, std::move(block), was);
+}
+
+}  // namespace
+
 void ShiftRecordsOn(platform::SharedFile& file, size_t length, int32_t first, int32_t last,
                     int32_t by, size_t block_bytes) {
   if (first < 1 || first > last || by < 1 || length == 0 || !file.is_open()) return;
   const int32_t per_block =
       static_cast<int32_t>(std::clamp<size_t>(block_bytes / length, 1, INT32_MAX));
-  std::vector<uint8_t> buf;
   for (int32_t end = last; end >= first;) {
     const int32_t begin = std::max(first, end - per_block + 1);
-    const size_t bytes = static_cast<size_t>(end - begin + 1) * length;
-    buf.resize(bytes);
-    file.ReadAt(static_cast<uint64_t>(begin - 1) * length, buf);
-    // The block lands partly over itself: what it overwrites there was just read, so a
-    // group's journal keeps it from the buffer instead of reading it again.
-    const size_t over = static_cast<size_t>(by) * length;
-    file.WriteOver(static_cast<uint64_t>(begin - 1 + by) * length, buf,
-                   over < bytes ? std::span<const uint8_t>(buf).subspan(over)
-                                : std::span<const uint8_t>());
+    std::vector<uint8_t> block(static_cast<size_t>(end - begin + 1) * length);
+    file.ReadAt(static_cast<uint64_t>(begin - 1) * length, block);
+    MoveBlockOn(file, length, begin, by, std::move(block));
     end = begin - 1;
   }
+}
+
+void ShiftReadRecordsOn(platform::SharedFile& file, size_t length, int32_t first, int32_t by,
+                        std::vector<uint8_t> records) {
+  if (first < 1 || by < 1 || length == 0 || records.empty() || !file.is_open()) return;
+  MoveBlockOn(file, length, first, by, std::move(records));
 }
 
 RecordMatch& RecordMatch::Where(size_t offset, std::string_view wanted) {

@@ -112,11 +112,18 @@ void ReadRecords(platform::SharedFile& file, int32_t first, int32_t count, std::
 // The records move in blocks of about kShiftBlockBytes, the last block first; each block
 // is read once, whole, before it is written, so a move stopped between two writes leaves
 // at worst some records twice, never one lost (a group journal undoes even that, keeping
-// what a block overwrites from the block just read, and flushing once per block). Nothing
-// happens when first > last, first < 1 or by < 1. `block_bytes` is for tests.
+// each block as it was read, so neither the move nor the write of the records left free
+// reads anything again, and holding the block itself back until the group's one flush of
+// its journal). Nothing happens when first > last, first < 1 or by < 1. `block_bytes` is
+// for tests.
 inline constexpr size_t kShiftBlockBytes = 8 * 1024 * 1024;
 void ShiftRecordsOn(platform::SharedFile& file, size_t length, int32_t first, int32_t last,
                     int32_t by, size_t block_bytes = kShiftBlockBytes);
+// As ShiftRecordsOn, where the caller has just read records first.. (as many as
+// `records` holds, whole; at most kShiftBlockBytes) to decide on the move: they move
+// from there, in one block, without being read again.
+void ShiftReadRecordsOn(platform::SharedFile& file, size_t length, int32_t first, int32_t by,
+                        std::vector<uint8_t> records);
 
 template <class R>
 void ShiftRecordsOn(platform::SharedFile& file, int32_t first, int32_t last, int32_t by) {
