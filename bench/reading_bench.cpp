@@ -138,7 +138,9 @@ bool OpenAccountList(const e2e::Terminal& t) {
 }
 
 // The peak resident memory (KiB) of the programs `run` starts: run in a child of its
-// own, whose waited-for children are those programs alone.
+// own, whose waited-for children are those programs alone. A program started from this
+// process counts, until it starts, the pages it shares with it: the figures are the
+// program's own only when this benchmark runs alone (--benchmark_filter=Debtvw).
 double PeakChildKiB(const std::function<bool()>& run) {
   int out[2];
   if (::pipe(out) != 0) return -1;
