@@ -5,15 +5,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <functional>
-#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "bench/eight_terminals.h"
 #include "bench/paired_runs.h"
 #include "bench/years_of_records.h"
 #include "counter/credits/tests/company.h"
@@ -27,7 +24,6 @@
 namespace bench {
 namespace {
 
-constexpr int kTerminals = 8;
 constexpr int kSavesEach = 5;
 
 // Terminal t's customer: each pays, or returns, for its own customer, so that no list
@@ -109,19 +105,9 @@ void WriteReturnCompany(const e2e::Terminal& t) {
   WriteYears(t, ReturnCompanyFiles().docket_files, ReturnCompanyFiles().invoice_files);
 }
 
-struct SaveRun {
-  const char* program;
-  std::function<void(const e2e::Terminal&)> write_company;
-  // The keys of terminal t's k-th save, and whether its run did save.
-  std::function<std::string(int t, int k)> keys;
-  std::function<e2e::RunOptions(const e2e::Terminal&)> options;
-  // The saves found in a data directory.
-  std::function<size_t(const e2e::Terminal&)> saved;
-};
-
 const SaveRun& Payments() {
   static const SaveRun run = {
-      "payment", WritePaymentCompany,
+      "payment", kSavesEach, WritePaymentCompany,
       [](int t, int k) {
         // 100.00 placed on the oldest open invoice, Enter down to the last one (kSavesEach
         // - k are open) and accepted there; no receipt.
@@ -129,7 +115,7 @@ const SaveRun& Payments() {
         for (int open = kSavesEach - k; open > 0; --open) keys += "<Enter>";
         return keys + "Y<Down><Enter><Esc>";
       },
-      [](const e2e::Terminal& t) { return payment_test::Printer(t); },
+      [](const e2e::Terminal& t) { return payment_test::Printer(t); }, {},
       [](const e2e::Terminal& t) {
         // Less the others' payments the company starts with.
         return payment_test::ReadRecords<records::PaymentRecord>(t, records::kPaymentDat).size() -
@@ -140,7 +126,7 @@ const SaveRun& Payments() {
 
 const SaveRun& Returns() {
   static const SaveRun run = {
-      "credits", WriteReturnCompany,
+      "credits", kSavesEach, WriteReturnCompany,
       [](int t, int k) {
         const int32_t docket = ReturnCompanyFiles().dockets[static_cast<size_t>(t * kSavesEach + k)];
         return "<Enter>" + std::to_string(docket) +
@@ -151,49 +137,12 @@ const SaveRun& Returns() {
         o.env.push_back({"LPT1", t.Path("lpt1.out")});
         return o;
       },
+      {},
       [](const e2e::Terminal& t) {
         return e2e::DecodeAll<records::DocketLineRecord>(t.ReadDataFile("returns.dat")).size() -
                ReturnCompanyFiles().docket_files.returns.size();
       }};
   return run;
-}
-
-// Eight terminals, each saving kSavesEach times one run after another, all at once; on
-// one shared data directory or each on its own copy. The wall time in ms, or a negative
-// number when a run failed.
-double EightTerminalsSaving(const SaveRun& run, bool shared) {
-  std::vector<std::unique_ptr<e2e::Terminal>> terms;
-  for (int t = 0; t < kTerminals; ++t) {
-    terms.push_back(std::make_unique<e2e::Terminal>());
-    run.write_company(*terms.back());
-    if (shared && t > 0) terms.back()->WriteMenuCon({terms[0]->data_dir()});
-  }
-  std::atomic<int> failed{0};
-  const auto start = std::chrono::steady_clock::now();
-  std::vector<std::thread> threads;
-  for (int t = 0; t < kTerminals; ++t) {
-    threads.emplace_back([&, t] {
-      const e2e::Terminal& term = *terms[static_cast<size_t>(t)];
-      for (int k = 0; k < kSavesEach; ++k) {
-        const e2e::RunResult r =
-            term.Run(run.program, e2e::Launch(), run.keys(t, k), run.options(term));
-        if (r.status != e2e::kStatusNormal) {
-          if (failed++ == 0) std::fprintf(stderr, "%s ended %d:\n%s\n", run.program, r.status,
-                                          r.screen().ToString().c_str());
-        }
-      }
-    });
-  }
-  for (std::thread& th : threads) th.join();
-  const double ms =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  size_t saves = 0;
-  for (int t = 0; t < (shared ? 1 : kTerminals); ++t) saves += run.saved(*terms[static_cast<size_t>(t)]);
-  if (saves != size_t{kTerminals} * kSavesEach) {
-    std::fprintf(stderr, "%s: %zu saves of %d\n", run.program, saves, kTerminals * kSavesEach);
-    ++failed;
-  }
-  return failed > 0 ? -1 : ms;
 }
 
 // Shared and separate in alternating pairs: the median of each, and their ratio.
