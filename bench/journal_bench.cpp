@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench/bench_data.h"
+#include "bench/paired_runs.h"
 #include "platform/shared_file.h"
 #include "records/account_total.h"
 #include "records/coding.h"
@@ -90,16 +91,12 @@ void BM_AccountInsertAgainstUpdate_Journaled(benchmark::State& state) {
   }
   ::unlink(over.c_str());
   ::unlink(copy.c_str());
-  auto median = [](std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-  };
-  state.counters["update_us"] = median(update);
-  state.counters["insert_us"] = median(insert);
-  state.counters["insert_vs_update"] = median(insert) / median(update);
-  state.counters["floor_move_us"] = median(floor_move);
-  state.counters["floor_twice_us"] = median(floor_twice);
-  state.counters["floor_twice_vs_update"] = median(floor_twice) / median(update);
+  state.counters["update_us"] = Median(update);
+  state.counters["insert_us"] = Median(insert);
+  state.counters["insert_vs_update"] = Median(insert) / Median(update);
+  state.counters["floor_move_us"] = Median(floor_move);
+  state.counters["floor_twice_us"] = Median(floor_twice);
+  state.counters["floor_twice_vs_update"] = Median(floor_twice) / Median(update);
 }
 BENCHMARK(BM_AccountInsertAgainstUpdate_Journaled)
     ->Arg(1000)->Arg(100000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);

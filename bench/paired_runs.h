@@ -10,6 +10,12 @@
 
 namespace bench {
 
+// The median of the times of several runs (the upper one of an even count).
+inline double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
 // Runs `pairs` pairs of `run(true)` (eight terminals on one data directory) and
 // `run(false)` (eight on copies), each giving milliseconds or below 0 when a run failed,
 // and reports the median of each and their ratio.
@@ -30,13 +36,9 @@ inline void SharedAgainstSeparatePairs(benchmark::State& state, int pairs,
     state.SkipWithError("a run failed");
     return;
   }
-  auto median = [](std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-  };
-  state.counters["separate_ms"] = median(separate);
-  state.counters["shared_ms"] = median(shared);
-  state.counters["shared_vs_separate"] = median(shared) / median(separate);
+  state.counters["separate_ms"] = Median(separate);
+  state.counters["shared_ms"] = Median(shared);
+  state.counters["shared_vs_separate"] = Median(shared) / Median(separate);
 }
 
 }  // namespace bench

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench/bench_data.h"
+#include "bench/paired_runs.h"
 #include "enquiries/cashvw/cashvw.h"
 #include "enquiries/chitvw/chitvw.h"
 #include "enquiries/debtvw/tests/fixture.h"
@@ -51,11 +52,6 @@ using platform::Deny;
 using platform::Disposition;
 
 constexpr int kPairs = 7;
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 double TimedMs(const std::function<bool()>& run, bool* failed) {
   const auto start = std::chrono::steady_clock::now();
