@@ -62,7 +62,9 @@ RunErrorAction Busy(ColourPair colours) {
   const bool names_a_file = error == platform::kErrNotFound ||
                             error == platform::kErrBadFileName ||
                             error == platform::kErrPathNotFound;
-  TheSession().unforeseen_path = names_a_file ? platform::FailingOpenPath() : "";
+  TheSession().unforeseen_path = error == platform::kErrFileDamaged ? platform::DamagedFilePath()
+                                 : names_a_file                     ? platform::FailingOpenPath()
+                                                                    : "";
   throw platform::ProgramEnd{kExitUnforeseen};
 }
 
@@ -130,7 +132,9 @@ void ShowFileProblemScreen(int error, const std::string& path) {
   const std::string name = UpperCase(slash == std::string::npos ? path : path.substr(slash + 1));
   std::string problem;
   std::string named = name;
-  if (error == platform::kErrNotFound) {
+  if (error == platform::kErrFileDamaged) {
+    problem = "File Damaged:- ";
+  } else if (error == platform::kErrNotFound) {
     problem = "Cannot Find File:- ";
   } else if (error == platform::kErrPathNotFound) {
     problem = "Cannot Find Directory:- ";

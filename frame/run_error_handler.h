@@ -10,7 +10,8 @@
 //     53, 64, 76 in setbiz and 76 in kemo1: directory_found set to 0 and the operation
 //     skipped, with no box (anywhere else they are unforeseen like any other);
 //   - anything else ends the program on the unforeseen-error screen; where the error is
-//     an open's 53, 64 or 76, a box naming the file takes that screen's place.
+//     an open's 53, 64 or 76, or a damaged file (platform::kErrFileDamaged), a box
+//     naming the file takes that screen's place.
 // The handler saves nothing about the screen: its box and colours stay until the
 // program draws over them.
 #pragma once
@@ -45,7 +46,8 @@ void InstallHandleRunError(HandlerKind kind);
 
 // The unforeseen-error screen for `error`, then a key. Returns after the key.
 void ShowUnforeseenErrorScreen(int error);
-// Instead of that screen, where an open of `path` failed with `error` (53, 64, 76): a box
+// Instead of that screen, where an open of `path` failed with `error` (53, 64, 76), or
+// `path` was found damaged (platform::kErrFileDamaged): a box
 // naming the file (or the missing folder) and the problem, then a key.
 void ShowFileProblemScreen(int error, const std::string& path);
 

@@ -53,6 +53,24 @@ class File {
                        uint64_t* n);
 };
 
+// What stands at a name, looked at without following a link there.
+enum class EntryKind {
+  kAbsent,     // nothing (or a folder on the way is missing)
+  kFile,       // a regular file
+  kDirectory,  // a folder
+  kOther,      // a symbolic link, a FIFO, a device or a socket
+};
+struct Entry {
+  EntryKind kind = EntryKind::kAbsent;
+  // Which file it is: two names of one file (hard links) give the same pair.
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  bool SameFileAs(const Entry& other) const {
+    return kind != EntryKind::kAbsent && other.kind == kind && device == other.device &&
+           inode == other.inode;
+  }
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -71,6 +89,18 @@ class FileSystem {
   // Makes the creations and deletions of names in directory `dir` durable (fsync of the
   // directory). Where names are durable at once, nothing to do.
   virtual int SyncDirectory(const std::string& dir) = 0;
+
+  // What stands at `path`: a link there is reported as kOther, never followed (links in
+  // the folders on the way are followed). 0, or a run-error number when it cannot be
+  // looked at (a name the file system refuses: kErrBadFileName).
+  virtual int Look(const std::string& path, Entry* out) = 0;
+  // The one name of `path` that another terminal can find it by: its folder's path
+  // from the root without ".", ".." or symbolic links, then its name. The folder must
+  // exist. Where the file system has no folders to speak of (in memory), `path` itself.
+  virtual int Resolve(const std::string& path, std::string* out) = 0;
+  // Whether this process holds an open of the file `file` (Look's answer): an open
+  // denied by such an open would wait on itself for ever.
+  virtual bool HeldHere(const Entry& file) = 0;
 };
 
 // The directory part of `path` ("." when it has none, "/" for a file at the root), and

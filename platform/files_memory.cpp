@@ -148,6 +148,30 @@ class MemoryFileSystem final : public FileSystem {
     return 0;
   }
 
+  int Look(const std::string& path, Entry* out) override {
+    *out = Entry{};
+    if (sharing::BadName(path)) return kErrBadFileName;
+    std::lock_guard lock(state_->mu);
+    auto it = state_->files.find(path);
+    if (it != state_->files.end()) {
+      out->kind = EntryKind::kFile;
+      out->inode = reinterpret_cast<uintptr_t>(it->second.get());
+    } else if (state_->dirs.count(path) == 1) {
+      out->kind = EntryKind::kDirectory;
+    }
+    return 0;
+  }
+
+  int Resolve(const std::string& path, std::string* out) override {
+    if (sharing::BadName(path)) return kErrBadFileName;
+    *out = path;
+    return 0;
+  }
+
+  // Every open here is this process's, and the tests that share one of these file
+  // systems between terminals stand for several processes: nothing is held "here".
+  bool HeldHere(const Entry&) override { return false; }
+
  private:
   std::shared_ptr<State> state_ = std::make_shared<State>();
 };

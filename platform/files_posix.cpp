@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 #include "platform/files.h"
@@ -85,11 +89,50 @@ int MarkerHeld(int fd, int k) {
   return fl.l_type != F_UNLCK ? 1 : 0;
 }
 
+// The files this process holds open, by device and inode, with how many opens each: a
+// look-up that lets recovery refuse to wait for a file that only this process holds.
+class OpenFiles {
+ public:
+  using Key = std::pair<uint64_t, uint64_t>;
+  static OpenFiles& Of() {
+    static OpenFiles* all = new OpenFiles;  // never destroyed: files close after main
+    return *all;
+  }
+  void Add(const Key& k) {
+    std::lock_guard lock(mu_);
+    ++count_[k];
+  }
+  void Drop(const Key& k) {
+    std::lock_guard lock(mu_);
+    auto it = count_.find(k);
+    if (it != count_.end() && --it->second == 0) count_.erase(it);
+  }
+  bool Holds(const Key& k) {
+    std::lock_guard lock(mu_);
+    return count_.count(k) == 1;
+  }
+
+ private:
+  std::mutex mu_;
+  std::map<Key, int> count_;
+};
+
+OpenFiles::Key KeyOf(int fd) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return {0, 0};
+  return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
 class PosixFile final : public File {
  public:
   PosixFile(int fd, Access access, std::string path)
-      : fd_(fd), access_(access), path_(std::move(path)) {}
-  ~PosixFile() override { ::close(fd_); }  // the kernel drops this open's locks
+      : fd_(fd), access_(access), path_(std::move(path)), key_(KeyOf(fd)) {
+    OpenFiles::Of().Add(key_);
+  }
+  ~PosixFile() override {
+    OpenFiles::Of().Drop(key_);
+    ::close(fd_);  // the kernel drops this open's locks
+  }
 
   int ReadAt(uint64_t offset, std::span<uint8_t> buf, size_t* n) override {
     *n = 0;
@@ -175,6 +218,7 @@ class PosixFile final : public File {
   int fd_;
   Access access_;
   std::string path_;
+  OpenFiles::Key key_;
 };
 
 class PosixFileSystem final : public FileSystem {
@@ -261,6 +305,38 @@ class PosixFileSystem final : public FileSystem {
     if (::getcwd(buf, sizeof buf) == nullptr) return MapErrno(errno, ".");
     *path = buf;
     return 0;
+  }
+
+  int Look(const std::string& path, Entry* out) override {
+    *out = Entry{};
+    if (BadName(path)) return kErrBadFileName;
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) {
+      if (errno == ENOENT || errno == ENOTDIR) return 0;
+      return MapErrno(errno, path);
+    }
+    out->kind = S_ISREG(st.st_mode)   ? EntryKind::kFile
+                : S_ISDIR(st.st_mode) ? EntryKind::kDirectory
+                                      : EntryKind::kOther;
+    out->device = static_cast<uint64_t>(st.st_dev);
+    out->inode = static_cast<uint64_t>(st.st_ino);
+    return 0;
+  }
+
+  int Resolve(const std::string& path, std::string* out) override {
+    if (BadName(path)) return kErrBadFileName;
+    const std::string name = NameOf(path);
+    if (name.empty() || name == "." || name == "..") return kErrBadFileName;
+    char* real = ::realpath(DirectoryOf(path).c_str(), nullptr);
+    if (real == nullptr) return MapErrno(errno, path);
+    const std::string dir = real;
+    std::free(real);
+    *out = dir + (dir == "/" ? "" : "/") + name;
+    return 0;
+  }
+
+  bool HeldHere(const Entry& file) override {
+    return file.kind != EntryKind::kAbsent && OpenFiles::Of().Holds({file.device, file.inode});
   }
 
  private:

@@ -13,6 +13,7 @@
 
 #include "platform/run_error.h"
 #include "platform/shared_file.h"
+#include "platform/staged_save.h"
 
 namespace platform {
 namespace {
@@ -55,28 +56,48 @@ constexpr uint64_t kMul2 = 0xC2B2AE3D27D4EB4Full;
 // lane one-to-one in the word, so any single changed word changes the lane for good.
 uint64_t Mix(uint64_t lane, uint64_t word) { return Rotl(lane + word * kMul2, 31) * kMul1; }
 
-// The checksum that ends an undo record (its 16-byte head, then `size` bytes of data):
-// four independent lanes over 8-byte words take the data some ten times as fast as the
+// The checksum that ends an undo record (its 16-byte head, then its data): four
+// independent lanes over 8-byte words take the data some ten times as fast as the
 // byte-at-a-time JournalChecksum, which a record of megabytes (the records moved on for
 // an insert) would otherwise spend longer on than on the disk. Seeded by the head, so a
-// record's data is tied to its place.
-uint32_t RecordChecksum(const uint8_t* head, const uint8_t* data, size_t size) {
-  const uint64_t seed = JournalChecksum(head, kRecordHeadLength);
-  uint64_t a = seed + kMul1 + kMul2, b = seed + kMul2, c = seed, d = seed - kMul1;
-  size_t i = 0;
-  for (; i + 32 <= size; i += 32) {
-    a = Mix(a, Load64(data + i));
-    b = Mix(b, Load64(data + i + 8));
-    c = Mix(c, Load64(data + i + 16));
-    d = Mix(d, Load64(data + i + 24));
+// record's data is tied to its place. Taken in pieces, so that a record is checked
+// without holding it whole.
+class RecordSum {
+ public:
+  explicit RecordSum(const uint8_t* head)
+      : seed_(JournalChecksum(head, kRecordHeadLength)),
+        lanes_{seed_ + kMul1 + kMul2, seed_ + kMul2, seed_, seed_ - kMul1} {}
+
+  // The next `size` bytes of the data. Every piece but the last is a whole number of
+  // 32-byte steps long.
+  void Add(const uint8_t* data, size_t size) {
+    size_t i = 0;
+    for (; i + 32 <= size; i += 32) {
+      for (int k = 0; k < 4; ++k) lanes_[k] = Mix(lanes_[k], Load64(data + i + 8 * k));
+    }
+    tail_.assign(data + i, data + size);
+    size_ += size;
   }
-  uint64_t h = seed ^ static_cast<uint64_t>(size);
-  for (uint64_t lane : {a, b, c, d}) h = Mix(h, lane);
-  for (; i < size; ++i) h = Mix(h, data[i]);
-  h ^= h >> 33;
-  h *= kMul2;
-  h ^= h >> 29;
-  return static_cast<uint32_t>(h ^ (h >> 32));
+
+  uint32_t Finish() const {
+    uint64_t h = seed_ ^ size_;
+    for (uint64_t lane : lanes_) h = Mix(h, lane);
+    for (uint8_t b : tail_) h = Mix(h, b);
+    h ^= h >> 33;
+    h *= kMul2;
+    h ^= h >> 29;
+    return static_cast<uint32_t>(h ^ (h >> 32));
+  }
+
+ private:
+  uint64_t seed_;
+  uint64_t lanes_[4];
+  std::vector<uint8_t> tail_;
+  uint64_t size_ = 0;
+};
+
+uint32_t RecordChecksum(const uint8_t* head, const uint8_t* data, size_t size) {
+  return UndoRecordChecksum(head, data, size);
 }
 
 // Reads fields from a byte string; any read past the end makes it bad.
@@ -117,23 +138,16 @@ class Reader {
   bool bad_ = false;
 };
 
-// `path` as another terminal can find it: prefixed with the current directory unless
-// it is absolute (or the file system has no current directory to speak of).
+// `path` as another terminal can find it: from the root, without ".", ".." or links in
+// its folders (FileSystem::Resolve). Where that cannot be had, prefixed with the current
+// directory unless it is absolute.
 std::string Absolute(FileSystem& files, const std::string& path) {
+  std::string resolved;
+  if (files.Resolve(path, &resolved) == 0) return resolved;
   if (!path.empty() && path[0] == '/') return path;
   std::string cwd;
   if (files.CurrentDirectory(&cwd) != 0 || cwd.empty()) return path;
   return cwd + (cwd.back() == '/' ? "" : "/") + path;
-}
-
-int ReadAll(File& f, std::vector<uint8_t>* out) {
-  uint64_t size = 0;
-  if (int err = f.Size(&size)) return err;
-  out->assign(size, 0);
-  size_t n = 0;
-  if (int err = f.ReadAt(0, *out, &n)) return err;
-  out->resize(n);
-  return 0;
 }
 
 // Writes a file that stays held, denying everything, in *out (not flushed yet).
@@ -170,77 +184,196 @@ std::string NewId() {
 }
 
 // In the header, the top bit of a member's path length says the member gets no ".jnl"
-// name of its own (OpenRequest::unnamed).
+// name of its own (OpenRequest::unnamed); the next bit that the member was there before
+// the group opened it (an empty file is put back empty, not removed).
 constexpr uint64_t kUnnamedBit = 0x8000;
+constexpr uint64_t kExistedBit = 0x4000;
+
+// What a journal's header can hold: no group takes more files, and no path is longer,
+// so a header beyond these is no journal of this suite's.
+constexpr uint64_t kMaxMembers = 1024;
+constexpr uint64_t kMaxPathLength = 4096;
+constexpr uint64_t kMaxHeaderLength =
+    kMagicLength + kIdLength + 4 + kMaxMembers * (2 + kMaxPathLength + 8) + 4;
+constexpr uint64_t kMaxPointerLength = kMagicLength + kIdLength + 2 + kMaxPathLength + 4;
+// Undo records are read and put back in pieces of this size.
+constexpr size_t kRecordPiece = 1024 * 1024;
 
 struct StoredMember {
   std::string path;
   uint64_t original_length = 0;
   bool named = true;
+  bool existed = false;
 };
 
 struct StoredJournal {
+  bool record_sums = true;  // TOKAJNL2 (else the records end in JournalChecksum)
   std::string id;
   std::vector<StoredMember> members;
-  struct Undo {
-    uint32_t member;
-    uint64_t offset;
-    std::vector<uint8_t> bytes;
-  };
-  std::vector<Undo> undo;
+  uint64_t records_at = 0;   // where the undo records begin
+  uint64_t records_end = 0;  // where the last whole one ends
+  // Per member: whether a whole undo record puts bytes back in it.
+  std::vector<bool> undone;
+  int error = 0;  // of a write that put bytes back
 };
 
-// False when the header is torn (the group changed nothing yet).
-bool ParseJournal(const std::vector<uint8_t>& bytes, StoredJournal* out) {
+// What a look at a journal or pointer found.
+enum class Verdict { kWhole, kTorn, kDamaged };
+
+int ReadUpTo(File& f, uint64_t offset, uint64_t most, std::vector<uint8_t>* out) {
+  uint64_t size = 0;
+  if (int err = f.Size(&size)) return err;
+  const uint64_t n = offset >= size ? 0 : std::min(size - offset, most);
+  out->assign(static_cast<size_t>(n), 0);
+  size_t got = 0;
+  if (int err = f.ReadAt(offset, *out, &got)) return err;
+  out->resize(got);
+  return 0;
+}
+
+// The header of the journal open in `f`. kTorn for one torn as it was begun (its group
+// changed nothing) or spoilt by a commit: nothing to undo.
+Verdict ReadHeader(File& f, StoredJournal* out) {
+  std::vector<uint8_t> bytes;
+  if (ReadUpTo(f, 0, kMaxHeaderLength, &bytes) != 0) return Verdict::kTorn;
   Reader r(bytes);
   const std::string magic = r.Text(kMagicLength);
-  if (magic != kJournalMagic && magic != kByteSumJournalMagic) return false;
-  const bool record_sums = magic == kJournalMagic;
+  if (magic != kJournalMagic && magic != kByteSumJournalMagic) return Verdict::kTorn;
+  out->record_sums = magic == kJournalMagic;
   out->id = r.Text(kIdLength);
   const uint64_t count = r.Get(4);
+  if (count > kMaxMembers) return Verdict::kTorn;
   for (uint64_t i = 0; i < count && !r.bad(); ++i) {
     StoredMember m;
     const uint64_t length = r.Get(2);
     m.named = (length & kUnnamedBit) == 0;
-    m.path = r.Text(length & ~kUnnamedBit);
+    m.existed = (length & kExistedBit) != 0;
+    m.path = r.Text(length & ~(kUnnamedBit | kExistedBit));
     m.original_length = r.Get(8);
     out->members.push_back(m);
   }
-  if (!r.Checked(0)) return false;
-  for (;;) {
-    const size_t from = r.at();
-    StoredJournal::Undo u;
-    u.member = static_cast<uint32_t>(r.Get(4));
-    u.offset = r.Get(8);
-    const uint64_t n = r.Get(4);
-    if (r.bad() || n > bytes.size()) break;
-    const std::string data = r.Text(n);
-    const bool whole =
-        record_sums
-            ? !r.bad() && r.Get(4) == RecordChecksum(bytes.data() + from,
-                                                     bytes.data() + from + kRecordHeadLength, n)
-            : r.Checked(from);
-    if (!whole || r.bad() || u.member >= out->members.size()) break;  // torn: never acted on
-    u.bytes.assign(data.begin(), data.end());
-    out->undo.push_back(std::move(u));
-  }
-  return true;
+  if (!r.Checked(0)) return Verdict::kTorn;
+  out->records_at = r.at();
+  return Verdict::kWhole;
 }
 
-// Whether `name` is a name of the journal of group `id`, which the caller holds denying
-// everything: a second name of it cannot be opened (one file, one set of markers); a
-// pointer to it, or a copy of it, carries the group's id.
-bool NamesJournal(FileSystem& files, const std::string& name, const std::string& id) {
+// Walks the undo records of `j` (open in `f`) from the header on. Checking
+// (`put_back` null): sets records_end after the last whole record, and `undone`; a
+// whole record that cannot be applied (a member out of range, bytes beyond what the
+// member held) makes the journal kDamaged. A record that is not whole was being written
+// when its owner died, and the change it protects was never made: it and anything
+// after it are left. Putting back: writes each record's bytes into `put_back[member]`
+// (null where the member is gone), up to records_end.
+Verdict WalkRecords(File& f, StoredJournal* j, const std::vector<std::unique_ptr<File>>* put_back) {
+  uint64_t size = 0;
+  if (f.Size(&size) != 0) return Verdict::kTorn;
+  const uint64_t end = put_back != nullptr ? j->records_end : size;
+  if (put_back == nullptr) j->undone.assign(j->members.size(), false);
+  std::vector<uint8_t> piece;
+  uint64_t at = j->records_at;
+  for (;;) {
+    std::vector<uint8_t> head;
+    if (ReadUpTo(f, at, kRecordHeadLength, &head) != 0) return Verdict::kTorn;
+    if (head.size() < kRecordHeadLength || at + kRecordHeadLength > end) break;
+    Reader r(head);
+    const auto member = static_cast<uint32_t>(r.Get(4));
+    const uint64_t offset = r.Get(8);
+    const uint64_t n = r.Get(4);
+    if (at + kRecordHeadLength + n + 4 > end) break;  // torn
+    // The data, a piece at a time: summed while checking, written while putting back.
+    RecordSum sum(head.data());
+    uint32_t byte_sum = 2166136261u;  // JournalChecksum over head and data, taken along
+    auto add_to_byte_sum = [&byte_sum](const uint8_t* p, size_t k) {
+      for (size_t i = 0; i < k; ++i) {
+        byte_sum ^= p[i];
+        byte_sum *= 16777619u;
+      }
+    };
+    if (!j->record_sums) add_to_byte_sum(head.data(), head.size());
+    const bool applicable =
+        member < j->members.size() && offset <= j->members[member].original_length &&
+        n <= j->members[member].original_length - offset;
+    for (uint64_t done = 0; done < n;) {
+      const auto want = static_cast<size_t>(std::min<uint64_t>(n - done, kRecordPiece));
+      piece.resize(want);
+      size_t got = 0;
+      if (f.ReadAt(at + kRecordHeadLength + done, piece, &got) != 0 || got != want) {
+        return Verdict::kTorn;
+      }
+      if (put_back != nullptr) {
+        File* target = applicable ? (*put_back)[member].get() : nullptr;
+        if (target != nullptr) {
+          if (int err = target->WriteAt(offset + done, piece)) {
+            j->error = err;
+            return Verdict::kTorn;
+          }
+        }
+      } else if (j->record_sums) {
+        sum.Add(piece.data(), piece.size());
+      } else {
+        add_to_byte_sum(piece.data(), piece.size());
+      }
+      done += want;
+    }
+    if (put_back == nullptr) {
+      std::vector<uint8_t> stored;
+      if (ReadUpTo(f, at + kRecordHeadLength + n, 4, &stored) != 0 || stored.size() != 4) break;
+      Reader sr(stored);
+      const uint64_t expected = sr.Get(4);
+      if (expected != (j->record_sums ? sum.Finish() : byte_sum)) break;  // torn
+      if (!applicable) return Verdict::kDamaged;
+      if (n > 0) j->undone[member] = true;
+    }
+    at += kRecordHeadLength + n + 4;
+    if (put_back == nullptr) j->records_end = at;
+  }
+  return Verdict::kWhole;
+}
+
+// Whether `path`, read from a journal or a pointer, is a name recovery may act on: no
+// control character (a NUL among them), no empty, "." or ".." part, and already the
+// one name the file system resolves it to (from the root, no links in its folders).
+bool CleanPath(FileSystem& files, const std::string& path) {
+  if (path.empty() || path.size() > kMaxPathLength) return false;
+  size_t from = 0;
+  const size_t first = path[0] == '/' ? 1 : 0;
+  for (from = first; from <= path.size();) {
+    const size_t slash = std::min(path.find('/', from), path.size());
+    const std::string part = path.substr(from, slash - from);
+    if (part.empty() || part == "." || part == "..") return false;
+    from = slash + 1;
+  }
+  std::string resolved;
+  return files.Resolve(path, &resolved) == 0 && resolved == path;
+}
+
+bool EndsWithJournalSuffix(const std::string& path) {
+  const std::string_view suffix = kJournalSuffix;
+  return path.size() > suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// The pointer at `name`, when it is one of group `id` and names `journal_path`.
+bool PointerOf(FileSystem& files, const std::string& name, const std::string& id,
+               const std::string& journal_path) {
   std::unique_ptr<File> f;
-  const int err = files.Open(name, Access::kRead, Deny::kNone, Disposition::kOpenExisting, &f);
-  if (err == kErrBusy) return true;
-  if (err != 0) return false;
+  if (files.Open(name, Access::kRead, Deny::kNone, Disposition::kOpenExisting, &f) != 0) {
+    return false;
+  }
   std::vector<uint8_t> bytes;
-  if (ReadAll(*f, &bytes) != 0) return false;
+  if (ReadUpTo(*f, 0, kMaxPointerLength, &bytes) != 0) return false;
   Reader r(bytes);
-  const std::string magic = r.Text(kMagicLength);
-  return (magic == kPointerMagic || magic == kJournalMagic || magic == kByteSumJournalMagic) &&
-         r.Text(kIdLength) == id;
+  if (r.Text(kMagicLength) != kPointerMagic || r.Text(kIdLength) != id) return false;
+  const std::string named = r.Text(r.Get(2));
+  return r.Checked(0) && named == journal_path;
+}
+
+// Whether `name` is a name of the journal `journal` (the file itself under a second
+// name, or a pointer of its group naming it).
+bool NamesJournal(FileSystem& files, const std::string& name, const Entry& journal,
+                  const std::string& id, const std::string& journal_path) {
+  Entry e;
+  if (files.Look(name, &e) != 0 || e.kind != EntryKind::kFile) return false;
+  return e.SameFileAs(journal) || PointerOf(files, name, id, journal_path);
 }
 
 // Whether the group of a hot journal finished its set-up: every member that was to have
@@ -248,28 +381,108 @@ bool NamesJournal(FileSystem& files, const std::string& name, const std::string&
 // flushed, so a journal without all its names protects nothing, and none of its members
 // need be taken to undo it: its owner's own files may well be held by the owner's next
 // run (the terminal's work file), which must not wait for itself.
-bool SetUpFinished(FileSystem& files, const StoredJournal& j) {
+bool SetUpFinished(FileSystem& files, const StoredJournal& j, const Entry& journal,
+                   const std::string& journal_path) {
   for (const StoredMember& m : j.members) {
-    if (m.named && !NamesJournal(files, m.path + kJournalSuffix, j.id)) return false;
+    if (m.named && !NamesJournal(files, m.path + kJournalSuffix, journal, j.id, journal_path)) {
+      return false;
+    }
   }
   return true;
 }
 
-// Deletes the names of a journal whose set-up was cut short (those that are its own),
-// then the journal.
-int Discard(FileSystem& files, const std::string& found, const StoredJournal& j) {
+// Deletes the names of a journal that are provably its own, then the journal's name.
+void DeleteNames(FileSystem& files, const StoredJournal& j, const Entry& journal,
+                 const std::string& journal_path) {
   for (const StoredMember& m : j.members) {
     const std::string name = m.path + kJournalSuffix;
-    if (name != found && m.named && NamesJournal(files, name, j.id)) RemoveIfThere(files, name);
+    if (m.named && name != journal_path && NamesJournal(files, name, journal, j.id, journal_path)) {
+      RemoveIfThere(files, name);
+    }
   }
-  return RemoveIfThere(files, found);
+  Entry own;
+  if (files.Look(journal_path, &own) == 0 && own.SameFileAs(journal)) {
+    RemoveIfThere(files, journal_path);
+  }
+}
+
+// Whether an unnamed member (a terminal's multi-stage save journal, whose group added
+// its mark at the end) may be cut back to its original length: what lies beyond it is
+// the marks of this group, which name where its journal lies.
+bool MayCutUnnamed(FileSystem& files, const StoredMember& m, uint64_t size,
+                   const std::string& beside) {
+  std::unique_ptr<File> f;
+  if (files.Open(m.path, Access::kRead, Deny::kNone, Disposition::kOpenExisting, &f) != 0) {
+    return false;
+  }
+  std::vector<uint8_t> magic;
+  if (ReadUpTo(*f, 0, kMagicLength, &magic) != 0 || !IsStagedSaveJournal(magic)) return false;
+  if (size - m.original_length > kMaxStagedMarksLength) return false;
+  std::vector<uint8_t> tail;
+  if (ReadUpTo(*f, m.original_length, size - m.original_length, &tail) != 0) return false;
+  return MarksNameGroup(tail, beside);
+}
+
+// Whether the files a hot journal names are its group's beyond doubt: the journal lies
+// beside its first member; every member is named cleanly and is a plain file or gone;
+// none is the journal, none is there twice; and the opener's file, whose ".jnl" was
+// found (`found`, the journal itself or a pointer to it), is among them.
+bool Provable(FileSystem& files, const StoredJournal& j, const Entry& journal,
+              const Entry& found) {
+  if (j.members.empty() || !j.members[0].named) return false;
+  std::vector<Entry> entries(j.members.size());
+  bool opener_is_member = false;
+  for (size_t i = 0; i < j.members.size(); ++i) {
+    const StoredMember& m = j.members[i];
+    if (!CleanPath(files, m.path) || files.Look(m.path, &entries[i]) != 0) return false;
+    const Entry& e = entries[i];
+    if (e.kind != EntryKind::kFile && e.kind != EntryKind::kAbsent) return false;
+    // A member that is the journal, or a file twice: the group would wait on itself.
+    if (e.SameFileAs(journal)) return false;
+    for (size_t k = 0; k < i; ++k) {
+      if (e.SameFileAs(entries[k])) return false;
+    }
+    if (m.named) {
+      Entry name;
+      if (files.Look(m.path + kJournalSuffix, &name) == 0 && name.SameFileAs(found)) {
+        opener_is_member = true;
+      }
+    }
+  }
+  return opener_is_member;
+}
+
+// Whether rolling `j` back touches only what it may: an unnamed member is never written
+// in place, and is cut back only past marks of this group; no member is held by this
+// process (its open would wait on itself for ever).
+bool MayRollBack(FileSystem& files, const StoredJournal& j) {
+  for (size_t i = 0; i < j.members.size(); ++i) {
+    const StoredMember& m = j.members[i];
+    Entry e;
+    if (files.Look(m.path, &e) != 0) return false;
+    if (e.kind == EntryKind::kAbsent) continue;
+    if (files.HeldHere(e)) return false;
+    if (m.named) continue;
+    if (j.undone[i]) return false;
+    std::unique_ptr<File> f;
+    uint64_t size = 0;
+    if (files.Open(m.path, Access::kRead, Deny::kNone, Disposition::kOpenExisting, &f) != 0 ||
+        f->Size(&size) != 0) {
+      return false;
+    }
+    f.reset();
+    if (size > m.original_length &&
+        !MayCutUnnamed(files, m, size, j.members[0].path)) {
+      return false;
+    }
+  }
+  return true;
 }
 
 // Puts the files of a hot journal back as they were before its group wrote, then
-// spoils the journal (`journal`, held by the caller, found under the name `found`) and
-// deletes its names.
-int RollBack(FileSystem& files, File& journal, const std::string& found,
-             const StoredJournal& j) {
+// spoils the journal (`journal`, held by the caller) and deletes its names.
+int RollBack(FileSystem& files, File& journal_file, StoredJournal& j, const Entry& journal,
+             const std::string& journal_path) {
   std::vector<std::unique_ptr<File>> held(j.members.size());
   for (size_t i = 0; i < j.members.size(); ++i) {
     const int err = files.Open(j.members[i].path, Access::kReadWrite, Deny::kWrite,
@@ -277,10 +490,8 @@ int RollBack(FileSystem& files, File& journal, const std::string& found,
     if (err == kErrNotFound || err == kErrPathNotFound) continue;  // nothing of it to undo
     if (err != 0) return err;  // busy: the caller tries again later
   }
-  for (auto u = j.undo.rbegin(); u != j.undo.rend(); ++u) {
-    if (held[u->member]) {
-      if (int err = held[u->member]->WriteAt(u->offset, u->bytes)) return err;
-    }
+  if (WalkRecords(journal_file, &j, &held) != Verdict::kWhole) {
+    return j.error != 0 ? j.error : kErrMedia;
   }
   for (size_t i = 0; i < j.members.size(); ++i) {
     if (!held[i]) continue;
@@ -290,16 +501,23 @@ int RollBack(FileSystem& files, File& journal, const std::string& found,
       if (int err = held[i]->Truncate(j.members[i].original_length)) return err;
     }
     if (int err = held[i]->Sync()) return err;
-    if (j.members[i].original_length == 0) {
+    if (j.members[i].original_length == 0 && !j.members[i].existed) {
       held[i].reset();
       if (int err = RemoveIfThere(files, j.members[i].path)) return err;  // the group made it
     }
   }
   // Spoilt, the journal protects nothing: any name of it left by a crash from here on
   // is deleted by its next opener.
-  if (int err = Spoil(journal)) return err;
-  for (const StoredMember& m : j.members) RemoveIfThere(files, m.path + kJournalSuffix);
-  return RemoveIfThere(files, found);
+  if (int err = Spoil(journal_file)) return err;
+  DeleteNames(files, j, journal, journal_path);
+  return 0;
+}
+
+// A journal or pointer that recovery may not apply: named for the handler, left where
+// it is for a person to look at.
+int Damaged(const std::string& name) {
+  NoteDamagedFile(name);
+  return kErrFileDamaged;
 }
 
 // The groups of this process holding writes back (programs are single-threaded: only
@@ -346,6 +564,12 @@ int RunTogether(const std::vector<std::function<int()>>& jobs) {
   return 0;
 }
 
+uint32_t UndoRecordChecksum(const uint8_t* head, const uint8_t* data, size_t size) {
+  RecordSum sum(head);
+  sum.Add(data, size);
+  return sum.Finish();
+}
+
 uint32_t JournalChecksum(const uint8_t* data, size_t size) {
   uint32_t h = 2166136261u;
   for (size_t i = 0; i < size; ++i) {
@@ -356,14 +580,15 @@ uint32_t JournalChecksum(const uint8_t* data, size_t size) {
 }
 
 GroupJournal::GroupJournal(FileSystem* files, const std::vector<OpenRequest>& requests,
-                           std::vector<File*> opened)
+                           std::vector<File*> opened, std::vector<bool> existed)
     : files_(files) {
   for (size_t i = 0; i < requests.size(); ++i) {
     Member m;
-    m.path = Absolute(*files, requests[i].path);
     m.file = i < opened.size() ? opened[i] : nullptr;
     m.writable = requests[i].access != Access::kRead && m.file != nullptr;
+    m.path = m.writable ? Absolute(*files, requests[i].path) : requests[i].path;
     m.unnamed = requests[i].unnamed;
+    m.existed = i >= existed.size() || existed[i];
     if (m.writable && journal_path_.empty()) journal_path_ = m.path + kJournalSuffix;
     members_.push_back(std::move(m));
   }
@@ -380,12 +605,14 @@ int GroupJournal::Start() {
   for (Member& m : members_) {
     if (m.writable) written.push_back(&m);
   }
+  if (written.size() > kMaxMembers) return kErrTooManyFiles;
   Put(&header, written.size(), 4);
   for (Member* m : written) {
     if (int err = m->file->Size(&m->original_length)) return err;
-    if (m->path.size() >= kUnnamedBit) return kErrBadFileName;
+    if (m->path.size() > kMaxPathLength) return kErrBadFileName;
     const bool unnamed = m->unnamed && m->path + kJournalSuffix != journal_path_;
-    Put(&header, m->path.size() | (unnamed ? kUnnamedBit : 0), 2);
+    Put(&header,
+        m->path.size() | (unnamed ? kUnnamedBit : 0) | (m->existed ? kExistedBit : 0), 2);
     PutBytes(&header, m->path.data(), m->path.size());
     Put(&header, m->original_length, 8);
   }
@@ -645,7 +872,10 @@ void GroupJournal::Abandon() {
 
 int RecoverHotJournal(FileSystem& files, const std::string& path) {
   const std::string beside = path + kJournalSuffix;
-  if (!files.Exists(beside)) return 0;  // the usual case: one failed look
+  Entry found;
+  if (files.Look(beside, &found) != 0) return 0;  // a name no file can have: none there
+  if (found.kind == EntryKind::kAbsent) return 0;  // the usual case: one failed look
+  if (found.kind != EntryKind::kFile) return Damaged(beside);
 
   std::vector<uint8_t> bytes;
   {
@@ -653,44 +883,77 @@ int RecoverHotJournal(FileSystem& files, const std::string& path) {
     int err = files.Open(beside, Access::kRead, Deny::kNone, Disposition::kOpenExisting, &f);
     // Held: its owner still runs (or another opener is rolling it back). Gone: done.
     if (err == kErrNotFound || err == kErrBusy) return 0;
-    if (err == 0) err = ReadAll(*f, &bytes);
+    if (err == 0) err = ReadUpTo(*f, 0, kMaxPointerLength, &bytes);
     if (err != 0) return err;
   }
-  std::string journal_path = Absolute(files, beside);
-  std::string pointer_id;
   Reader r(bytes);
   const std::string magic = r.Text(kMagicLength);
   const bool is_pointer = magic != kJournalMagic && magic != kByteSumJournalMagic;
+  std::string journal_path;
+  std::string pointer_id;
   if (is_pointer) {
     pointer_id = r.Text(kIdLength);
     journal_path = r.Text(r.Get(2));
-    // Torn as it was written: its owner died before changing anything.
+    // Torn as it was written: its owner died before changing anything. Only the pointer
+    // goes, never the file it names.
     if (magic != kPointerMagic || !r.Checked(0)) return RemoveIfThere(files, beside);
+    if (!CleanPath(files, journal_path) || !EndsWithJournalSuffix(journal_path)) {
+      return Damaged(beside);
+    }
+    Entry named;
+    if (int err = files.Look(journal_path, &named)) return err;
+    if (named.kind == EntryKind::kAbsent) return RemoveIfThere(files, beside);  // committed
+    if (named.kind != EntryKind::kFile) return Damaged(beside);
+  } else {
+    journal_path = beside;
   }
 
   // Taking the journal, denying everything, proves its owner is gone.
-  std::unique_ptr<File> journal;
+  std::unique_ptr<File> journal_file;
   int err = files.Open(journal_path, Access::kReadWrite, Deny::kReadWrite,
-                       Disposition::kOpenExisting, &journal);
+                       Disposition::kOpenExisting, &journal_file);
   if (err == kErrBusy) return 0;  // the owner still runs (or another opener rolls back)
   if (err == kErrNotFound || err == kErrPathNotFound) {
     return is_pointer ? RemoveIfThere(files, beside) : 0;  // its group committed
   }
   if (err != 0) return err;
-  if (int e = ReadAll(*journal, &bytes)) return e;
+  Entry journal;
+  if (int e = files.Look(journal_path, &journal)) return e;
+  if (journal.kind != EntryKind::kFile) return Damaged(is_pointer ? beside : journal_path);
+
   StoredJournal stored;
-  if (!ParseJournal(bytes, &stored)) {
-    // Torn while it was begun (its group changed nothing), or spoilt by a commit.
-    if (is_pointer) RemoveIfThere(files, beside);
-    return RemoveIfThere(files, journal_path);
+  if (ReadHeader(*journal_file, &stored) != Verdict::kWhole) {
+    // Torn while it was begun (its group changed nothing), or spoilt by a commit: the
+    // name found goes (a pointer, or this name of the journal); the journal's other
+    // names go when their files are next opened.
+    return RemoveIfThere(files, beside);
   }
-  if (is_pointer && stored.id != pointer_id) return RemoveIfThere(files, beside);
-  if (!SetUpFinished(files, stored)) {
-    if (is_pointer) RemoveIfThere(files, beside);
-    return Discard(files, journal_path, stored);
+  if (is_pointer && stored.id != pointer_id) return RemoveIfThere(files, beside);  // stale
+
+  // The journal as its group wrote it: lying beside its first member, with members that
+  // are plain files (or gone), none twice, none the journal itself, and the file opened
+  // among them. The journal found under another name than its own, when its own is
+  // gone, was cut short in its set-up.
+  const std::string own_name = stored.members.empty() ? std::string()
+                                                      : stored.members[0].path + kJournalSuffix;
+  if (!Provable(files, stored, journal, found) || (is_pointer && journal_path != own_name)) {
+    return Damaged(beside);
   }
-  if (int e = RollBack(files, *journal, journal_path, stored)) return e;
-  return is_pointer ? RemoveIfThere(files, beside) : 0;
+  if (journal_path != own_name) {
+    Entry own;
+    if (int e = files.Look(own_name, &own)) return e;
+    if (own.kind != EntryKind::kAbsent && !own.SameFileAs(journal)) return Damaged(beside);
+  }
+  if (!SetUpFinished(files, stored, journal, own_name)) {
+    DeleteNames(files, stored, journal, own_name);
+    if (journal_path != own_name && !is_pointer) RemoveIfThere(files, journal_path);
+    return is_pointer ? RemoveIfThere(files, beside) : 0;
+  }
+  if (WalkRecords(*journal_file, &stored, nullptr) == Verdict::kDamaged ||
+      !MayRollBack(files, stored)) {
+    return Damaged(beside);
+  }
+  return RollBack(files, *journal_file, stored, journal, own_name);
 }
 
 }  // namespace platform

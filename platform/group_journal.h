@@ -11,7 +11,8 @@
 // files with write access are M1, M2, ... (paths absolute where the directory is known):
 //   L + ".jnl"   the journal: header (magic "TOKAJNL2", a 16-byte id unique to the group,
 //                the member count, per member its path (a 2-byte length whose top bit
-//                marks a member opened "unnamed", then the path) and original length, a
+//                marks a member opened "unnamed" and whose next bit a file that was
+//                there before the group opened it, then the path) and original length, a
 //                checksum), then undo records (member, offset, length, the original
 //                bytes, a checksum of 8-byte words in four lanes). A torn last record is
 //                ignored: the write it protects was never made, since every record is
@@ -32,14 +33,33 @@
 // back after a power cut names a spoilt journal, which protects nothing and is deleted.
 // The owner holds its journal (and pointers) open denying reads and writes until the
 // commit, so an opener that can open one knows the owner is gone: the journal is hot.
+// What an opener finds is input: any terminal can write the directories these files lie
+// in. So the opener acts on a hot journal only where every file it would touch is the
+// group's beyond doubt, and otherwise names the journal (or pointer) it found in a
+// damaged-file box (kErrFileDamaged) and leaves everything as it is:
+//   - what stands at a ".jnl" name is a plain file (never a link, folder or FIFO);
+//   - a pointer names, by a clean path (below) ending in ".jnl", the journal of its id;
+//   - every path in the header is clean: no control character, no empty, "." or ".."
+//     part, and already the one name the file system resolves it to (from the root, no
+//     link in its folders); the groups write them so;
+//   - the journal lies beside its first member (its own name); every member is a plain
+//     file or gone; none is the journal, none is there twice (the same file under two
+//     names), none is held open by the opener's own process; and the file opened is
+//     among the named members (its ".jnl" is the journal, or a pointer to it);
+//   - every whole undo record fits its member: the member is in the header, and its
+//     bytes lie below the member's original length;
+//   - an unnamed member (a terminal's multi-stage save journal) is never written in
+//     place, and is cut back only past the marks of this group (staged_save.h).
 // A hot journal that lacks a name its header promises (a member's ".jnl", linked or a
-// pointer with the group's id) was cut short in its set-up, before any change: it is
-// deleted with its names, and no member is taken (one may be held by the owner's next
-// run, which must not wait for itself). Otherwise the opener takes every member
-// denying writes, puts the original bytes back, cuts each
-// file to its original length (a file the group created is removed), flushes, spoils
-// the journal and deletes its names. A pointer whose journal is missing, spoilt or of
-// another group is stale (left by a commit cut short) and is deleted.
+// pointer with the group's id) was cut short in its set-up, before any change: its names
+// that are provably its own are deleted, and no member is taken (one may be held by the
+// owner's next run, which must not wait for itself). Otherwise the opener takes every
+// member denying writes, puts the original bytes back, cuts each file to its original
+// length (removes a file the group created; one that was there empty stays, empty),
+// flushes, spoils the journal and deletes its names. A pointer whose journal is
+// missing, spoilt or of another group is stale (left by a commit cut short): the pointer
+// is deleted, never the file it names. Journals are read a piece at a time: however
+// long one is, recovery holds no more than a megabyte of it.
 #pragma once
 
 #include <cstdint>
@@ -63,8 +83,10 @@ class GroupJournal {
   // A journal for a group opened from `requests` (in group order), whose files are
   // `opened` (one per request, null where not open); nothing is written until the
   // first change. `files` is the file system the group's files were opened in.
+  // `existed` says per request whether the file was there before the group opened it
+  // (true where not given): a rollback removes only a file the group made.
   GroupJournal(FileSystem* files, const std::vector<OpenRequest>& requests,
-               std::vector<File*> opened);
+               std::vector<File*> opened, std::vector<bool> existed = {});
   ~GroupJournal();
   GroupJournal(const GroupJournal&) = delete;
   GroupJournal& operator=(const GroupJournal&) = delete;
@@ -128,6 +150,7 @@ class GroupJournal {
     File* file = nullptr;
     bool writable = false;
     bool unnamed = false;  // asked for no ".jnl" (OpenRequest::unnamed)
+    bool existed = true;   // there before the group opened it
     bool named = false;    // has its ".jnl" (the journal's own member from the start)
     bool changed = false;
     uint64_t original_length = 0;
@@ -190,5 +213,8 @@ int RunTogether(const std::vector<std::function<int()>>& jobs);
 // Whether `data` ends in the checksum of what precedes it (FNV-1a, 32 bits). Shared by
 // the journals of groups and of multi-stage saves.
 uint32_t JournalChecksum(const uint8_t* data, size_t size);
+// The checksum that ends an undo record: of its 16-byte head (member, offset, length)
+// and its `size` bytes of data.
+uint32_t UndoRecordChecksum(const uint8_t* head, const uint8_t* data, size_t size);
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -233,6 +234,14 @@ class LateJournal final : public testing::ForwardingFileSystem {
     }
     return base()->Exists(path);
   }
+  int Look(const std::string& path, Entry* out) override {
+    if (path == hidden_ && !shown_) {
+      shown_ = true;
+      *out = Entry{};
+      return 0;
+    }
+    return base()->Look(path, out);
+  }
 
  private:
   std::string hidden_;
@@ -448,6 +457,65 @@ TEST_F(GroupJournalTest, HeldBackWriteRefusedWhenTheBatchIsMadeIsRetried) {
 }
 
 // ---- real processes on the real file system ----
+
+// A file that was there, empty, when the group opened it is put back empty; only a
+// file the group made is removed.
+TEST_F(GroupJournalTest, AFileThatWasThereEmptyIsPutBackEmpty) {
+  env.WriteFile("notes.dat", "");
+  env.memory().Remove("new.dat");
+  try {
+    Group g = OpenGroup({{"docket.dat", Access::kReadWrite, Deny::kWrite},
+                         {"new.dat", Access::kReadWrite, Deny::kWrite, Disposition::kOpenOrCreate},
+                         {"notes.dat", Access::kReadWrite, Deny::kWrite, Disposition::kOpenOrCreate}});
+    g[0].WriteAt(0, Bytes("X"));
+    g[1].WriteAt(0, Bytes("made"));
+    g[2].WriteAt(0, Bytes("a note"));
+    throw Killed{};
+  } catch (const Killed&) {
+  }
+  SharedFile reader = SharedFile::Open("docket.dat", Access::kRead, Deny::kNone);
+  EXPECT_EQ(env.ReadFile("docket.dat"), "0123456789");
+  EXPECT_FALSE(env.memory().Exists("new.dat"));
+  EXPECT_TRUE(env.memory().Exists("notes.dat"));
+  EXPECT_EQ(env.ReadFile("notes.dat"), "");
+  EXPECT_TRUE(errors.empty());
+}
+
+// A hot journal one of whose files this very process holds cannot be rolled back by
+// it: waiting for the file would never end. The journal is named as damaged at once,
+// and rolled back once the file is let go.
+TEST(GroupJournalPosixTest, AMemberHeldByThisProcessIsNoWaitForEver) {
+  testing::TempDir dir;
+  std::unique_ptr<FileSystem> posix = MakePosixFileSystem();
+  SetFileSystemForTest(posix.get());
+  InstallRunErrorHandler([](int) { return RunErrorAction::kSkip; });
+  for (const auto& [name, bytes] : {std::pair{"docket.dat", "0123456789"},
+                                     std::pair{"account.tot", "AAAABBBBCCCC"}}) {
+    std::ofstream(dir.File(name), std::ios::binary) << bytes;
+  }
+  try {
+    Group g = OpenGroup({{dir.File("docket.dat"), Access::kReadWrite, Deny::kWrite},
+                         {dir.File("account.tot"), Access::kReadWrite, Deny::kWrite}});
+    g[0].WriteAt(0, Bytes("XX"));
+    g[1].WriteAt(0, Bytes("YY"));
+    throw Killed{};
+  } catch (const Killed&) {
+  }
+  {
+    std::unique_ptr<File> held;
+    ASSERT_EQ(posix->Open(dir.File("account.tot"), Access::kRead, Deny::kWrite,
+                          Disposition::kOpenExisting, &held),
+              0);
+    EXPECT_EQ(RecoverHotJournal(*posix, dir.File("docket.dat")), kErrFileDamaged);
+    EXPECT_EQ(DamagedFilePath(), dir.File("docket.dat") + kJournalSuffix);
+    EXPECT_EQ(testing::ReadBytes(dir.File("docket.dat")), "XX23456789");
+  }
+  EXPECT_EQ(RecoverHotJournal(*posix, dir.File("docket.dat")), 0);
+  EXPECT_EQ(testing::ReadBytes(dir.File("docket.dat")), "0123456789");
+  EXPECT_EQ(testing::ReadBytes(dir.File("account.tot")), "AAAABBBBCCCC");
+  InstallRunErrorHandler(nullptr);
+  SetFileSystemForTest(nullptr);
+}
 
 // One group of an append, a write in place and a made file, in a child process killed
 // at its k-th change of a file (the k-th write torn in half), for every k until the

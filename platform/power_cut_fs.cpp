@@ -325,10 +325,16 @@ void PowerCutFileSystem::Record(PowerCutOp op) {
 }
 
 std::string PowerCutFileSystem::Full(const std::string& path) {
-  if (!path.empty() && path[0] == '/') return path;
+  std::string joined = path;
   std::string cwd;
-  if (base()->CurrentDirectory(&cwd) != 0 || cwd.empty()) return path;
-  return cwd + (cwd.back() == '/' ? "" : "/") + path;
+  if ((path.empty() || path[0] != '/') && base()->CurrentDirectory(&cwd) == 0 && !cwd.empty()) {
+    joined = cwd + (cwd.back() == '/' ? "" : "/") + path;
+  }
+  // One file, one name: a file reached by "term/../data/x" and by "data/x" is one file,
+  // and a flush of its folder by either name makes its name durable.
+  std::string resolved;
+  if (base()->Resolve(joined, &resolved) == 0) return resolved;
+  return joined;
 }
 
 int PowerCutFileSystem::Open(const std::string& path, Access access, Deny deny, Disposition disp,

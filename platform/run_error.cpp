@@ -57,4 +57,14 @@ RunErrorAction RaiseOpenError(int error, const std::string& path) {
 
 const std::string& FailingOpenPath() { return FailingPath(); }
 
+namespace {
+std::string& DamagedPath() {
+  static std::string path;
+  return path;
+}
+}  // namespace
+
+void NoteDamagedFile(const std::string& path) { DamagedPath() = path; }
+const std::string& DamagedFilePath() { return DamagedPath(); }
+
 }  // namespace platform

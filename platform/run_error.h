@@ -32,6 +32,10 @@ inline constexpr int kErrDiskNotReady = 71;
 inline constexpr int kErrMedia = 72;
 inline constexpr int kErrPathAccess = 75;  // e.g. making a directory that exists
 inline constexpr int kErrPathNotFound = 76;
+// This suite's own: a file found on disk that cannot be what it claims to be (a journal
+// that names files not of its group, a file far larger than its kind can be). The file
+// is left as it is, and NoteDamagedFile names it for the handler.
+inline constexpr int kErrFileDamaged = 80;
 
 enum class RunErrorAction { kRetry, kSkip };
 
@@ -55,6 +59,10 @@ RunErrorAction RaiseOpenError(int error, const std::string& path);
 // The path of the open whose run error the handler is answering; empty while it answers
 // any other run error.
 const std::string& FailingOpenPath();
+// Names the file of the kErrFileDamaged about to be reported; DamagedFilePath() gives it
+// while the handler answers (and after, until the next one is named).
+void NoteDamagedFile(const std::string& path);
+const std::string& DamagedFilePath();
 
 // The pauses of a wait for a busy file. The holds waited for are short (a few
 // milliseconds), so the first pause is about 1 ms and each next one doubles, up to about

@@ -244,8 +244,12 @@ Group OpenGroup(const std::vector<OpenRequest>& requests) {
     Group group;
     group.unwinding_at_open_ = std::uncaught_exceptions();
     group.files_.resize(requests.size());
+    std::vector<bool> existed(requests.size(), true);
     for (size_t i = 0; i < requests.size() && !busy; ++i) {
       const OpenRequest& s = requests[i];
+      if (writes && s.access != Access::kRead && s.disp != Disposition::kOpenExisting) {
+        existed[i] = TheEnv().files->Exists(s.path);
+      }
       RunOpenThroughHandler(s.path, [&] {
         int err = SharedFile::OpenNoRecovery(s.path, s.access, s.deny, s.disp, &group.files_[i]);
         if (err == kErrBusy) {
@@ -271,7 +275,8 @@ Group OpenGroup(const std::vector<OpenRequest>& requests) {
       if (writes) {
         std::vector<File*> opened;
         for (SharedFile& f : group.files_) opened.push_back(f.file_.get());
-        group.journal_ = std::make_shared<GroupJournal>(TheEnv().files, requests, opened);
+        group.journal_ =
+            std::make_shared<GroupJournal>(TheEnv().files, requests, opened, existed);
         for (size_t i = 0; i < requests.size(); ++i) {
           if (requests[i].access == Access::kRead || !group.files_[i].is_open()) continue;
           group.files_[i].journal_ = group.journal_;

@@ -46,7 +46,14 @@ bool StagedSave::Read(std::vector<std::string>* beside) {
   {
     SharedFile f = SharedFile::Open(path_, Access::kRead, Deny::kWrite);
     if (!f.is_open()) return false;
-    bytes.resize(f.Size());
+    const uint64_t size = f.Size();
+    if (size > kHeaderLength + kMaxPayloadLength + kMaxStagedMarksLength) {
+      // No save writes this much: left for a person to look at, never read.
+      NoteDamagedFile(path_);
+      RaiseRunError(kErrFileDamaged);
+      return false;
+    }
+    bytes.resize(size);
     f.ReadAt(0, bytes);
   }
   bool whole = bytes.size() >= kPayloadAt && std::string(bytes.begin(), bytes.begin() + 8) == kMagic &&
@@ -80,6 +87,10 @@ bool StagedSave::Read(std::vector<std::string>* beside) {
 }
 
 void StagedSave::Begin(std::string payload) {
+  if (payload.size() > kMaxPayloadLength) {
+    RaiseRunError(kErrBadRecordNumber);  // refused before anything is written
+    return;
+  }
   payload_ = std::move(payload);
   for (Stage& s : stages_) s = Stage{};
   std::vector<uint8_t> bytes(kPayloadAt + payload_.size(), 0);
@@ -143,6 +154,31 @@ void StagedSave::End() {
   RunThroughHandler([&] { return TheEnv().files->SyncDirectory(dir); });
   payload_.clear();
   for (Stage& s : stages_) s = Stage{};
+}
+
+bool IsStagedSaveJournal(std::span<const uint8_t> start) {
+  return start.size() >= 8 && std::equal(kMagic, kMagic + 8, start.begin());
+}
+
+bool MarksNameGroup(std::span<const uint8_t> tail, const std::string& beside) {
+  if (tail.size() > kMaxStagedMarksLength || beside.empty() || beside.size() > 0xffff) {
+    return false;
+  }
+  // Each mark of the group, byte by byte: what it must be, or zero (lost); its stage
+  // and value may be anything a mark holds.
+  const size_t mark = kMarkLength + beside.size();
+  for (size_t at = 0; at < tail.size(); ++at) {
+    const size_t k = at % mark;
+    const uint8_t b = tail[at];
+    bool fits = true;
+    if (k == 0) fits = b == 'Y';
+    if (k == 1) fits = b < StagedSave::kMaxStages;
+    if (k == 2) fits = b == static_cast<uint8_t>(beside.size());
+    if (k == 3) fits = b == static_cast<uint8_t>(beside.size() >> 8);
+    if (k >= kMarkLength) fits = b == static_cast<uint8_t>(beside[k - kMarkLength]);
+    if (!fits && b != 0) return false;
+  }
+  return true;
 }
 
 Group OpenStage(StagedSave& save, std::vector<OpenRequest> requests) {

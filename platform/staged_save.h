@@ -34,6 +34,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,9 @@ namespace platform {
 class StagedSave {
  public:
   static constexpr int kMaxStages = 16;
+  // The most a save may carry: far beyond any docket, return or payment, and small
+  // enough to read whole. A journal longer than that with its marks is damaged.
+  static constexpr uint64_t kMaxPayloadLength = 64 * 1024 * 1024;
 
   explicit StagedSave(std::string path) : path_(std::move(path)) {}
 
@@ -93,5 +97,14 @@ class StagedSave {
 
 // OpenGroup of `requests` (in the global order) and, last, the save's journal.
 Group OpenStage(StagedSave& save, std::vector<OpenRequest> requests);
+
+// For the rollback of a stage's group, which cuts the journal back to its length before
+// the group: whether `start` (its first bytes) is a multi-stage save journal's, and
+// whether `tail` (what lies beyond that length) is nothing but the marks a group whose
+// journal lies beside `beside` adds, as far as they reached the disk (cut short, or
+// with bytes lost as zeros). A tail longer than kMaxStagedMarksLength is never one.
+bool IsStagedSaveJournal(std::span<const uint8_t> start);
+bool MarksNameGroup(std::span<const uint8_t> tail, const std::string& beside);
+inline constexpr uint64_t kMaxStagedMarksLength = 64 * (8 + 4096);
 
 }  // namespace platform

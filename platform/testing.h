@@ -38,6 +38,11 @@ class ForwardingFileSystem : public FileSystem {
   int ChangeDirectory(const std::string& path) override { return base_->ChangeDirectory(path); }
   int CurrentDirectory(std::string* path) override { return base_->CurrentDirectory(path); }
   int SyncDirectory(const std::string& dir) override { return base_->SyncDirectory(dir); }
+  int Look(const std::string& path, Entry* out) override { return base_->Look(path, out); }
+  int Resolve(const std::string& path, std::string* out) override {
+    return base_->Resolve(path, out);
+  }
+  bool HeldHere(const Entry& file) override { return base_->HeldHere(file); }
 
  protected:
   FileSystem* base() const { return base_; }
