@@ -122,12 +122,12 @@ void ShowLine(enquiry::FullView& view, const uint8_t* bytes) {
   view.Put(8, 24, line.price_per == 'D' ? "Day     " : "Half Day");
   view.Put(9, 29, frame::FormatPicture("########", line.qty_returned));
   view.Put(11, 26, enquiry::LineTotal(line.unit_price_cents, line.qty_returned));
-  view.Put(12, 27, frame::DateForm(line.return_done_date));
-  view.Put(13, 27, frame::DateForm(line.date_in));
+  view.PutDate(12, 27, line.return_done_date);
+  view.PutDate(13, 27, line.date_in);
   view.Put(14, 32, frame::TimeForm(line.time_in));
   view.Put(16, 29, frame::FormatPicture("########", line.qty_out));
-  view.Put(17, 27, frame::DateForm(line.date_done));
-  view.Put(18, 27, frame::DateForm(line.date_out));
+  view.PutDate(17, 27, line.date_done);
+  view.PutDate(18, 27, line.date_out);
   view.Put(19, 32, frame::TimeForm(line.time_out));
   view.Put(20, 30, line.cross_ref);
 }

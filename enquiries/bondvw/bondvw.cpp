@@ -98,9 +98,13 @@ void ShowDeposit(enquiry::FullView& view, const uint8_t* bytes) {
       std::string(8, ' ') + "D" + records::PadTo(enquiry::NumberWithoutBlanks(d.docket_no), 7));
   view.Put(12, 67, d.customer_code);
   view.PutParty(13, customer);
-  view.Put(14, 24, frame::DateForm(d.date_taken));
+  view.PutDate(14, 24, d.date_taken);
   view.Put(15, 26, Amount(d.deposit_cents));
-  view.Put(17, 24, d.date_claimed != 0 ? frame::DateForm(d.date_claimed) : std::string(11, ' '));
+  if (d.date_claimed != 0) {
+    view.PutDate(17, 24, d.date_claimed);
+  } else {
+    view.Put(17, 24, std::string(11, ' '));
+  }
   view.Put(18, 26, d.date_claimed != 0 ? Amount(d.claimed_cents) : std::string(11, ' '));
 }
 

@@ -125,7 +125,7 @@ void ShowPayment(enquiry::FullView& view, const uint8_t* bytes) {
   view.Put(12, 30, std::string(7, ' '));
   view.Put(12, 30, enquiry::NumberWithoutBlanks(h.invoice_no));
   view.Put(12, 68, h.customer_code);
-  view.Put(13, 27, frame::DateForm(h.date_paid));
+  view.PutDate(13, 27, h.date_paid);
   view.PutParty(13, customer);
   view.Put(14, 26, frame::FormatStoredCents("########.##", h.amount_cents));
 }

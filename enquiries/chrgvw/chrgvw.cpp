@@ -176,13 +176,17 @@ void ShowLine(enquiry::FullView& view, const uint8_t* bytes) {
   view.Put(12, 29, Number(line.quantity));
   view.Put(13, 29, frame::FormatCents("#####.##", line.unit_price_cents));
   view.Put(14, 26, frame::FormatStoredCents("########.##", line.line_total_cents));
-  view.Put(15, 27, frame::DateForm(line.invoice_date));
+  view.PutDate(15, 27, line.invoice_date);
   view.Put(16, 29, Number(line.days));
-  view.Put(17, 27, frame::DateForm(line.date_out));
+  view.PutDate(17, 27, line.date_out);
   view.Put(18, 29, Number(line.invoiced_by));
   const bool paid = line.paid_flag == 'Y';
   view.Put(20, 36, paid ? "Y" : " ");
-  view.Put(21, 27, paid ? frame::DateForm(line.date_paid) : std::string(11, ' '));
+  if (paid) {
+    view.PutDate(21, 27, line.date_paid);
+  } else {
+    view.Put(21, 27, std::string(11, ' '));
+  }
   view.Put(22, 29, paid ? Number(line.paid_by) : std::string(12, ' '));
 }
 

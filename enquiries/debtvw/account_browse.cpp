@@ -65,31 +65,23 @@ void DrawPanelFrame() {
   }
 }
 
-void ShowPanelValues(const frame::Session& session, const AccountTotalRecord& a,
-                     enquiry::LookupMemory& memory) {
-  auto& con = frame::Con();
-  const enquiry::PartyDetails& c = memory.Customer(session, records::PadTo(a.customer_code, 10));
+void ShowPanelValues(enquiry::FullView& view, const AccountTotalRecord& a) {
+  const enquiry::PartyDetails& c =
+      view.memory().Customer(view.session(), records::PadTo(a.customer_code, 10));
   frame::SetColours(frame::kMenuColours);
-  const struct {
-    int row, column;
-    std::string text;
-  } values[] = {{13, 25, records::PadTo(a.customer_code, 10)},
-                {14, 25, records::PadTo(a.customer_name, 30)},
-                {15, 25, c.street},
-                {16, 25, c.suburb},
-                {17, 25, c.state},
-                {18, 25, c.postcode},
-                {17, 37, c.phone},
-                {18, 37, c.fax},
-                {19, 27, Money(a.current_cents)},
-                {20, 27, Money(a.days30_cents)},
-                {21, 27, Money(a.days60_cents)},
-                {22, 27, Money(a.days90_cents)},
-                {23, 27, Money(a.total_owing_cents)}};
-  for (const auto& v : values) {
-    con.Locate(v.row, v.column);
-    con.Print(v.text);
-  }
+  view.Put(13, 25, records::PadTo(a.customer_code, 10));
+  view.Put(14, 25, records::PadTo(a.customer_name, 30));
+  view.Put(15, 25, c.street);
+  view.Put(16, 25, c.suburb);
+  view.Put(17, 25, c.state);
+  view.Put(18, 25, c.postcode);
+  view.Put(17, 37, c.phone);
+  view.Put(18, 37, c.fax);
+  view.Put(19, 27, Money(a.current_cents));
+  view.Put(20, 27, Money(a.days30_cents));
+  view.Put(21, 27, Money(a.days60_cents));
+  view.Put(22, 27, Money(a.days90_cents));
+  view.Put(23, 27, Money(a.total_owing_cents));
 }
 
 enum class AfterMenu { kList, kRestart };
@@ -108,8 +100,9 @@ void UnpaidInvoices(const frame::Session& session, const std::string& code) {
 AfterMenu AccountMenu(const frame::Session& session, WorkList<AccountTotalRecord>& accounts,
                       enquiry::ListWindow& list) {
   enquiry::LookupMemory memory;
+  enquiry::FullView view(session, memory);
   DrawPanelFrame();
-  ShowPanelValues(session, accounts.Read(list.current()), memory);
+  ShowPanelValues(view, accounts.Read(list.current()));
   int item = 1;
   for (;;) {
     if (frame::IsMenuEsc(frame::PopupMenu(kAccountMenu, item))) {
@@ -122,7 +115,7 @@ AfterMenu AccountMenu(const frame::Session& session, WorkList<AccountTotalRecord
       case kForward:
       case kBackward:
         if (Step(list, item == kForward)) {
-          ShowPanelValues(session, accounts.Read(list.current()), memory);
+          ShowPanelValues(view, accounts.Read(list.current()));
         }
         break;
       case kUnpaidInvoices:

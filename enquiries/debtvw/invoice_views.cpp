@@ -72,30 +72,29 @@ void DrawTotalPanelFrame() {
   }
 }
 
-void ShowTotalValues(const frame::Session& session, const InvoiceTotalRecord& t,
-                     enquiry::LookupMemory& memory) {
+void ShowTotalValues(enquiry::FullView& view, const InvoiceTotalRecord& t) {
   const std::string code = records::PadTo(t.customer_code, 10);
-  const enquiry::PartyDetails& c = memory.Customer(session, code);
+  const enquiry::PartyDetails& c = view.memory().Customer(view.session(), code);
   frame::SetColours(frame::kMenuColours);
-  Put(11, 25, code);
-  Put(12, 25, c.name);
-  Put(13, 25, c.street);
-  Put(14, 25, c.suburb);
-  Put(15, 25, c.state);
-  Put(16, 25, c.postcode);
-  Put(15, 37, c.phone);
-  Put(16, 37, c.fax);
-  Put(17, 29, records::PadTo(t.invoice_no, 7));
-  Put(18, 26, frame::DateForm(t.invoice_date));
-  Put(19, 25, Money(t.invoice_total_cents));
-  Put(20, 25, Money(t.amount_paid_cents));
-  Put(21, 25, Money(t.amount_owing_cents));
+  view.Put(11, 25, code);
+  view.Put(12, 25, c.name);
+  view.Put(13, 25, c.street);
+  view.Put(14, 25, c.suburb);
+  view.Put(15, 25, c.state);
+  view.Put(16, 25, c.postcode);
+  view.Put(15, 37, c.phone);
+  view.Put(16, 37, c.fax);
+  view.Put(17, 29, records::PadTo(t.invoice_no, 7));
+  view.PutDate(18, 26, t.invoice_date);
+  view.Put(19, 25, Money(t.invoice_total_cents));
+  view.Put(20, 25, Money(t.amount_paid_cents));
+  view.Put(21, 25, Money(t.amount_owing_cents));
   if (t.date_last_paid != 0) {
-    Put(22, 26, frame::DateForm(t.date_last_paid));
-    Put(23, 25, Money(t.last_paid_cents));
+    view.PutDate(22, 26, t.date_last_paid);
+    view.Put(23, 25, Money(t.last_paid_cents));
   } else {
-    Put(22, 26, std::string(11, ' '));
-    Put(23, 25, std::string(11, ' '));
+    view.Put(22, 26, std::string(11, ' '));
+    view.Put(23, 25, std::string(11, ' '));
   }
 }
 
@@ -154,12 +153,16 @@ void ShowFullLine(const frame::Session& session, const InvoiceLineRecord& l,
   view.Put(12, 29, frame::FormatPicture("########", l.quantity));
   view.Put(13, 28, frame::FormatCents("######.##", l.unit_price_cents));
   view.Put(14, 26, Money(l.line_total_cents));
-  view.Put(15, 27, frame::DateForm(l.invoice_date));
+  view.PutDate(15, 27, l.invoice_date);
   view.Put(16, 29, frame::FormatPicture("########", l.days));
-  view.Put(17, 27, frame::DateForm(l.date_out));
+  view.PutDate(17, 27, l.date_out);
   view.Put(18, 29, frame::FormatPicture("########", l.invoiced_by));
   view.Put(20, 30, paid ? "Y" : " ");
-  view.Put(21, 27, paid ? frame::DateForm(l.date_paid) : std::string(11, ' '));
+  if (paid) {
+    view.PutDate(21, 27, l.date_paid);
+  } else {
+    view.Put(21, 27, std::string(11, ' '));
+  }
   view.Put(22, 29, paid ? frame::FormatPicture("########", l.paid_by) : std::string(12, ' '));
   const std::string code = records::PadTo(l.customer_code, 10);
   view.Put(5, 67, code);
@@ -178,8 +181,9 @@ bool UnpaidInvoiceView(const frame::Session& session) {
   list.DrawPage();
   while (list.Run() == enquiry::ListWindow::Exit::kEnter) {
     enquiry::LookupMemory memory;
+    enquiry::FullView view(session, memory);
     DrawTotalPanelFrame();
-    ShowTotalValues(session, totals.Read(list.current()), memory);
+    ShowTotalValues(view, totals.Read(list.current()));
     int item = 1;
     for (;;) {
       if (frame::IsMenuEsc(frame::PopupMenu(kUnpaidMenu, item))) break;
@@ -190,7 +194,7 @@ bool UnpaidInvoiceView(const frame::Session& session) {
         return true;
       }
       if (Step(list, item == kForward)) {
-        ShowTotalValues(session, totals.Read(list.current()), memory);
+        ShowTotalValues(view, totals.Read(list.current()));
       }
     }
     list.Settle();

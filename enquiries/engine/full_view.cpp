@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "frame/pictures.h"
 #include "platform/console.h"
 #include "records/code_index.h"
 #include "records/customer.h"
@@ -10,6 +11,8 @@
 
 namespace enquiry {
 namespace {
+
+constexpr size_t kDateWidth = 10;  // dd-mm-yyyy
 
 std::string Padded(std::string_view text, size_t width) {
   std::string s(text.substr(0, std::min(text.size(), width)));
@@ -73,9 +76,17 @@ PartyDetails LookupMemory::DeliverTo(const frame::Session& session, std::string_
   return details;
 }
 
-void FullView::Put(int row, int column, std::string_view text) {
+void FullView::Put(int row, int column, std::string_view text, size_t width) {
+  size_t& drawn = drawn_[{row, column}];
+  std::string padded(text);
+  padded.resize(std::max({text.size(), width, drawn}), ' ');
+  drawn = std::max(text.size(), width);
   frame::Con().Locate(row, column);
-  frame::Con().Print(text);
+  frame::Con().Print(padded);
+}
+
+void FullView::PutDate(int row, int column, int32_t yyyymmdd) {
+  Put(row, column, frame::DateForm(yyyymmdd), kDateWidth);
 }
 
 void FullView::PutParty(int top, const PartyDetails& d) {

@@ -5,8 +5,11 @@
 // both are forgotten each time the view is opened from the list.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "frame/session.h"
 
@@ -51,8 +54,15 @@ class FullView {
   LookupMemory& memory() { return memory_; }
 
   // Writes `text` at (row, column) in the current colours (15 on 1 while a record is
-  // shown).
-  void Put(int row, int column, std::string_view text);
+  // shown), blank-padded to the wider of `width` (the field's whole width; the text's
+  // own when 0) and the width of what this view wrote at (row, column) last. The view
+  // shows only the record in view: a value narrower than the one before it (a zero
+  // date after a real one, an amount after one printed whole past its picture after
+  // a "%") leaves nothing of the one before beside it.
+  void Put(int row, int column, std::string_view text, size_t width = 0);
+  // A stored date as dd-mm-yyyy (0, no date, as "--0"), in a field of the form's full
+  // 10 positions.
+  void PutDate(int row, int column, int32_t yyyymmdd);
   // A panel's details: name, street, suburb and state on rows top to top + 3 at column
   // 48, the postcode at (top + 3, 60), phone and fax at column 53 of rows top + 4 and
   // top + 5.
@@ -61,6 +71,8 @@ class FullView {
  private:
   const frame::Session& session_;
   LookupMemory& memory_;
+  // The width of what was written last at each (row, column) since the view was drawn.
+  std::map<std::pair<int, int>, size_t> drawn_;
 };
 
 }  // namespace enquiry

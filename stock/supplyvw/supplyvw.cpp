@@ -132,8 +132,12 @@ void ShowOrder(enquiry::FullView& view, const uint8_t* bytes) {
   }
   view.Put(15, 28, frame::FormatCents("######.##", o.unit_cost));
   view.Put(16, 28, frame::FormatCents("######.##", o.total_cost));
-  view.Put(17, 27, frame::DateForm(o.date_ordered));
-  view.Put(18, 27, o.date_arrived == 0 ? std::string(12, ' ') : frame::DateForm(o.date_arrived));
+  view.PutDate(17, 27, o.date_ordered);
+  if (o.date_arrived == 0) {
+    view.Put(18, 27, std::string(12, ' '));
+  } else {
+    view.PutDate(18, 27, o.date_arrived);
+  }
   view.Put(19, 29, PersonText(o.ordered_by));
   view.Put(20, 29, PersonText(o.received_by));
 
