@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <set>
@@ -146,6 +147,22 @@ class MemoryFileSystem final : public FileSystem {
     std::lock_guard lock(state_->mu);
     *path = state_->cwd;
     return 0;
+  }
+
+  int OpenClaim(const std::string& path, std::unique_ptr<File>* out) override {
+    out->reset();
+    if (sharing::BadName(path)) return kErrBadFileName;
+    {
+      std::lock_guard lock(state_->mu);
+      if (state_->dirs.count(path) == 1) return kErrBadFileName;
+      auto it = state_->files.find(path);
+      if (it != state_->files.end()) {
+        const auto names = std::count_if(state_->files.begin(), state_->files.end(),
+                                         [&](const auto& f) { return f.second == it->second; });
+        if (names != 1) return kErrBadFileName;  // a further name of another file
+      }
+    }
+    return Open(path, Access::kReadWrite, Deny::kReadWrite, Disposition::kOpenOrCreate, out);
   }
 
  private:

@@ -38,6 +38,9 @@ class ForwardingFileSystem : public FileSystem {
   int ChangeDirectory(const std::string& path) override { return base_->ChangeDirectory(path); }
   int CurrentDirectory(std::string* path) override { return base_->CurrentDirectory(path); }
   int SyncDirectory(const std::string& dir) override { return base_->SyncDirectory(dir); }
+  int OpenClaim(const std::string& path, std::unique_ptr<File>* out) override {
+    return base_->OpenClaim(path, out);
+  }
 
  protected:
   FileSystem* base() const { return base_; }
