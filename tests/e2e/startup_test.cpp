@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/run_error.h"
 #include "tests/e2e/harness.h"
+#include "tests/e2e/tmux.h"
 
 namespace e2e {
 namespace {
@@ -298,11 +300,12 @@ TEST(StartUpTest, AnythingButAPlainFileAtTheClaimsNameStopsTheStart) {
        },
        fs::file_type::regular},
   };
-  // Every kind for one program; the link to a data file, which
+  // Every kind for one program and for the launcher; the link to a data file, which
   // once made a program wait on its own claim for ever, for every program.
   std::vector<std::pair<std::string, size_t>> runs;
   for (size_t k = 0; k < std::size(kinds); ++k) {
     runs.emplace_back("chitvw", k);
+    runs.emplace_back("menu", k);
   }
   for (const char* program : kTerminalClaimers) {
     if (std::string_view(program) != "chitvw") runs.emplace_back(program, 0);
@@ -319,7 +322,7 @@ TEST(StartUpTest, AnythingButAPlainFileAtTheClaimsNameStopsTheStart) {
 // A plain claim file that this user may not open for writing (another user's, say) is
 // no claim either: the start stops the same way instead of running without one.
 TEST(StartUpTest, AClaimThisUserMayNotWriteStopsTheStart) {
-  for (const std::string program : {"dockets"}) {
+  for (const std::string program : {"dockets", "menu"}) {
     SCOPED_TRACE(program);
     Terminal term;
     if (const std::string why = term.OtherUserBlocker(); !why.empty()) GTEST_SKIP() << why;
@@ -332,6 +335,45 @@ TEST(StartUpTest, AClaimThisUserMayNotWriteStopsTheStart) {
     options.as_other_user = true;  // as root no file's mode would bind
     ExpectClaimRefused(term, program, ClaimOf(program), fs::file_type::regular, options);
   }
+}
+
+// The launcher holds its terminal: a second launcher on the suffix is refused, one on
+// another suffix starts beside it, and the program the first one started has taken
+// its own claim as well. The first launcher runs in a real terminal, as at a counter.
+TEST(StartUpTest, LauncherHoldsItsTerminalAndItsProgramsHoldTheirOwn) {
+  if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+  Terminal term;
+  TmuxSession first(term.dir(), "menu", "001");
+  ASSERT_TRUE(first.WaitFor("USER NUMBER")) << first.Row(10);
+  first.SendKeys("7");
+  first.SendKeys("Enter");
+  ASSERT_TRUE(first.WaitFor("Delivery Dockets"));
+  first.SendKeys("Enter");  // dockets, the first program of the menu
+  ASSERT_TRUE(first.WaitFor("Delivery Docket Screen"));
+
+  const auto files = platform::MakePosixFileSystem();
+  for (const char* claim : {"tmenu.001", "tdockets.001"}) {
+    std::unique_ptr<platform::File> second;
+    EXPECT_EQ(files->OpenClaim(term.Path(claim), &second), platform::kErrBusy) << claim;
+  }
+
+  RunOptions options;
+  options.timeout_ms = 10000;
+  const RunResult refused = term.Run("menu", "001", "x", options);
+  EXPECT_EQ(refused.status, kStatusRefused) << refused.stderr_text;
+  EXPECT_TRUE(refused.screen().Contains("Terminal 001 is in use")) << refused.screen().ToString();
+  EXPECT_FALSE(refused.screen().Contains("in use by"));  // the whole terminal
+  EXPECT_TRUE(refused.screen().Contains("Start a Second Window with Another Terminal Number"));
+  // The box goes with the screen: the shell keeps why.
+  EXPECT_NE(refused.stderr_text.find("menu: terminal 001 is in use"), std::string::npos)
+      << refused.stderr_text;
+
+  const RunResult beside = term.Run("menu", "002", "<Snap><Esc>", options);
+  EXPECT_EQ(beside.status, kStatusNormal) << beside.stderr_text;
+  ASSERT_FALSE(beside.snaps.empty());
+  EXPECT_TRUE(beside.snaps[0].Contains("USER NUMBER")) << beside.snaps[0].ToString();
+  // The first launcher and its dockets were never disturbed.
+  EXPECT_TRUE(first.WaitFor("Delivery Docket Screen", 0));
 }
 
 }  // namespace
