@@ -129,7 +129,10 @@ void ShowUnforeseenErrorScreen(int error) {
 void ShowFileProblemScreen(int error, const std::string& path) {
   const size_t slash = path.find_last_of('/');
   const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  const std::string name = UpperCase(slash == std::string::npos ? path : path.substr(slash + 1));
+  // A damaged file is named as it stands on disk, for a person to find it; the others
+  // by their name on the DOS screens.
+  const std::string bare = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::string name = error == platform::kErrFileDamaged ? bare : UpperCase(bare);
   std::string problem;
   std::string named = name;
   if (error == platform::kErrFileDamaged) {

@@ -72,8 +72,9 @@ struct Session {
   // not there (53), a folder or a bad name where the file should be (64), a folder that
   // is not there (76). Empty otherwise.
   std::string unforeseen_path;
-  // This run's hold on ClaimFile() (rules.claims_terminal), kept open for the whole
-  // run; the kernel drops it whenever the process ends.
+  // This run's hold on ClaimFile() (rules.claims_terminal, and the launcher), kept open
+  // for the whole run; the kernel drops it whenever the process ends. Null when the
+  // claim could not be made (a folder this user may not write).
   std::shared_ptr<platform::File> terminal_claim;
 
   // "invoi." + terminal suffix: a work file in the current directory.
@@ -88,7 +89,10 @@ struct Session {
   }
   // The file whose exclusive open marks this program as running on this terminal:
   // "t" + the program's name (up to 7 letters) + "." + terminal suffix, in the
-  // current directory; "tdockets.001". Empty, never read or written.
+  // current directory; "tdockets.001". Empty, never read or written; a plain file of
+  // that one name, never reached through a link (TakeClaim). The launcher `menu` claims
+  // the whole terminal by the same rule, as "tmenu.001": no program it starts is called
+  // menu, so the programs go on taking their own claims beside it.
   std::string ClaimFile() const {
     return "t" + std::string(rules.name.substr(0, 7)) + "." + launch.terminal_suffix;
   }

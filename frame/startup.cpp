@@ -8,6 +8,7 @@
 #include "frame/program_rules.h"
 #include "frame/run_error_handler.h"
 #include "frame/screen_kit.h"
+#include "frame/settings_files.h"
 #include "platform/console_headless.h"
 #include "platform/env.h"
 #include "platform/run_error.h"
@@ -49,21 +50,11 @@ bool IsLetterOrDigit(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <
   throw platform::ProgramEnd{kExitRefused};
 }
 
-// Takes this terminal's claim for the program (Session::ClaimFile), or refuses the start
-// when another run of it holds the claim already. A claim that cannot be made for any
-// other reason (a folder this user may not write) is left: the run's own work files
-// will meet that problem where they are written.
+// Takes this terminal's claim for the program (Session::ClaimFile).
 void ClaimTerminal(Session& session) {
-  std::unique_ptr<platform::File> claim;
-  const int err = platform::TheEnv().files->Open(session.ClaimFile(), platform::Access::kReadWrite,
-                                                 platform::Deny::kReadWrite,
-                                                 platform::Disposition::kOpenOrCreate, &claim);
-  if (err == platform::kErrBusy) {
-    RefuseStart("Terminal " + session.launch.terminal_suffix + " is in use by " +
-                    std::string(session.rules.name),
-                "Start a Second Window with Another Terminal Number");
-  }
-  session.terminal_claim = std::move(claim);
+  session.terminal_claim =
+      TakeClaim(session.ClaimFile(), "Terminal " + session.launch.terminal_suffix +
+                                         " is in use by " + std::string(session.rules.name));
 }
 
 }  // namespace
@@ -122,6 +113,21 @@ std::string UserNoText(int16_t user_no) {
   const size_t width = negative ? 3 : 4;
   if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
   return negative ? "-" + digits : digits;
+}
+
+std::shared_ptr<platform::File> TakeClaim(const std::string& claim_file,
+                                          const std::string& in_use) {
+  std::unique_ptr<platform::File> claim;
+  const int err = platform::TheEnv().files->OpenClaim(claim_file, &claim);
+  if (err == platform::kErrBusy) {
+    RefuseStart(in_use, "Start a Second Window with Another Terminal Number");
+  }
+  if (err == platform::kErrBadFileName) {
+    // A link, a folder, a FIFO...: left as found for a person to look at.
+    RefuseStart(std::string(kFileDamaged) + claim_file,
+                "Use Another Terminal Number Until It Is Removed");
+  }
+  return claim;
 }
 
 void RefuseWithoutLauncher(const ProgramRules& rules) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,19 @@ std::string UserNoText(int16_t user_no);
 // cleared, the two lines at row 10 and 11, column 16; then a key and the end
 // (throws platform::ProgramEnd with kExitRefused).
 [[noreturn]] void RefuseWithoutLauncher(const ProgramRules& rules);
+
+// Takes the claim `claim_file` (platform::FileSystem::OpenClaim), which says that this
+// run holds the terminal (or, for a program, its work files on the terminal) until it
+// ends. Another run holding it refuses the start: a box with `in_use` and "Start a
+// Second Window with Another Terminal Number". Anything at its name that cannot be a
+// claim (a link, a directory, a FIFO, a file of another name or one this user may not
+// open) refuses the start too: "File Damaged:- " and the name, left where it is. Both
+// refusals wait for a key and end the run (throw platform::ProgramEnd with
+// kExitRefused) before anything is written. A claim that cannot be made at all (a
+// folder this user may not write) is not held: null is returned and the run goes on,
+// to meet that problem where its work files are written.
+std::shared_ptr<platform::File> TakeClaim(const std::string& claim_file,
+                                          const std::string& in_use);
 
 // Record `menu_con_record` (its numeric value) of "menu.con" in the current directory,
 // opened for reading and denying writes (a terminal rewriting it makes this one wait

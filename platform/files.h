@@ -101,6 +101,20 @@ class FileSystem {
   // Whether this process holds an open of the file `file` (Look's answer): an open
   // denied by such an open would wait on itself for ever.
   virtual bool HeldHere(const Entry& file) = 0;
+  // Takes the claim `path`: an empty plain file whose open, for reading and writing and
+  // denying both to every other open, says that its holder is running (a program on a
+  // terminal). The claim is held until *out is destroyed; the kernel drops it when the
+  // process ends. When nothing stands at the name the file is made there, empty.
+  // A claim reaches no file but its own: a symbolic link is never followed, nothing but
+  // a plain file is opened (so the call never blocks on a FIFO or a device), and a file
+  // that has a further name (a hard link) is not taken.
+  // Returns 0 with *out set; kErrBusy (70) when another open holds the claim;
+  // kErrBadFileName (64) when what stands at the name cannot be a claim: a symbolic link
+  // (dangling, looping or not), a directory, a FIFO, a device, a socket, a file with a
+  // further name, or a file this user may not open for reading and writing (nothing is
+  // opened, made or changed); otherwise the error of making the file (75 for a folder
+  // this user may not write, 76 for a folder that is not there).
+  virtual int OpenClaim(const std::string& path, std::unique_ptr<File>* out) = 0;
 };
 
 // The directory part of `path` ("." when it has none, "/" for a file at the root), and

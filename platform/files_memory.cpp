@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <set>
@@ -171,6 +172,22 @@ class MemoryFileSystem final : public FileSystem {
   // Every open here is this process's, and the tests that share one of these file
   // systems between terminals stand for several processes: nothing is held "here".
   bool HeldHere(const Entry&) override { return false; }
+
+  int OpenClaim(const std::string& path, std::unique_ptr<File>* out) override {
+    out->reset();
+    if (sharing::BadName(path)) return kErrBadFileName;
+    {
+      std::lock_guard lock(state_->mu);
+      if (state_->dirs.count(path) == 1) return kErrBadFileName;
+      auto it = state_->files.find(path);
+      if (it != state_->files.end()) {
+        const auto names = std::count_if(state_->files.begin(), state_->files.end(),
+                                         [&](const auto& f) { return f.second == it->second; });
+        if (names != 1) return kErrBadFileName;  // a further name of another file
+      }
+    }
+    return Open(path, Access::kReadWrite, Deny::kReadWrite, Disposition::kOpenOrCreate, out);
+  }
 
  private:
   std::shared_ptr<State> state_ = std::make_shared<State>();

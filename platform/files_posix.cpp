@@ -339,6 +339,53 @@ class PosixFileSystem final : public FileSystem {
     return file.kind != EntryKind::kAbsent && OpenFiles::Of().Holds({file.device, file.inode});
   }
 
+  int OpenClaim(const std::string& path, std::unique_ptr<File>* out) override {
+    out->reset();
+    if (BadName(path)) return kErrBadFileName;
+    // A plain file with this one name: what a claim is, and all it may be.
+    const auto claimable = [](const struct stat& st) {
+      return S_ISREG(st.st_mode) && st.st_nlink == 1;
+    };
+    // Another run may make or remove the claim between a look and an open: then look again.
+    for (int look = 0; look < 3; ++look) {
+      struct stat st;
+      int fd = -1;
+      if (::lstat(path.c_str(), &st) == 0) {
+        // Looked at first, so that a FIFO or a device is not even opened.
+        if (!claimable(st)) return kErrBadFileName;
+        fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) {
+          if (errno == ENOENT) continue;
+          const bool not_a_claim = errno == ELOOP || errno == EISDIR || errno == ENXIO ||
+                                   errno == ENODEV || errno == EACCES || errno == EPERM ||
+                                   errno == ETXTBSY || errno == EWOULDBLOCK;
+          return not_a_claim ? kErrBadFileName : MapErrno(errno, path);
+        }
+      } else if (errno == ENOENT) {
+        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0) {
+          if (errno == EEXIST) continue;
+          return MapErrno(errno, path);
+        }
+      } else {
+        return MapErrno(errno, path);
+      }
+      // What was opened may not be what was looked at: the open file is looked at too.
+      int err = ::fstat(fd, &st) != 0 ? MapErrno(errno, path)
+                : claimable(st)       ? 0
+                                      : kErrBadFileName;
+      if (err == 0) err = Share(fd, Access::kReadWrite, Deny::kReadWrite, /*gated=*/true);
+      if (err != 0) {
+        ::close(fd);
+        return err;
+      }
+      *out = std::make_unique<PosixFile>(fd, Access::kReadWrite, path);
+      return 0;
+    }
+    // Something keeps appearing and vanishing at the name: it is no claim of ours.
+    return kErrBadFileName;
+  }
+
  private:
   // Cuts an open file to nothing. A file already empty (one just created) is left alone:
   // ext4 takes a cut to nothing as a file being replaced and starts writing it all out

@@ -43,6 +43,9 @@ class ForwardingFileSystem : public FileSystem {
     return base_->Resolve(path, out);
   }
   bool HeldHere(const Entry& file) override { return base_->HeldHere(file); }
+  int OpenClaim(const std::string& path, std::unique_ptr<File>* out) override {
+    return base_->OpenClaim(path, out);
+  }
 
  protected:
   FileSystem* base() const { return base_; }

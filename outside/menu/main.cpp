@@ -17,17 +17,33 @@
 
 namespace {
 
-// The launcher's run, ended as the suite's programs end theirs.
-int RunToTheEnd(const outside::LauncherSettings& settings, const frame::Session& session) {
+// The launcher's run, ended as the suite's programs end theirs. It holds the terminal's
+// claim throughout, so that a second launcher on the same suffix is refused; the
+// programs it starts take their own claims beside it.
+int RunToTheEnd(const outside::LauncherSettings& settings, frame::Session& session) {
   int status = frame::kExitNormal;
+  bool claimed = false;
   try {
+    session.terminal_claim = frame::TakeClaim(
+        session.ClaimFile(), "Terminal " + settings.terminal_suffix + " is in use");
+    claimed = true;
     outside::RunLauncher(settings);
     frame::SetColours(frame::kPlainColours);
     frame::Con().Clear();
   } catch (const platform::ProgramEnd& end) {
     status = end.status;
   }
-  return frame::EndRun(session, status);
+  status = frame::EndRun(session, status);
+  if (!claimed && status == frame::kExitRefused) {
+    // The refusal's box goes with the screen at the key: the shell that started the
+    // launcher keeps a line saying why.
+    frame::Con().Suspend();
+    std::fprintf(stderr,
+                 "menu: terminal %s is in use, or %s is not a plain file: start with another "
+                 "terminal suffix\n",
+                 settings.terminal_suffix.c_str(), session.ClaimFile().c_str());
+  }
+  return status;
 }
 
 }  // namespace
@@ -47,6 +63,7 @@ int main(int argc, char** argv) {
   }
 
   frame::Session& session = frame::TheSession();
+  session.rules.name = "menu";
   session.launch.terminal_suffix = settings.terminal_suffix;
   session.launch.menu_con_record = settings.company;
   frame::InstallHandleRunError(frame::HandlerKind::kReference);

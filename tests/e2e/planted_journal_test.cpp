@@ -209,7 +209,7 @@ TEST(PlantedJournalTest, OnlyWhatProvablyBelongsToTheGroupIsTouched) {
     if (c.expect == Expect::kDamaged) {
       EXPECT_EQ(r.status, kStatusUnforeseen) << r.screen().ToString() << r.stderr_text;
       ASSERT_FALSE(r.snaps.empty());
-      EXPECT_TRUE(r.snaps[0].Contains("File Damaged:- DOCKET.DAT.JNL")) << r.snaps[0].ToString();
+      EXPECT_TRUE(r.snaps[0].Contains("File Damaged:- docket.dat.jnl")) << r.snaps[0].ToString();
       EXPECT_FALSE(r.snaps[0].Contains("not been foreseen")) << r.snaps[0].ToString();
       EXPECT_EQ(t.ReadDataFile("docket.dat"), kDockets);
       EXPECT_EQ(t.ReadDataFile("docket.dat.jnl"), planted) << "left for a person to look at";

@@ -1,15 +1,20 @@
 // The start-up every program makes: refusal without the launcher, the company's data
-// directory from "menu.con", and waiting behind a busy "menu.con".
+// directory from "menu.con", waiting behind a busy "menu.con", and the claims on the
+// terminal that the programs and the launcher take.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/run_error.h"
 #include "tests/e2e/harness.h"
+#include "tests/e2e/tmux.h"
 
 namespace e2e {
 namespace {
@@ -229,6 +234,146 @@ TEST(StartUpTest, ProgramAlreadyRunningOnTheTerminalRefusesASecondRun) {
     EXPECT_EQ(term.ReadFile("invoi.001"), "work of the first window");
     EXPECT_TRUE(term.ListDataFiles().empty());
   }
+}
+
+namespace fs = std::filesystem;
+
+const char kCustomers[] = "customer records, not a claim";
+
+// Runs `program` ("menu": the launcher, on terminal 001) over a terminal where `claim`
+// stands planted: the start stops at once on a box naming the claim, nothing is made
+// or changed in either directory, and `stands` still stands at the claim's name, left
+// for a person to look at.
+void ExpectClaimRefused(const Terminal& term, const std::string& program,
+                        const std::string& claim, fs::file_type stands,
+                        RunOptions options = {}) {
+  options.timeout_ms = 10000;
+  const RunResult r = program == "menu" ? term.Run("menu", "001", "x", options)
+                                        : term.Run(program, Launch(), "x", options);
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.status, kStatusRefused) << r.stderr_text;
+  EXPECT_TRUE(r.screen().Contains("File Damaged:- " + claim)) << r.screen().ToString();
+  EXPECT_TRUE(r.screen().Contains("Use Another Terminal Number Until It Is Removed"));
+  EXPECT_TRUE(r.screen().Contains("Please Press Any Key to Return To Dos!"));
+  EXPECT_EQ(term.ListFiles(), (std::vector<std::string>{"menu.con", claim}));
+  EXPECT_EQ(term.ListDataFiles(), std::vector<std::string>{"customer.dat"});
+  EXPECT_EQ(term.ReadDataFile("customer.dat"), kCustomers);
+  EXPECT_EQ(fs::symlink_status(term.Path(claim)).type(), stands);
+}
+
+std::string ClaimOf(const std::string& program) {
+  return program == "menu" ? "tmenu.001" : ClaimFileOf(program);
+}
+
+// What may stand at a claim's name other than a claim. Each stops the start, of a
+// program or of the launcher, before any work or company file is touched.
+TEST(StartUpTest, AnythingButAPlainFileAtTheClaimsNameStopsTheStart) {
+  const struct {
+    const char* what;
+    void (*plant)(const Terminal& t, const std::string& claim);
+    fs::file_type stands;
+  } kinds[] = {
+      {"link to a data file",
+       [](const Terminal& t, const std::string& c) {
+         fs::create_symlink("../data/customer.dat", t.Path(c));
+       },
+       fs::file_type::symlink},
+      {"dangling link",
+       [](const Terminal& t, const std::string& c) {
+         fs::create_symlink(t.DataPath("made.dat"), t.Path(c));
+       },
+       fs::file_type::symlink},
+      {"link to itself",
+       [](const Terminal& t, const std::string& c) { fs::create_symlink(c, t.Path(c)); },
+       fs::file_type::symlink},
+      {"directory",
+       [](const Terminal& t, const std::string& c) { fs::create_directory(t.Path(c)); },
+       fs::file_type::directory},
+      {"FIFO",
+       [](const Terminal& t, const std::string& c) {
+         ASSERT_EQ(::mkfifo(t.Path(c).c_str(), 0666), 0);
+       },
+       fs::file_type::fifo},
+      {"second name of a data file",
+       [](const Terminal& t, const std::string& c) {
+         fs::create_hard_link(t.DataPath("customer.dat"), t.Path(c));
+       },
+       fs::file_type::regular},
+  };
+  // Every kind for one program and for the launcher; the link to a data file, which
+  // once made a program wait on its own claim for ever, for every program.
+  std::vector<std::pair<std::string, size_t>> runs;
+  for (size_t k = 0; k < std::size(kinds); ++k) {
+    runs.emplace_back("chitvw", k);
+    runs.emplace_back("menu", k);
+  }
+  for (const char* program : kTerminalClaimers) {
+    if (std::string_view(program) != "chitvw") runs.emplace_back(program, 0);
+  }
+  for (const auto& [program, k] : runs) {
+    SCOPED_TRACE(program + ": " + kinds[k].what);
+    Terminal term;
+    term.WriteDataFile("customer.dat", kCustomers);
+    kinds[k].plant(term, ClaimOf(program));
+    ExpectClaimRefused(term, program, ClaimOf(program), kinds[k].stands);
+  }
+}
+
+// A plain claim file that this user may not open for writing (another user's, say) is
+// no claim either: the start stops the same way instead of running without one.
+TEST(StartUpTest, AClaimThisUserMayNotWriteStopsTheStart) {
+  for (const std::string program : {"dockets", "menu"}) {
+    SCOPED_TRACE(program);
+    Terminal term;
+    if (const std::string why = term.OtherUserBlocker(); !why.empty()) GTEST_SKIP() << why;
+    term.WriteDataFile("customer.dat", kCustomers);
+    OpenToAll(term);
+    term.WriteFile(ClaimOf(program), "");
+    fs::permissions(term.Path(ClaimOf(program)),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    RunOptions options;
+    options.as_other_user = true;  // as root no file's mode would bind
+    ExpectClaimRefused(term, program, ClaimOf(program), fs::file_type::regular, options);
+  }
+}
+
+// The launcher holds its terminal: a second launcher on the suffix is refused, one on
+// another suffix starts beside it, and the program the first one started has taken
+// its own claim as well. The first launcher runs in a real terminal, as at a counter.
+TEST(StartUpTest, LauncherHoldsItsTerminalAndItsProgramsHoldTheirOwn) {
+  if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+  Terminal term;
+  TmuxSession first(term.dir(), "menu", "001");
+  ASSERT_TRUE(first.WaitFor("USER NUMBER")) << first.Row(10);
+  first.SendKeys("7");
+  first.SendKeys("Enter");
+  ASSERT_TRUE(first.WaitFor("Delivery Dockets"));
+  first.SendKeys("Enter");  // dockets, the first program of the menu
+  ASSERT_TRUE(first.WaitFor("Delivery Docket Screen"));
+
+  const auto files = platform::MakePosixFileSystem();
+  for (const char* claim : {"tmenu.001", "tdockets.001"}) {
+    std::unique_ptr<platform::File> second;
+    EXPECT_EQ(files->OpenClaim(term.Path(claim), &second), platform::kErrBusy) << claim;
+  }
+
+  RunOptions options;
+  options.timeout_ms = 10000;
+  const RunResult refused = term.Run("menu", "001", "x", options);
+  EXPECT_EQ(refused.status, kStatusRefused) << refused.stderr_text;
+  EXPECT_TRUE(refused.screen().Contains("Terminal 001 is in use")) << refused.screen().ToString();
+  EXPECT_FALSE(refused.screen().Contains("in use by"));  // the whole terminal
+  EXPECT_TRUE(refused.screen().Contains("Start a Second Window with Another Terminal Number"));
+  // The box goes with the screen: the shell keeps why.
+  EXPECT_NE(refused.stderr_text.find("menu: terminal 001 is in use"), std::string::npos)
+      << refused.stderr_text;
+
+  const RunResult beside = term.Run("menu", "002", "<Snap><Esc>", options);
+  EXPECT_EQ(beside.status, kStatusNormal) << beside.stderr_text;
+  ASSERT_FALSE(beside.snaps.empty());
+  EXPECT_TRUE(beside.snaps[0].Contains("USER NUMBER")) << beside.snaps[0].ToString();
+  // The first launcher and its dockets were never disturbed.
+  EXPECT_TRUE(first.WaitFor("Delivery Docket Screen", 0));
 }
 
 }  // namespace
