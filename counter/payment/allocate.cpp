@@ -52,7 +52,7 @@ void FinishPayment(frame::Session& session, platform::StagedSave& journal,
 
 }  // namespace
 
-void BuildAllocationList(frame::Session& session, const std::string& code, int64_t amount_cents) {
+bool BuildAllocationList(frame::Session& session, const std::string& code, int64_t amount_cents) {
   std::vector<records::InvoiceTotalRecord> totals;
   {
     auto file = records::RecordFile<records::InvoiceTotalRecord>::OpenIfExists(
@@ -72,8 +72,15 @@ void BuildAllocationList(frame::Session& session, const std::string& code, int64
     }
     box.Finish();
   }
+  const bool damaged = HoldsDamagedOpenTotal(totals, code);
   WriteAllocationList(session.WorkFile(kAllocationListPrefix),
-                      ListOpenTotals(totals, code, amount_cents), true);
+                      damaged ? AllocationList{} : ListOpenTotals(totals, code, amount_cents),
+                      true);
+  if (damaged) {
+    ShowNotSaved(std::string(frame::kFileDamaged) + records::kInvoiceTot,
+                 "Payment Not Saved - Press a Key");
+  }
+  return !damaged;
 }
 
 PaymentOutcome AllocatePayment(frame::Session& session, AllocationMode mode,

@@ -2,6 +2,7 @@
 // screen, and the deposit used, checked on the screens and in the files left.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 
 #include "counter/payment/tests/company.h"
@@ -301,6 +302,23 @@ TEST(PaymentNotSavedTest, TheBoxStandsOverTheBoxesBeforeItAndNothingIsWritten) {
          WriteRecords(t, records::kAccountTot, std::vector{Account("ACCT", 5000)});
        },
        "50<Enter>Y<Snap> <Esc>", "No Open Invoices For This Customer"},
+      {"an open invoice total whose owing is NaN",
+       [](const e2e::Terminal& t) {
+         WriteTwoInvoices(t);
+         InvoiceTotalRecord bad = Total("2", "ACCT", 20240302, 2000);
+         bad.amount_owing_cents = std::numeric_limits<double>::quiet_NaN();
+         WriteRecords(t, records::kInvoiceTot,
+                      std::vector{Total("1", "ACCT", 20240301, 10000), bad});
+       },
+       "120<Enter>Y<Snap> <Esc>", "File Damaged:- invoice.tot"},
+      {"an account whose total owing is NaN",
+       [](const e2e::Terminal& t) {
+         WriteTwoInvoices(t);
+         AccountTotalRecord bad = Account("ACCT", 12000);
+         bad.total_owing_cents = std::numeric_limits<double>::quiet_NaN();
+         WriteRecords(t, records::kAccountTot, std::vector{bad});
+       },
+       "<Snap> <Esc>", "File Damaged:- account.tot"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
