@@ -1,6 +1,7 @@
 #include "frame/activity_log.h"
 
 #include "frame/pictures.h"
+#include "frame/session.h"
 #include "platform/env.h"
 #include "platform/shared_file.h"
 #include "records/coding.h"
@@ -26,7 +27,7 @@ LogRecord LogRecord::Decode(const uint8_t* bytes) {
 }
 
 std::string LogFileName(std::string_view data_dir, int16_t user_no) {
-  return std::string(data_dir) + NumberDigits(user_no) + ".log";
+  return PathIn(data_dir, NumberDigits(user_no) + ".log");
 }
 
 namespace {

@@ -54,11 +54,22 @@ struct ProgramRules {
   bool claims_terminal = false;
 };
 
+// A directory as the prefix of the names of the files in it: `dir` with "/" added at its
+// end where it has none there ("../data" gives "../data/", "../data/" stays). An empty
+// `dir`, the current directory, stays empty. Every directory and file name is joined
+// through this, so that a data directory written without its separator names files in
+// that directory, never beside it.
+std::string DirectoryPrefix(std::string_view dir);
+// The file `name` in directory `dir`: DirectoryPrefix(dir) + name.
+std::string PathIn(std::string_view dir, std::string_view name);
+
 struct Session {
   ProgramRules rules;
   LaunchLine launch;
   std::string user_no_text;      // "0007"
-  std::string data_dir;          // plain prefix of every shared file name
+  // The prefix of every shared file name, always ending in "/" (DirectoryPrefix): the
+  // data directory of "menu.con", a separator added where it lacks one.
+  std::string data_dir;
   int16_t printer_error = 0;     // set to -1 by the handler on a printer error
   int16_t directory_found = -1;  // set-up programs' directory probe
   // True only while a set-up program probes a typed directory (DirectoryProbe): then
@@ -97,7 +108,7 @@ struct Session {
     return "t" + std::string(rules.name.substr(0, 7)) + "." + launch.terminal_suffix;
   }
   // A shared file in the data directory.
-  std::string DataFile(std::string_view name) const { return data_dir + std::string(name); }
+  std::string DataFile(std::string_view name) const { return PathIn(data_dir, name); }
 };
 
 // The running program's session and console.

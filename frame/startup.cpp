@@ -183,7 +183,7 @@ void StartUpFrame(Session& session, std::string_view launch_line) {
   if (session.rules.forms_user_no_text) session.user_no_text = UserNoText(session.launch.user_no);
   // The list window scrolls through the console; it needs no preparing.
   if (session.rules.reads_menu_con) {
-    session.data_dir = ReadDataDirectory(session.launch.menu_con_record);
+    session.data_dir = DirectoryPrefix(ReadDataDirectory(session.launch.menu_con_record));
   }
   // Before any work file of the terminal or file of the company is touched: two runs of
   // one program on one terminal would share its work files.

@@ -50,8 +50,15 @@ void ShowCurrentRow(EntryScreen& screen);
 void RedrawScreenAndList(EntryScreen& screen);
 // The product panel: box and labels in 7 on 1.
 void DrawProductPanel();
-// The panel's values for the line in hand, in 7 on 1.
+// The panel's values for the line in hand, in 7 on 1, from column 35 to the panel's
+// right frame: a number too wide for its picture is shown whole after its "%", and
+// nothing of a wider value shown before stays beside a narrower one.
 void ShowPanelValues(const records::DocketWorkLine& line);
+// A field of the panel as it shows before it is typed in, at (row, 35): `text` whole in
+// 0 on 3, with blanks after it to the field's `width` (a price or quantity wider than
+// its field is not cut), and the rest of the panel's row cleared in 7 on 1, so that no
+// character of the value shown there before stays beside it.
+void ShowPanelField(int row, std::string_view text, size_t width);
 
 // ---- the line entry (line_entry.cpp) ----
 

@@ -13,6 +13,14 @@ namespace {
 
 constexpr char kBar = '\xB3';  // the frame's vertical line
 
+// The product panel's values stand from column 35 to column 59, inside its right frame.
+constexpr size_t kPanelValueWidth = 25;
+
+void PrintPanelValue(int row, std::string_view text) {
+  frame::Con().Locate(row, 35);
+  frame::Con().Print(records::PadTo(text, kPanelValueWidth));
+}
+
 std::string EndLine() {
   return std::string(1, kBar) + " " + std::string(32, '*') + " End of File " +
          std::string(32, '*') + kBar;
@@ -102,28 +110,32 @@ void DrawProductPanel() {
 }
 
 void ShowPanelValues(const records::DocketWorkLine& line) {
-  auto& con = frame::Con();
   frame::SetColours(frame::kPanelColours);
-  con.Locate(17, 35);
-  con.Print(records::PadTo(line.product.product_code, 10));
-  con.Locate(18, 35);
-  con.Print(records::PadTo(line.product.product_name, 23));
-  con.Locate(19, 35);
-  con.Print(frame::InField(frame::FormatCents("#####.##", line.unit_price_cents()), 8));
-  con.Locate(20, 35);
+  PrintPanelValue(17, line.product.product_code);
+  PrintPanelValue(18, line.product.product_name);
+  PrintPanelValue(19, frame::FormatCents("#####.##", line.unit_price_cents()));
   switch (line.product.price_per) {
     case 'D':
-      con.Print("DAY     ");
+      PrintPanelValue(20, "DAY     ");
       break;
     case 'H':
-      con.Print("HALF DAY");
+      PrintPanelValue(20, "HALF DAY");
       break;
     default:
-      con.Print(std::string(8, ' '));
+      PrintPanelValue(20, "");
       break;
   }
-  con.Locate(21, 35);
-  con.Print(frame::InField(frame::FormatPicture("########", line.quantity()), 8));
+  PrintPanelValue(21, frame::FormatPicture("########", line.quantity()));
+}
+
+void ShowPanelField(int row, std::string_view text, size_t width) {
+  std::string shown(text);
+  if (shown.size() < width) shown.resize(width, ' ');
+  frame::SetColours(frame::kPanelColours);
+  PrintPanelValue(row, "");
+  frame::SetColours(frame::kInputColours);
+  frame::Con().Locate(row, 35);
+  frame::Con().Print(shown);
 }
 
 }  // namespace dockets

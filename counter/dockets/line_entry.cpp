@@ -59,9 +59,7 @@ Step TypeAndPrice(DocketWorkLine& line) {
   std::string text;
   if (line.line_type() == 'H') {
     text = line.unit_price_cents() == 0 ? "" : PriceText(line.unit_price_cents());
-    frame::SetColours(frame::kInputColours);
-    con.Locate(19, 35);
-    con.Print(records::PadTo(text, kPriceLength));
+    ShowPanelField(19, text, kPriceLength);
   } else {
     frame::SetColours(frame::kMessageColours);
     frame::DrawBox(10, 50, 13, 72);
@@ -96,7 +94,8 @@ Step TypeAndPrice(DocketWorkLine& line) {
     con.Beep();
     return Step::kType;
   }
-  frame::SetColours(frame::kInputColours);
+  // The editor works on the field's 8 characters: a wider price shown there goes.
+  ShowPanelField(19, records::PadTo(text, kPriceLength), kPriceLength);
   const std::string typed = frame::UpperCase(frame::EditField(19, 35, text, key, kPriceLength));
   const frame::MoneyEntry price = frame::ParseMoney(kPriceLength, typed);
   if (!price.ok || price.cents > std::numeric_limits<int32_t>::max()) {
@@ -112,9 +111,7 @@ Step Quantity(DocketWorkLine& line) {
   auto& con = frame::Con();
   ShowPanelValues(line);
   ShowHelp("[ENTER] to Accept quantity, [ESC] to quit, or just type a new quantity");
-  frame::SetColours(frame::kInputColours);
-  con.Locate(21, 35);
-  con.Print(frame::InField(frame::NumberDigits(line.quantity()), kQuantityLength));
+  ShowPanelField(21, frame::NumberDigits(line.quantity()), kQuantityLength);
   const Key key = frame::WaitFirstKey(21, 35);
   if (key == platform::kKeyEsc) return Step::kDropped;
   if (key == platform::kKeyEnter) {
@@ -133,7 +130,7 @@ Step Quantity(DocketWorkLine& line) {
     con.Beep();
     return Step::kQuantity;
   }
-  frame::SetColours(frame::kInputColours);
+  ShowPanelField(21, "", kQuantityLength);
   const std::string typed = frame::UpperCase(frame::EditField(21, 35, "", key, kQuantityLength));
   const frame::MoneyEntry amount = frame::ParseMoney(kQuantityLength, typed);
   const int64_t quantity = QuantityOfAmount(amount.cents);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
 
 #include "counter/dockets/docket_screen.h"
 #include "frame/kit_test_console.h"
@@ -40,19 +41,23 @@ TEST(LineEntryTest, LineTotalMustFitThirtyTwoBitsOfCents) {
   EXPECT_FALSE(records::LineTotalFits(1, kMax + 1));
 }
 
-// The panel's price and quantity stay within their 8 positions: a value too wide for
-// its picture shows "%" and runs over nothing beside it.
-TEST(LineEntryTest, PanelValuesNeverSpillPastTheirPositions) {
+// The panel's price and quantity fill their 8 positions; a value too wide for its
+// picture is shown whole after its "%" and still ends inside the panel, whose row is
+// blank after it up to the frame at column 60.
+TEST(LineEntryTest, PanelValuesTooWideAreShownWholeWithinThePanel) {
   struct Case {
     int32_t price_cents, quantity;
-    const char* price_shown;
-    const char* quantity_shown;
+    std::string price_shown;
+    std::string quantity_shown;
   } cases[] = {
       {1250, 3, "   12.50", "       3"},
       {9999999, 99999999, "99999.99", "99999999"},
-      {std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max(), "%       ",
-       "%       "},
-      {std::numeric_limits<int32_t>::min(), -100000000, "%       ", "%       "},
+      {std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max(), "%21474836.47",
+       "%2147483647"},
+      {std::numeric_limits<int32_t>::min(), -100000000, "%-21474836.48", "%-100000000"},
+  };
+  const auto in_panel = [](const std::string& text) {
+    return text + std::string(25 - text.size(), ' ');
   };
   for (const Case& c : cases) {
     frame::UseKitTestConsole("");
@@ -62,10 +67,10 @@ TEST(LineEntryTest, PanelValuesNeverSpillPastTheirPositions) {
     ShowPanelValues(line);
     const std::string price_row = frame::Con().RowBytes(19);
     const std::string quantity_row = frame::Con().RowBytes(21);
-    EXPECT_EQ(price_row.substr(34, 8), c.price_shown) << c.price_cents;
-    EXPECT_EQ(quantity_row.substr(34, 8), c.quantity_shown) << c.quantity;
-    EXPECT_EQ(price_row.substr(42), std::string(38, ' ')) << c.price_cents;
-    EXPECT_EQ(quantity_row.substr(42), std::string(38, ' ')) << c.quantity;
+    EXPECT_EQ(price_row.substr(34, 25), in_panel(c.price_shown)) << c.price_cents;
+    EXPECT_EQ(quantity_row.substr(34, 25), in_panel(c.quantity_shown)) << c.quantity;
+    EXPECT_EQ(price_row.substr(59), std::string(21, ' ')) << c.price_cents;
+    EXPECT_EQ(quantity_row.substr(59), std::string(21, ' ')) << c.quantity;
   }
 }
 

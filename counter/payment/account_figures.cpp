@@ -46,7 +46,7 @@ bool CopyAccountTotal(frame::Session& session, const std::string& code,
 
 void FindLastPayment(const std::string& data_dir, CustomerPass& pass) {
   auto payments = records::RecordFile<records::PaymentRecord>::OpenIfExists(
-      data_dir + records::kPaymentDat, Access::kRead, Deny::kNone);
+      frame::PathIn(data_dir, records::kPaymentDat), Access::kRead, Deny::kNone);
   using Scan = records::RecordScan<records::PaymentRecord>;
   Scan scan(payments, Scan::Direction::kBackward);
   records::PaymentRecord rec;
@@ -88,7 +88,7 @@ void LookUpCustomer(const std::string& data_dir, CustomerPass& pass) {
 void FindDepositFigures(const std::string& data_dir, CustomerPass& pass) {
   pass.deposit_held_cents = records::DepositHeldCents(data_dir, pass.code);
   auto goods_out = records::RecordFile<records::DocketLineRecord>::OpenIfExists(
-      data_dir + records::kAccoutDat, Access::kRead, Deny::kWrite);
+      frame::PathIn(data_dir, records::kAccoutDat), Access::kRead, Deny::kWrite);
   using Scan = records::RecordScan<records::DocketLineRecord>;
   Scan scan(goods_out, Scan::Direction::kBackward);
   // Only the customer's lines are decoded: the file is held from saves while it is read.

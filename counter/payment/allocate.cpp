@@ -52,7 +52,7 @@ void FinishPayment(frame::Session& session, platform::StagedSave& journal,
 
 }  // namespace
 
-void BuildAllocationList(frame::Session& session, const std::string& code, int64_t amount_cents) {
+bool BuildAllocationList(frame::Session& session, const std::string& code, int64_t amount_cents) {
   std::vector<records::InvoiceTotalRecord> totals;
   {
     auto file = records::RecordFile<records::InvoiceTotalRecord>::OpenIfExists(
@@ -72,8 +72,15 @@ void BuildAllocationList(frame::Session& session, const std::string& code, int64
     }
     box.Finish();
   }
+  const bool damaged = HoldsDamagedOpenTotal(totals, code);
   WriteAllocationList(session.WorkFile(kAllocationListPrefix),
-                      ListOpenTotals(totals, code, amount_cents), true);
+                      damaged ? AllocationList{} : ListOpenTotals(totals, code, amount_cents),
+                      true);
+  if (damaged) {
+    ShowNotSaved(std::string(frame::kFileDamaged) + records::kInvoiceTot,
+                 "Payment Not Saved - Press a Key");
+  }
+  return !damaged;
 }
 
 PaymentOutcome AllocatePayment(frame::Session& session, AllocationMode mode,
@@ -82,7 +89,7 @@ PaymentOutcome AllocatePayment(frame::Session& session, AllocationMode mode,
   const std::string list_path = session.WorkFile(kAllocationListPrefix);
   AllocationList list = ReadAllocationList(list_path);
   if (list.empty()) {
-    ShowRefusal("No Open Invoices For This Customer", "Payment Not Saved - Press a Key");
+    ShowNotSaved("No Open Invoices For This Customer", "Payment Not Saved - Press a Key");
     return PaymentOutcome::kNotSaved;
   }
   if (mode == AllocationMode::kAutomatic) {
@@ -100,8 +107,8 @@ PaymentOutcome AllocatePayment(frame::Session& session, AllocationMode mode,
       records::TryReadPrinterSettings(records::kPrintTer, false, &printer);
   if (printer_fault != records::SettingsFault::kNone &&
       printer_fault != records::SettingsFault::kMissing) {
-    ShowRefusal(std::string(frame::ProblemText(printer_fault)) + records::kPrintTer,
-                "Payment Not Saved - Press a Key");
+    ShowNotSaved(std::string(frame::ProblemText(printer_fault)) + records::kPrintTer,
+                 "Payment Not Saved - Press a Key");
     return PaymentOutcome::kNotSaved;
   }
 
@@ -117,13 +124,7 @@ PaymentOutcome AllocatePayment(frame::Session& session, AllocationMode mode,
   journal.Begin(EncodePayload(save));
   if (SavePayment(save, &journal) == SaveResult::kListChanged) {
     journal.End();
-    // The acceptance box goes first, so that the refusal is not read across its lines.
-    frame::SetColours(frame::kPanelColours);
-    for (int row = 20; row <= 23; ++row) {
-      frame::Con().Locate(row, 20);
-      frame::Con().Print(std::string(42, ' '));
-    }
-    ShowRefusal("Invoices Changed on Another Terminal", "Payment Not Saved - Press a Key");
+    ShowNotSaved("Invoices Changed on Another Terminal", "Payment Not Saved - Press a Key");
     return PaymentOutcome::kListChanged;
   }
   FinishPayment(session, journal, save);
@@ -143,7 +144,7 @@ void ReportUnfinishedSave(frame::Session& session) {
   for (const char* name : {records::kInvoiceDat, records::kInvoiceTot, records::kAccountTot,
                            records::kPaymentDat, records::kDepositDat}) {
     platform::SharedFile file;
-    platform::SharedFile::TryOpen(save.data_dir + name, platform::Access::kRead,
+    platform::SharedFile::TryOpen(frame::PathIn(save.data_dir, name), platform::Access::kRead,
                                   platform::Deny::kNone, platform::Disposition::kOpenExisting,
                                   &file);
   }

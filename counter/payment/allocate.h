@@ -22,8 +22,11 @@ enum class PaymentOutcome {
 };
 
 // Rebuilds the terminal's allocation list for the customer and the payment amount, with
-// the BUILDING DATA box counting the records of "invoice.tot" read.
-void BuildAllocationList(frame::Session& session, const std::string& code, int64_t amount_cents);
+// the BUILDING DATA box counting the records of "invoice.tot" read. False when one of
+// the customer's totals that the list would hold is damaged (HoldsDamagedOpenTotal):
+// the list is then left empty, the operator has been told "File Damaged:- invoice.tot",
+// and no payment is to be made for the customer.
+bool BuildAllocationList(frame::Session& session, const std::string& code, int64_t amount_cents);
 
 // Allocates in `mode`, saves the payment unless the operator gives up (or another
 // terminal overtook the list: then the operator is told and nothing is saved), writes

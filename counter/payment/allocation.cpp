@@ -40,6 +40,16 @@ bool OpenForPayment(const records::InvoiceTotalRecord& t) {
          records::IsStoredMoney(t.amount_owing_cents);
 }
 
+bool HoldsDamagedOpenTotal(const std::vector<records::InvoiceTotalRecord>& totals,
+                           const std::string& customer_code) {
+  const std::string code = records::PadTo(customer_code, 10);
+  for (const records::InvoiceTotalRecord& t : totals) {
+    // A NaN owing is not 0: it is a total the list would hold.
+    if (t.customer_code == code && t.amount_owing_cents != 0 && !OpenForPayment(t)) return true;
+  }
+  return false;
+}
+
 AllocationList ListOpenTotals(const std::vector<records::InvoiceTotalRecord>& totals,
                               const std::string& customer_code, int64_t amount_cents) {
   const std::string code = records::PadTo(customer_code, 10);

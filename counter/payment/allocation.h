@@ -33,6 +33,13 @@ using AllocationList = std::vector<AllocationEntry>;
 // money (records::IsStoredMoney). A damaged one is not offered, so never rewritten.
 bool OpenForPayment(const records::InvoiceTotalRecord& t);
 
+// Whether one of the customer's `totals` would be listed, its owing not 0, and is not
+// OpenForPayment: a damaged figure (NaN, an infinity) in an invoice total the customer
+// may still owe on. Such a total is neither paid nor passed over: no payment is made
+// for the customer until the file is mended.
+bool HoldsDamagedOpenTotal(const std::vector<records::InvoiceTotalRecord>& totals,
+                           const std::string& customer_code);
+
 // The entries of `totals` (in file order) for the customer whose owing is not 0, each
 // with Allocate 0 and its default share of `amount_cents` as Allocatable: credits (a
 // negative owing) add to the money to share; an invoice takes its whole owing while the

@@ -7,6 +7,9 @@
 #include "frame/pictures.h"
 #include "frame/screen_kit.h"
 #include "frame/session.h"
+#include "frame/settings_files.h"
+#include "records/account_total.h"
+#include "records/numeric.h"
 
 namespace payment {
 
@@ -26,6 +29,13 @@ bool PayCustomer(frame::Session& session, const std::string& code) {
   LookUpCustomer(session.data_dir, pass);
   DrawPaymentScreen(session, pass);
   if (pass.no_credit_account) FindDepositFigures(session.data_dir, pass);
+  // A total owing that holds no money is a damaged record, not an account with nothing
+  // to pay.
+  if (!records::IsStoredMoney(pass.account.total_owing_cents)) {
+    ShowNotSaved(std::string(frame::kFileDamaged) + records::kAccountTot,
+                 "Payment Not Saved - Press a Key");
+    return false;
+  }
   if (pass.total_owing_cents() == 0) {
     ShowRefusal("     Nothing to Pay      ", "    For This Customer    ");
     return false;
@@ -33,7 +43,7 @@ bool PayCustomer(frame::Session& session, const std::string& code) {
   if (!EnterAmount(pass)) return false;
   if (!AcceptPayment()) return false;
   const bool automatic = pass.amount_cents == pass.total_owing_cents();
-  BuildAllocationList(session, code, pass.amount_cents);
+  if (!BuildAllocationList(session, code, pass.amount_cents)) return false;
   const PaymentOutcome outcome =
       AllocatePayment(session, automatic ? AllocationMode::kAutomatic : AllocationMode::kByHand,
                       pass.deposit_taken_cents, code, pass.amount_cents);

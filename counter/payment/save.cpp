@@ -267,7 +267,7 @@ bool DecodePayload(std::string_view bytes, PaymentSave* s) {
 }
 
 SaveResult SavePayment(const PaymentSave& s, platform::StagedSave* journal) {
-  const std::string& dir = s.data_dir;
+  const auto in_dir = [&](const char* name) { return frame::PathIn(s.data_dir, name); };
   // The long search, from the end of "invoice.dat" back to the lines of the invoices
   // paid in full, is made before the files are held, so that other terminals' saves do
   // not wait on it.
@@ -275,21 +275,21 @@ SaveResult SavePayment(const PaymentSave& s, platform::StagedSave* journal) {
   records::SearchedEnd lines_end;
   {
     platform::SharedFile lines;
-    if (records::OpenIfExists(dir + records::kInvoiceDat, Access::kRead, Deny::kNone, &lines)) {
+    if (records::OpenIfExists(in_dir(records::kInvoiceDat), Access::kRead, Deny::kNone, &lines)) {
       lines_end = records::EndOfRecords(lines, records::InvoiceLineRecord::kLength);
       lines_before.Search(lines, 1, lines_end.count);
     }
   }
   const bool takes_deposit = s.deposit_taken_cents > 0;
   std::vector<platform::OpenRequest> requests = {
-      {dir + records::kInvoiceDat, Access::kReadWrite, Deny::kWrite, Disposition::kOpenOrCreate},
-      {dir + records::kInvoiceTot, Access::kReadWrite, Deny::kWrite, Disposition::kOpenOrCreate},
-      {dir + records::kAccountTot, Access::kReadWrite, Deny::kWrite, Disposition::kOpenOrCreate},
-      {dir + records::kPaymentDat, Access::kReadWrite, Deny::kWrite, Disposition::kOpenOrCreate},
+      {in_dir(records::kInvoiceDat), Access::kReadWrite, Deny::kWrite, Disposition::kOpenOrCreate},
+      {in_dir(records::kInvoiceTot), Access::kReadWrite, Deny::kWrite, Disposition::kOpenOrCreate},
+      {in_dir(records::kAccountTot), Access::kReadWrite, Deny::kWrite, Disposition::kOpenOrCreate},
+      {in_dir(records::kPaymentDat), Access::kReadWrite, Deny::kWrite, Disposition::kOpenOrCreate},
   };
   if (takes_deposit) {
-    requests.push_back(
-        {dir + records::kDepositDat, Access::kReadWrite, Deny::kWrite, Disposition::kOpenOrCreate});
+    requests.push_back({in_dir(records::kDepositDat), Access::kReadWrite, Deny::kWrite,
+                        Disposition::kOpenOrCreate});
   }
   platform::Group group =
       journal != nullptr ? platform::OpenStage(*journal, requests) : platform::OpenGroup(requests);

@@ -43,4 +43,13 @@ void ShowRefusal(std::string_view line22, std::string_view line23) {
   frame::WaitForKey();
 }
 
+void ShowNotSaved(std::string_view problem, std::string_view outcome) {
+  frame::Con().Beep();
+  frame::SetColours(frame::kMessageColours);
+  frame::DrawBox(19, 16, 24, 65);
+  frame::CentreText(21, problem);
+  frame::CentreText(22, outcome);
+  frame::WaitForKey();
+}
+
 }  // namespace payment

@@ -163,6 +163,51 @@ TEST_F(DocketEntryTest, HireLineThroughThePickerTakesStockOut) {
   ExpectCounts("DRILL", 7, 3, 3);
 }
 
+// A hire price and a stock wider than their pictures (set by the outside product upkeep)
+// are shown whole after their "%" in the product panel, as the list row shows them, and
+// whole in the fields before they are typed in; a narrower value shown after a wider
+// one leaves nothing of it behind.
+TEST_F(DocketEntryTest, PanelShowsAValueWiderThanItsPictureWhole) {
+  std::vector<ProductRecord> products = FixtureProducts();
+  products.push_back(
+      Product("CRANE", "Site Crane", 'H', 12345678, 'D', 0, 123456789, 'N', 0, 0, 1));
+  e2e::WriteProducts(term_, products);
+  // The line at its hire price, 1 of it; then edited from the line list to 12.50.
+  const std::string keys = PickLine("CR") + "<Snap><Enter><Snap>1<Enter><Snap>Y" +
+                           "<Down><Down><Enter><Enter>12.50<Enter><Snap>1<Enter>Y<Esc>";
+  const e2e::RunResult r = Run(keys);
+  ASSERT_EQ(r.status, kScriptEnded) << r.stderr_text << r.screen().ToString();
+  const std::vector<e2e::Screen> snaps = DocketSnaps(r);
+  ASSERT_EQ(snaps.size(), 5u);  // with the final screen
+  const auto value = [](const std::string& text) {
+    return text + std::string(25 - text.size(), ' ');
+  };
+
+  const e2e::Screen& price_field = snaps[0];
+  EXPECT_EQ(price_field.Text(19, 35, 25), value("123456.78")) << price_field.ToString();
+  EXPECT_EQ(price_field.Attr(19, 43), e2e::Attribute(0, 3));
+  EXPECT_EQ(price_field.Attr(19, 44), e2e::Attribute(7, 1));
+  EXPECT_EQ(price_field.Text(21, 35, 25), value("%123456789"));
+
+  const e2e::Screen& quantity_field = snaps[1];
+  EXPECT_EQ(quantity_field.Text(19, 35, 25), value("%123456.78")) << quantity_field.ToString();
+  EXPECT_EQ(quantity_field.Text(21, 35, 25), value("123456789"));
+  EXPECT_EQ(quantity_field.Attr(21, 43), e2e::Attribute(0, 3));
+
+  const e2e::Screen& save_question = snaps[2];
+  EXPECT_EQ(save_question.Text(19, 35, 25), value("%123456.78")) << save_question.ToString();
+  EXPECT_EQ(save_question.Text(21, 35, 25), value("       1"));
+
+  const e2e::Screen& edited = snaps[3];
+  EXPECT_EQ(edited.Text(19, 35, 25), value("   12.50")) << edited.ToString();
+  EXPECT_EQ(edited.Text(21, 35, 25), value("1"));
+
+  const std::vector<DocketWorkLine> lines = WorkLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].unit_price_cents(), 1250);
+  EXPECT_EQ(lines[0].quantity(), 1);
+}
+
 TEST_F(DocketEntryTest, SaleLinesAtRetailTradeAndATypedPrice) {
   const std::string keys =
       PickLine("LA") + "<Down><Enter>" + "<Enter>" + "1<Enter>Y" +           // retail

@@ -1,5 +1,7 @@
 #include "counter/payment/tests/company.h"
 
+#include <gtest/gtest.h>
+
 #include <utility>
 
 #include "records/coding.h"
@@ -133,5 +135,25 @@ const e2e::Screen* SnapWith(const e2e::RunResult& r, std::string_view text) {
 }
 
 std::string Pick(std::string_view code) { return std::string(code) + "<Enter><Enter>"; }
+
+void ExpectNotSavedBox(const e2e::Screen& s, std::string_view problem) {
+  const std::string bar = "\xe2\x94\x82";
+  std::string line;
+  for (int i = 0; i < 48; ++i) line += "\xe2\x94\x80";
+  EXPECT_EQ(s.Text(19, 16, 50), "\xe2\x94\x8c" + line + "\xe2\x94\x90") << s.ToString();
+  EXPECT_EQ(s.Text(24, 16, 50), "\xe2\x94\x94" + line + "\xe2\x94\x98");
+  const std::string inside[] = {"", std::string(problem), "Payment Not Saved - Press a Key", ""};
+  for (int row = 20; row <= 23; ++row) {
+    EXPECT_EQ(s.Text(row, 16, 1), bar) << row;
+    EXPECT_EQ(s.Text(row, 65, 1), bar) << row;
+    std::string text = s.Text(row, 17, 48);
+    text.erase(0, text.find_first_not_of(' ') == std::string::npos ? text.size()
+                                                                   : text.find_first_not_of(' '));
+    text.erase(text.find_last_not_of(' ') + 1);
+    EXPECT_EQ(text, inside[row - 20]) << row;
+  }
+  EXPECT_EQ(s.Attr(21, 17), e2e::Attribute(15, 4));
+  EXPECT_EQ(s.Attr(19, 16), e2e::Attribute(15, 4));
+}
 
 }  // namespace payment_test

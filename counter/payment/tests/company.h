@@ -60,4 +60,9 @@ const e2e::Screen* SnapWith(const e2e::RunResult& r, std::string_view text);
 // Keys: the customer typed in the customer section and picked in the picker.
 std::string Pick(std::string_view code);
 
+// Expects on `s` the box that says a payment in hand was not saved, from (19, 16) to
+// (24, 65) in 15 on 4: `problem` and "Payment Not Saved - Press a Key" on rows 21 and
+// 22, and inside it nothing else, no frame of a box drawn before it.
+void ExpectNotSavedBox(const e2e::Screen& s, std::string_view problem);
+
 }  // namespace payment_test

@@ -97,8 +97,8 @@ TEST(PaymentConcurrencyTest, SaveWaitsBehindAHeldInvoiceFileThenFindsTheListOver
   ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
   const e2e::Screen* changed = SnapWith(r, "Invoices Changed on Another Terminal");
   ASSERT_NE(changed, nullptr);
-  EXPECT_NE(changed->Row(23).find("Payment Not Saved - Press a Key"), std::string::npos);
-  // Told over a cleared place, not across the acceptance box.
+  // Told in a box of its own over the acceptance box, nothing of which stays.
+  ExpectNotSavedBox(*changed, "Invoices Changed on Another Terminal");
   EXPECT_FALSE(changed->Contains("PAYMENT ACCEPT")) << changed->ToString();
   EXPECT_FALSE(changed->Contains("Save Payment YES or NO")) << changed->ToString();
   // The same customer again, with the figures as they are now.

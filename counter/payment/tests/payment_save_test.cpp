@@ -145,47 +145,77 @@ TEST(PaymentSaveTest, PageLengthNoReceiptFitsStopsThePaymentBeforeItIsSaved) {
 }
 
 // Stored figures that hold no money (NaN, infinities, beyond what a double holds to the
-// cent) are never paid against nor written back as something else; the good invoice
-// beside them takes the payment.
-TEST(PaymentSaveTest, DamagedFiguresAreNeitherPaidNorRewritten) {
+// cent) are never paid against nor written back as something else. An invoice total the
+// customer may still owe on that holds one stops the payment ("File Damaged:-
+// invoice.tot"), as a damaged total owing of the account does ("File Damaged:-
+// account.tot"): the damaged record is neither taken as paid nor passed over. A settled
+// total or an aging bucket that holds one is left as it is while the good invoice
+// beside it takes the payment.
+TEST(PaymentSaveTest, DamagedFiguresAreNeitherPaidNorPassedOverNorRewritten) {
   const double kDamaged[] = {std::numeric_limits<double>::quiet_NaN(),
                              std::numeric_limits<double>::infinity(),
                              -std::numeric_limits<double>::infinity(),
                              1e300,
                              -1e300,
                              9.3e18};
+  enum class Where { kSettledTotalAndBucket, kOpenTotal, kAccountTotal };
   for (const double damaged : kDamaged) {
-    SCOPED_TRACE(damaged);
-    e2e::Terminal t;
-    WriteCustomers(t);
-    WriteSettings(t);
-    records::InvoiceTotalRecord bad = Total("4", "ACCT", 20240302, 5000);
-    bad.amount_owing_cents = damaged;
-    bad.invoice_total_cents = damaged;
-    records::AccountTotalRecord account = Account("ACCT", 7000);
-    account.current_cents = damaged;
-    WriteRecords(t, records::kInvoiceTot, std::vector{bad, Total("3", "ACCT", 20240301, 2000)});
-    WriteRecords(t, records::kInvoiceDat,
-                 std::vector{Line("3", 'D', "ACCT", 2000), Line("4", 'D', "ACCT", 5000)});
-    WriteRecords(t, records::kAccountTot, std::vector{account});
-    const std::string bad_bytes = records::test::Encoded(bad);
+    for (const Where where :
+         {Where::kSettledTotalAndBucket, Where::kOpenTotal, Where::kAccountTotal}) {
+      SCOPED_TRACE(std::to_string(damaged) + " case " + std::to_string(static_cast<int>(where)));
+      e2e::Terminal t;
+      WriteCustomers(t);
+      WriteSettings(t);
+      records::InvoiceTotalRecord bad = Total("4", "ACCT", 20240302, 5000);
+      records::AccountTotalRecord account = Account("ACCT", 7000);
+      if (where == Where::kSettledTotalAndBucket) {
+        bad.amount_owing_cents = 0;
+        bad.invoice_total_cents = damaged;
+        bad.amount_paid_cents = damaged;
+        account.current_cents = damaged;
+      } else if (where == Where::kOpenTotal) {
+        bad.amount_owing_cents = damaged;
+        bad.invoice_total_cents = damaged;
+      } else {
+        account.total_owing_cents = damaged;
+      }
+      WriteRecords(t, records::kInvoiceTot, std::vector{bad, Total("3", "ACCT", 20240301, 2000)});
+      WriteRecords(t, records::kInvoiceDat,
+                   std::vector{Line("3", 'D', "ACCT", 2000), Line("4", 'D', "ACCT", 5000)});
+      WriteRecords(t, records::kAccountTot, std::vector{account});
+      const std::string totals_before = t.ReadDataFile(records::kInvoiceTot);
+      const std::string accounts_before = t.ReadDataFile(records::kAccountTot);
 
-    const e2e::RunResult r =
-        t.Run("payment", e2e::Launch(),
-              Pick("ACCT") + "10<Enter>Y<Enter>Y<Enter><Down><Enter><Esc>", Printer(t));
-    ASSERT_FALSE(r.timed_out);
-    const auto totals = ReadRecords<InvoiceTotalRecord>(t, records::kInvoiceTot);
-    ASSERT_EQ(totals.size(), 2u);
-    EXPECT_EQ(records::test::Encoded(totals[0]), bad_bytes);
-    const auto payments = ReadRecords<PaymentRecord>(t, records::kPaymentDat);
-    ASSERT_EQ(payments.size(), 1u) << r.screen().ToString();
-    EXPECT_EQ(payments[0].invoice_no, "      3");
-    EXPECT_EQ(payments[0].amount_cents, 1000.0);
-    const auto accounts = ReadRecords<AccountTotalRecord>(t, records::kAccountTot);
-    ASSERT_EQ(accounts.size(), 1u);
-    EXPECT_TRUE(std::isnan(damaged) ? std::isnan(accounts[0].current_cents)
-                                    : accounts[0].current_cents == damaged);
-    EXPECT_EQ(accounts[0].total_owing_cents, 6000.0);
+      const char* keys = where == Where::kSettledTotalAndBucket
+                             ? "10<Enter>Y<Enter>Y<Enter><Down><Enter><Esc>"
+                         : where == Where::kOpenTotal ? "10<Enter>Y<Snap> <Esc>"
+                                                      : "<Snap> <Esc>";
+      const e2e::RunResult r = t.Run("payment", e2e::Launch(), Pick("ACCT") + keys, Printer(t));
+      ASSERT_FALSE(r.timed_out);
+      EXPECT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
+      const auto payments = ReadRecords<PaymentRecord>(t, records::kPaymentDat);
+      if (where != Where::kSettledTotalAndBucket) {
+        const e2e::Screen* box = SnapWith(r, "Payment Not Saved");
+        ASSERT_NE(box, nullptr) << r.screen().ToString();
+        ExpectNotSavedBox(*box, where == Where::kOpenTotal ? "File Damaged:- invoice.tot"
+                                                           : "File Damaged:- account.tot");
+        EXPECT_TRUE(payments.empty());
+        EXPECT_EQ(t.ReadDataFile(records::kInvoiceTot), totals_before);
+        EXPECT_EQ(t.ReadDataFile(records::kAccountTot), accounts_before);
+        continue;
+      }
+      const auto totals = ReadRecords<InvoiceTotalRecord>(t, records::kInvoiceTot);
+      ASSERT_EQ(totals.size(), 2u);
+      EXPECT_EQ(records::test::Encoded(totals[0]), records::test::Encoded(bad));
+      ASSERT_EQ(payments.size(), 1u) << r.screen().ToString();
+      EXPECT_EQ(payments[0].invoice_no, "      3");
+      EXPECT_EQ(payments[0].amount_cents, 1000.0);
+      const auto accounts = ReadRecords<AccountTotalRecord>(t, records::kAccountTot);
+      ASSERT_EQ(accounts.size(), 1u);
+      EXPECT_TRUE(std::isnan(damaged) ? std::isnan(accounts[0].current_cents)
+                                      : accounts[0].current_cents == damaged);
+      EXPECT_EQ(accounts[0].total_owing_cents, 6000.0);
+    }
   }
 }
 

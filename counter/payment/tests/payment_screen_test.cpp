@@ -2,6 +2,7 @@
 // screen, and the deposit used, checked on the screens and in the files left.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 
 #include "counter/payment/tests/company.h"
@@ -269,19 +270,70 @@ TEST(AllocationScreenTest, EnterOnEachEntryThenYesSavesWhatWasPlaced) {
   EXPECT_EQ(LogTexts(t), std::vector<std::string>{"Payment From Customer ACCT for $110:00"});
 }
 
-TEST(AllocationScreenTest, NoOpenInvoicesAfterYesSaysSoAndSavesNothing) {
-  e2e::Terminal t;
-  WriteCustomers(t);
-  WriteSettings(t);
-  WriteRecords(t, records::kAccountTot, std::vector{Account("ACCT", 5000)});
-  const auto before = DataFiles(t);
-  const e2e::RunResult r = t.Run("payment", e2e::Launch(), Pick("ACCT") + "50<Enter>Y<Snap> <Esc>");
-  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
-  const e2e::Screen& s = r.snaps.at(1);
-  EXPECT_NE(s.Row(22).find("No Open Invoices For This Customer"), std::string::npos)
-      << s.ToString();
-  EXPECT_NE(s.Row(23).find("Payment Not Saved - Press a Key"), std::string::npos);
-  EXPECT_EQ(DataFiles(t), before);
+// ---- a payment not saved ----
+
+// Why a payment in hand was not saved is told in a box of its own over the acceptance
+// question and the BUILDING DATA box, on either screen; nothing is written, and the
+// next customer can be taken.
+TEST(PaymentNotSavedTest, TheBoxStandsOverTheBoxesBeforeItAndNothingIsWritten) {
+  struct Case {
+    const char* name;
+    void (*write)(const e2e::Terminal& t);
+    std::string keys;  // after the customer is picked; the last <Snap> is checked
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"print.ter no receipt fits, the whole account paid",
+       [](const e2e::Terminal& t) {
+         WriteTwoInvoices(t);
+         WriteSettings(t, 2147483647);
+       },
+       "120<Enter>Y<Snap> <Esc>", "File Incomplete:- print.ter"},
+      {"print.ter no receipt fits, placed on the allocation screen",
+       [](const e2e::Terminal& t) {
+         WriteTwoInvoices(t);
+         WriteSettings(t, 2147483647);
+       },
+       "110<Enter>Y<Enter><Enter>Y<Snap> <Esc>", "File Incomplete:- print.ter"},
+      {"an account total but no open invoice",
+       [](const e2e::Terminal& t) {
+         WriteCustomers(t);
+         WriteSettings(t);
+         WriteRecords(t, records::kAccountTot, std::vector{Account("ACCT", 5000)});
+       },
+       "50<Enter>Y<Snap> <Esc>", "No Open Invoices For This Customer"},
+      {"an open invoice total whose owing is NaN",
+       [](const e2e::Terminal& t) {
+         WriteTwoInvoices(t);
+         InvoiceTotalRecord bad = Total("2", "ACCT", 20240302, 2000);
+         bad.amount_owing_cents = std::numeric_limits<double>::quiet_NaN();
+         WriteRecords(t, records::kInvoiceTot,
+                      std::vector{Total("1", "ACCT", 20240301, 10000), bad});
+       },
+       "120<Enter>Y<Snap> <Esc>", "File Damaged:- invoice.tot"},
+      {"an account whose total owing is NaN",
+       [](const e2e::Terminal& t) {
+         WriteTwoInvoices(t);
+         AccountTotalRecord bad = Account("ACCT", 12000);
+         bad.total_owing_cents = std::numeric_limits<double>::quiet_NaN();
+         WriteRecords(t, records::kAccountTot, std::vector{bad});
+       },
+       "<Snap> <Esc>", "File Damaged:- account.tot"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    e2e::Terminal t;
+    c.write(t);
+    const auto before = DataFiles(t);
+    const e2e::RunResult r = t.Run("payment", e2e::Launch(), Pick("ACCT") + c.keys, Printer(t));
+    ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
+    ASSERT_GE(r.snaps.size(), 2u);
+    ExpectNotSavedBox(r.snaps.at(r.snaps.size() - 2), c.problem);
+    // Back at the customer section for the next customer.
+    EXPECT_TRUE(r.screen().Contains(" CUSTOMER SECTION ")) << r.screen().ToString();
+    EXPECT_EQ(DataFiles(t), before);
+    EXPECT_FALSE(t.Exists("lpt1.out"));
+  }
 }
 
 // ---- bucket taken off ----

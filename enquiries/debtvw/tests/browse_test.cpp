@@ -3,7 +3,9 @@
 // total, the invoice lines and their full view, and the log records they write.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <thread>
@@ -17,6 +19,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using debtvw_fixture::BeepCount;
 using debtvw_fixture::LogTexts;
 using debtvw_fixture::RunDebtvw;
@@ -216,6 +219,31 @@ TEST_F(BrowseTest, UserZeroWritesNoLogRecords) {
   const e2e::RunResult r = RunDebtvw(term_, keys, "0000");
   ASSERT_EQ(r.status, e2e::kStatusNormal) << r.stderr_text << r.screen().ToString();
   for (const std::string& f : term_.ListDataFiles()) EXPECT_EQ(f.find(".log"), std::string::npos) << f;
+}
+
+// A "menu.con" whose data directory lacks the separator at its end names the same
+// directory: the accounts are read from it and the log written into it, nothing beside
+// it ("data7.log" next to "data/").
+TEST_F(BrowseTest, ADataDirectoryWithoutItsSeparatorNamesTheFilesInIt) {
+  const std::string with_separator = term_.data_dir();
+  const std::string absolute = with_separator.substr(0, with_separator.size() - 1);
+  const fs::path root = fs::path(term_.dir()).parent_path();
+  for (const std::string& dir : {absolute, std::string("..\\data")}) {
+    SCOPED_TRACE(dir);
+    term_.WriteMenuCon({dir});
+    for (const std::string& f : term_.ListDataFiles()) {
+      if (f.ends_with(".log")) fs::remove(term_.DataPath(f));
+    }
+    const e2e::RunResult r = RunDebtvw(term_, "<Enter><Snap>" + std::string(kLeave));
+    ASSERT_EQ(r.status, e2e::kStatusNormal) << r.stderr_text << r.screen().ToString();
+    EXPECT_EQ(r.snaps.at(0).Text(6, 2, 4), "CARR") << r.snaps.at(0).ToString();
+    EXPECT_EQ(LogTexts(term_),
+              std::vector<std::string>{"Checked Account details for all Customers"});
+    std::vector<std::string> beside;
+    for (const auto& e : fs::directory_iterator(root)) beside.push_back(e.path().filename());
+    std::sort(beside.begin(), beside.end());
+    EXPECT_EQ(beside, (std::vector<std::string>{"data", "run", "term"}));
+  }
 }
 
 // A counter terminal holds "account.tot" (an acceptance adding an account): the copy
