@@ -304,9 +304,19 @@ class Replay {
       std::optional<std::string> initial = initial_(*n.origin);
       if (initial) bytes = std::move(*initial);
     }
+    // Room for the longest the file gets, so that a file of megabytes grows in place.
+    uint64_t longest = bytes.size();
+    for (size_t op : n.durable) longest = std::max(longest, End(log_[op]));
+    for (const DataOp& p : n.pending) longest = std::max(longest, End(log_[p.op]));
+    bytes.reserve(longest);
     for (size_t op : n.durable) Do(&bytes, log_[op], kKept);
     for (const DataOp& p : n.pending) Do(&bytes, log_[p.op], data(p.number));
     return bytes;
+  }
+
+  static uint64_t End(const PowerCutOp& op) {
+    if (op.kind == PowerCutOp::kWrite) return op.at + op.bytes.size();
+    return op.kind == PowerCutOp::kTruncate ? op.at : 0;
   }
 
   static void Do(std::string* bytes, const PowerCutOp& op, Fate fate) {
