@@ -198,11 +198,11 @@ TEST_F(AccountTotTest, CodesOutOfOrderAmongTheMovedGiveTheWalksResult) {
 // power failure before each of its operations, in every way the disk can lose what was
 // not flushed, torn writes and sectors lost out of order included: the next opener finds
 // the file as before or as after, byte for byte, never a record lost or twice. Tails of
-// one block, of more than one (the last block moved first, then the rest), and of more
-// than two (the first two blocks written before the group's last flush of its journal:
-// a batch of held writes is bounded); the large ones on a sample of the cut points, and
-// the largest only in the full sweep (TOKA_POWER_CUT_FULL=1), which tries every cut
-// point and every sector tear.
+// one block, of more than one (the last 8 MiB moved first, then the rest), and of more
+// than two (the third block's record makes the batch too large to hold: the journal is
+// flushed and the first two blocks written half way through the group); the large ones
+// on a sample of the cut points, the largest only in the full sweep
+// (TOKA_POWER_CUT_FULL=1), which tries every cut point and every sector tear.
 TEST(AccountTotPowerCutTest, InsertMovingATailOfOneOrMoreBlocksIsAllOrNothingAfterEveryPowerCut) {
   using platform::testing::CrashState;
   constexpr size_t kLength = AccountTotalRecord::kLength;
@@ -215,7 +215,7 @@ TEST(AccountTotPowerCutTest, InsertMovingATailOfOneOrMoreBlocksIsAllOrNothingAft
     bool full_only;
   } cases[] = {
       {"a tail within one block", 1000, SIZE_MAX, false},
-      {"a tail of more than one 8 MiB block", kPerBlock + 1001, 4, false},
+      {"a tail of more than one 8 MiB block", kPerBlock + 1001, 6, false},
       {"a tail of more than two blocks", 2 * kPerBlock + 1001, 5, true},
   };
   for (const auto& c : cases) {
@@ -263,6 +263,11 @@ TEST(AccountTotPowerCutTest, InsertMovingATailOfOneOrMoreBlocksIsAllOrNothingAft
     for (size_t k = 0; k <= log.size(); ++k) cuts.push_back(k);
     if (c.cut_points != SIZE_MAX) cuts = platform::testing::CutPoints(0, log.size(), c.cut_points);
     int tried = 0, as_before = 0, as_after = 0;
+    // One file system for every state, its files keeping their room from one to the
+    // next: a file of megabytes is not made afresh each time.
+    platform::testing::TestEnv env;
+    const std::string journal = std::string("account.tot") + platform::kJournalSuffix;
+    std::string now;
     for (size_t k : cuts) {
       const bool going = platform::testing::ForEachCrashStateAt(
           log, k, initial,
@@ -270,20 +275,20 @@ TEST(AccountTotPowerCutTest, InsertMovingATailOfOneOrMoreBlocksIsAllOrNothingAft
             SCOPED_TRACE("cut before operation " + std::to_string(k) + " of " +
                          std::to_string(log.size()) + ": " + state.how);
             ++tried;
-            platform::testing::TestEnv env;
+            env.memory().Remove(journal);
             if (!state.files.count("account.tot")) env.WriteFile("account.tot", before);
             EXPECT_EQ(platform::testing::ApplyCrashState(env.memory(), state), 0);
             {
               platform::SharedFile f =
                   platform::SharedFile::Open("account.tot", Access::kRead, Deny::kNone);
+              now.resize(f.Size());
+              f.ReadAt(0, std::span(reinterpret_cast<uint8_t*>(now.data()), now.size()));
             }
-            const std::string now = env.ReadFile("account.tot");
             as_before += now == before ? 1 : 0;
             as_after += now == after ? 1 : 0;
             EXPECT_TRUE(now == before || now == after)
                 << now.size() << " bytes, " << before.size() << " before";
-            EXPECT_FALSE(
-                env.memory().Exists(std::string("account.tot") + platform::kJournalSuffix));
+            EXPECT_FALSE(env.memory().Exists(journal));
             return !::testing::Test::HasFailure();
           },
           1, 4, tears);
