@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <set>
@@ -83,7 +84,43 @@ std::string Encode(const PowerCutOp& op) {
 }
 
 // What a power cut does to one write, cut or emptying that was not flushed.
-enum class Fate { kKept, kLost, kTorn, kZeros };
+struct Fate {
+  enum Kind : uint8_t {
+    kKept,
+    kLost,
+    kTorn,   // a write kept up to the end of its first sector, the rest lost
+    kZeros,  // a write kept as length only: what it appended reads as zeros
+    kGap,    // a write's sectors [from, to) lost (0: the first it touches), the others kept
+  };
+  Kind kind = kKept;
+  uint64_t from = 0, to = 0;
+};
+constexpr Fate kKept{Fate::kKept};
+constexpr Fate kLost{Fate::kLost};
+
+// The 512-byte sectors a write touches.
+uint64_t SectorsOf(const PowerCutOp& op) {
+  if (op.kind != PowerCutOp::kWrite || op.bytes.empty()) return 0;
+  return (op.at + op.bytes.size() - 1) / kSector - op.at / kSector + 1;
+}
+
+// Of a write of `sectors` sectors, the sectors a full sweep loses one at a time: every
+// one of a write of up to 32 sectors; of a longer one, the first and last 4 and 8 spread
+// between (a lost sector of a long write differs from its neighbours only in where it
+// lies, and a sweep of a write of megabytes tries each position with the whole file).
+std::vector<uint64_t> GapPositions(uint64_t sectors) {
+  constexpr uint64_t kAll = 32, kEdge = 4, kSpread = 8;
+  std::vector<uint64_t> at;
+  if (sectors <= kAll) {
+    for (uint64_t j = 0; j < sectors; ++j) at.push_back(j);
+    return at;
+  }
+  for (uint64_t j = 0; j < kEdge; ++j) at.push_back(j);
+  const uint64_t inner = sectors - 2 * kEdge;
+  for (uint64_t i = 0; i < kSpread; ++i) at.push_back(kEdge + (2 * i + 1) * inner / (2 * kSpread));
+  for (uint64_t j = sectors - kEdge; j < sectors; ++j) at.push_back(j);
+  return at;
+}
 
 // The replay of a log up to a cut: per file (an inode: a file with all its names), the
 // operations on its bytes flushed and not; per directory, the changes of names not
@@ -106,26 +143,33 @@ class Replay {
     for (size_t j = 0; j < pending_names_.size(); ++j) {
       if (named(j)) names[pending_names_[j].path] = pending_names_[j].inode;
     }
-    std::map<int, std::string> contents;
     std::map<int, std::string> first_name;
     for (const auto& [path, inode] : names) {
       if (inode < 0) {
         state.files[path] = std::nullopt;
         continue;
       }
-      auto it = contents.find(inode);
-      if (it == contents.end()) {
-        it = contents.emplace(inode, Content(inode, data)).first;
-        first_name[inode] = path;
+      const auto [it, first] = first_name.emplace(inode, path);
+      if (first) {
+        state.files[path] = Content(inode, data);
       } else {
-        state.links[path] = first_name[inode];
+        state.links[path] = it->second;
       }
-      state.files[path] = it->second;
     }
+    for (const auto& [name, first] : state.links) state.files[name] = state.files[first];
     return state;
   }
 
   size_t pending_data() const { return pending_data_count_; }
+  // The sectors pending data operation `number` touches (0 unless it is a write).
+  uint64_t Sectors(size_t number) const { return SectorsOf(log_[pending_ops_[number]]); }
+  // Pending data operation `number` in words, for a state's name.
+  std::string What(size_t number) const {
+    const PowerCutOp& op = log_[pending_ops_[number]];
+    auto it = handle_paths_.find(op.handle);
+    return "the write of " + std::to_string(op.bytes.size()) + " bytes at " +
+           std::to_string(op.at) + " to " + (it == handle_paths_.end() ? "?" : it->second);
+  }
   // The numbers of the pending data operations of each file that has any.
   std::vector<std::set<size_t>> PendingByFile() const {
     std::vector<std::set<size_t>> files;
@@ -138,12 +182,13 @@ class Replay {
   }
   const std::string& PendingNamePath(size_t j) const { return pending_names_[j].path; }
   size_t pending_names() const { return pending_names_.size(); }
-  // For each inode, the number of its last pending write (for the torn state).
-  std::set<size_t> LastPendingWrites() const {
+  // For each inode, the number of its last pending write of at least `sectors` sectors
+  // (for the torn states).
+  std::set<size_t> LastPendingWrites(uint64_t sectors = 1) const {
     std::set<size_t> last;
     for (const Inode& n : inodes_) {
       for (auto p = n.pending.rbegin(); p != n.pending.rend(); ++p) {
-        if (log_[p->op].kind == PowerCutOp::kWrite) {
+        if (log_[p->op].kind == PowerCutOp::kWrite && SectorsOf(log_[p->op]) >= sectors) {
           last.insert(p->number);
           break;
         }
@@ -207,6 +252,7 @@ class Replay {
           Pending(inode, i);  // emptied
         }
         handles_[op.handle] = inode;
+        handle_paths_[op.handle] = op.path;
         break;
       }
       case PowerCutOp::kWrite:
@@ -254,14 +300,27 @@ class Replay {
   std::string Content(int inode, const std::function<Fate(size_t)>& data) const {
     const Inode& n = inodes_[static_cast<size_t>(inode)];
     std::string bytes;
-    if (n.origin) bytes = initial_(*n.origin).value_or("");
-    for (size_t op : n.durable) Do(&bytes, log_[op], Fate::kKept);
+    if (n.origin) {
+      std::optional<std::string> initial = initial_(*n.origin);
+      if (initial) bytes = std::move(*initial);
+    }
+    // Room for the longest the file gets, so that a file of megabytes grows in place.
+    uint64_t longest = bytes.size();
+    for (size_t op : n.durable) longest = std::max(longest, End(log_[op]));
+    for (const DataOp& p : n.pending) longest = std::max(longest, End(log_[p.op]));
+    bytes.reserve(longest);
+    for (size_t op : n.durable) Do(&bytes, log_[op], kKept);
     for (const DataOp& p : n.pending) Do(&bytes, log_[p.op], data(p.number));
     return bytes;
   }
 
+  static uint64_t End(const PowerCutOp& op) {
+    if (op.kind == PowerCutOp::kWrite) return op.at + op.bytes.size();
+    return op.kind == PowerCutOp::kTruncate ? op.at : 0;
+  }
+
   static void Do(std::string* bytes, const PowerCutOp& op, Fate fate) {
-    if (fate == Fate::kLost) return;
+    if (fate.kind == Fate::kLost) return;
     switch (op.kind) {
       case PowerCutOp::kOpen:
         bytes->clear();
@@ -271,14 +330,26 @@ class Replay {
         return;
       case PowerCutOp::kWrite: {
         const uint64_t end = op.at + op.bytes.size();
-        if (fate == Fate::kZeros) {
+        if (fate.kind == Fate::kZeros) {
           if (bytes->size() < end) bytes->resize(end, '\0');
           return;
         }
-        size_t n = op.bytes.size();
-        if (fate == Fate::kTorn) n = std::min<uint64_t>(n, kSector - op.at % kSector);
-        if (bytes->size() < op.at + n) bytes->resize(op.at + n, '\0');
-        std::copy_n(op.bytes.begin(), n, bytes->begin() + static_cast<std::ptrdiff_t>(op.at));
+        // The bytes kept: [op.at, lost) and [resumed, end). A sector lost before one
+        // kept reads as it was, or as zeros where the write had made the file longer.
+        uint64_t lost = end, resumed = end;
+        if (fate.kind == Fate::kTorn) {
+          lost = std::min(end, (op.at / kSector + 1) * kSector);
+        } else if (fate.kind == Fate::kGap) {
+          const uint64_t first = op.at / kSector;
+          lost = std::clamp((first + fate.from) * kSector, op.at, end);
+          resumed = std::clamp((first + fate.to) * kSector, lost, end);
+        }
+        const uint64_t length = resumed < end ? end : lost;
+        if (bytes->size() < length) bytes->resize(length, '\0');
+        std::copy(op.bytes.begin(), op.bytes.begin() + static_cast<std::ptrdiff_t>(lost - op.at),
+                  bytes->begin() + static_cast<std::ptrdiff_t>(op.at));
+        std::copy(op.bytes.begin() + static_cast<std::ptrdiff_t>(resumed - op.at), op.bytes.end(),
+                  bytes->begin() + static_cast<std::ptrdiff_t>(resumed));
         return;
       }
       default:
@@ -293,6 +364,7 @@ class Replay {
   std::map<std::string, int> durable_;
   std::vector<NameChange> pending_names_;
   std::map<uint32_t, int> handles_;
+  std::map<uint32_t, std::string> handle_paths_;
   size_t pending_data_count_ = 0;
   std::vector<size_t> pending_ops_;  // by number
 };
@@ -418,58 +490,147 @@ PowerCutLog ReadPowerCutLog(const std::string& path) {
   return log;
 }
 
-std::vector<CrashState> CrashStatesAt(const PowerCutLog& log, size_t k,
-                                      const InitialFiles& initial, uint32_t seed, int sampled) {
+bool FullPowerCutSweep() {
+  const char* full = std::getenv("TOKA_POWER_CUT_FULL");
+  return full != nullptr && std::string(full) == "1";
+}
+
+std::vector<size_t> CutPoints(size_t from, size_t to, size_t sample) {
+  std::vector<size_t> cuts;
+  for (size_t k = from; k <= to; ++k) cuts.push_back(k);
+  if (FullPowerCutSweep() || cuts.size() <= sample || sample < 2) return cuts;
+  std::mt19937 random(20261217);
+  std::vector<size_t> inner(cuts.begin() + 1, cuts.end() - 1);
+  std::shuffle(inner.begin(), inner.end(), random);
+  inner.resize(sample - 2);
+  inner.push_back(from);
+  inner.push_back(to);
+  std::sort(inner.begin(), inner.end());
+  return inner;
+}
+
+uint64_t Fingerprint(const CrashState& state) {
+  uint64_t h = 0x9E3779B97F4A7C15ull;
+  const auto mix = [&h](uint64_t v) {
+    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    h *= 0xC2B2AE3D27D4EB4Full;
+  };
+  const std::hash<std::string> text;
+  for (const auto& [path, bytes] : state.files) {
+    mix(text(path));
+    mix(bytes ? text(*bytes) : 0x5bd1e995u);
+    mix(bytes ? bytes->size() : ~uint64_t{0});
+  }
+  mix(state.files.size());
+  for (const auto& [name, first] : state.links) {
+    mix(text(name));
+    mix(text(first));
+  }
+  return h;
+}
+
+bool ForEachCrashStateAt(const PowerCutLog& log, size_t k, const InitialFiles& initial,
+                         const std::function<bool(const CrashState&)>& visit, uint32_t seed,
+                         int sampled, Tears tears) {
   Replay replay(log, initial);
   replay.Run(k);
-  std::vector<CrashState> states;
-  const auto add = [&](CrashState s) {
-    for (const CrashState& t : states) {
-      if (t.files == s.files && t.links == s.links) return;
-    }
-    states.push_back(std::move(s));
+  std::set<uint64_t> seen;
+  bool going = true;
+  const auto add = [&](const std::string& how, const std::function<Fate(size_t)>& data,
+                       const std::function<bool(size_t)>& named) {
+    if (!going) return;
+    const CrashState s = replay.Make(how, data, named);
+    if (seen.insert(Fingerprint(s)).second) going = visit(s);
   };
   const auto all = [](Fate f) { return [f](size_t) { return f; }; };
   const auto names = [](bool kept) { return [kept](size_t) { return kept; }; };
-  add(replay.Make("only what was flushed", all(Fate::kLost), names(false)));
-  add(replay.Make("everything written", all(Fate::kKept), names(true)));
-  add(replay.Make("bytes kept, names since the directory's flush lost", all(Fate::kKept),
-                  names(false)));
-  add(replay.Make("names kept, bytes since the file's flush lost", all(Fate::kLost), names(true)));
+  add("only what was flushed", all(kLost), names(false));
+  add("everything written", all(kKept), names(true));
+  add("bytes kept, names since the directory's flush lost", all(kKept), names(false));
+  add("names kept, bytes since the file's flush lost", all(kLost), names(true));
   const std::set<size_t> last = replay.LastPendingWrites();
-  add(replay.Make("each file's last write torn at a sector",
-                  [&](size_t n) { return last.count(n) ? Fate::kTorn : Fate::kKept; },
-                  names(true)));
-  add(replay.Make("appends kept as zeros",
-                  [&](size_t n) { return replay.IsWrite(n) ? Fate::kZeros : Fate::kKept; },
-                  names(true)));
+  add("each file's last write torn at a sector",
+      [&](size_t n) { return last.count(n) ? Fate{Fate::kTorn} : kKept; }, names(true));
+  add("appends kept as zeros",
+      [&](size_t n) { return replay.IsWrite(n) ? Fate{Fate::kZeros} : kKept; }, names(true));
+  // A write of several sectors that reached the disk out of order: a later part of it
+  // kept, an earlier part lost.
+  std::mt19937 random(seed * 2654435761u + static_cast<uint32_t>(k));
+  const std::set<size_t> last_long = replay.LastPendingWrites(2);
+  add("each file's last write of several sectors with its first sector lost",
+      [&](size_t n) { return last_long.count(n) ? Fate{Fate::kGap, 0, 1} : kKept; }, names(true));
+  std::map<size_t, uint64_t> middle;  // a sector between the first and the last
+  for (size_t n : last_long) {
+    if (replay.Sectors(n) >= 3) middle[n] = 1 + random() % (replay.Sectors(n) - 2);
+  }
+  add("each file's last write of several sectors with a sector in its middle lost",
+      [&](size_t n) {
+        auto it = middle.find(n);
+        return it == middle.end() ? kKept : Fate{Fate::kGap, it->second, it->second + 1};
+      },
+      names(true));
   // One loss alone: each name change since its directory's flush, and each file's writes
   // since its flush (the disk wrote back everything else).
   for (size_t j = 0; j < replay.pending_names(); ++j) {
-    add(replay.Make("only the name change of " + replay.PendingNamePath(j) + " lost",
-                    all(Fate::kKept), [j](size_t i) { return i != j; }));
+    add("only the name change of " + replay.PendingNamePath(j) + " lost", all(kKept),
+        [j](size_t i) { return i != j; });
   }
   for (const std::set<size_t>& file : replay.PendingByFile()) {
-    add(replay.Make("only one file's writes since its flush lost",
-                    [&](size_t n) { return file.count(n) ? Fate::kLost : Fate::kKept; },
-                    names(true)));
+    add("only one file's writes since its flush lost",
+        [&](size_t n) { return file.count(n) ? kLost : kKept; }, names(true));
   }
-  std::mt19937 random(seed * 2654435761u + static_cast<uint32_t>(k));
+  if (tears == Tears::kEvery) {
+    // Every write of several sectors, with each sector lost alone, and with the sectors
+    // before each one lost.
+    for (size_t w = 0; w < replay.pending_data(); ++w) {
+      const uint64_t sectors = replay.Sectors(w);
+      if (sectors < 2) continue;
+      for (uint64_t j : GapPositions(sectors)) {
+        add(replay.What(w) + " with its sector " + std::to_string(j) + " lost",
+            [&](size_t n) { return n == w ? Fate{Fate::kGap, j, j + 1} : kKept; }, names(true));
+        if (j < 2 || j >= sectors) continue;
+        add(replay.What(w) + " with its first " + std::to_string(j) + " sectors lost",
+            [&](size_t n) { return n == w ? Fate{Fate::kGap, 0, j} : kKept; }, names(true));
+      }
+    }
+  }
   for (int s = 0; s < sampled && (replay.pending_data() + replay.pending_names()) > 0; ++s) {
     std::vector<Fate> fates(replay.pending_data());
-    for (Fate& f : fates) f = static_cast<Fate>(random() % 4);
+    for (size_t n = 0; n < fates.size(); ++n) {
+      fates[n] = Fate{static_cast<Fate::Kind>(random() % 5)};
+      if (fates[n].kind != Fate::kGap) continue;
+      const uint64_t sectors = std::max<uint64_t>(replay.Sectors(n), 1);
+      const uint64_t j = random() % sectors;
+      // One sector lost, or every sector before the next.
+      fates[n].from = random() % 2 == 0 ? j : 0;
+      fates[n].to = j + 1;
+    }
     std::vector<bool> kept(replay.pending_names());
     for (size_t j = 0; j < kept.size(); ++j) kept[j] = random() % 2 == 0;
-    add(replay.Make("mixture " + std::to_string(s), [&](size_t n) { return fates[n]; },
-                    [&](size_t j) { return static_cast<bool>(kept[j]); }));
+    add("mixture " + std::to_string(s), [&](size_t n) { return fates[n]; },
+        [&](size_t j) { return static_cast<bool>(kept[j]); });
   }
+  return going;
+}
+
+std::vector<CrashState> CrashStatesAt(const PowerCutLog& log, size_t k,
+                                      const InitialFiles& initial, uint32_t seed, int sampled,
+                                      Tears tears) {
+  std::vector<CrashState> states;
+  ForEachCrashStateAt(
+      log, k, initial,
+      [&](const CrashState& s) {
+        states.push_back(s);
+        return true;
+      },
+      seed, sampled, tears);
   return states;
 }
 
 CrashState KilledAt(const PowerCutLog& log, size_t k, const InitialFiles& initial) {
   Replay replay(log, initial);
   replay.Run(k);
-  return replay.Make("killed", [](size_t) { return Fate::kKept; }, [](size_t) { return true; });
+  return replay.Make("killed", [](size_t) { return kKept; }, [](size_t) { return true; });
 }
 
 int ApplyCrashState(FileSystem& files, const CrashState& state) {

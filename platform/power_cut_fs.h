@@ -5,10 +5,13 @@
 // The disk it models keeps, per file, the bytes and length as of the file's last flush
 // (Sync), and per directory the names as of the directory's last flush (SyncDirectory).
 // What was written or named since may be lost, wholly or in part, in any order: a write
-// may be lost, kept, torn at a 512-byte sector boundary, or kept as length only (the
-// file grew, the bytes appended read as zeros); a name made or removed since its
-// directory's flush may come back as it was. A file's flush does not make its name
-// durable, nor a directory's flush the bytes of its files.
+// may be lost, kept, torn at a 512-byte sector boundary (its first sector kept, the rest
+// lost), kept with sectors lost before one that was kept (the disk wrote its sectors out
+// of order: one lost in the middle, or the first ones lost and the rest kept; a lost
+// sector reads as it was, or as zeros where the write had made the file longer), or kept
+// as length only (the file grew, the bytes appended read as zeros); a name made or
+// removed since its directory's flush may come back as it was. A file's flush does not
+// make its name durable, nor a directory's flush the bytes of its files.
 //
 // A test (or a program: TOKA_POWER_CUT_LOG names a file the record is appended to, see
 // env.cpp) runs a save once through PowerCutFileSystem, then asks CrashStatesAt(k) for
@@ -16,6 +19,8 @@
 //   PowerCutFileSystem cut(&memory);  ... run the save on it ...
 //   for (size_t k = 0; k <= cut.log().size(); ++k)
 //     for (const CrashState& s : CrashStatesAt(cut.log(), k, initial)) { ... }
+// Where the files are large, ForEachCrashStateAt hands out one state at a time, and
+// CutPoints picks a sample of the k (all of them with TOKA_POWER_CUT_FULL=1).
 #pragma once
 
 #include <cstdint>
@@ -96,15 +101,44 @@ struct CrashState {
 // The bytes of the file at `path` before the first operation; nullopt when none was there.
 using InitialFiles = std::function<std::optional<std::string>(const std::string& path)>;
 
+// Which of the tears that lose sectors before a kept one a sweep tries.
+enum class Tears {
+  // For each file, its last write of several sectors with its first sector lost, and
+  // with one sector between its first and last lost (picked at random); and among the
+  // mixtures.
+  kSampled,
+  // As kSampled, and every pending write of several sectors with each of its sectors
+  // lost alone and with the sectors before each one lost (of a write of more than 32
+  // sectors: 16 of them, the first and last 4 and 8 spread between).
+  kEvery,
+};
+
 // The distinct states a power cut just before operation `k` (0 .. log.size(); log.size()
 // is after the last) can leave: only what was flushed; everything; the bytes without the
 // names made or removed since their directory's flush; the names without the bytes; each
-// file's last write torn at a sector boundary; every append as zeros; each one name
-// change, and each one file's writes, lost alone; and `sampled` mixtures, each write and
-// name kept or lost at random (seeded by `seed` and k).
+// file's last write torn at a sector boundary; every append as zeros; the sector tears of
+// `tears`; each one name change, and each one file's writes, lost alone; and `sampled`
+// mixtures, each write and name kept, lost or torn at random (seeded by `seed` and k).
 std::vector<CrashState> CrashStatesAt(const PowerCutLog& log, size_t k,
                                       const InitialFiles& initial, uint32_t seed = 1,
-                                      int sampled = 4);
+                                      int sampled = 4, Tears tears = Tears::kSampled);
+
+// As CrashStatesAt, each state handed to `visit` as it is made (one state's files in
+// memory at a time), until `visit` returns false. Returns false when it was stopped.
+bool ForEachCrashStateAt(const PowerCutLog& log, size_t k, const InitialFiles& initial,
+                         const std::function<bool(const CrashState&)>& visit, uint32_t seed = 1,
+                         int sampled = 4, Tears tears = Tears::kSampled);
+
+// Whether TOKA_POWER_CUT_FULL=1 asks for the full sweep: every cut point, Tears::kEvery.
+bool FullPowerCutSweep();
+
+// The cut points of [from, to] a sweep tries: every one in the full sweep, else `sample`
+// of them picked with a fixed seed, `from` and `to` always among them.
+std::vector<size_t> CutPoints(size_t from, size_t to, size_t sample);
+
+// A 64-bit digest of a state's files and names: a sweep keeps these to try each distinct
+// state once without keeping the states.
+uint64_t Fingerprint(const CrashState& state);
 
 // The state a kill (not a power cut) just before operation `k` leaves: everything
 // written before it, flushed or not.

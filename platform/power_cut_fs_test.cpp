@@ -21,15 +21,19 @@ namespace {
 
 using namespace std::string_literals;
 
+// Every sector tear in the full sweep (TOKA_POWER_CUT_FULL=1), a sample of them otherwise.
+Tears SweepTears() { return FullPowerCutSweep() ? Tears::kEvery : Tears::kSampled; }
+
 std::span<const uint8_t> Bytes(std::string_view s) {
   return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
 }
 
 // What a file may hold after a cut at the end of a run: the set over every state.
 std::set<std::string> Outcomes(const PowerCutLog& log, const InitialFiles& initial,
-                               const std::string& path) {
+                               const std::string& path, Tears tears = Tears::kEvery,
+                               int sampled = 64) {
   std::set<std::string> seen;
-  for (const CrashState& s : CrashStatesAt(log, log.size(), initial, 1, 64)) {
+  for (const CrashState& s : CrashStatesAt(log, log.size(), initial, 1, sampled, tears)) {
     auto it = s.files.find(path);
     seen.insert(it == s.files.end() ? "(untouched)" : it->second ? *it->second : "(none)");
   }
@@ -38,11 +42,13 @@ std::set<std::string> Outcomes(const PowerCutLog& log, const InitialFiles& initi
 
 TEST(PowerCutFileSystemTest, KeepsOnlyWhatWasFlushedAndLosesTheRestInEveryWay) {
   const std::string sector(600, 'w');
+  const std::string o(512, 'o'), n(512, 'n');
   struct Case {
     const char* what;
     std::function<void(FileSystem&)> run;
     const char* path;
     std::set<std::string> outcomes;
+    std::string old = "abcd";  // the file "old" before
   };
   const auto write = [](FileSystem& fs, const char* path, Disposition disp, uint64_t at,
                         const std::string& bytes, bool sync) {
@@ -74,7 +80,16 @@ TEST(PowerCutFileSystemTest, KeepsOnlyWhatWasFlushedAndLosesTheRestInEveryWay) {
          write(fs, "old", Disposition::kOpenExisting, 4, sector, false);
        },
        "old",
-       {"abcd", "abcd" + sector, "abcd" + sector.substr(0, 508), "abcd" + std::string(600, '\0')}},
+       {"abcd", "abcd" + sector, "abcd" + sector.substr(0, 508), "abcd" + std::string(600, '\0'),
+        // its first sector lost, the second kept: the file as long, a hole of zeros
+        "abcd" + std::string(508, '\0') + sector.substr(508)}},
+      {"a write in place over three sectors, not flushed: kept, lost, its first sector alone "
+       "kept, any one sector lost, or its first two lost",
+       [&](FileSystem& fs) {
+         write(fs, "old", Disposition::kOpenExisting, 0, n + n + n, false);
+       },
+       "old", {o + o + o, n + n + n, n + o + o, o + n + n, n + o + n, n + n + o, o + o + n},
+       o + o + o},
       {"a removal before its directory's flush, and after",
        [&](FileSystem& fs) { ASSERT_EQ(fs.Remove("old"), 0); }, "old", {"abcd", "(none)"}},
       {"a removal made durable",
@@ -99,18 +114,45 @@ TEST(PowerCutFileSystemTest, KeepsOnlyWhatWasFlushedAndLosesTheRestInEveryWay) {
     {
       std::unique_ptr<File> f;
       ASSERT_EQ(memory->Open("old", Access::kWrite, Deny::kNone, Disposition::kCreateNew, &f), 0);
-      f->WriteAt(0, Bytes("abcd"));
+      f->WriteAt(0, Bytes(c.old));
     }
     PowerCutFileSystem cut(memory.get());
     c.run(cut);
-    const InitialFiles initial = [](const std::string& path) -> std::optional<std::string> {
-      if (path == "old") return "abcd";
+    const InitialFiles initial = [&](const std::string& path) -> std::optional<std::string> {
+      if (path == "old") return c.old;
       return std::nullopt;
     };
     const std::set<std::string> got = Outcomes(cut.log(), initial, c.path);
     // Every outcome listed is possible, and none other.
     EXPECT_EQ(got, c.outcomes);
+    // Without every tear tried, a sample of them, among what is possible.
+    const std::set<std::string> sampled = Outcomes(cut.log(), initial, c.path, Tears::kSampled);
+    EXPECT_TRUE(std::includes(got.begin(), got.end(), sampled.begin(), sampled.end()));
   }
+}
+
+// The default sweep, without the mixtures: of each file's last write of several sectors,
+// the first sector lost with the rest kept, and one sector between its first and last
+// lost; of the writes before it, neither.
+TEST(PowerCutFileSystemTest, SampledTearsLoseTheFirstSectorAndOneInTheMiddleOfALastWrite) {
+  const std::string o(512, 'o'), n(512, 'n'), e(512, 'e');
+  std::unique_ptr<FileSystem> memory = MakeMemoryFileSystem();
+  PowerCutFileSystem cut(memory.get());
+  std::unique_ptr<File> f;
+  ASSERT_EQ(cut.Open("new", Access::kReadWrite, Deny::kNone, Disposition::kCreateNew, &f), 0);
+  ASSERT_EQ(f->WriteAt(0, Bytes(e + e + e + e)), 0);
+  ASSERT_EQ(f->Sync(), 0);
+  ASSERT_EQ(cut.SyncDirectory("."), 0);
+  ASSERT_EQ(f->WriteAt(0, Bytes(o + o + o + o)), 0);
+  ASSERT_EQ(f->WriteAt(0, Bytes(n + n + n + n)), 0);
+  const std::set<std::string> got =
+      Outcomes(cut.log(), [](const std::string&) { return std::nullopt; }, "new",
+               Tears::kSampled, 0);
+  EXPECT_TRUE(got.count(o + n + n + n));
+  int middle = 0;
+  for (const std::string& m : {n + o + n + n, n + n + o + n}) middle += got.count(m) ? 1 : 0;
+  EXPECT_EQ(middle, 1);
+  EXPECT_FALSE(got.count(e + o + o + o));
 }
 
 TEST(PowerCutFileSystemTest, LogWrittenByAProgramReadsBackTheSame) {
@@ -181,7 +223,7 @@ TEST(PowerCutFileSystemTest, GroupIsAllOrNothingAfterEveryPowerCut) {
   };
   int tried = 0, as_before = 0, as_after = 0;
   for (size_t k = 0; k <= log.size(); ++k) {
-    for (const CrashState& state : CrashStatesAt(log, k, initial)) {
+    for (const CrashState& state : CrashStatesAt(log, k, initial, 1, 4, SweepTears())) {
       SCOPED_TRACE("cut before operation " + std::to_string(k) + ": " + state.how);
       ++tried;
       TestEnv env;
@@ -256,7 +298,7 @@ TEST(PowerCutFileSystemTest, SavedWorkIsInExactlyOnePlaceAfterEveryPowerCut) {
   };
   int tried = 0;
   for (size_t k = 0; k <= log.size(); ++k) {
-    for (const CrashState& state : CrashStatesAt(log, k, initial)) {
+    for (const CrashState& state : CrashStatesAt(log, k, initial, 1, 4, SweepTears())) {
       SCOPED_TRACE("cut before operation " + std::to_string(k) + ": " + state.how);
       ++tried;
       TestEnv env;

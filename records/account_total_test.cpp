@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -192,69 +193,115 @@ TEST_F(AccountTotTest, CodesOutOfOrderAmongTheMovedGiveTheWalksResult) {
   }
 }
 
-// A new account that moves a long tail on (kept in the journal as one record, written in
-// pieces) in a group cut by a power failure before each of its operations, in every way
-// the disk can lose what was not flushed, torn writes included: the next opener finds the
-// file as before or as after, never a record lost or twice.
-TEST(AccountTotPowerCutTest, InsertMovingALongTailIsAllOrNothingAfterEveryPowerCut) {
+// A new account that moves the records after it on (kept in the journal as they were
+// read, a block at a time, each block's record written in pieces) in a group cut by a
+// power failure before each of its operations, in every way the disk can lose what was
+// not flushed, torn writes and sectors lost out of order included: the next opener finds
+// the file as before or as after, byte for byte, never a record lost or twice. Tails of
+// one block, of more than one (the last 8 MiB moved first, then the rest), and of more
+// than two (the third block's record makes the batch too large to hold: the journal is
+// flushed and the first two blocks written half way through the group); the large ones
+// on a sample of the cut points, the largest only in the full sweep
+// (TOKA_POWER_CUT_FULL=1), which tries every cut point and every sector tear.
+TEST(AccountTotPowerCutTest, InsertMovingATailOfOneOrMoreBlocksIsAllOrNothingAfterEveryPowerCut) {
   using platform::testing::CrashState;
-  std::string before;
-  for (int i = 0; i < 1000; ++i) {
-    AccountTotalRecord rec;
-    rec.customer_code = Code("C" + std::to_string(10000 + 2 * i));
-    rec.current_cents = rec.total_owing_cents = i;
-    uint8_t bytes[AccountTotalRecord::kLength];
-    rec.EncodeTo(bytes);
-    before.append(reinterpret_cast<const char*>(bytes), sizeof bytes);
-  }
-  platform::InstallRunErrorHandler([](int) { return platform::RunErrorAction::kSkip; });
-  platform::testing::PowerCutLog log;
-  std::string after;
-  {
-    platform::testing::TestEnv env;
-    env.WriteFile("account.tot", before);
-    platform::testing::PowerCutFileSystem cut(&env.memory());
-    platform::SetFileSystemForTest(&cut);
-    {
-      platform::Group g = platform::OpenGroup({{"account.tot", Access::kReadWrite, Deny::kWrite}});
-      AddToAccount(g[0], Code("C10001"), "NEW", 500, 20261231);  // second: 999 records move
-    }
-    platform::SetFileSystemForTest(&env.memory());
-    log = cut.log();
-    after = env.ReadFile("account.tot");
-  }
-  ASSERT_EQ(after.size(), before.size() + AccountTotalRecord::kLength);
-  ASSERT_EQ(after.substr(2 * AccountTotalRecord::kLength),
-            before.substr(AccountTotalRecord::kLength));
-  const auto initial = [&](const std::string& path) -> std::optional<std::string> {
-    if (path.ends_with("account.tot")) return before;
-    return std::nullopt;
+  constexpr size_t kLength = AccountTotalRecord::kLength;
+  constexpr int32_t kPerBlock = static_cast<int32_t>(kShiftBlockBytes / kLength);
+  const bool full = platform::testing::FullPowerCutSweep();
+  const struct {
+    const char* what;
+    int32_t records;  // the new one goes second: all but the first move
+    size_t cut_points;
+    bool full_only;
+  } cases[] = {
+      {"a tail within one block", 1000, SIZE_MAX, false},
+      {"a tail of more than one 8 MiB block", kPerBlock + 1001, 6, false},
+      {"a tail of more than two blocks", 2 * kPerBlock + 1001, 5, true},
   };
-  int tried = 0, as_before = 0, as_after = 0;
-  for (size_t k = 0; k <= log.size() && !::testing::Test::HasFailure(); ++k) {
-    for (const CrashState& state : platform::testing::CrashStatesAt(log, k, initial)) {
-      SCOPED_TRACE("cut before operation " + std::to_string(k) + ": " + state.how);
-      ++tried;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.full_only && !full) {
+      std::cerr << c.what << ": in the full sweep only (TOKA_POWER_CUT_FULL=1)\n";
+      continue;
+    }
+    std::string before;
+    before.reserve(static_cast<size_t>(c.records) * kLength);
+    for (int32_t i = 0; i < c.records; ++i) {
+      AccountTotalRecord rec;
+      rec.customer_code = Code("C" + std::to_string(1000000 + 2 * i));
+      rec.current_cents = rec.total_owing_cents = i;
+      uint8_t bytes[kLength];
+      rec.EncodeTo(bytes);
+      before.append(reinterpret_cast<const char*>(bytes), sizeof bytes);
+    }
+    platform::InstallRunErrorHandler([](int) { return platform::RunErrorAction::kSkip; });
+    platform::testing::PowerCutLog log;
+    std::string after;
+    {
       platform::testing::TestEnv env;
       env.WriteFile("account.tot", before);
-      ASSERT_EQ(platform::testing::ApplyCrashState(env.memory(), state), 0);
+      platform::testing::PowerCutFileSystem cut(&env.memory());
+      platform::SetFileSystemForTest(&cut);
       {
-        platform::SharedFile f =
-            platform::SharedFile::Open("account.tot", Access::kRead, Deny::kNone);
+        platform::Group g =
+            platform::OpenGroup({{"account.tot", Access::kReadWrite, Deny::kWrite}});
+        AddToAccount(g[0], Code("C1000001"), "NEW", 500, 20261231);
       }
-      const std::string now = env.ReadFile("account.tot");
-      as_before += now == before ? 1 : 0;
-      as_after += now == after ? 1 : 0;
-      EXPECT_TRUE(now == before || now == after) << now.size() << " bytes";
-      EXPECT_FALSE(env.memory().Exists(std::string("account.tot") + platform::kJournalSuffix));
-      if (::testing::Test::HasFailure()) break;
+      platform::SetFileSystemForTest(&env.memory());
+      log = cut.log();
+      after = env.ReadFile("account.tot");
     }
+    ASSERT_EQ(after.size(), before.size() + kLength);
+    ASSERT_EQ(after.substr(2 * kLength), before.substr(kLength)) << "every record after moved on";
+    const auto initial = [&](const std::string& path) -> std::optional<std::string> {
+      if (path.ends_with("account.tot")) return before;
+      return std::nullopt;
+    };
+    const platform::testing::Tears tears =
+        full ? platform::testing::Tears::kEvery : platform::testing::Tears::kSampled;
+    std::vector<size_t> cuts;
+    for (size_t k = 0; k <= log.size(); ++k) cuts.push_back(k);
+    if (c.cut_points != SIZE_MAX) cuts = platform::testing::CutPoints(0, log.size(), c.cut_points);
+    int tried = 0, as_before = 0, as_after = 0;
+    // One file system for every state, its files keeping their room from one to the
+    // next: a file of megabytes is not made afresh each time.
+    platform::testing::TestEnv env;
+    const std::string journal = std::string("account.tot") + platform::kJournalSuffix;
+    std::string now;
+    for (size_t k : cuts) {
+      const bool going = platform::testing::ForEachCrashStateAt(
+          log, k, initial,
+          [&](const CrashState& state) {
+            SCOPED_TRACE("cut before operation " + std::to_string(k) + " of " +
+                         std::to_string(log.size()) + ": " + state.how);
+            ++tried;
+            env.memory().Remove(journal);
+            if (!state.files.count("account.tot")) env.WriteFile("account.tot", before);
+            EXPECT_EQ(platform::testing::ApplyCrashState(env.memory(), state), 0);
+            {
+              platform::SharedFile f =
+                  platform::SharedFile::Open("account.tot", Access::kRead, Deny::kNone);
+              now.resize(f.Size());
+              f.ReadAt(0, std::span(reinterpret_cast<uint8_t*>(now.data()), now.size()));
+            }
+            as_before += now == before ? 1 : 0;
+            as_after += now == after ? 1 : 0;
+            EXPECT_TRUE(now == before || now == after)
+                << now.size() << " bytes, " << before.size() << " before";
+            EXPECT_FALSE(env.memory().Exists(journal));
+            return !::testing::Test::HasFailure();
+          },
+          1, 4, tears);
+      if (!going) break;
+    }
+    platform::InstallRunErrorHandler(nullptr);
+    std::cerr << c.what << ": " << log.size() << " operations, " << cuts.size()
+              << " cut points, " << tried << " power-cut states: " << as_before
+              << " as before, " << as_after << " as after\n";
+    if (::testing::Test::HasFailure()) return;
+    EXPECT_GT(as_before, 0);
+    EXPECT_GT(as_after, 0);
   }
-  platform::InstallRunErrorHandler(nullptr);
-  std::cerr << tried << " power-cut states of an insert: " << as_before << " as before, "
-            << as_after << " as after\n";
-  EXPECT_GT(as_before, 0);
-  EXPECT_GT(as_after, 0);
 }
 
 }  // namespace

@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <set>
 
 #include "platform/run_error.h"
@@ -43,9 +41,12 @@ void TakeFiles(const std::vector<std::string>& paths) {
   platform::InstallRunErrorHandler(nullptr);
 }
 
-PowerCutSweep::PowerCutSweep(const Terminal& t) : t_(t) {
-  before_ = FilesIn(t.dir());
-  for (auto& [path, bytes] : FilesIn(t.data_dir())) before_[path] = std::move(bytes);
+PowerCutSweep::PowerCutSweep(const Terminal& t, std::vector<std::string> more_dirs) : t_(t) {
+  dirs_ = {t.dir(), t.data_dir()};
+  for (std::string& dir : more_dirs) dirs_.push_back(std::move(dir));
+  for (const std::string& dir : dirs_) {
+    for (auto& [path, bytes] : FilesIn(dir)) before_[path] = std::move(bytes);
+  }
 }
 
 RunResult PowerCutSweep::Record(std::string_view program, std::string_view launch_line,
@@ -70,7 +71,7 @@ size_t PowerCutSweep::FirstOn(std::string_view name) const {
 }
 
 void PowerCutSweep::Restore(const platform::testing::CrashState& state) const {
-  for (const std::string& dir : {t_.dir(), t_.data_dir()}) {
+  for (const std::string& dir : dirs_) {
     for (const auto& e : fs::directory_iterator(dir)) {
       if (e.is_regular_file()) fs::remove(e.path());
     }
@@ -88,19 +89,6 @@ int PowerCutSweep::ForEachState(
     size_t from, size_t to, size_t sample,
     const std::function<void(const platform::testing::CrashState&)>& check, int* recovered) {
   to = std::min(to, log_.size());
-  std::vector<size_t> cuts;
-  for (size_t k = from; k <= to; ++k) cuts.push_back(k);
-  const char* full = std::getenv("TOKA_POWER_CUT_FULL");
-  if ((full == nullptr || std::string(full) != "1") && cuts.size() > sample && sample >= 2) {
-    std::mt19937 random(20261217);
-    std::vector<size_t> inner(cuts.begin() + 1, cuts.end() - 1);
-    std::shuffle(inner.begin(), inner.end(), random);
-    inner.resize(sample - 2);
-    inner.push_back(from);
-    inner.push_back(to);
-    std::sort(inner.begin(), inner.end());
-    cuts = inner;
-  }
   const platform::testing::InitialFiles initial =
       [this](const std::string& path) -> std::optional<std::string> {
     // A program may reach a file by a path with ".." in it (a data directory named
@@ -109,24 +97,29 @@ int PowerCutSweep::ForEachState(
     if (it == before_.end()) return std::nullopt;
     return it->second;
   };
-  std::set<std::pair<std::map<std::string, std::optional<std::string>>,
-                     std::map<std::string, std::string>>>
-      seen;
+  const platform::testing::Tears tears = platform::testing::FullPowerCutSweep()
+                                             ? platform::testing::Tears::kEvery
+                                             : platform::testing::Tears::kSampled;
+  std::set<uint64_t> seen;
   int tried = 0;
   *recovered = 0;
-  for (size_t k : cuts) {
-    for (const platform::testing::CrashState& state :
-         platform::testing::CrashStatesAt(log_, k, initial, 20261217)) {
-      if (!seen.insert({state.files, state.links}).second) continue;
-      SCOPED_TRACE("power cut before change " + std::to_string(k) + " of " +
-                   std::to_string(log_.size()) + ": " + state.how);
-      ++tried;
-      const int failures = FailuresSoFar();
-      Restore(state);
-      check(state);
-      if (FailuresSoFar() != failures) return tried;
-      ++*recovered;
-    }
+  for (size_t k : platform::testing::CutPoints(from, to, sample)) {
+    const bool going = platform::testing::ForEachCrashStateAt(
+        log_, k, initial,
+        [&](const platform::testing::CrashState& state) {
+          if (!seen.insert(platform::testing::Fingerprint(state)).second) return true;
+          SCOPED_TRACE("power cut before change " + std::to_string(k) + " of " +
+                       std::to_string(log_.size()) + ": " + state.how);
+          ++tried;
+          const int failures = FailuresSoFar();
+          Restore(state);
+          check(state);
+          if (FailuresSoFar() != failures) return false;
+          ++*recovered;
+          return true;
+        },
+        20261217, 4, tears);
+    if (!going) break;
   }
   return tried;
 }

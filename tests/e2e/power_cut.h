@@ -1,7 +1,8 @@
 // Power cuts in whole-program tests: a save run once by the real program with every
 // change it makes recorded (TOKA_POWER_CUT_LOG, platform/power_cut_fs.h), then each
 // state a power cut before any of those changes can leave put on the terminal's two
-// directories in turn, for the test to start the program again and check what it finds.
+// directories (and any others the save writes in) in turn, for the test to start the
+// program again and check what it finds.
 //
 //   e2e::PowerCutSweep sweep(t);               // the files as they are before the save
 //   sweep.Record("dockets", e2e::Launch(), keys, options);
@@ -9,8 +10,9 @@
 //     ... t.Run(the next start) ..., EXPECT the invariants ...
 //   });
 //
-// By default a fixed-seed sample of the cut points is tried; with TOKA_POWER_CUT_FULL=1
-// in the environment, every one.
+// By default a fixed-seed sample of the cut points is tried, with a sample of the tears
+// that lose sectors out of a write; with TOKA_POWER_CUT_FULL=1 in the environment, every
+// cut point and every such tear (platform::testing::Tears::kEvery).
 #pragma once
 
 #include <cstddef>
@@ -33,7 +35,9 @@ void TakeFiles(const std::vector<std::string>& paths);
 
 class PowerCutSweep {
  public:
-  explicit PowerCutSweep(const Terminal& t);
+  // The files of the terminal's directory and data directory, and of `more_dirs` (a
+  // drive's shared files), as they are before the save: what each state starts from.
+  explicit PowerCutSweep(const Terminal& t, std::vector<std::string> more_dirs = {});
 
   // Runs the save once, recording every change it makes.
   RunResult Record(std::string_view program, std::string_view launch_line, std::string_view keys,
@@ -57,6 +61,7 @@ class PowerCutSweep {
   void Restore(const platform::testing::CrashState& state) const;
 
   const Terminal& t_;
+  std::vector<std::string> dirs_;
   std::map<std::string, std::string> before_;  // absolute path -> bytes
   platform::testing::PowerCutLog log_;
 };

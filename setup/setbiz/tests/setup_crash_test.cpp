@@ -25,9 +25,12 @@ e2e::RunOptions Drive(const e2e::Terminal& t) {
   return o;
 }
 
+// The drive's folder of "kemo.con", the company names every terminal shares.
+std::string KemoData(const e2e::Terminal& t) { return t.dir() + "/drive/kemo/data"; }
+
 void WriteKemoCon(const e2e::Terminal& t) {
-  std::filesystem::create_directories(t.dir() + "/drive/kemo/data");
-  e2e::WriteBytes(t.dir() + "/drive/kemo/data/kemo.con",
+  std::filesystem::create_directories(KemoData(t));
+  e2e::WriteBytes(KemoData(t) + "/kemo.con",
                   PadTo("OLD NAME", 30) + PadTo("..\\data\\", 16) + std::string(8, '\0'));
 }
 
@@ -50,9 +53,6 @@ struct SaveKind {
   std::function<void(const e2e::Terminal&)> company;
   std::string keys;
   std::function<std::vector<std::string>(const e2e::Terminal&)> files;
-  // Whether every file it changes lies in the terminal's directory or the data
-  // directory, the two a power-cut sweep puts back ("kemo.con" lies on the drive).
-  bool swept = true;
 };
 
 const SaveKind kSaves[] = {
@@ -85,10 +85,8 @@ const SaveKind kSaves[] = {
      "<Enter>new name     <Enter><Enter><Enter><Enter><Enter><Enter>"
      "<Enter><Enter><Enter><Enter><Enter>Y",
      [](const e2e::Terminal& t) -> std::vector<std::string> {
-       return {t.DataPath("kemo1.dat"), t.dir() + "/drive/kemo/data/kemo.con",
-               t.DataPath("7.log")};
-     },
-     false},
+       return {t.DataPath("kemo1.dat"), KemoData(t) + "/kemo.con", t.DataPath("7.log")};
+     }},
     {"other edition's invoice messages", "kemo1", '6',
      [](const e2e::Terminal& t) {
        WriteKemoCon(t);
@@ -186,22 +184,26 @@ TEST(SetupCrashTest, EachSaveKilledAtEveryWriteLeavesItsFilesAllBeforeOrAllAfter
 }
 
 // Each save cut off by a power failure before any of its operations, every state the
-// disk can be left in, then read as the next opener reads it: the same invariant as a
-// kill.
+// disk can be left in (the drive's "kemo.con" with the terminal's and the company's
+// files), then read as the next opener reads it: the same invariant as a kill.
 TEST(SetupPowerCutTest, EachSaveCutOffAtAnyOperationLeavesItsFilesAllBeforeOrAllAfter) {
   for (const SaveKind& kind : kSaves) {
-    if (!kind.swept) continue;
     SCOPED_TRACE(kind.name);
     e2e::Terminal t;
     kind.company(t);
     const std::vector<std::string> files = kind.files(t);
     const std::vector<std::string> before = Contents(files);
-    e2e::PowerCutSweep sweep(t);
+    e2e::PowerCutSweep sweep(t, {KemoData(t)});
     const e2e::RunResult r =
         sweep.Record(kind.program, e2e::SetupLaunch(kind.mode), kind.keys, Drive(t));
     ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
     const std::vector<std::string> after = Contents(files);
     ASSERT_NE(before, after);
+    for (size_t i = 0; i < files.size(); ++i) {
+      if (before[i] == after[i]) continue;
+      const std::string name = std::filesystem::path(files[i]).filename().string();
+      EXPECT_LT(sweep.FirstOn("/" + name), sweep.operations()) << name << " changed unrecorded";
+    }
     int recovered = 0;
     const int tried = sweep.ForEachState(
         0, sweep.operations(), 40,
