@@ -162,10 +162,10 @@ class TerminalConsole final : public Console {
 
   void Beep() override { beep(); }
 
-  std::optional<Key> PollKey() override {
-    Refresh();
-    return ReadKey(0);
-  }
+  // Reads only what is already waiting and shows nothing: a screen that drops the keys
+  // typed ahead of it appears at its key wait, after the drop, so no key typed once the
+  // screen is seen is lost.
+  std::optional<Key> PollKey() override { return ReadKey(0); }
 
   Key WaitKey() override {
     Refresh();

@@ -1,9 +1,7 @@
 // The programs in a real 80x25 terminal, as a new user would try them.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/e2e/harness.h"
@@ -23,8 +21,7 @@ TEST(TerminalTest, RefusalScreenAndEndAfterAKey) {
     EXPECT_EQ(tmux.Row(10).substr(15, 37), "This Will only run under the " + launcher + ".EXE");
     EXPECT_EQ(tmux.Row(11).substr(15, 38), "Please Press Any Key to Return To Dos!");
     EXPECT_EQ(tmux.Row(10).substr(0, 15), std::string(15, ' '));
-    tmux.SendKeys("x");
-    EXPECT_TRUE(tmux.WaitFor("EXIT=2"));
+    EXPECT_TRUE(tmux.Press("x", "EXIT=2")) << tmux.Screen();
   }
 }
 
@@ -53,9 +50,8 @@ TEST(TerminalTest, BusyBoxWhileAnotherTerminalRewritesMenuCon) {
         << tmux.Row(21);
     EXPECT_TRUE(tmux.Row(22).find("Please Wait") != std::string::npos);
     held.reset();
-    EXPECT_TRUE(tmux.WaitFor("1.Single Docket Number"));
-    tmux.SendKeys("Escape");
-    EXPECT_TRUE(tmux.WaitFor("EXIT=0"));
+    ASSERT_TRUE(tmux.WaitFor("1.Single Docket Number")) << tmux.Screen();
+    EXPECT_TRUE(tmux.Press("Escape", "EXIT=0")) << tmux.Screen();
   }
 }
 
@@ -72,19 +68,9 @@ TEST(TerminalTest, SmallWindowShowsANoticeOnItsLastRow) {
   EXPECT_EQ(tmux.Row(24).find("Window 80x24: the screens need 80x25"), 0u) << tmux.Row(24);
   EXPECT_EQ(tmux.Row(1), top);
   tmux.Resize(80, 25);
-  const auto shows_notice = [&] {
-    for (const std::string& row : tmux.Capture()) {
-      if (row.find("the screens need") != std::string::npos) return true;
-    }
-    return false;
-  };
-  for (int wait = 0; wait < 100 && shows_notice(); ++wait) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  EXPECT_FALSE(shows_notice());
+  EXPECT_TRUE(tmux.WaitUntilGone("the screens need")) << tmux.Screen();
   EXPECT_EQ(tmux.Row(1), top);
-  tmux.SendKeys("Escape");
-  EXPECT_TRUE(tmux.WaitFor("EXIT=0"));
+  EXPECT_TRUE(tmux.Press("Escape", "EXIT=0")) << tmux.Screen();
 }
 
 // A TERM that curses does not know is named, with what to set, before anything is drawn;
@@ -112,19 +98,16 @@ TEST(TerminalTest, CursorStandsInTheFieldWaitingForItsFirstKey) {
   Terminal term;
   TmuxSession tmux(term.dir(), "chitvw", Launch());
   ASSERT_TRUE(tmux.WaitFor("1.Single Docket Number"));
-  tmux.SendKeys("Enter");  // the single docket number: a field at (17, 36)
-  ASSERT_TRUE(tmux.WaitFor("Press [ENTER] after"));
-  TmuxSession::Cursor c;
-  for (int tries = 0; tries < 50 && !(c.row == 17 && c.col == 36); ++tries) {
-    c = tmux.CursorNow();
-    if (c.row != 17) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+  // The single docket number: a field at (17, 36).
+  ASSERT_TRUE(tmux.Press("Enter", "Press [ENTER] after")) << tmux.Screen();
+  const TmuxSession::Cursor c = tmux.WaitForCursor(17, 36);
   EXPECT_EQ(c.row, 17);
   EXPECT_EQ(c.col, 36);
   EXPECT_TRUE(c.shown);
-  tmux.SendKeys("Escape");
-  tmux.SendKeys("Escape");
-  EXPECT_TRUE(tmux.WaitFor("EXIT=0"));
+  // Esc leaves the field for the main menu, which drops keys typed ahead of it: the
+  // second Esc waits for it.
+  ASSERT_TRUE(tmux.Press("Escape", "To Select a single Delivery Docket")) << tmux.Screen();
+  EXPECT_TRUE(tmux.Press("Escape", "EXIT=0")) << tmux.Screen();
 }
 
 }  // namespace
