@@ -73,22 +73,30 @@ TEST(TerminalTest, SmallWindowShowsANoticeOnItsLastRow) {
   EXPECT_TRUE(tmux.Press("Escape", "EXIT=0")) << tmux.Screen();
 }
 
-// A TERM that curses does not know is named, with what to set, before anything is drawn;
-// the run is refused rather than ended inside the terminal library.
-TEST(TerminalTest, UnknownTermSaysWhichVariableAndWhatToSet) {
+// A TERM that curses does not know, or one that cannot place the cursor (a screen drawn
+// on it would be one line), is named, with what to set, before anything is drawn; the
+// run is refused rather than ended inside the terminal library.
+TEST(TerminalTest, UnusableTermSaysWhichVariableAndWhatToSet) {
   if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
-  Terminal term;
-  TmuxSession tmux(term.dir(), "chitvw", Launch(), "C.UTF-8", "no-such-terminal-type");
-  ASSERT_TRUE(tmux.WaitFor("EXIT=")) << tmux.Row(1);
-  const std::vector<std::string> rows = tmux.Capture();
-  std::string all;
-  for (const std::string& row : rows) all += row + "\n";
-  EXPECT_NE(all.find("\"no-such-terminal-type\" in the environment variable TERM"),
-            std::string::npos)
-      << all;
-  EXPECT_NE(all.find("TERM=xterm-256color"), std::string::npos) << all;
-  EXPECT_EQ(all.find("Error opening terminal"), std::string::npos) << all;
-  EXPECT_NE(all.find("EXIT=2"), std::string::npos) << all;
+  const struct {
+    const char* term;
+    const char* says;
+  } cases[] = {
+      {"no-such-terminal-type", "\"no-such-terminal-type\" in the environment variable TERM"},
+      {"dumb", "\"dumb\" in the environment variable TERM cannot move the cursor"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.term);
+    Terminal term;
+    TmuxSession tmux(term.dir(), "chitvw", Launch(), "C.UTF-8", c.term);
+    ASSERT_TRUE(tmux.WaitFor("EXIT=")) << tmux.Screen();
+    const std::string all = tmux.Screen();
+    EXPECT_NE(all.find(c.says), std::string::npos) << all;
+    EXPECT_NE(all.find("TERM=xterm-256color"), std::string::npos) << all;
+    EXPECT_EQ(all.find("Error opening terminal"), std::string::npos) << all;
+    EXPECT_EQ(all.find("Docket"), std::string::npos) << all;  // nothing of the screens
+    EXPECT_NE(all.find("EXIT=2"), std::string::npos) << all;
+  }
 }
 
 // While a screen waits for the first key of a field, the cursor stands in that field, as
