@@ -15,6 +15,7 @@
 #include "frame/program_rules.h"
 #include "frame/run_error_handler.h"
 #include "platform/console_headless.h"
+#include "platform/env.h"
 #include "platform/files.h"
 #include "platform/testing.h"
 
@@ -231,12 +232,37 @@ TEST_F(ReadDataDirectoryTest, TrailingBlanksGoAndBackslashesReadAsSlashes) {
   EXPECT_EQ(ReadDataDirectory("3"), full);
 }
 
+// A clock whose first pause lets the holding process go and waits until it has ended: the
+// test goes on by what the program does, not by how long anything takes.
+class LetGoClock final : public platform::Clock {
+ public:
+  LetGoClock(int let_go, pid_t holder) : let_go_(let_go), holder_(holder) {}
+  platform::DateTime Now() override { return {2024, 3, 12, 10, 30, 0}; }
+  void Pause(std::chrono::microseconds) override { Paused(); }
+  void PauseUntilLetGo(std::chrono::microseconds, const std::string&, const std::string&) override {
+    Paused();
+  }
+  int pauses = 0;
+
+ private:
+  void Paused() {
+    if (pauses++ > 0) return;
+    (void)!::write(let_go_, "x", 1);
+    int status = 0;
+    ::waitpid(holder_, &status, 0);
+  }
+  int let_go_;
+  pid_t holder_;
+};
+
 // Another terminal (a second process) rewrites "menu.con": this one shows the busy box,
 // waits without a key, and goes on by itself once the file is free.
 TEST_F(ReadDataDirectoryTest, BusyMenuConWaitsBehindTheBoxUntilReleased) {
   WriteMenuCon(Record("data/"));
   int ready[2];
+  int let_go[2];
   ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(let_go), 0);
   const pid_t holder = ::fork();
   ASSERT_GE(holder, 0);
   if (holder == 0) {
@@ -246,19 +272,19 @@ TEST_F(ReadDataDirectoryTest, BusyMenuConWaitsBehindTheBoxUntilReleased) {
                                   platform::Disposition::kOpenExisting, &file);
     const char byte = error == 0 ? 'y' : 'n';
     (void)!::write(ready[1], &byte, 1);
-    ::usleep(400 * 1000);
+    char go = 0;
+    (void)!::read(let_go[0], &go, 1);  // held until the reader has paused behind the box
     ::_exit(0);
   }
   char byte = 0;
   ASSERT_EQ(::read(ready[0], &byte, 1), 1);
   ASSERT_EQ(byte, 'y');
-  const auto before = std::chrono::steady_clock::now();
+  LetGoClock clock(let_go[1], holder);
+  platform::SetClockForTest(&clock);
   EXPECT_EQ(ReadDataDirectory("1"), "data/");
-  EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(250));
-  int status = 0;
-  ::waitpid(holder, &status, 0);
-  ::close(ready[0]);
-  ::close(ready[1]);
+  platform::SetClockForTest(nullptr);
+  EXPECT_GE(clock.pauses, 1);  // it waited for the holder before it read
+  for (int fd : {ready[0], ready[1], let_go[0], let_go[1]}) ::close(fd);
 
   const platform::Console& con = Con();
   EXPECT_EQ(con.RowBytes(21).substr(33, 14), "Data File Busy");

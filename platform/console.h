@@ -90,7 +90,8 @@ class Console {
 
   // ---- device ----
   virtual void Beep() = 0;
-  // Non-blocking: a key that is already waiting, or nothing.
+  // Non-blocking: a key that is already waiting, or nothing. Shows nothing: a screen
+  // that drops the keys waiting before its first key wait is seen only at that wait.
   virtual std::optional<Key> PollKey() = 0;
   // Blocks until a key is typed. Shows the buffer first.
   virtual Key WaitKey() = 0;

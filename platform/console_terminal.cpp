@@ -162,10 +162,10 @@ class TerminalConsole final : public Console {
 
   void Beep() override { beep(); }
 
-  std::optional<Key> PollKey() override {
-    Refresh();
-    return ReadKey(0);
-  }
+  // Reads only what is already waiting and shows nothing: a screen that drops the keys
+  // typed ahead of it appears at its key wait, after the drop, so no key typed once the
+  // screen is seen is lost.
+  std::optional<Key> PollKey() override { return ReadKey(0); }
 
   Key WaitKey() override {
     Refresh();
@@ -388,6 +388,21 @@ std::unique_ptr<Console> MakeTerminalConsole() {
                    "TERM=xterm-256color (or TERM=linux on the console), and start again.\n",
                    term);
     }
+    throw ProgramEnd{kUnknownTerminalStatus};
+  }
+  // A type without cursor addressing (TERM=dumb, a printing terminal) would show every
+  // screen as one line: refused the same way.
+  const char* cup = tigetstr("cup");
+  if (cup == nullptr || cup == reinterpret_cast<const char*>(-1) || *cup == '\0') {
+    refused = true;
+    endwin();
+    delscreen(screen);
+    std::fprintf(stderr,
+                 "The terminal type \"%s\" in the environment variable TERM cannot move the "
+                 "cursor, so the screen cannot be drawn.\nSet TERM to the type of this terminal, "
+                 "for example TERM=xterm-256color (or TERM=linux on the console), and start "
+                 "again.\n",
+                 std::getenv("TERM") != nullptr ? std::getenv("TERM") : "");
     throw ProgramEnd{kUnknownTerminalStatus};
   }
   return std::make_unique<TerminalConsole>(screen);

@@ -26,6 +26,21 @@ bool IsDeletedKey(const uint8_t* entry) {
   return std::memcmp(entry, records::kDeletedKey.data(), records::kDeletedKey.size()) == 0;
 }
 
+// The number of the first deleted entry among entries 1..last of an open index, or 0
+// when there is none; read in blocks.
+int32_t FirstDeletedEntry(platform::SharedFile& index, size_t length, int32_t last) {
+  std::vector<uint8_t> block;
+  for (int32_t from = 1; from <= last; from += records::kIndexBlockEntries) {
+    const int32_t n = std::min(records::kIndexBlockEntries, last - from + 1);
+    block.resize(static_cast<size_t>(n) * length);
+    if (!index.ReadAt(static_cast<uint64_t>(from - 1) * length, block)) return 0;
+    for (int32_t i = 0; i < n; ++i) {
+      if (IsDeletedKey(block.data() + static_cast<size_t>(i) * length)) return from + i;
+    }
+  }
+  return 0;
+}
+
 // The data file's records in the order of its code index, the two taken as one group
 // (index first) and held while they are walked; the matches go to `writer`. A search
 // whose index matcher takes only a range of keys starts at the first key of the range
@@ -60,10 +75,20 @@ void IndexWalk(const EnquiryProgram& program, const frame::Session& session, int
                       program.index_key_range(search_code, criterion, &from, &to);
   if (ranged) {
     if (from > to) return;
-    const int32_t live = records::CountLiveIndexEntries(index, scan.index_length);
-    first = records::FirstNotBefore(index, scan.index_length, 1, live, [&](const uint8_t* e) {
+    const auto before = [&](const uint8_t* e) {
       return std::memcmp(e, from.data(), from.size()) < 0;
-    });
+    };
+    const int32_t live = records::CountLiveIndexEntries(index, scan.index_length);
+    first = records::FirstNotBefore(index, scan.index_length, 1, live, before);
+    if (scan.stop_at_deleted) {
+      // A walk that ends at the first deleted entry never reaches the entries after it,
+      // even where a damaged index holds one before live ones: the search keeps to the
+      // entries before it.
+      const int32_t deleted = FirstDeletedEntry(index, scan.index_length, first - 1);
+      if (deleted != 0) {
+        first = records::FirstNotBefore(index, scan.index_length, 1, deleted - 1, before);
+      }
+    }
   }
   records::IndexOrderWalk walk(index, scan.index_length, data, scan.record_length, first);
   walk.Where([&](const uint8_t* entry) {

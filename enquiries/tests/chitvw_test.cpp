@@ -356,19 +356,15 @@ TEST_F(ChitvwTest, BusyBoxInARealTerminalUntilTheDocketFileIsFree) {
   auto held =
       t_.Hold(t_.DataPath("docket.dat"), platform::Access::kReadWrite, platform::Deny::kReadWrite);
   e2e::TmuxSession tmux(t_.dir(), "chitvw", e2e::Launch());
-  ASSERT_TRUE(tmux.WaitFor("1.Single Docket Number"));
-  tmux.SendKeys("Enter");
-  ASSERT_TRUE(tmux.WaitFor("SINGLE DOCKET NUMBER SECTION"));
-  for (const char* key : {"1", "0", "0", "2", "Enter"}) tmux.SendKeys(key);
-  ASSERT_TRUE(tmux.WaitFor("Data File Busy")) << tmux.Row(21);
+  ASSERT_TRUE(tmux.WaitFor("1.Single Docket Number")) << tmux.Screen();
+  ASSERT_TRUE(tmux.Press("Enter", "SINGLE DOCKET NUMBER SECTION")) << tmux.Screen();
+  tmux.Type("1002");
+  ASSERT_TRUE(tmux.Press("Enter", "Data File Busy")) << tmux.Screen();
   held.reset();
-  ASSERT_TRUE(tmux.WaitFor("D1002    FORBES")) << tmux.Row(5);
-  tmux.SendKeys("Escape");
-  ASSERT_TRUE(tmux.WaitFor("Print This Report"));
-  tmux.SendKeys("Escape");
-  ASSERT_TRUE(tmux.WaitFor("To Select a single Delivery Docket"));
-  tmux.SendKeys("Escape");
-  EXPECT_TRUE(tmux.WaitFor("EXIT=0"));
+  ASSERT_TRUE(tmux.WaitFor("D1002    FORBES")) << tmux.Screen();
+  ASSERT_TRUE(tmux.Press("Escape", "Print This Report")) << tmux.Screen();
+  ASSERT_TRUE(tmux.Press("Escape", "To Select a single Delivery Docket")) << tmux.Screen();
+  EXPECT_TRUE(tmux.Press("Escape", "EXIT=0")) << tmux.Screen();
 }
 
 }  // namespace

@@ -187,6 +187,42 @@ TEST_F(ShelfchkTest, SearchesThatFindNothingGoBackToTheMainMenu) {
   }
 }
 
+// A damaged index with a deleted entry before live ones: every search ends there, as a
+// walk from the first entry does, the code searches that look their first key up included.
+TEST_F(ShelfchkTest, ADeletedEntryBeforeLiveOnesEndsEverySearch) {
+  t_.WriteDataFile(records::kProductsIdx,
+                   records::test::Image(std::vector<records::CodeIndexRecord>{
+                       records::test::Entry("A1", 2), records::test::Entry("DELETED", 5),
+                       records::test::Entry("B", 3), records::test::Entry("BA", 4),
+                       records::test::Entry("DRILL01", 1)}));
+  // "DELETED" sorts before DRILL01: a look-up of DRILL01 alone would pass over it.
+  enquiry_test::Answer(t_, "products", "DRILL01   ");
+  const struct {
+    const char* what;
+    std::string keys;
+    std::vector<std::string> codes;  // none: back at the main menu
+  } kCases[] = {
+      {"single code after the deleted entry", Item(1) + "DR<Enter>", {}},
+      {"code range after it", Item(2) + "DRILL<Enter>Z<Enter>", {}},
+      {"code range over it", Item(2) + "A<Enter>Z<Enter>", {"A1"}},
+      {"full stocktake", Item(8), {"A1"}},
+  };
+  for (const auto& c : kCases) {
+    const e2e::RunResult r = Run(c.keys + "<Snap><Esc><Esc><Esc>");
+    ASSERT_EQ(r.status, e2e::kStatusNormal) << c.what << "\n" << r.screen().ToString();
+    const e2e::Screen& shown = r.snaps.at(0);
+    if (c.codes.empty()) {
+      EXPECT_EQ(shown.Text(14, 23, 18), "1.Single Part Code") << c.what << "\n" << shown.ToString();
+      EXPECT_FALSE(shown.Contains("End of File")) << c.what;
+      continue;
+    }
+    for (size_t i = 0; i < c.codes.size(); ++i) {
+      EXPECT_EQ(shown.Text(5 + static_cast<int>(i), 2, 78), LineOf(c.codes[i], 1)) << c.what;
+    }
+    EXPECT_EQ(shown.Text(5 + static_cast<int>(c.codes.size()), 2, 78), kEndOfFile) << c.what;
+  }
+}
+
 TEST_F(ShelfchkTest, EnterOnTheListBeepsAndTheReportIsPrinted) {
   const e2e::RunResult r =
       Run(Item(8) + "<Down><Enter><Snap><Esc><Enter><Enter><Enter><Esc>");

@@ -67,7 +67,8 @@ constexpr DispatchRow kDispatch[] = {
 
 std::string PartsHeading(int, int row) {
   if (row == 2) {
-    return std::string(29, ' ') + " Period<\xC4\xBF \xDA\xC4>Controlled    Qty     Qty      Qty";
+    return "                             "  // 29 blanks
+           " Period<\xC4\xBF \xDA\xC4>Controlled    Qty     Qty      Qty";
   }
   return "Code        Product Name       Type<\xBF \xB3 \xB3     Price     Hired   Avail    Total";
 }
@@ -86,8 +87,10 @@ std::string PartsListLine(int, const uint8_t* bytes) { return PartsLine(bytes, "
 bool PartsHaveFullView(int) { return true; }
 
 std::vector<std::string> PartsReportHeadings(int) {
-  return {std::string(29, ' ') + "Period <\xC4\xBF \xDA\xC4> Controlled   Qty     Qty      Qty",
-          "Code        Product Name      Type <\xBF \xB3 \xB3     Price     Hired   Avail    Total"};
+  return {
+      "                             "  // 29 blanks
+      "Period <\xC4\xBF \xDA\xC4> Controlled   Qty     Qty      Qty",
+      "Code        Product Name      Type <\xBF \xB3 \xB3     Price     Hired   Avail    Total"};
 }
 
 std::string PartsReportLine(int, const uint8_t* bytes) { return PartsLine(bytes, "#####.##"); }

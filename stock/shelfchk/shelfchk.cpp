@@ -4,6 +4,7 @@
 #include "stock/shelfchk/shelfchk.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "enquiries/engine/match.h"
@@ -66,13 +67,14 @@ constexpr DispatchRow kDispatch[] = {
     {.item = 8, .from = CriterionFrom::kText, .search_code = 8},
 };
 
-std::string Heading(int, int row) {
-  if (row == 2) {
-    return "                      "  // 22 blanks
-           " Period<\xC4\xBF \xDA\xC4>Controlled    Last   Stock   Stock   Stock";
-  }
-  return "Code       Product Name Type<\xBF \xB3 \xB3   Avg Cost     Cost   Total   Hired   Avail";
-}
+// The two heading rows, the same on the list (from column 2) and in the report.
+constexpr std::string_view kHeadingRow2 =
+    "                      "  // 22 blanks
+    " Period<\xC4\xBF \xDA\xC4>Controlled    Last   Stock   Stock   Stock";
+constexpr std::string_view kHeadingRow3 =
+    "Code       Product Name Type<\xBF \xB3 \xB3   Avg Cost     Cost   Total   Hired   Avail";
+
+std::string Heading(int, int row) { return std::string(row == 2 ? kHeadingRow2 : kHeadingRow3); }
 
 std::string ListLine(int, const uint8_t* bytes) {
   const Product p = Product::Decode(bytes);
@@ -88,9 +90,7 @@ std::string ListLine(int, const uint8_t* bytes) {
 bool HasFullView(int) { return false; }
 
 std::vector<std::string> ReportHeadings(int) {
-  return {std::string(22, ' ') +
-              " Period<\xC4\xBF \xDA\xC4>Controlled    Last   Stock   Stock   Stock",
-          "Code       Product Name Type<\xBF \xB3 \xB3   Avg Cost     Cost   Total   Hired   Avail"};
+  return {std::string(kHeadingRow2), std::string(kHeadingRow3)};
 }
 
 std::string ReportLine(int, const uint8_t* bytes) {

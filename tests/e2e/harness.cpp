@@ -182,10 +182,12 @@ const Screen& RunResult::screen() const {
   return snaps.empty() ? kBlank : snaps.back();
 }
 
-Process::Process(pid_t pid, std::string screen_path, std::string stderr_path, int timeout_ms)
+Process::Process(pid_t pid, std::string screen_path, std::string stderr_path, std::string keys_path,
+                 int timeout_ms)
     : pid_(pid),
       screen_path_(std::move(screen_path)),
       stderr_path_(std::move(stderr_path)),
+      keys_path_(std::move(keys_path)),
       deadline_ms_(NowMs() + timeout_ms) {}
 
 Process::Process(Process&& other) noexcept
@@ -194,6 +196,7 @@ Process::Process(Process&& other) noexcept
       raw_status_(other.raw_status_),
       screen_path_(std::move(other.screen_path_)),
       stderr_path_(std::move(other.stderr_path_)),
+      keys_path_(std::move(other.keys_path_)),
       deadline_ms_(other.deadline_ms_) {
   other.pid_ = -1;
 }
@@ -209,6 +212,23 @@ bool Process::Running() {
   if (pid_ <= 0 || reaped_) return false;
   if (::waitpid(pid_, &raw_status_, WNOHANG) == pid_) reaped_ = true;
   return !reaped_;
+}
+
+size_t Process::KeysRead() const {
+  // The headless console keeps the offset of the next key to read beside the script.
+  const std::string pos = ReadBytes(keys_path_ + ".pos");
+  size_t offset = 0;
+  std::from_chars(pos.data(), pos.data() + pos.size(), offset);
+  return offset;
+}
+
+bool Process::WaitForKeysRead(size_t bytes, int timeout_ms) {
+  const int64_t give_up = NowMs() + timeout_ms;
+  while (KeysRead() < bytes) {
+    if (!Running() || NowMs() > give_up) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
 }
 
 RunResult Process::Wait() {
@@ -387,7 +407,7 @@ Process Terminal::Start(std::string_view program, std::string_view launch_line,
     ::_exit(127);
   }
   ::setpgid(pid, pid);
-  return Process(pid, screen_path, stderr_path, options.timeout_ms);
+  return Process(pid, screen_path, stderr_path, keys_path, options.timeout_ms);
 }
 
 std::string Terminal::OtherUserBlocker() const {

@@ -103,16 +103,23 @@ class Process {
   Process& operator=(Process&&) = delete;
   ~Process();  // kills the program if it still runs
   bool Running();
+  // How many bytes of its key script the program has read so far.
+  size_t KeysRead() const;
+  // Waits until the program has read its key script up to byte `bytes` (a key there is
+  // read once the program asks for the key after it); false when it ends first or after
+  // `timeout_ms`. Tests of terminals working at once go on by this, never by a time.
+  bool WaitForKeysRead(size_t bytes, int timeout_ms = 60000);
   // Waits for the end (or the timeout) and collects the result.
   RunResult Wait();
 
  private:
   friend class Terminal;
-  Process(pid_t pid, std::string screen_path, std::string stderr_path, int timeout_ms);
+  Process(pid_t pid, std::string screen_path, std::string stderr_path, std::string keys_path,
+          int timeout_ms);
   pid_t pid_ = -1;
   bool reaped_ = false;
   int raw_status_ = 0;
-  std::string screen_path_, stderr_path_;
+  std::string screen_path_, stderr_path_, keys_path_;
   int64_t deadline_ms_ = 0;
 };
 

@@ -1,9 +1,7 @@
 // The programs in a real 80x25 terminal, as a new user would try them.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/e2e/harness.h"
@@ -23,8 +21,7 @@ TEST(TerminalTest, RefusalScreenAndEndAfterAKey) {
     EXPECT_EQ(tmux.Row(10).substr(15, 37), "This Will only run under the " + launcher + ".EXE");
     EXPECT_EQ(tmux.Row(11).substr(15, 38), "Please Press Any Key to Return To Dos!");
     EXPECT_EQ(tmux.Row(10).substr(0, 15), std::string(15, ' '));
-    tmux.SendKeys("x");
-    EXPECT_TRUE(tmux.WaitFor("EXIT=2"));
+    EXPECT_TRUE(tmux.Press("x", "EXIT=2")) << tmux.Screen();
   }
 }
 
@@ -53,9 +50,8 @@ TEST(TerminalTest, BusyBoxWhileAnotherTerminalRewritesMenuCon) {
         << tmux.Row(21);
     EXPECT_TRUE(tmux.Row(22).find("Please Wait") != std::string::npos);
     held.reset();
-    EXPECT_TRUE(tmux.WaitFor("1.Single Docket Number"));
-    tmux.SendKeys("Escape");
-    EXPECT_TRUE(tmux.WaitFor("EXIT=0"));
+    ASSERT_TRUE(tmux.WaitFor("1.Single Docket Number")) << tmux.Screen();
+    EXPECT_TRUE(tmux.Press("Escape", "EXIT=0")) << tmux.Screen();
   }
 }
 
@@ -72,37 +68,35 @@ TEST(TerminalTest, SmallWindowShowsANoticeOnItsLastRow) {
   EXPECT_EQ(tmux.Row(24).find("Window 80x24: the screens need 80x25"), 0u) << tmux.Row(24);
   EXPECT_EQ(tmux.Row(1), top);
   tmux.Resize(80, 25);
-  const auto shows_notice = [&] {
-    for (const std::string& row : tmux.Capture()) {
-      if (row.find("the screens need") != std::string::npos) return true;
-    }
-    return false;
-  };
-  for (int wait = 0; wait < 100 && shows_notice(); ++wait) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  EXPECT_FALSE(shows_notice());
+  EXPECT_TRUE(tmux.WaitUntilGone("the screens need")) << tmux.Screen();
   EXPECT_EQ(tmux.Row(1), top);
-  tmux.SendKeys("Escape");
-  EXPECT_TRUE(tmux.WaitFor("EXIT=0"));
+  EXPECT_TRUE(tmux.Press("Escape", "EXIT=0")) << tmux.Screen();
 }
 
-// A TERM that curses does not know is named, with what to set, before anything is drawn;
-// the run is refused rather than ended inside the terminal library.
-TEST(TerminalTest, UnknownTermSaysWhichVariableAndWhatToSet) {
+// A TERM that curses does not know, or one that cannot place the cursor (a screen drawn
+// on it would be one line), is named, with what to set, before anything is drawn; the
+// run is refused rather than ended inside the terminal library.
+TEST(TerminalTest, UnusableTermSaysWhichVariableAndWhatToSet) {
   if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
-  Terminal term;
-  TmuxSession tmux(term.dir(), "chitvw", Launch(), "C.UTF-8", "no-such-terminal-type");
-  ASSERT_TRUE(tmux.WaitFor("EXIT=")) << tmux.Row(1);
-  const std::vector<std::string> rows = tmux.Capture();
-  std::string all;
-  for (const std::string& row : rows) all += row + "\n";
-  EXPECT_NE(all.find("\"no-such-terminal-type\" in the environment variable TERM"),
-            std::string::npos)
-      << all;
-  EXPECT_NE(all.find("TERM=xterm-256color"), std::string::npos) << all;
-  EXPECT_EQ(all.find("Error opening terminal"), std::string::npos) << all;
-  EXPECT_NE(all.find("EXIT=2"), std::string::npos) << all;
+  const struct {
+    const char* term;
+    const char* says;
+  } cases[] = {
+      {"no-such-terminal-type", "\"no-such-terminal-type\" in the environment variable TERM"},
+      {"dumb", "\"dumb\" in the environment variable TERM cannot move the cursor"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.term);
+    Terminal term;
+    TmuxSession tmux(term.dir(), "chitvw", Launch(), "C.UTF-8", c.term);
+    ASSERT_TRUE(tmux.WaitFor("EXIT=")) << tmux.Screen();
+    const std::string all = tmux.Screen();
+    EXPECT_NE(all.find(c.says), std::string::npos) << all;
+    EXPECT_NE(all.find("TERM=xterm-256color"), std::string::npos) << all;
+    EXPECT_EQ(all.find("Error opening terminal"), std::string::npos) << all;
+    EXPECT_EQ(all.find("Docket"), std::string::npos) << all;  // nothing of the screens
+    EXPECT_NE(all.find("EXIT=2"), std::string::npos) << all;
+  }
 }
 
 // While a screen waits for the first key of a field, the cursor stands in that field, as
@@ -112,19 +106,16 @@ TEST(TerminalTest, CursorStandsInTheFieldWaitingForItsFirstKey) {
   Terminal term;
   TmuxSession tmux(term.dir(), "chitvw", Launch());
   ASSERT_TRUE(tmux.WaitFor("1.Single Docket Number"));
-  tmux.SendKeys("Enter");  // the single docket number: a field at (17, 36)
-  ASSERT_TRUE(tmux.WaitFor("Press [ENTER] after"));
-  TmuxSession::Cursor c;
-  for (int tries = 0; tries < 50 && !(c.row == 17 && c.col == 36); ++tries) {
-    c = tmux.CursorNow();
-    if (c.row != 17) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+  // The single docket number: a field at (17, 36).
+  ASSERT_TRUE(tmux.Press("Enter", "Press [ENTER] after")) << tmux.Screen();
+  const TmuxSession::Cursor c = tmux.WaitForCursor(17, 36);
   EXPECT_EQ(c.row, 17);
   EXPECT_EQ(c.col, 36);
   EXPECT_TRUE(c.shown);
-  tmux.SendKeys("Escape");
-  tmux.SendKeys("Escape");
-  EXPECT_TRUE(tmux.WaitFor("EXIT=0"));
+  // Esc leaves the field for the main menu, which drops keys typed ahead of it: the
+  // second Esc waits for it.
+  ASSERT_TRUE(tmux.Press("Escape", "To Select a single Delivery Docket")) << tmux.Screen();
+  EXPECT_TRUE(tmux.Press("Escape", "EXIT=0")) << tmux.Screen();
 }
 
 }  // namespace

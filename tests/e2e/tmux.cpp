@@ -99,15 +99,51 @@ std::string TmuxSession::Row(int row) const {
   return r;
 }
 
-bool TmuxSession::WaitFor(std::string_view text, int timeout_ms) const {
+std::string TmuxSession::Screen() const {
+  std::string all;
+  for (const std::string& row : Capture()) all += row + "\n";
+  return all;
+}
+
+namespace {
+
+bool Shows(const std::vector<std::string>& rows, std::string_view text) {
+  for (const std::string& row : rows) {
+    if (row.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// Asks `done` every 20 ms until it holds or `timeout_ms` have gone by.
+template <typename Done>
+bool Until(int timeout_ms, Done done) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   for (;;) {
-    for (const std::string& row : Capture()) {
-      if (row.find(text) != std::string::npos) return true;
-    }
+    if (done()) return true;
     if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
+}
+
+}  // namespace
+
+bool TmuxSession::WaitFor(std::string_view text, int timeout_ms) const {
+  return Until(timeout_ms, [&] { return Shows(Capture(), text); });
+}
+
+bool TmuxSession::WaitUntilGone(std::string_view text, int timeout_ms) const {
+  return Until(timeout_ms, [&] { return !Shows(Capture(), text); });
+}
+
+bool TmuxSession::Press(std::string_view key, std::string_view then, int timeout_ms) const {
+  if (Shows(Capture(), then)) return false;
+  SendKeys(key);
+  return WaitFor(then, timeout_ms);
+}
+
+void TmuxSession::Type(std::string_view text) const {
+  if (text.empty()) return;
+  RunTmux({"-L", socket_, "send-keys", "-t", "0", "-l", std::string(text)});
 }
 
 TmuxSession::Cursor TmuxSession::CursorNow() const {
@@ -121,6 +157,15 @@ TmuxSession::Cursor TmuxSession::CursorNow() const {
     c.col = x + 1;
     c.shown = flag != 0;
   }
+  return c;
+}
+
+TmuxSession::Cursor TmuxSession::WaitForCursor(int row, int col, int timeout_ms) const {
+  Cursor c;
+  Until(timeout_ms, [&] {
+    c = CursorNow();
+    return c.row == row && c.col == col;
+  });
   return c;
 }
 

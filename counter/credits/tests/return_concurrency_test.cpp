@@ -2,10 +2,8 @@
 // docket line at once, and a return beside a docket acceptance.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "counter/credits/tests/company.h"
@@ -51,12 +49,13 @@ TEST(ReturnConcurrencyTest, TwoTerminalsReturningOneDocketLineMakeOneReturn) {
       "<Enter>251<Enter><Enter><Enter>Y<Esc><Down><Enter>Y<Snap><Enter><Esc><Esc>";
   std::vector<e2e::Process> running;
   {
-    // Another terminal holds "returns.idx" until both have their lines on the screen.
+    // Another terminal holds "returns.idx" until both have their lines on the screen,
+    // waiting for it before they ask for the Y.
     auto held = a.Hold(a.DataPath("returns.idx"), platform::Access::kReadWrite,
                        platform::Deny::kReadWrite);
     running.push_back(a.Start("credits", e2e::Launch(), keys, Printer(a)));
     running.push_back(b->Start("credits", e2e::Launch(), keys, Printer(*b)));
-    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    for (auto& p : running) EXPECT_TRUE(p.WaitForKeysRead(keys.find("Y<Snap>")));
   }
   int boxes = 0;
   for (auto& p : running) {
@@ -92,16 +91,19 @@ TEST(ReturnConcurrencyTest, AReturnBesideADocketAcceptanceBothFinish) {
 
   std::vector<e2e::Process> running;
   {
-    // Both wait behind a terminal holding "docket.idx", then go at once.
+    // Both wait behind a terminal holding "docket.idx", the return for its docket
+    // number, the docket in its acceptance, then go at once.
     auto held = a.Hold(a.DataPath("docket.idx"), platform::Access::kReadWrite,
                        platform::Deny::kWrite);
-    running.push_back(a.Start("credits", e2e::Launch(),
-                              "<Enter>251<Enter><Enter><Enter>Y<Esc><Down><Enter>Y<Enter><Esc><Esc>",
-                              Printer(a)));
-    running.push_back(d->Start("dockets", e2e::Launch(),
-                               "<Esc>ACCT<Enter><Enter><Down><Down><Enter><Enter><Enter>Y<Enter><Esc>",
-                               Printer(*d)));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const std::string return_keys =
+        "<Enter>251<Enter><Enter><Enter>Y<Esc><Down><Enter>Y<Enter><Esc><Esc>";
+    const std::string docket_keys =
+        "<Esc>ACCT<Enter><Enter><Down><Down><Enter><Enter><Enter>Y<Enter><Esc>";
+    running.push_back(a.Start("credits", e2e::Launch(), return_keys, Printer(a)));
+    running.push_back(d->Start("dockets", e2e::Launch(), docket_keys, Printer(*d)));
+    const std::string number = "251<Enter>";
+    EXPECT_TRUE(running[0].WaitForKeysRead(return_keys.find(number) + number.size()));
+    EXPECT_TRUE(running[1].WaitForKeysRead(docket_keys.rfind('Y') + 1));
   }
   for (auto& p : running) {
     const e2e::RunResult r = p.Wait();

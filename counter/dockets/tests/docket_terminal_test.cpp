@@ -55,14 +55,14 @@ TEST(DocketTerminalTest, ScreenMenuAndProductPanelAsTheCounterSeesThem) {
   EXPECT_EQ(tmux.Row(24), "\u2514" + Repeat("\u2500", 78) + "\u2518");
 
   // The highlight moves down: the help line follows it.
-  tmux.SendKeys("Down");
-  ASSERT_TRUE(tmux.WaitFor("Search the product catagory sections for the part required"));
-  tmux.SendKeys("Up");
-  ASSERT_TRUE(tmux.WaitFor("Search the product files for the part required"));
+  ASSERT_TRUE(tmux.Press("Down", "Search the product catagory sections for the part required"))
+      << tmux.Screen();
+  ASSERT_TRUE(tmux.Press("Up", "Search the product files for the part required")) << tmux.Screen();
 
   // "Product Code": the product panel over the list and the menu.
-  tmux.SendKeys("Enter");
-  ASSERT_TRUE(tmux.WaitFor("Type in a Part of the Product Part Code & press ENTER to Search"));
+  ASSERT_TRUE(
+      tmux.Press("Enter", "Type in a Part of the Product Part Code & press ENTER to Search"))
+      << tmux.Screen();
   EXPECT_EQ(tmux.Row(16),
             bar + Blanks(18) + "\u250c" + Repeat("\u2500", 39) + "\u2510" + Blanks(19) + bar);
   EXPECT_EQ(tmux.Row(17), bar + Blanks(18) + bar + "Code" + Blanks(35) + bar + Blanks(19) + bar);
@@ -81,8 +81,8 @@ TEST(DocketTerminalTest, ScreenMenuAndProductPanelAsTheCounterSeesThem) {
             bar + Blanks(28) + "\u2514" + Repeat("\u2500", 19) + "\u2518" + Blanks(29) + bar);
 
   // Esc leaves the entry with no line: the menu again.
-  tmux.SendKeys("Escape");
-  ASSERT_TRUE(tmux.WaitFor("Search the product files for the part required"));
+  ASSERT_TRUE(tmux.Press("Escape", "Search the product files for the part required"))
+      << tmux.Screen();
   EXPECT_EQ(tmux.Row(19), bar + Blanks(28) + bar + "   Product Code    " + bar + Blanks(29) + bar);
 }
 

@@ -16,7 +16,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -493,17 +492,18 @@ std::vector<std::unique_ptr<e2e::Terminal>> JoinTerminals(const e2e::Terminal& s
 }
 
 // Starts dockets with `keys` on every terminal while another terminal holds the number
-// index `held` (allocating a number): all of them queue behind the busy box, then go at
-// once when it is released after `hold_ms`. Each run must end normally.
+// index `held` (allocating a number): all of them queue behind the busy box once they
+// have answered the acceptance (the last Y of `keys`), then go at once when it is
+// released. Each run must end normally.
 void RunBehindHeldIndex(const e2e::Terminal& shared, const char* held,
                         const std::vector<std::unique_ptr<e2e::Terminal>>& terms,
-                        const std::string& keys, int hold_ms) {
+                        const std::string& keys) {
   std::vector<e2e::Process> running;
   {
     auto holder =
         shared.Hold(shared.DataPath(held), platform::Access::kReadWrite, platform::Deny::kWrite);
     for (auto& t : terms) running.push_back(t->Start("dockets", e2e::Launch(), keys, Printer(*t)));
-    std::this_thread::sleep_for(std::chrono::milliseconds(hold_ms));
+    for (auto& p : running) EXPECT_TRUE(p.WaitForKeysRead(keys.rfind('Y') + 1));
   }
   for (auto& p : running) {
     const e2e::RunResult r = p.Wait();
@@ -535,7 +535,7 @@ TEST(DocketConcurrencyTest, FourTerminalsAcceptingAtOnceGetNumbersOneToFour) {
   const auto terms = JoinTerminals(shared, 4);
   const std::string keys = "<Enter>DRILL01<Enter><Enter><Enter>1<Enter>Y" + FinishAndPick("ACCT") +
                            NoDeliveryOrder("") + "<Enter>Y" + kPrintedAndDone;
-  RunBehindHeldIndex(shared, "docket.idx", terms, keys, 2500);
+  RunBehindHeldIndex(shared, "docket.idx", terms, keys);
 
   ExpectNumberedOneToN(shared, "docket.idx", "docket.dat", kDocketLineLen, 4);
   EXPECT_EQ(shared.ReadDataFile("accout.dat"), shared.ReadDataFile("docket.dat"));
@@ -556,7 +556,7 @@ TEST(DocketConcurrencyTest, TwoTerminalsInvoicingAtOnceGetConsecutiveInvoiceNumb
   }
   const std::string keys =
       FinishAndPick("CASHZ") + NoDeliveryOrder("") + "<Enter>Y" + kPrintedAndDone;
-  RunBehindHeldIndex(shared, "invoice.idx", terms, keys, 2000);
+  RunBehindHeldIndex(shared, "invoice.idx", terms, keys);
 
   ExpectNumberedOneToN(shared, "invoice.idx", "invoice.dat", kInvoiceLineLen, 2);
   EXPECT_EQ(Records(shared.ReadDataFile("invoice.tot"), kInvoiceTotalLen).size(), 2u);
@@ -648,50 +648,55 @@ TEST(DocketAcceptanceTerminalTest, DocketEnteredAcceptedPrintedAndTheNextOneStar
   e2e::TmuxSession tmux(terminal, "menu", "001");
   ::unsetenv("LPT1");
 
-  // A menu drops keys typed before it is drawn, so each key waits for its screen, and
-  // keys within one menu are spaced.
-  const auto step = [&tmux](std::string_view wait_for, std::string_view key) {
-    EXPECT_TRUE(tmux.WaitFor(wait_for, 10000)) << "waiting for " << wait_for;
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    tmux.SendKeys(key);
+  // Each key waits for the screen the last one led to (menus drop keys typed ahead of
+  // them); then the text of a field, if any, goes in at once.
+  struct Step {
+    const char* key;
+    const char* then;  // a text of the screen the key leads to
+    const char* type = "";
   };
-  const auto type = [&tmux](std::string_view text) {
-    for (char c : text) tmux.SendKeys(std::string(1, c));
+  const auto run = [&tmux](std::initializer_list<Step> steps) {
+    for (const Step& s : steps) {
+      if (!tmux.Press(s.key, s.then)) {
+        ADD_FAILURE() << "after " << s.key << ", waiting for " << s.then << "\n" << tmux.Screen();
+        return false;
+      }
+      tmux.Type(s.type);
+    }
+    return true;
   };
-
-  step("USER NUMBER", "7");
+  ASSERT_TRUE(tmux.WaitFor("USER NUMBER")) << tmux.Screen();
+  tmux.Type("7");
+  ASSERT_TRUE(run({
+      {"Enter", "Delivery Dockets"},
+      {"Enter", "Search the product files"},  // menu 1: Product Code
+      {"Enter", "Type in a Part of the Product", "MIXER"},
+      {"Enter", "Product Pick List"},
+      {"Enter", "to Accept Unit Price"},
+      {"Enter", "to Accept quantity", "2"},
+      {"Enter", "Save Data"},
+      {"Y", "Search the product files"},  // menu 1 again: Finish Docket
+      {"Up", "Finish this delivery docket"},
+      {"Enter", "Customer Code:-", "DUNNE"},
+      {"Enter", "Customer & Supplier Pick List"},
+      {"Enter", "Book this Delivery Docket"},
+      {"Up", "No different Delivery Address"},  // menu 5: NO DELIVERY
+  }));
+  // The order number: a field at (23, 29); nothing new shows but the cursor there.
   tmux.SendKeys("Enter");
-  step("Delivery Dockets", "Enter");
-  step("Search the product files", "Enter");  // menu 1: Product Code
-  step("Type in a Part of the Product", "M");
-  type("IXER");
-  tmux.SendKeys("Enter");
-  step("Product Pick List", "Enter");
-  step("to Accept Unit Price", "Enter");
-  step("to Accept quantity", "2");
-  tmux.SendKeys("Enter");
-  step("Save Data", "Y");
-  step("Search the product files", "Up");  // menu 1 again: Finish Docket
-  step("Finish this delivery docket", "Enter");
-  step("Customer Code:-", "D");
-  type("UNNE");
-  tmux.SendKeys("Enter");
-  step("Customer & Supplier Pick List", "Enter");
-  step("Book this Delivery Docket", "Up");  // menu 5: NO DELIVERY
-  step("No different Delivery Address", "Enter");
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  type("P1");
-  tmux.SendKeys("Enter");
-  step("Extra Deposit", "2");
-  type("5");
-  tmux.SendKeys("Enter");
-  step("Billed from Today", "Enter");
-  step("DOCKET ACCEPT  [Y] = Yes  [N] = No", "y");
-  step("Print this Delivery Docket on the Local Printer", "Enter");
-  step("Finish This Print", "Enter");
+  const e2e::TmuxSession::Cursor order = tmux.WaitForCursor(23, 29);
+  ASSERT_TRUE(order.row == 23 && order.col == 29) << tmux.Screen();
+  tmux.Type("P1");
+  ASSERT_TRUE(run({
+      {"Enter", "Extra Deposit", "25"},
+      {"Enter", "Billed from Today"},
+      {"Enter", "DOCKET ACCEPT  [Y] = Yes  [N] = No"},
+      {"y", "Print this Delivery Docket on the Local Printer"},
+      {"Enter", "Finish This Print"},
+      {"Enter", "Search the product files"},
+  }));
 
   // The next docket: an empty list under the menu of the entry screen.
-  EXPECT_TRUE(tmux.WaitFor("Search the product files", 10000));
   EXPECT_NE(tmux.Row(5).find("End of File"), std::string::npos) << tmux.Row(5);
   EXPECT_EQ(tmux.Row(6).find("MIXER"), std::string::npos) << tmux.Row(6);
 

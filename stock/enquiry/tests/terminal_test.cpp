@@ -15,10 +15,9 @@ TEST(EnquiryTerminalTest, PartSearchFromTheLauncherStartsADocket) {
   e2e::Terminal term;
   ASSERT_EQ(outside::test::RunMkdemo(term.data_dir(), term.dir()), 0);
   e2e::TmuxSession tmux(term.dir(), "menu", "001");
-  ASSERT_TRUE(tmux.WaitFor("USER NUMBER"));
-  tmux.SendKeys("7");
-  tmux.SendKeys("Enter");
-  ASSERT_TRUE(tmux.WaitFor("Part Search"));
+  ASSERT_TRUE(tmux.WaitFor("USER NUMBER")) << tmux.Screen();
+  tmux.Type("7");
+  ASSERT_TRUE(tmux.Press("Enter", "Part Search")) << tmux.Screen();
   // The menu drops keys typed ahead of it: one Down at a time, each seen on the help line.
   const char* const kHelps[] = {
       "Take goods back into stock and credit invoices",
@@ -32,26 +31,18 @@ TEST(EnquiryTerminalTest, PartSearchFromTheLauncherStartsADocket) {
       "Accounts receivable, unpaid invoices and customer notes",
       "Find a part by category and send it to a new docket",
   };
-  for (const char* help : kHelps) {
-    tmux.SendKeys("Down");
-    ASSERT_TRUE(tmux.WaitFor(help)) << help;
-  }
-  tmux.SendKeys("Enter");
-  ASSERT_TRUE(tmux.WaitFor("Main & Sub Catagory Search Screen"));
+  for (const char* help : kHelps) ASSERT_TRUE(tmux.Press("Down", help)) << tmux.Screen();
+  ASSERT_TRUE(tmux.Press("Enter", "Main & Sub Catagory Search Screen")) << tmux.Screen();
   EXPECT_EQ(tmux.Row(3).substr(0, 9), "\u2502ACCESS");
-  tmux.SendKeys("Enter");  // ACCESS: its sub categories
-  ASSERT_TRUE(tmux.WaitFor("LADDERS"));
-  tmux.SendKeys("Enter");  // LADDERS: the search code
-  ASSERT_TRUE(tmux.WaitFor("Insert Search Code?"));
-  tmux.SendKeys("ladp");
-  tmux.SendKeys("Enter");
-  ASSERT_TRUE(tmux.WaitFor("Stock Index Search Section"));
+  ASSERT_TRUE(tmux.Press("Enter", "LADDERS")) << tmux.Screen();  // ACCESS: its sub categories
+  // LADDERS: the search code.
+  ASSERT_TRUE(tmux.Press("Enter", "Insert Search Code?")) << tmux.Screen();
+  tmux.Type("ladp");
+  ASSERT_TRUE(tmux.Press("Enter", "Stock Index Search Section")) << tmux.Screen();
   EXPECT_NE(tmux.Row(5).find("LADPLAT"), std::string::npos) << tmux.Row(5);
-  tmux.SendKeys("Enter");
-  ASSERT_TRUE(tmux.WaitFor("PART TO DOCKET"));
-  tmux.SendKeys("Enter");
-  ASSERT_TRUE(tmux.WaitFor("Delivery Docket Screen"));
-  ASSERT_TRUE(tmux.WaitFor("LADPLAT"));
+  ASSERT_TRUE(tmux.Press("Enter", "PART TO DOCKET")) << tmux.Screen();
+  ASSERT_TRUE(tmux.Press("Enter", "Delivery Docket Screen")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor("LADPLAT")) << tmux.Screen();
 }
 
 }  // namespace
