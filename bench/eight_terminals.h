@@ -25,6 +25,14 @@ struct SaveRun {
   std::function<size_t(const e2e::Terminal&)> saved;
 };
 
+// The saves the benchmarks time, each one program run of a terminal: a docket accepted
+// with a sale line invoiced at once, its customer picked (terminal_bench.cpp); a payment
+// placed on an open invoice, its customer picked; a return of one hired line with its
+// credit invoice (save_bench.cpp).
+const SaveRun& DocketSaves();
+const SaveRun& PaymentSaves();
+const SaveRun& ReturnSaves();
+
 // The wall time in ms of the eight terminals' runs, or a negative number when a run
 // failed or a save is missing.
 double EightTerminalsSaving(const SaveRun& run, bool shared);

@@ -105,7 +105,9 @@ void WriteReturnCompany(const e2e::Terminal& t) {
   WriteYears(t, ReturnCompanyFiles().docket_files, ReturnCompanyFiles().invoice_files);
 }
 
-const SaveRun& Payments() {
+}  // namespace
+
+const SaveRun& PaymentSaves() {
   static const SaveRun run = {
       "payment", kSavesEach, WritePaymentCompany,
       [](int t, int k) {
@@ -124,7 +126,7 @@ const SaveRun& Payments() {
   return run;
 }
 
-const SaveRun& Returns() {
+const SaveRun& ReturnSaves() {
   static const SaveRun run = {
       "credits", kSavesEach, WriteReturnCompany,
       [](int t, int k) {
@@ -145,6 +147,8 @@ const SaveRun& Returns() {
   return run;
 }
 
+namespace {
+
 // Shared and separate in alternating pairs: the median of each, and their ratio.
 void SharedAgainstSeparate(benchmark::State& state, const SaveRun& run) {
   SharedAgainstSeparatePairs(state, 7, [&](bool one_directory) {
@@ -160,22 +164,22 @@ void EightSaving(benchmark::State& state, const SaveRun& run) {
   if (failed) state.SkipWithError("a run failed");
 }
 
-void BM_EightPaymentsSaving(benchmark::State& state) { EightSaving(state, Payments()); }
+void BM_EightPaymentsSaving(benchmark::State& state) { EightSaving(state, PaymentSaves()); }
 BENCHMARK(BM_EightPaymentsSaving)
     ->ArgName("shared")->Arg(0)->Arg(1)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-void BM_EightReturnsSaving(benchmark::State& state) { EightSaving(state, Returns()); }
+void BM_EightReturnsSaving(benchmark::State& state) { EightSaving(state, ReturnSaves()); }
 BENCHMARK(BM_EightReturnsSaving)
     ->ArgName("shared")->Arg(0)->Arg(1)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_EightPaymentsSharedAgainstSeparate(benchmark::State& state) {
-  SharedAgainstSeparate(state, Payments());
+  SharedAgainstSeparate(state, PaymentSaves());
 }
 BENCHMARK(BM_EightPaymentsSharedAgainstSeparate)
     ->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_EightReturnsSharedAgainstSeparate(benchmark::State& state) {
-  SharedAgainstSeparate(state, Returns());
+  SharedAgainstSeparate(state, ReturnSaves());
 }
 BENCHMARK(BM_EightReturnsSharedAgainstSeparate)
     ->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -13,9 +13,10 @@
 #include "tests/e2e/harness.h"
 
 namespace bench {
-namespace {
 
 using namespace dockets_company;
+
+namespace {
 
 constexpr int kDocketsEach = 6;
 
@@ -27,10 +28,12 @@ void WriteYearsOfOthers(const e2e::Terminal& t) {
   WriteYears(t, dockets, invoices);
 }
 
+}  // namespace
+
 // Eight terminals, each accepting kDocketsEach dockets one after another: a sale line
 // invoiced at once (the docket files, then the four invoice files with "account.tot",
 // each group held while it is written).
-const SaveRun& Dockets() {
+const SaveRun& DocketSaves() {
   static const SaveRun run = {
       "dockets", kDocketsEach,
       [](const e2e::Terminal& t) {
@@ -48,7 +51,9 @@ const SaveRun& Dockets() {
   return run;
 }
 
-double EightTerminalsAccepting(bool shared) { return EightTerminalsSaving(Dockets(), shared); }
+namespace {
+
+double EightTerminalsAccepting(bool shared) { return EightTerminalsSaving(DocketSaves(), shared); }
 
 void BM_EightTerminalsAccepting(benchmark::State& state) {
   const bool shared = state.range(0) == 1;

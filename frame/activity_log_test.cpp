@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "platform/env.h"
+#include "platform/power_cut_fs.h"
 #include "platform/run_error.h"
 #include "platform/shared_file.h"
+#include "platform/staged_save.h"
 #include "platform/testing.h"
 
 namespace frame {
@@ -98,20 +100,179 @@ TEST_F(ActivityLogTest, UserZeroKeepsNoLog) {
   EXPECT_FALSE(platform::FileExists(dir_.File("0.log")));
 }
 
-TEST_F(ActivityLogTest, TornRecordAtTheEndIsWrittenOver) {
-  {
-    std::ofstream out(dir_.File("3.log"), std::ios::binary);
-    LogRecord whole;
-    whole.log_text = "whole";
-    const auto b = whole.Encode();
-    out.write(reinterpret_cast<const char*>(b.data()), b.size());
-    out.write("torn record", 11);
+// A record as WriteLogRecord writes it, as bytes.
+std::string RecordBytes(std::string_view text, int16_t user_no = 3) {
+  LogRecord r;
+  r.log_date = 20010308;
+  r.log_time = 1645;
+  r.log_text = std::string(text);
+  r.user_no = user_no;
+  const auto b = r.Encode();
+  return std::string(b.begin(), b.end());
+}
+
+// The texts of a log's records as LogRecordsOf reads them, trailing blanks cut.
+std::vector<std::string> TextsOf(std::string_view bytes) {
+  std::vector<std::string> texts;
+  for (const LogRecord& r : LogRecordsOf(bytes)) {
+    texts.push_back(r.log_text.substr(0, r.log_text.find_last_not_of(' ') + 1));
   }
-  WriteLogRecord(data_dir_, 3, "after");
-  const auto bytes = ReadAll(dir_.File("3.log"));
-  ASSERT_EQ(bytes.size(), 2 * LogRecord::kLength);
-  EXPECT_EQ(LogRecord::Decode(bytes.data()).log_text.substr(0, 5), "whole");
-  EXPECT_EQ(LogRecord::Decode(bytes.data() + 58).log_text.substr(0, 5), "after");
+  return texts;
+}
+
+// What a power cut can leave of the last append, and what else is not a record: each
+// is never read as a record, and the next append writes over it, leaving the records
+// before it as they were.
+TEST_F(ActivityLogTest, DamagedLastRecordIsNeverReadAndIsWrittenOver) {
+  const std::string whole = RecordBytes("whole");
+  const std::string next = RecordBytes("next");
+  const struct {
+    const char* what;
+    std::string tail;
+  } kCases[] = {
+      {"a torn tail", "torn record"},
+      {"an append kept as zeros", std::string(58, '\0')},
+      {"the first sector kept, the rest zeros", next.substr(0, 30) + std::string(28, '\0')},
+      {"the first sector lost as zeros", std::string(20, '\0') + next.substr(20)},
+      {"the first bytes of the date lost", std::string(3, '\0') + next.substr(3)},
+      {"the user number lost", next.substr(0, 56) + std::string(2, '\0')},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir_.File("3.log");
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << whole + c.tail;
+    EXPECT_EQ(TextsOf(whole + c.tail), std::vector<std::string>{"whole"});
+    WriteLogRecord(data_dir_, 3, "after");
+    const std::string bytes = platform::testing::ReadBytes(path);
+    ASSERT_EQ(bytes.size(), 2 * LogRecord::kLength);
+    EXPECT_EQ(bytes.substr(0, 58), whole);
+    EXPECT_EQ(TextsOf(bytes), (std::vector<std::string>{"whole", "after"}));
+  }
+  // A record as written stays, whatever its text, and so do bytes without such zeros;
+  // records before the last are read as they are.
+  EXPECT_EQ(TextsOf(RecordBytes("") + RecordBytes("x") + "ab"),
+            (std::vector<std::string>{"", "x"}));
+  EXPECT_EQ(TextsOf(std::string(58, 'L')), std::vector<std::string>{std::string(50, 'L')});
+  LogRecord zero_byte_day;  // 4 July 2020 is 0x01343D00: its first byte is 0
+  zero_byte_day.log_date = 20200704;
+  zero_byte_day.user_no = 3;
+  ASSERT_EQ(zero_byte_day.Encode()[0], 0);
+  EXPECT_TRUE(LogRecord::IsWritten(zero_byte_day.Encode().data()));
+  EXPECT_TRUE(TextsOf(std::string(58, '\0')).empty());
+}
+
+// The records of a save's group go over a zeroed last record as well, each after the
+// one before though that one is still held back by the group.
+TEST_F(ActivityLogTest, GroupRecordsGoOverAZeroedLastRecordOneAfterAnother) {
+  const std::string path = dir_.File("3.log");
+  for (const bool staged : {false, true}) {
+    SCOPED_TRACE(staged ? "a stage of its own" : "in a save's group");
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        << RecordBytes("whole") + std::string(58, '\0');
+    if (staged) {
+      platform::StagedSave save(dir_.File("jtest.001"));
+      save.Begin("payload");
+      LogStage(save, 5, data_dir_, 3, {"first", "second"});
+      save.End();
+    } else {
+      SaveLog log(data_dir_, 3);
+      std::vector<platform::OpenRequest> requests;
+      log.AddTo(&requests);
+      platform::Group group = platform::OpenGroup(requests);
+      log.Write(group, "first");
+      log.Write(group, "second");
+      group.Release();
+    }
+    const std::string bytes = platform::testing::ReadBytes(path);
+    EXPECT_EQ(bytes.size(), 3 * LogRecord::kLength);
+    EXPECT_EQ(TextsOf(bytes), (std::vector<std::string>{"whole", "first", "second"}));
+    EXPECT_FALSE(platform::FileExists(path + ".jnl"));
+  }
+}
+
+// A lone record (no part of a save) is one flush of the log and no journal; the append
+// that makes the log flushes its directory too, once.
+TEST(LoneLogRecordTest, OneFlushOfTheLogAndNoJournal) {
+  platform::InstallRunErrorHandler([](int) -> platform::RunErrorAction {
+    throw platform::ProgramEnd{1};
+  });
+  platform::testing::TestEnv env;
+  platform::testing::PowerCutFileSystem cut(&env.memory());
+  platform::SetFileSystemForTest(&cut);
+  for (const bool made : {true, false}) {
+    SCOPED_TRACE(made ? "the log made" : "the log there");
+    const size_t from = cut.log().size();
+    WriteLogRecord("", 4, "Checked Account details for all Customers");
+    int file_flushes = 0, directory_flushes = 0;
+    for (size_t k = from; k < cut.log().size(); ++k) {
+      const platform::testing::PowerCutOp& op = cut.log()[k];
+      file_flushes += op.kind == platform::testing::PowerCutOp::kSync ? 1 : 0;
+      directory_flushes += op.kind == platform::testing::PowerCutOp::kSyncDirectory ? 1 : 0;
+      EXPECT_EQ(op.path.find(".jnl"), std::string::npos) << op.path;
+    }
+    EXPECT_EQ(file_flushes, 1);
+    EXPECT_EQ(directory_flushes, made ? 1 : 0);
+  }
+  EXPECT_EQ(TextsOf(env.ReadFile("4.log")).size(), 2u);
+  platform::InstallRunErrorHandler(nullptr);
+}
+
+// A lone record cut off by a power cut at any moment leaves every record before it as it
+// was and itself whole or not read; the next append then leaves no damaged record
+// between the records.
+TEST(LoneLogRecordTest, PowerCutAnywhereLeavesTheRecordsBeforeItAndAtMostItself) {
+  platform::InstallRunErrorHandler([](int) -> platform::RunErrorAction {
+    throw platform::ProgramEnd{1};
+  });
+  for (const bool log_there : {true, false}) {
+    SCOPED_TRACE(log_there ? "appended to a log of two records" : "the log made");
+    const std::string before = log_there ? RecordBytes("one", 4) + RecordBytes("two", 4) : "";
+    const std::vector<std::string> old_texts = TextsOf(before);
+    platform::testing::PowerCutLog log;
+    {
+      platform::testing::TestEnv env;
+      if (log_there) env.WriteFile("4.log", before);
+      platform::testing::PowerCutFileSystem cut(&env.memory());
+      platform::SetFileSystemForTest(&cut);
+      WriteLogRecord("", 4, "three");
+      log = cut.log();
+    }
+    const platform::testing::InitialFiles initial =
+        [&](const std::string& path) -> std::optional<std::string> {
+      if (log_there && path == "4.log") return before;
+      return std::nullopt;
+    };
+    int with = 0, without = 0;
+    for (size_t k = 0; k <= log.size(); ++k) {
+      for (const platform::testing::CrashState& state :
+           platform::testing::CrashStatesAt(log, k, initial, 1, 16)) {
+        SCOPED_TRACE("cut before operation " + std::to_string(k) + ": " + state.how);
+        platform::testing::TestEnv env;
+        if (log_there) env.WriteFile("4.log", before);
+        ASSERT_EQ(platform::testing::ApplyCrashState(env.memory(), state), 0);
+        std::vector<std::string> texts = TextsOf(env.ReadFile("4.log"));
+        std::vector<std::string> expected = old_texts;
+        if (texts.size() > old_texts.size()) {
+          expected.push_back("three");
+          ++with;
+        } else {
+          ++without;
+        }
+        ASSERT_EQ(texts, expected);
+        WriteLogRecord("", 4, "four");
+        expected.push_back("four");
+        const std::string bytes = env.ReadFile("4.log");
+        EXPECT_EQ(bytes.size(), expected.size() * LogRecord::kLength);
+        EXPECT_EQ(TextsOf(bytes), expected);
+        for (size_t off = 0; off + LogRecord::kLength <= bytes.size(); off += LogRecord::kLength) {
+          EXPECT_TRUE(LogRecord::IsWritten(reinterpret_cast<const uint8_t*>(bytes.data() + off)));
+        }
+      }
+    }
+    EXPECT_GT(with, 0);
+    EXPECT_GT(without, 0);
+  }
+  platform::InstallRunErrorHandler(nullptr);
 }
 
 TEST_F(ActivityLogTest, TwoTerminalsAppendingAtOnceKeepEveryRecordWhole) {

@@ -1,9 +1,8 @@
 #include "frame/handoff.h"
 
-#include <vector>
-
 #include "frame/run_error_handler.h"
 #include "frame/screen_kit.h"
+#include "frame/settings_files.h"
 #include "platform/env.h"
 #include "platform/run_error.h"
 #include "platform/shared_file.h"
@@ -13,24 +12,19 @@
 namespace frame {
 namespace {
 
-constexpr size_t kLineLimit = 4096;  // far more than any answer
-
-// The first line of the file, or "" when it cannot be opened.
-std::string ReadFirstLine(const std::string& path) {
+// The first line of the file into *line ("" when the file cannot be opened); false when
+// the file is larger than a hand-off file can be, and is not read.
+bool ReadFirstLine(const std::string& path, std::string* line) {
+  line->clear();
   platform::SharedFile file;
   if (platform::SharedFile::TryOpen(path, platform::Access::kRead, platform::Deny::kNone,
                                     platform::Disposition::kOpenExisting, &file) != 0) {
-    return {};
+    return true;
   }
-  const uint64_t size = file.Size();
-  std::vector<uint8_t> bytes(size < kLineLimit ? static_cast<size_t>(size) : kLineLimit);
-  file.ReadAt(0, bytes);
-  std::string line;
-  for (uint8_t b : bytes) {
-    if (b == '\r' || b == '\n') break;
-    line += static_cast<char>(b);
-  }
-  return line;
+  std::string bytes;
+  if (!records::ReadWholeFile(file, kHandOffLimit, &bytes)) return false;
+  *line = bytes.substr(0, bytes.find_first_of("\r\n"));
+  return true;
 }
 
 }  // namespace
@@ -70,9 +64,18 @@ std::string RunPicker(std::string_view program, std::string_view launch_line,
     throw platform::ProgramEnd{kExitUnforeseen};
   }
 
-  std::string answer = ReadFirstLine(path);
+  std::string answer;
+  if (!ReadFirstLine(path, &answer)) {
+    SettingsStopBox(work_kept ? "Your Work is Kept for the Next Start" : "")(kFileDamaged,
+                                                                              handoff_file);
+    throw platform::ProgramEnd{kExitUnforeseen};
+  }
   platform::RemoveFile(path);
   return answer;
+}
+
+void WriteHandOffAnswer(const std::string& path, std::string_view answer) {
+  records::WriteWorkFile(path, std::string(answer) + "\r\n", platform::Deny::kWrite);
 }
 
 std::string AnswerPadded(std::string_view answer, size_t width) {

@@ -8,8 +8,11 @@
 
 #include "frame/kit_test_console.h"
 #include "frame/run_error_handler.h"
+#include "platform/env.h"
+#include "platform/power_cut_fs.h"
 #include "platform/run_error.h"
 #include "platform/testing.h"
+#include "records/text_file.h"
 
 namespace frame {
 namespace {
@@ -115,6 +118,64 @@ TEST_F(HandOffTest, MissingPickerNamesItselfAndEndsTheRun) {
   EXPECT_NE(Con().ScreenText().find("Cannot Start Program:- no-such-picker-here"),
             std::string::npos);
   EXPECT_FALSE(fs::exists("cust8-1.001"));
+}
+
+// A hand-off file is one short line: one up to kHandOffLimit bytes is read, one larger
+// is damaged and named in a box that ends the run, and is left where it is, unread.
+TEST_F(HandOffTest, FileLargerThanAHandOffFileIsNamedAsDamaged) {
+  const std::string line = "C1234\r\n";
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool damaged;
+  } kCases[] = {
+      {"at the bound", line + std::string(kHandOffLimit - line.size(), ' '), false},
+      {"one byte over", line + std::string(kHandOffLimit + 1 - line.size(), ' '), true},
+      {"one long line", std::string(5000, 'A'), true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    UseKitTestConsole("<Enter>");
+    Answer(c.bytes);
+    bool ended = false;
+    std::string answer;
+    try {
+      answer = RunPicker("testpick", kLaunch, "cust8-1.001");
+    } catch (const platform::ProgramEnd& end) {
+      ended = true;
+      EXPECT_EQ(end.status, kExitUnforeseen);
+    }
+    EXPECT_EQ(ended, c.damaged);
+    if (c.damaged) {
+      EXPECT_NE(Con().ScreenText().find("File Damaged:- cust8-1.001"), std::string::npos)
+          << Con().ScreenText();
+      EXPECT_NE(Con().ScreenText().find("Your Work is Kept for the Next Start"), std::string::npos);
+      EXPECT_EQ(ReadBytes("cust8-1.001"), c.bytes);
+    } else {
+      EXPECT_EQ(answer, "C1234");
+      EXPECT_FALSE(fs::exists("cust8-1.001"));
+    }
+  }
+}
+
+// Both sides of the exchange write the hand-off file as a work file of the terminal's
+// own: no journal, no flush (a run that only picks writes nothing durable).
+TEST(HandOffFilesTest, WrittenWithoutJournalOrFlush) {
+  platform::InstallRunErrorHandler([](int) -> platform::RunErrorAction {
+    throw platform::ProgramEnd{1};
+  });
+  platform::testing::TestEnv env;
+  platform::testing::PowerCutFileSystem cut(&env.memory());
+  platform::SetFileSystemForTest(&cut);
+  records::WriteWorkFile("cust8-1.001", "\r\n");  // the caller's empty line
+  WriteHandOffAnswer("cust8-1.001", "CASHZ");
+  EXPECT_EQ(env.ReadFile("cust8-1.001"), "CASHZ\r\n");
+  for (const platform::testing::PowerCutOp& op : cut.log()) {
+    EXPECT_NE(op.kind, platform::testing::PowerCutOp::kSync);
+    EXPECT_NE(op.kind, platform::testing::PowerCutOp::kSyncDirectory);
+    EXPECT_EQ(op.path.find(".jnl"), std::string::npos) << op.path;
+  }
+  platform::InstallRunErrorHandler(nullptr);
 }
 
 TEST(HandOffShapingTest, AnswersAsTheCallersKeepThem) {

@@ -304,4 +304,8 @@ void RemoveFile(const std::string& path) {
 
 bool FileExists(const std::string& path) { return TheEnv().files->Exists(path); }
 
+void SyncDirectoryOf(const std::string& path) {
+  RunThroughHandler([&] { return TheEnv().files->SyncDirectory(DirectoryOf(path)); });
+}
+
 }  // namespace platform

@@ -146,6 +146,11 @@ Group OpenGroup(const std::vector<OpenRequest>& requests);
 void RemoveFile(const std::string& path);
 bool FileExists(const std::string& path);
 
+// Makes the names made or removed in the directory of `path` durable (a flush of the
+// directory), for a file written outside any group: a log the append outside a save
+// has just made. Failures go to the handler.
+void SyncDirectoryOf(const std::string& path);
+
 // Pauses before an open refused as busy is tried again: `d` at most, less when the
 // group holding the file that was refused commits and lets go sooner (its journal's
 // name beside the file goes, then the file is closed). The busy box's wait.

@@ -6,6 +6,7 @@
 
 #include <utility>
 
+#include "frame/activity_log.h"
 #include "records/coding.h"
 #include "records/customer.h"
 #include "records/job_site.h"
@@ -149,9 +150,8 @@ std::vector<std::string> PrintedLines(const e2e::Terminal& t) {
 
 std::vector<std::string> LogTexts(const e2e::Terminal& t) {
   std::vector<std::string> texts;
-  const std::string log = t.ReadDataFile("7.log");
-  for (size_t off = 0; off + 58 <= log.size(); off += 58) {
-    texts.emplace_back(records::TrimRight(log.substr(off + 6, 50)));
+  for (const frame::LogRecord& r : frame::LogRecordsOf(t.ReadDataFile("7.log"))) {
+    texts.emplace_back(records::TrimRight(r.log_text));
   }
   return texts;
 }

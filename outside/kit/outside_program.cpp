@@ -4,7 +4,6 @@
 
 #include "frame/handoff.h"
 #include "frame/startup.h"
-#include "records/text_file.h"
 
 namespace outside {
 namespace {
@@ -35,7 +34,7 @@ int RunOutsideProgram(std::string_view name, bool reads_menu_con, int argc, char
 }
 
 void HandBack(const frame::Session& session, std::string_view answer) {
-  records::WriteTextFile(session.WorkFile(frame::kPickerHandOff), std::string(answer) + "\r\n");
+  frame::WriteHandOffAnswer(session.WorkFile(frame::kPickerHandOff), answer);
 }
 
 void PickCode(const frame::Session& session, PickScreen screen,

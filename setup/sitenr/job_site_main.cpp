@@ -14,7 +14,6 @@
 #include "records/customer.h"
 #include "records/letter_index.h"
 #include "records/numeric.h"
-#include "records/text_file.h"
 #include "setup/sitenr/menus.h"
 #include "setup/sitenr/sitenr.h"
 
@@ -127,7 +126,7 @@ class JobSites {
   }
 
   void Answer(std::string_view line) {
-    records::WriteTextFile(session_.WorkFile(frame::kPickerHandOff), std::string(line) + "\r\n");
+    frame::WriteHandOffAnswer(session_.WorkFile(frame::kPickerHandOff), line);
   }
 
   frame::Session& session_;

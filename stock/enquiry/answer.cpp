@@ -4,7 +4,6 @@
 #include "frame/handoff.h"
 #include "frame/run_error_handler.h"
 #include "platform/run_error.h"
-#include "records/text_file.h"
 #include "stock/enquiry/part_search.h"
 
 namespace enquiry {
@@ -12,9 +11,7 @@ namespace enquiry {
 void WriteAnswer(const SearchContext& ctx, std::string_view line) {
   const std::string_view prefix =
       ctx.mode == kModeLauncher ? frame::kLauncherHandOff : frame::kEnquiryHandOff;
-  // Written over the caller's empty line, as one line ended by CR LF.
-  records::WriteTextFile(ctx.session.WorkFile(prefix), std::string(line) + "\r\n",
-                         platform::Deny::kNone);
+  frame::WriteHandOffAnswer(ctx.session.WorkFile(prefix), line);
 }
 
 void EndAfterAnswer() { throw platform::ProgramEnd{frame::kExitNormal}; }

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/activity_log.h"
 #include "records/coding.h"
 #include "records/customer.h"
 #include "records/product.h"
@@ -167,12 +168,9 @@ inline constexpr char kDone[] = "<Esc>";
 inline constexpr char kEnterTwoDrills[] = "<Enter>DRILL01<Enter><Enter><Enter>2<Enter>Y";
 
 inline std::vector<std::string> LogTexts(const e2e::Terminal& t) {
-  const std::string log = t.ReadDataFile("7.log");
   std::vector<std::string> out;
-  for (size_t off = 0; off + 58 <= log.size(); off += 58) {
-    std::string text = log.substr(off + 6, 50);
-    text.erase(text.find_last_not_of(' ') + 1);
-    out.push_back(text);
+  for (const frame::LogRecord& r : frame::LogRecordsOf(t.ReadDataFile("7.log"))) {
+    out.emplace_back(records::TrimRight(r.log_text));
   }
   return out;
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "counter/dockets/tests/company.h"
+#include "frame/activity_log.h"
 #include "platform/env.h"
 #include "platform/run_error.h"
 #include "platform/shared_file.h"
@@ -64,6 +65,13 @@ void ExpectOneConsistentOutcome(const e2e::Terminal& t, const e2e::Screen& last_
   // Each log record of the save exactly once, however often its documents were printed.
   EXPECT_EQ(e2e::CountLogTexts(t, "Created Delivery Docket"), *accepted ? 1 : 0);
   EXPECT_EQ(e2e::CountLogTexts(t, "Immediate Invoice"), *accepted ? 1 : 0);
+  // The printing's own record, appended alone with one flush: one a power cut left torn
+  // or as zeros is the last, read as no record, and the next append writes over it.
+  const std::string log = t.ReadDataFile("7.log");
+  for (size_t at = 0; at + 2 * 58 <= log.size(); at += 58) {
+    EXPECT_TRUE(frame::LogRecord::IsWritten(At(log, at))) << "record at " << at;
+  }
+  for (const std::string& text : LogTexts(t)) EXPECT_FALSE(text.empty());
   bool drill_out = false;
   if (*accepted) {
     ASSERT_EQ(lines.size(), 2u);

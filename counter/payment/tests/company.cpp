@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "frame/activity_log.h"
 #include "records/coding.h"
 #include "records/customer.h"
 
@@ -118,7 +119,13 @@ records::DocketLineRecord GoodsOut(std::string_view code, bool closed) {
   return d;
 }
 
-std::vector<std::string> LogTexts(const e2e::Terminal& t) { return e2e::UserLogTexts(t); }
+std::vector<std::string> LogTexts(const e2e::Terminal& t) {
+  std::vector<std::string> texts;
+  for (const frame::LogRecord& r : frame::LogRecordsOf(t.ReadDataFile("7.log"))) {
+    texts.emplace_back(records::TrimRight(r.log_text));
+  }
+  return texts;
+}
 
 e2e::RunOptions Printer(const e2e::Terminal& t) {
   e2e::RunOptions o;

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "frame/activity_log.h"
 #include "platform/files.h"
 #include "records/code_index.h"
 #include "records/coding.h"
@@ -291,12 +292,9 @@ bool Has(const Lines& lines, std::string_view line) {
 }
 
 Lines LogTexts(const e2e::Terminal& t) {
-  const std::string log = t.ReadDataFile("7.log");
   Lines out;
-  for (size_t off = 0; off + 58 <= log.size(); off += 58) {
-    std::string text = log.substr(off + 6, 50);
-    text.erase(text.find_last_not_of(' ') + 1);
-    out.push_back(text);
+  for (const frame::LogRecord& r : frame::LogRecordsOf(t.ReadDataFile("7.log"))) {
+    out.emplace_back(records::TrimRight(r.log_text));
   }
   return out;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "frame/activity_log.h"
 #include "records/coding.h"
 #include "records/customer.h"
 #include "records/owner_details.h"
@@ -153,10 +154,10 @@ size_t BeepCount(const e2e::Terminal& t) {
 }
 
 std::vector<std::string> LogTexts(const e2e::Terminal& t, int user) {
-  const std::string bytes = t.ReadDataFile(std::to_string(user) + ".log");
   std::vector<std::string> out;
-  for (size_t off = 0; off + 58 <= bytes.size(); off += 58) {
-    out.push_back(std::string(records::TrimRight(bytes.substr(off + 6, 50))));
+  for (const frame::LogRecord& r :
+       frame::LogRecordsOf(t.ReadDataFile(std::to_string(user) + ".log"))) {
+    out.emplace_back(records::TrimRight(r.log_text));
   }
   return out;
 }
