@@ -5,8 +5,10 @@
 
 #include "frame/edit_field.h"
 #include "frame/screen_kit.h"
+#include "frame/settings_files.h"
 #include "platform/env.h"
 #include "platform/shared_file.h"
+#include "records/run_errors.h"
 
 namespace frame {
 namespace {
@@ -61,7 +63,8 @@ RunErrorAction Busy(ColourPair colours) {
   TheSession().unforeseen_error = error;
   const bool names_a_file = error == platform::kErrNotFound ||
                             error == platform::kErrBadFileName ||
-                            error == platform::kErrPathNotFound;
+                            error == platform::kErrPathNotFound ||
+                            error == records::kErrFileDamaged;
   TheSession().unforeseen_path = names_a_file ? platform::FailingOpenPath() : "";
   throw platform::ProgramEnd{kExitUnforeseen};
 }
@@ -127,10 +130,15 @@ void ShowUnforeseenErrorScreen(int error) {
 void ShowFileProblemScreen(int error, const std::string& path) {
   const size_t slash = path.find_last_of('/');
   const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  const std::string name = UpperCase(slash == std::string::npos ? path : path.substr(slash + 1));
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::string name = UpperCase(base);
   std::string problem;
   std::string named = name;
-  if (error == platform::kErrNotFound) {
+  if (error == records::kErrFileDamaged) {
+    // Named as the suite names it, as every "File Damaged:- " box does.
+    problem = std::string(kFileDamaged);
+    named = base;
+  } else if (error == platform::kErrNotFound) {
     problem = "Cannot Find File:- ";
   } else if (error == platform::kErrPathNotFound) {
     problem = "Cannot Find Directory:- ";

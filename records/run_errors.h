@@ -1,5 +1,6 @@
 // Run errors that the records layer raises itself. No handler acts on them: they stop
-// the program on the unforeseen-error screen, showing the number.
+// the program on the unforeseen-error screen, showing the number (kErrFileDamaged shows
+// the file's name instead).
 #pragma once
 
 namespace records {
@@ -10,5 +11,10 @@ inline constexpr int kErrNumberOverflow = 6;
 inline constexpr int kErrDamagedIndex = 13;
 // A text file with fewer lines than it must hold ("toka.dat").
 inline constexpr int kErrInputPastEnd = 62;
+// A file longer than anything the suite writes there can be (a file read whole, or into
+// memory in proportion to its length): loading it would only run out of memory, as
+// BASIC's error 7 said. Raised naming the file (platform::RaiseOpenError): the handler
+// shows the "File Damaged:- " box with its name and the program ends.
+inline constexpr int kErrFileDamaged = 7;
 
 }  // namespace records
