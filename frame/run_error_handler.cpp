@@ -5,8 +5,10 @@
 
 #include "frame/edit_field.h"
 #include "frame/screen_kit.h"
+#include "frame/settings_files.h"
 #include "platform/env.h"
 #include "platform/shared_file.h"
+#include "records/run_errors.h"
 
 namespace frame {
 namespace {
@@ -61,10 +63,15 @@ RunErrorAction Busy(ColourPair colours) {
   TheSession().unforeseen_error = error;
   const bool names_a_file = error == platform::kErrNotFound ||
                             error == platform::kErrBadFileName ||
-                            error == platform::kErrPathNotFound;
-  TheSession().unforeseen_path = error == platform::kErrFileDamaged ? platform::DamagedFilePath()
-                                 : names_a_file                     ? platform::FailingOpenPath()
-                                                                    : "";
+                            error == platform::kErrPathNotFound ||
+                            error == platform::kErrFileDamaged;
+  // A damaged file found by recovery is named by it; one found too long by its open.
+  const bool named_by_recovery =
+      error == platform::kErrFileDamaged && !platform::DamagedFilePath().empty();
+  TheSession().unforeseen_path = named_by_recovery ? platform::DamagedFilePath()
+                                 : names_a_file    ? platform::FailingOpenPath()
+                                                   : "";
+  platform::NoteDamagedFile("");
   throw platform::ProgramEnd{kExitUnforeseen};
 }
 
@@ -129,14 +136,14 @@ void ShowUnforeseenErrorScreen(int error) {
 void ShowFileProblemScreen(int error, const std::string& path) {
   const size_t slash = path.find_last_of('/');
   const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  // A damaged file is named as it stands on disk, for a person to find it; the others
-  // by their name on the DOS screens.
-  const std::string bare = slash == std::string::npos ? path : path.substr(slash + 1);
-  const std::string name = error == platform::kErrFileDamaged ? bare : UpperCase(bare);
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::string name = UpperCase(base);
   std::string problem;
   std::string named = name;
   if (error == platform::kErrFileDamaged) {
-    problem = "File Damaged:- ";
+    // Named as the suite names it, as every "File Damaged:- " box does.
+    problem = std::string(kFileDamaged);
+    named = base;
   } else if (error == platform::kErrNotFound) {
     problem = "Cannot Find File:- ";
   } else if (error == platform::kErrPathNotFound) {

@@ -47,8 +47,9 @@ void InstallHandleRunError(HandlerKind kind);
 // The unforeseen-error screen for `error`, then a key. Returns after the key.
 void ShowUnforeseenErrorScreen(int error);
 // Instead of that screen, where an open of `path` failed with `error` (53, 64, 76), or
-// `path` was found damaged (platform::kErrFileDamaged): a box
-// naming the file (or the missing folder) and the problem, then a key.
+// the file is damaged (platform::kErrFileDamaged: "File Damaged:- " and its name as the
+// suite names it, in the box of the damaged settings files): a box naming the file (or
+// the missing folder) and the problem, then a key.
 void ShowFileProblemScreen(int error, const std::string& path);
 
 // The pause between two tries of a busy file: the next pause of platform::TheBusyBackoff()

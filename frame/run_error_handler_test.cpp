@@ -12,6 +12,7 @@
 #include "platform/console_headless.h"
 #include "platform/shared_file.h"
 #include "platform/testing.h"
+#include "records/run_errors.h"
 
 namespace frame {
 namespace {
@@ -238,6 +239,31 @@ TEST_F(RunErrorHandlerTest, UnforeseenErrorScreen) {
   EXPECT_EQ(Row(23).substr(13, 53), "\xC0" + std::string(51, '\xC4') + "\xD9");
   EXPECT_EQ(Attr(1, 1), platform::MakeAttribute(7, 0));  // cleared in 7 on 0
   EXPECT_FALSE(Con().PollKey().has_value());             // the typed-ahead key dropped
+}
+
+// A file beyond its bound, raised naming it: every handler ends the program, and the
+// damaged-file box names the file as the suite names it, where the settings files' box
+// stands.
+TEST_F(RunErrorHandlerTest, DamagedFileIsNamedInTheDamagedFileBox) {
+  for (HandlerKind kind : {HandlerKind::kReference, HandlerKind::kReduced, HandlerKind::kKemo1,
+                           HandlerKind::kSetbiz}) {
+    Start("k");
+    platform::InstallRunErrorHandler([kind](int error) { return HandleRunError(kind, error); });
+    try {
+      platform::RaiseOpenError(records::kErrFileDamaged, "/data/Co1/customer.sin");
+      ADD_FAILURE() << "the program went on";
+    } catch (const platform::ProgramEnd& end) {
+      EXPECT_EQ(end.status, kExitUnforeseen);
+    }
+    EXPECT_EQ(TheSession().unforeseen_error, records::kErrFileDamaged);
+    EXPECT_EQ(TheSession().unforeseen_path, "/data/Co1/customer.sin");
+  }
+  ShowFileProblemScreen(records::kErrFileDamaged, "/data/Co1/customer.sin");
+  EXPECT_EQ(Centred(10, "File Damaged:- customer.sin"), "File Damaged:- customer.sin");
+  EXPECT_EQ(Centred(13, "Please Press Any Key to Return To Dos!"),
+            "Please Press Any Key to Return To Dos!");
+  EXPECT_EQ(Row(9).substr(8, 64), "\xDA" + std::string(62, '\xC4') + "\xBF");
+  EXPECT_EQ(Attr(10, 10), platform::MakeAttribute(15, 4));
 }
 
 }  // namespace

@@ -47,6 +47,14 @@ struct LetterStartRecord {
   static LetterStartRecord Decode(const uint8_t* src);
 };
 
+// The most slots a letter start file holds: one per possible first character of a key
+// (a key's first character is one byte, and each letter has one slot, ascending), which
+// also leaves room for more free slots than there can be letters. The job-site
+// maintenance never writes more (its rebuild writes the letters in use, then free slots
+// up to the file's old length); a longer file is damaged (1,280 bytes, and a torn last
+// slot). Letter start files are read whole.
+inline constexpr int32_t kMostLetterSlots = 256;
+
 // The letter start records matching an index whose keys are `keys`, in index order
 // (the first 10 characters of each entry): one per distinct first character of the
 // live keys, first_entry = the entry number of the first live key with it, then

@@ -13,6 +13,15 @@ inline constexpr char kAccoutDat[] = "accout.dat";
 inline constexpr char kReturnsDat[] = "returns.dat";
 inline constexpr char kAccinDat[] = "accin.dat";
 
+// The most lines one docket holds. The docket screen takes no line beyond it, so a
+// return, which takes back lines of one docket, holds no more either; every file of one
+// docket's lines that a program reads whole (the work files of dockets and credits)
+// holds at most this many, and a longer one is damaged. A docket is typed line by line
+// at the counter and none comes near it; the number is set by what its acceptance keeps
+// in memory at once (the work lines, the ledger lines, the printed lines and the save
+// journal's copy, about 1.5 KB a line): some 150 MB at most.
+inline constexpr int32_t kMostDocketLines = 100000;
+
 // deliver_code of a cleared docket line and of every return line.
 inline constexpr char kClearedCode[] = "Cleared";
 // product_code and product_name of a money-credit line.

@@ -1,6 +1,9 @@
 #include "records/job_index_rewrite.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "records/code_index.h"
 #include "records/coding.h"
@@ -9,27 +12,47 @@
 namespace records {
 namespace {
 
-bool IsLive(const JobIndexRecord& e) { return e.job_no != kDeletedKey; }
+constexpr size_t kEntry = JobIndexRecord::kLength;
+// Entries moved by one read and one write.
+constexpr int32_t kMoveEntries = static_cast<int32_t>(kScanBlockBytes / kEntry);
+
+bool IsLive(const uint8_t* entry) {
+  return std::memcmp(entry, kDeletedKey.data(), kCodeWidth) != 0;
+}
+std::string_view KeyOf(const uint8_t* entry) {
+  return std::string_view(reinterpret_cast<const char*>(entry), kCodeWidth);
+}
 
 // Step 1: every existing slot free, in one write from slot 1.
 void FreeLetterSlots(platform::SharedFile& letters) {
   const int32_t slots = CountRecords(letters, LetterStartRecord::kLength);
   if (slots == 0) return;
-  std::vector<LetterStartRecord> free(static_cast<size_t>(slots));
-  std::vector<uint8_t> bytes(free.size() * LetterStartRecord::kLength);
-  for (size_t i = 0; i < free.size(); ++i) {
-    free[i].EncodeTo(bytes.data() + i * LetterStartRecord::kLength);
+  std::vector<uint8_t> bytes(static_cast<size_t>(slots) * LetterStartRecord::kLength);
+  for (int32_t i = 0; i < slots; ++i) {
+    LetterStartRecord().EncodeTo(bytes.data() + static_cast<size_t>(i) * LetterStartRecord::kLength);
   }
   letters.WriteAt(0, bytes);
 }
 
-// Step 3: the slots of `entries`, then free slots up to the file's old length.
-void WriteLetterSlots(platform::SharedFile& letters, const std::vector<JobIndexRecord>& entries) {
-  std::vector<std::string> keys;
-  keys.reserve(entries.size());
-  for (const JobIndexRecord& e : entries) keys.push_back(e.job_no);
+// Step 3: the slots of the index as it now stands (one per run of live entries with one
+// first character, read in blocks), then free slots up to the file's old length. Only
+// an index out of order has more runs than there are letters; its slots stop at the
+// bound.
+void WriteLetterSlots(platform::SharedFile& letters, platform::SharedFile& index) {
+  std::vector<LetterStartRecord> slots;
+  BlockScan scan(index, kEntry, ScanDirection::kForward);
+  int32_t n = 0;
+  while (const uint8_t* e = scan.Next(&n)) {
+    if (!IsLive(e)) continue;
+    const char letter = static_cast<char>(e[0]);
+    if (!slots.empty() && slots.back().letter == letter) continue;
+    if (slots.size() == static_cast<size_t>(kMostLetterSlots)) break;
+    LetterStartRecord l;
+    l.letter = letter;
+    l.first_entry = n;
+    slots.push_back(l);
+  }
   const int32_t old_slots = CountRecords(letters, LetterStartRecord::kLength);
-  std::vector<LetterStartRecord> slots = LetterStartsFor(keys);
   if (static_cast<int32_t>(slots.size()) < old_slots) slots.resize(static_cast<size_t>(old_slots));
   if (slots.empty()) return;
   std::vector<uint8_t> bytes(slots.size() * LetterStartRecord::kLength);
@@ -45,48 +68,53 @@ void Report(const RewriteProgress& progress, int32_t count) {
 
 }  // namespace
 
-std::vector<JobIndexRecord> ReadJobIndex(platform::SharedFile& index) {
-  std::vector<JobIndexRecord> entries;
-  ReadRecords(index, 1, CountRecords(index, JobIndexRecord::kLength), &entries);
-  return entries;
-}
-
-int32_t FindLiveJobEntry(const std::vector<JobIndexRecord>& entries, std::string_view job_no,
-                         std::string_view customer_code) {
+int32_t FindLiveJobEntry(platform::SharedFile& index, std::string_view job_no,
+                         std::string_view customer_code, JobIndexRecord* found) {
   const std::string key = PadTo(job_no, kCodeWidth);
-  const std::string customer = PadTo(customer_code, kCodeWidth);
-  for (size_t i = 0; i < entries.size(); ++i) {
-    const JobIndexRecord& e = entries[i];
-    if (!IsLive(e) || e.job_no != key) continue;
-    if (!customer_code.empty() && e.customer_code != customer) continue;
-    return static_cast<int32_t>(i + 1);
-  }
-  return 0;
+  if (key == kDeletedKey) return 0;
+  BlockScan scan(index, kEntry, ScanDirection::kForward);
+  scan.Where(0, key);
+  if (!customer_code.empty()) scan.Where(kCodeWidth, PadTo(customer_code, kCodeWidth));
+  int32_t n = 0;
+  const uint8_t* e = scan.Next(&n);
+  if (e == nullptr) return 0;
+  if (found != nullptr) *found = JobIndexRecord::Decode(e);
+  return n;
 }
 
 bool InsertJobEntry(platform::SharedFile& letters, platform::SharedFile& index,
                     const JobIndexRecord& entry, const RewriteProgress& progress) {
-  std::vector<JobIndexRecord> entries = ReadJobIndex(index);
+  if (!WithinRecordBound(letters, LetterStartRecord::kLength, kMostLetterSlots)) return false;
   JobIndexRecord added = entry;
   added.job_no = PadTo(entry.job_no, kCodeWidth);
-  if (added.job_no == kDeletedKey || FindLiveJobEntry(entries, added.job_no) != 0) return false;
-  Report(progress, static_cast<int32_t>(entries.size()));
+  if (added.job_no == kDeletedKey) return false;
 
-  size_t place = 0;
-  while (place < entries.size() && IsLive(entries[place]) && entries[place].job_no < added.job_no) {
-    ++place;
+  // One pass: the number taken already, and the place, after the leading live entries
+  // whose numbers are less.
+  BlockScan scan(index, kEntry, ScanDirection::kForward);
+  const int32_t count = scan.count();
+  int32_t place = -1;  // entries before the new one
+  int32_t n = 0;
+  while (const uint8_t* e = scan.Next(&n)) {
+    const bool live = IsLive(e);
+    if (live && KeyOf(e) == added.job_no) return false;
+    if (place < 0 && !(live && KeyOf(e) < added.job_no)) place = n - 1;
   }
+  if (place < 0) place = count;
+  Report(progress, count);
 
   FreeLetterSlots(letters);
   int32_t written = 0;
-  for (size_t i = entries.size(); i > place; --i) {
-    WriteRecord(index, static_cast<int32_t>(i + 1), entries[i - 1]);
-    Report(progress, ++written);
+  for (int32_t end = count; end > place;) {
+    const int32_t begin = std::max(place + 1, end - kMoveEntries + 1);
+    ShiftRecordsOn(index, kEntry, begin, end, 1);
+    written += end - begin + 1;
+    Report(progress, written);
+    end = begin - 1;
   }
-  WriteRecord(index, static_cast<int32_t>(place + 1), added);
+  WriteRecord(index, place + 1, added);
   Report(progress, ++written);
-  entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(place), added);
-  WriteLetterSlots(letters, entries);
+  WriteLetterSlots(letters, index);
   index.Sync();
   letters.Sync();
   return true;
@@ -94,30 +122,44 @@ bool InsertJobEntry(platform::SharedFile& letters, platform::SharedFile& index,
 
 bool DeleteJobEntry(platform::SharedFile& letters, platform::SharedFile& index,
                     int32_t entry_no, const RewriteProgress& progress) {
-  std::vector<JobIndexRecord> entries = ReadJobIndex(index);
-  if (entry_no < 1 || entry_no > static_cast<int32_t>(entries.size()) ||
-      !IsLive(entries[static_cast<size_t>(entry_no - 1)])) {
+  if (!WithinRecordBound(letters, LetterStartRecord::kLength, kMostLetterSlots)) return false;
+  const int32_t count = CountRecords(index, kEntry);
+  JobIndexRecord deleted;
+  if (entry_no < 1 || entry_no > count || !ReadRecord(index, entry_no, &deleted) ||
+      deleted.job_no == kDeletedKey) {
     return false;
   }
-  Report(progress, static_cast<int32_t>(entries.size()));
-  const size_t gone = static_cast<size_t>(entry_no - 1);
-  size_t live_end = gone + 1;  // one past the last live entry
-  while (live_end < entries.size() && IsLive(entries[live_end])) ++live_end;
-
-  JobIndexRecord deleted = entries[gone];
+  // One past the last live entry of the run that follows it.
+  int32_t live_end = count + 1;
+  {
+    BlockScan scan(index, kEntry, ScanDirection::kForward, entry_no + 1);
+    int32_t n = 0;
+    while (const uint8_t* e = scan.Next(&n)) {
+      if (!IsLive(e)) {
+        live_end = n;
+        break;
+      }
+    }
+  }
+  Report(progress, count);
   deleted.job_no = std::string(kDeletedKey);
 
   FreeLetterSlots(letters);
   int32_t written = 0;
-  for (size_t i = gone + 1; i < live_end; ++i) {
-    WriteRecord(index, static_cast<int32_t>(i), entries[i]);
-    Report(progress, ++written);
+  std::vector<uint8_t> block;
+  for (int32_t begin = entry_no + 1; begin < live_end;) {
+    const int32_t end = std::min(live_end - 1, begin + kMoveEntries - 1);
+    block.resize(static_cast<size_t>(end - begin + 1) * kEntry);
+    const uint64_t from = static_cast<uint64_t>(begin - 1) * kEntry;
+    index.ReadAt(from, block);
+    index.WriteAt(from - kEntry, block);
+    written += end - begin + 1;
+    Report(progress, written);
+    begin = end + 1;
   }
-  WriteRecord(index, static_cast<int32_t>(live_end), deleted);
+  WriteRecord(index, live_end - 1, deleted);
   Report(progress, ++written);
-  entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(gone));
-  entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(live_end - 1), deleted);
-  WriteLetterSlots(letters, entries);
+  WriteLetterSlots(letters, index);
   index.Sync();
   letters.Sync();
   return true;

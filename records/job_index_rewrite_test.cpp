@@ -141,6 +141,33 @@ TEST_F(JobIndexRewriteTest, InsertAndDeleteCases) {
   }
 }
 
+// An index of several move blocks (a block is 1 MiB of entries): the entries move block
+// by block, none lost or doubled, and the index is never read whole.
+TEST_F(JobIndexRewriteTest, LongIndexMovesBlockByBlock) {
+  constexpr int kJobs = 100000;  // 2.5 MB: three blocks
+  std::vector<JobIndexRecord> jobs;
+  for (int i = 0; i < kJobs; ++i) jobs.push_back(Job("J" + std::to_string(100000 + i), "C", i + 1));
+  jobs.push_back(Deleted("C", kJobs + 1));
+  WriteIndex(jobs);
+  {
+    Held held = Hold();
+    EXPECT_TRUE(InsertJobEntry(held.letters(), held.index(), Job("A1", "C", 0)));
+  }
+  std::vector<JobIndexRecord> expected = jobs;
+  expected.insert(expected.begin(), Job("A1", "C", 0));
+  EXPECT_TRUE(Index() == test::Image(expected));
+  EXPECT_EQ(Slots(Letters()), "A1 J2");
+  {
+    Held held = Hold();
+    EXPECT_EQ(FindLiveJobEntry(held.index(), "J100000", "C"), 2);
+    EXPECT_TRUE(DeleteJobEntry(held.letters(), held.index(), 1));
+  }
+  expected.erase(expected.begin());
+  expected.insert(expected.begin() + kJobs, Deleted("C", 0));
+  EXPECT_TRUE(Index() == test::Image(expected));
+  EXPECT_EQ(Slots(Letters()), "J1 .");
+}
+
 TEST_F(JobIndexRewriteTest, InsertedEntryBytesAndDeletedEntryKeepsItsCustomerAndSite) {
   WriteIndex({Job("B1", "CUSTB", 4)});
   {

@@ -20,6 +20,7 @@ std::string_view KeyOf(const uint8_t* entry) {
 }  // namespace
 
 LetterRun FindLetterRun(SharedFile& letters, std::string_view code) {
+  if (!WithinRecordBound(letters, LetterStartRecord::kLength, kMostLetterSlots)) return {};
   const int32_t count = CountRecords(letters, LetterStartRecord::kLength);
   std::vector<uint8_t> buf(static_cast<size_t>(count) * LetterStartRecord::kLength);
   letters.ReadAt(0, buf);

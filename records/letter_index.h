@@ -65,7 +65,9 @@ struct LetterRun {
   int32_t next = 0;    // first entry of the next greater letter; 0 when none
 };
 // Reads an open letter start file from its first record up to the first letter greater
-// than `code`'s first character (a free slot, letter 127, ends the letters).
+// than `code`'s first character (a free slot, letter 127, ends the letters). The file is
+// read whole: one longer than kMostLetterSlots slots is damaged (records::WithinBound),
+// and reads as if it had no letters should the handler go on.
 LetterRun FindLetterRun(platform::SharedFile& letters, std::string_view code);
 
 // Step 2 of the lookup over an open letter start file: the first entry of the letter

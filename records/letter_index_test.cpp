@@ -8,6 +8,7 @@
 #include "records/customer.h"
 #include "records/job_site.h"
 #include "records/record_file.h"
+#include "records/run_errors.h"
 #include "records/test_support.h"
 
 namespace records {
@@ -170,6 +171,53 @@ TEST(FindJob, ByNumberWhateverTheCustomer) {
   EXPECT_EQ(job.site.name.substr(0, 8), "NEW SITE");
   EXPECT_FALSE(FindJob(kDir, "J2").found);
   EXPECT_TRUE(test::SeenErrors().empty());
+}
+
+// A letter start file is read whole: up to 256 slots (and a torn one) it is read; one
+// byte more names the file to the handler as damaged and reads as no letters, the index
+// then scanned from entry 1.
+TEST_F(LookupTest, LetterStartFileBeyondItsBoundIsDamaged) {
+  std::vector<int> errors;
+  std::vector<std::string> paths;
+  platform::InstallRunErrorHandler([&](int error) {
+    errors.push_back(error);
+    paths.push_back(platform::FailingOpenPath());
+    return platform::RunErrorAction::kSkip;
+  });
+  std::vector<LetterStartRecord> slots = {Letter('A', 1), Letter('B', 3), Letter('D', 4)};
+  slots.resize(kMostLetterSlots);  // free slots after the letters
+  const std::string at_bound = Image(slots) + std::string(LetterStartRecord::kLength - 1, '\0');
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool damaged;
+  } cases[] = {
+      {"256 slots", Image(slots), false},
+      {"256 slots and a torn one", at_bound, false},
+      {"one byte more", at_bound + '\0', true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    errors.clear();
+    paths.clear();
+    env_.WriteFile(kDir + kCustomerSin, c.bytes);
+    CustomerRecord rec;
+    // DELTA2 is found either way: from its letter's first entry, or from entry 1.
+    EXPECT_EQ(LookupByLetterIndex(kDir, kCustomerFiles, CodeIndexRecord::kLength, "DELTA2    ",
+                                  &rec),
+              5);
+    platform::Group letters = platform::OpenGroup({{kDir + kCustomerSin, platform::Access::kRead,
+                                                    platform::Deny::kWrite}});
+    const LetterRun run = FindLetterRun(letters[0], "DELTA2    ");
+    EXPECT_EQ(run.first, c.damaged ? 0 : 4);
+    if (c.damaged) {
+      EXPECT_EQ(errors, (std::vector<int>{kErrFileDamaged, kErrFileDamaged}));
+      ASSERT_EQ(paths.size(), 2u);
+      EXPECT_EQ(paths[0], kDir + kCustomerSin);
+    } else {
+      EXPECT_TRUE(errors.empty());
+    }
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "platform/run_error.h"
 #include "records/coding.h"
+#include "records/run_errors.h"
 
 namespace records {
 
@@ -30,6 +31,14 @@ int32_t CountRecords(platform::SharedFile& file, size_t length) {
   constexpr uint64_t kMax = std::numeric_limits<int32_t>::max();
   return static_cast<int32_t>(n > kMax ? kMax : n);
 }
+
+bool WithinBound(platform::SharedFile& file, uint64_t max_bytes) {
+  if (!file.is_open() || file.Size() <= max_bytes) return true;
+  ReportDamagedFile(file.path());
+  return false;
+}
+
+void ReportDamagedFile(const std::string& path) { platform::RaiseOpenError(kErrFileDamaged, path); }
 
 SearchedEnd EndOfRecords(platform::SharedFile& file, size_t length) {
   SearchedEnd end;

@@ -33,6 +33,23 @@ bool OpenIfExists(const std::string& path, platform::Access access, platform::De
 // Whole records of `length` bytes in an open file (0 when not open), at most INT32_MAX.
 int32_t CountRecords(platform::SharedFile& file, size_t length);
 
+// Every file that is read whole, or into memory in proportion to its length, has a bound
+// by construction: the most bytes that what the suite writes there (or what the file's
+// layout allows) can come to. Whether the open `file` is no longer than `max_bytes`,
+// checked from its length before anything is read. A longer file is damaged: it is
+// reported to the run-error handler as kErrFileDamaged naming file.path(), and the
+// program's handler ends the run on the "File Damaged:- " box; false should a handler
+// go on. A file that is not open is within any bound.
+bool WithinBound(platform::SharedFile& file, uint64_t max_bytes);
+// Reports the file at `path` as damaged (kErrFileDamaged naming it), as WithinBound does
+// for a file beyond its bound: for a file whose records show it damaged (more lines of
+// one document than a document can hold).
+void ReportDamagedFile(const std::string& path);
+// The same for a file of `length`-byte records that may hold at most `max_records`.
+inline bool WithinRecordBound(platform::SharedFile& file, size_t length, uint64_t max_records) {
+  return WithinBound(file, max_records * length + (length > 0 ? length - 1 : 0));
+}
+
 // Where a file whose records are only ever appended ended when it was searched without
 // being held: its record count and the bytes of its last record. While the file still
 // holds those bytes there under a hold taken later, what the search found stands and

@@ -22,7 +22,9 @@ inline constexpr std::string_view kWorkFilePrefix = "credits.";
 
 // ---- the work file (work_file.cpp) ----
 
-// Every line of the work file at `path` (none when it does not exist).
+// Every line of the work file at `path` (none when it does not exist). It holds lines of
+// one docket: more than records::kMostDocketLines is a damaged work file, named in the
+// damaged-file box, and the program ends.
 std::vector<records::DocketLineRecord> ReadWorkFile(const std::string& path);
 // Creates the work file anew holding `lines`.
 void WriteWorkFile(const std::string& path, const std::vector<records::DocketLineRecord>& lines);
@@ -38,7 +40,9 @@ inline bool IsMarked(const records::DocketLineRecord& line) { return line.qty_re
 // qty_returned 0. Read from "docket.idx" and "docket.dat", open in the caller's group:
 // the index from entry 1 to the docket's entry, then the lines from its first_record
 // while their number is not greater. A number not in the index, or an entry whose
-// first_record is not a record of "docket.dat", gives nothing.
+// first_record is not a record of "docket.dat", gives nothing. A docket of more than
+// records::kMostDocketLines lines shows "docket.dat" damaged (the damaged-file box, and
+// the program ends; nothing should the handler go on).
 std::vector<records::DocketLineRecord> OutstandingLines(platform::SharedFile& docket_idx,
                                                         platform::SharedFile& docket_dat,
                                                         const std::string& number);

@@ -13,14 +13,17 @@ std::vector<records::DocketLineRecord> OutstandingLines(platform::SharedFile& do
                                                         const std::string& number) {
   std::vector<records::DocketLineRecord> out;
   // Numbers are compared in their stored right-justified form, which orders them.
+  // The entries are compared as stored, and only the one found is decoded: an index of
+  // any length is read at the speed of the disk.
   int32_t first_record = 0;
   {
-    records::RecordScan<records::NumberIndexRecord> scan(docket_idx,
-                                                         records::RecordScan<records::NumberIndexRecord>::Direction::kForward);
-    records::NumberIndexRecord entry;
-    while (scan.Next(&entry) && entry.number <= number) {
-      if (entry.number == number) {
-        first_record = entry.first_record;
+    records::BlockScan scan(docket_idx, records::NumberIndexRecord::kLength,
+                            records::ScanDirection::kForward);
+    while (const uint8_t* entry = scan.Next()) {
+      const std::string_view entry_no(reinterpret_cast<const char*>(entry), 7);
+      if (number < entry_no) break;
+      if (entry_no == number) {
+        first_record = records::NumberIndexRecord::Decode(entry).first_record;
         break;
       }
     }
@@ -31,8 +34,13 @@ std::vector<records::DocketLineRecord> OutstandingLines(platform::SharedFile& do
   records::RecordScan<records::DocketLineRecord> scan(
       docket_dat, records::RecordScan<records::DocketLineRecord>::Direction::kForward, first_record);
   records::DocketLineRecord line;
+  int32_t of_docket = 0;
   while (scan.Next(&line) && line.doc_no <= number) {
     if (line.doc_no != number) continue;
+    if (++of_docket > records::kMostDocketLines) {
+      records::ReportDamagedFile(docket_dat.path());
+      return {};
+    }
     // Only goods still out come back: a line returned in full (or beyond) is left out.
     const int64_t still_out = int64_t{line.qty_out} - line.qty_returned;
     if (still_out <= 0) continue;

@@ -12,6 +12,10 @@ std::vector<records::DocketLineRecord> ReadWorkFile(const std::string& path) {
   auto file = records::RecordFile<records::DocketLineRecord>::OpenIfExists(path, Access::kRead,
                                                                          Deny::kNone);
   std::vector<records::DocketLineRecord> lines;
+  if (!records::WithinRecordBound(file.file(), records::DocketLineRecord::kLength,
+                                  records::kMostDocketLines)) {
+    return lines;
+  }
   file.ReadBlock(1, file.Count(), &lines);
   return lines;
 }

@@ -28,6 +28,8 @@ struct DocketState {
 // ---- the work file (work_file.cpp) ----
 
 // Every line of the work file at `path`, read in one go (none when it does not exist).
+// A work file of more than records::kMostDocketLines lines was not written by this
+// program: it is named in the damaged-file box and the program ends.
 std::vector<records::DocketWorkLine> ReadWorkFile(const std::string& path);
 // Lines in an open work file: its length / 198 (0 when not open).
 int32_t CountWorkLines(platform::SharedFile& work);

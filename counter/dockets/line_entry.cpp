@@ -14,6 +14,7 @@
 #include "frame/screen_kit.h"
 #include "records/code_index.h"
 #include "records/coding.h"
+#include "records/docket_line.h"
 #include "records/letter_index.h"
 #include "records/numeric.h"
 #include "records/record_file.h"
@@ -235,6 +236,12 @@ std::string PriceText(int32_t cents) {
 int64_t QuantityOfAmount(int64_t cents) { return records::DivideRoundHalfEven(cents, 100); }
 
 void EnterProductLine(EntryScreen& screen, std::string_view code, int32_t at_record) {
+  // A full docket takes no new line (the work file keeps its bound); its lines can still
+  // be changed.
+  if (at_record == 0 && CountWorkLines(screen.work) >= records::kMostDocketLines) {
+    frame::Con().Beep();
+    return;
+  }
   LineInHand hand;
   hand.product_record_no = records::LookUpProduct(screen.session.data_dir, code, &hand.line.product);
   if (hand.product_record_no == 0) {

@@ -1,5 +1,6 @@
 // The docket work file "invoi." + suffix: its lines, and a saved line's stock put back.
 #include "counter/dockets/docket.h"
+#include "records/docket_line.h"
 #include "records/record_file.h"
 #include "records/stock_movement.h"
 
@@ -9,6 +10,10 @@ std::vector<records::DocketWorkLine> ReadWorkFile(const std::string& path) {
   auto file = records::RecordFile<records::DocketWorkLine>::OpenIfExists(
       path, platform::Access::kRead, platform::Deny::kNone);
   std::vector<records::DocketWorkLine> lines;
+  if (!records::WithinRecordBound(file.file(), records::DocketWorkLine::kLength,
+                                  records::kMostDocketLines)) {
+    return lines;
+  }
   file.ReadBlock(1, file.Count(), &lines);
   return lines;
 }

@@ -87,7 +87,7 @@ PaymentOutcome AllocatePayment(frame::Session& session, AllocationMode mode,
                                int64_t deposit_taken_cents, const std::string& code,
                                int64_t amount_cents) {
   const std::string list_path = session.WorkFile(kAllocationListPrefix);
-  AllocationList list = ReadAllocationList(list_path);
+  AllocationList list = ReadAllocationList(list_path, session.data_dir);
   if (list.empty()) {
     ShowNotSaved("No Open Invoices For This Customer", "Payment Not Saved - Press a Key");
     return PaymentOutcome::kNotSaved;

@@ -98,12 +98,24 @@ bool Recalculate(AllocationList& list, size_t current, int64_t amount_cents) {
   return left != 0;
 }
 
-AllocationList ReadAllocationList(const std::string& path) {
+AllocationList ReadAllocationList(const std::string& path, const std::string& data_dir) {
   auto file = records::RecordFile<records::AllocationEntryRecord>::OpenIfExists(
       path, platform::Access::kRead, platform::Deny::kNone);
+  AllocationList list;
+  if (file.Count() == 0) return list;
+  int32_t totals = 0;
+  {
+    platform::SharedFile totals_file;
+    records::OpenIfExists(data_dir + records::kInvoiceTot, platform::Access::kRead,
+                          platform::Deny::kNone, &totals_file);
+    totals = records::CountRecords(totals_file, records::InvoiceTotalRecord::kLength);
+  }
+  if (!records::WithinRecordBound(file.file(), records::AllocationEntryRecord::kLength,
+                                  static_cast<uint64_t>(totals))) {
+    return list;
+  }
   std::vector<records::AllocationEntryRecord> recs;
   file.ReadBlock(1, file.Count(), &recs);
-  AllocationList list;
   for (const auto& r : recs) list.push_back(AllocationEntry::FromRecord(r));
   return list;
 }

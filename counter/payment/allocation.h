@@ -55,8 +55,11 @@ AllocationList ListOpenTotals(const std::vector<records::InvoiceTotalRecord>& to
 bool Recalculate(AllocationList& list, size_t current, int64_t amount_cents);
 
 // The list file of the terminal: read whole; written whole, over the list as it stands
-// or, when `anew`, into a file made empty first (a new payment's list).
-AllocationList ReadAllocationList(const std::string& path);
+// or, when `anew`, into a file made empty first (a new payment's list). The list is made
+// from the totals of "invoice.tot" (in `data_dir`), which only ever grows: a list of more
+// entries than that file holds totals is damaged, named in the damaged-file box, and the
+// program ends (an empty list, should the handler go on).
+AllocationList ReadAllocationList(const std::string& path, const std::string& data_dir);
 void WriteAllocationList(const std::string& path, const AllocationList& list, bool anew = false);
 
 }  // namespace payment

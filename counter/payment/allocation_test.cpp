@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "counter/payment/payment.h"
+#include "platform/run_error.h"
+#include "platform/testing.h"
 #include "records/coding.h"
+#include "records/run_errors.h"
 
 namespace payment {
 namespace {
@@ -93,6 +96,40 @@ TEST(LogAmountTextTest, DigitsWithAColonAndTheSignInFront) {
       {-50, "-0:50"},    {-3000, "-30:00"}, {999999999999, "9999999999:99"},
   };
   for (const auto& [cents, text] : cases) EXPECT_EQ(LogAmountText(cents), text) << cents;
+}
+
+// The list file is read whole: it is made from the customer's totals in "invoice.tot",
+// which only grows, so it holds no more entries than that file holds totals. One more is
+// named to the handler as damaged and reads as an empty list.
+TEST(AllocationListFileTest, AListOfMoreEntriesThanTotalsIsDamaged) {
+  platform::testing::TestEnv env;
+  std::vector<int> errors;
+  std::vector<std::string> paths;
+  platform::InstallRunErrorHandler([&](int error) {
+    errors.push_back(error);
+    paths.push_back(platform::FailingOpenPath());
+    return platform::RunErrorAction::kSkip;
+  });
+  const std::vector<records::InvoiceTotalRecord> totals = {
+      Total("      4", "ACCT", 20240307, 6000), Total("      6", "ACCT", 20240308, 4000),
+      Total("      7", "ACCT", 20240309, 2000)};
+  std::string image;
+  for (const auto& t : totals) {
+    uint8_t rec[records::InvoiceTotalRecord::kLength];
+    t.EncodeTo(rec);
+    image.append(reinterpret_cast<const char*>(rec), sizeof rec);
+  }
+  env.WriteFile("data/invoice.tot", image);
+  AllocationList list = ListOpenTotals(totals, "ACCT", 5000);
+  WriteAllocationList("invoice.001", list, true);
+  EXPECT_EQ(ReadAllocationList("invoice.001", "data/").size(), 3u);
+  EXPECT_TRUE(errors.empty());
+
+  list.push_back(list.back());
+  WriteAllocationList("invoice.001", list, true);
+  EXPECT_TRUE(ReadAllocationList("invoice.001", "data/").empty());
+  EXPECT_EQ(errors, std::vector<int>{records::kErrFileDamaged});
+  EXPECT_EQ(paths, std::vector<std::string>{"invoice.001"});
 }
 
 }  // namespace

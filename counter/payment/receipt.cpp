@@ -117,7 +117,8 @@ void PrintReceipt(frame::Session& session, int64_t amount_cents, const std::stri
                 "Receipt Not Printed - Press a Key");
     return;
   }
-  const AllocationList list = ReadAllocationList(session.WorkFile(kAllocationListPrefix));
+  const AllocationList list =
+      ReadAllocationList(session.WorkFile(kAllocationListPrefix), session.data_dir);
   const std::string spool = session.WorkFile(kReceiptSpoolPrefix);
   if (list.empty()) {
     records::WriteWorkFile(spool, "", platform::Deny::kWrite);

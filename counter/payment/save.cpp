@@ -46,39 +46,50 @@ void TakeOffAccount(records::AccountTotalRecord& a, int32_t invoice_date, int64_
   take(a.total_owing_cents);
 }
 
-// The records of a file held by the save, read whole in one read and decoded one by
-// one as they are taken; a record taken keeps the changes made to it.
+// The records of a file held by the save that carry one of `keys` in their text field at
+// `offset` of `width` bytes (one the save never changes), read in blocks in one pass and
+// decoded as they are kept; a record taken keeps the changes made to it. Only those
+// records are kept, however long the file.
 template <class R>
 class HeldRecords {
  public:
-  explicit HeldRecords(platform::SharedFile& file)
-      : bytes_(static_cast<size_t>(records::CountRecords(file, R::kLength)) * R::kLength) {
-    if (!bytes_.empty()) file.ReadAt(0, bytes_);
+  HeldRecords(platform::SharedFile& file, size_t offset, size_t width,
+              const std::set<std::string, std::less<>>& keys)
+      : offset_(offset), width_(width) {
+    if (keys.empty() || offset + width > R::kLength) return;
+    records::BlockScan scan(file, R::kLength, records::ScanDirection::kForward);
+    int32_t n = 0;
+    while (const uint8_t* rec = scan.Next(&n)) {
+      const std::string_view key(reinterpret_cast<const char*>(rec + offset), width);
+      if (keys.find(key) != keys.end()) kept_.emplace(static_cast<size_t>(n - 1), R::Decode(rec));
+    }
   }
 
-  // Record i (from 0), as changed so far.
-  R& operator[](size_t i) {
-    auto it = taken_.find(i);
-    if (it == taken_.end()) it = taken_.emplace(i, R::Decode(bytes_.data() + i * R::kLength)).first;
-    return it->second;
-  }
-  // The first record whose text field at `offset` of `width` bytes (one the save never
-  // changes) holds `key`, and which passes `test` as changed so far.
+  // Record i (from 0), as changed so far: one the pass kept.
+  R& operator[](size_t i) { return kept_.at(i); }
+  // The first record holding `key` (in the field the pass read) that passes `test` as
+  // changed so far.
   template <class Test>
-  std::optional<size_t> Find(size_t offset, size_t width, std::string_view key, Test test) {
-    if (key.size() != width || offset + width > R::kLength) return std::nullopt;
-    for (size_t i = 0; i * R::kLength < bytes_.size(); ++i) {
-      if (std::memcmp(bytes_.data() + i * R::kLength + offset, key.data(), key.size()) != 0) {
-        continue;
-      }
-      if (test((*this)[i])) return i;
+  std::optional<size_t> Find(std::string_view key, Test test) {
+    if (key.size() != width_) return std::nullopt;
+    for (auto& [i, rec] : kept_) {
+      if (std::memcmp(rec.raw.data() + offset_, key.data(), width_) != 0) continue;
+      if (test(rec)) return i;
     }
     return std::nullopt;
   }
+  // The keys of the records kept, read at `offset` of `width` bytes.
+  std::set<std::string, std::less<>> KeysAt(size_t offset, size_t width) const {
+    std::set<std::string, std::less<>> out;
+    for (const auto& [i, rec] : kept_) {
+      out.emplace(reinterpret_cast<const char*>(rec.raw.data() + offset), width);
+    }
+    return out;
+  }
 
  private:
-  std::vector<uint8_t> bytes_;
-  std::map<size_t, R> taken_;
+  size_t offset_, width_;
+  std::map<size_t, R> kept_;
 };
 
 // The lines of some invoices in "invoice.dat": for each, the lines that carry its number,
@@ -299,11 +310,18 @@ SaveResult SavePayment(const PaymentSave& s, platform::StagedSave* journal) {
   platform::SharedFile& payments_file = group[3];
 
   // Everything is worked out in memory first, so that a list another terminal has
-  // overtaken writes nothing at all.
-  // Each file is read whole, in one read, and only the records the entries find by their
-  // stored keys are decoded: little is done while the files are held.
-  HeldRecords<records::InvoiceTotalRecord> totals(totals_file);
-  HeldRecords<records::AccountTotalRecord> accounts(accounts_file);
+  // overtaken writes nothing at all. Each file is read in one pass of large blocks, and
+  // only the records the entries may find by their stored keys are kept: the totals of
+  // the list's invoice numbers, then the accounts of those totals' customers.
+  std::set<std::string, std::less<>> invoice_nos;
+  for (const AllocationEntry& e : s.list) {
+    if (e.allocate_cents != 0) invoice_nos.insert(e.invoice_no);
+  }
+  HeldRecords<records::InvoiceTotalRecord> totals(
+      totals_file, records::InvoiceTotalRecord::kInvoiceNoAt, 7, invoice_nos);
+  HeldRecords<records::AccountTotalRecord> accounts(
+      accounts_file, 0, 10,
+      totals.KeysAt(records::InvoiceTotalRecord::kCustomerCodeAt, 10));
 
   std::set<size_t> totals_changed;
   std::set<size_t> accounts_changed;
@@ -312,7 +330,7 @@ SaveResult SavePayment(const PaymentSave& s, platform::StagedSave* journal) {
     const int64_t amount = e.allocate_cents;
     if (amount == 0) continue;
     const std::optional<size_t> found =
-        totals.Find(records::InvoiceTotalRecord::kInvoiceNoAt, 7, e.invoice_no, [&](const records::InvoiceTotalRecord& t) {
+        totals.Find(e.invoice_no, [&](const records::InvoiceTotalRecord& t) {
           return OpenForPayment(t) && StoredCents(t.amount_owing_cents) == e.owing_cents;
         });
     if (!found) return SaveResult::kListChanged;
@@ -326,7 +344,7 @@ SaveResult SavePayment(const PaymentSave& s, platform::StagedSave* journal) {
     totals_changed.insert(*found);
 
     const std::optional<size_t> account =
-        accounts.Find(0, 10, t.customer_code, [](const records::AccountTotalRecord&) { return true; });
+        accounts.Find(t.customer_code, [](const records::AccountTotalRecord&) { return true; });
     if (account) {
       TakeOffAccount(accounts[*account], t.invoice_date, amount);
       accounts_changed.insert(*account);
@@ -334,16 +352,18 @@ SaveResult SavePayment(const PaymentSave& s, platform::StagedSave* journal) {
     if (owing == 0 && StoredCents(t.invoice_total_cents) >= 0) paid_in_full.push_back(t.invoice_no);
   }
 
-  std::vector<records::DepositRecord> deposits;
+  // The customer's deposits, with their record numbers, in file order.
+  std::vector<std::pair<int32_t, records::DepositRecord>> deposits;
   const std::string code = records::PadTo(s.customer_code, 10);
   if (takes_deposit) {
-    platform::SharedFile& deposit_file = group[4];
-    records::ReadRecords(deposit_file, 1,
-                         records::CountRecords(deposit_file, records::DepositRecord::kLength),
-                         &deposits);
+    records::RecordScan<records::DepositRecord> scan(group[4], records::ScanDirection::kForward);
+    scan.Where(records::DepositRecord::kCustomerCodeAt, code);
+    records::DepositRecord d;
+    int32_t n = 0;
     int64_t held = 0;
-    for (const auto& d : deposits) {
-      if (d.customer_code == code) held += int64_t{d.deposit_cents} - d.claimed_cents;
+    while (scan.Next(&d, &n)) {
+      held += int64_t{d.deposit_cents} - d.claimed_cents;
+      deposits.emplace_back(n, d);
     }
     if (s.deposit_taken_cents > held) return SaveResult::kListChanged;
   }
@@ -371,13 +391,12 @@ SaveResult SavePayment(const PaymentSave& s, platform::StagedSave* journal) {
     platform::SharedFile& deposit_file = group[4];
     int64_t to_claim = s.deposit_taken_cents;
     for (size_t i = 0; i < deposits.size() && to_claim > 0; ++i) {
-      records::DepositRecord& d = deposits[i];
-      if (d.customer_code != code) continue;
+      auto& [n, d] = deposits[i];
       const int64_t drawn = std::min<int64_t>(int64_t{d.deposit_cents} - d.claimed_cents, to_claim);
       if (drawn <= 0) continue;
       d.claimed_cents = static_cast<int32_t>(d.claimed_cents + drawn);
       d.date_claimed = s.today;
-      records::WriteRecord(deposit_file, static_cast<int32_t>(i + 1), d);
+      records::WriteRecord(deposit_file, n, d);
       to_claim -= drawn;
     }
   }

@@ -15,7 +15,7 @@ namespace {
 
 // The lines of invoice `number`: the index is read from its last entry back (higher
 // numbers passed over, a lower one ends the search); at the entry of the number, the
-// lines are read from its first record on while their number is not higher. Both files
+// lines are read from its first record on while they carry the number. Both files
 // are taken as one group, index first, reading and denying nothing; missing files read
 // as empty.
 std::vector<std::string> FindInvoiceLines(const std::string& number) {
@@ -58,9 +58,11 @@ std::vector<std::string> FindInvoiceLines(const std::string& number) {
 
   records::BlockScan lines(*lines_file, records::InvoiceLineRecord::kLength,
                            records::ScanDirection::kForward, first_record);
+  // An invoice's lines lie together from its first record: a line of another number
+  // ends them (a lower one can only be a damaged line, never one of this invoice).
   while (const uint8_t* rec = lines.Next()) {
     const std::string_view line_no(reinterpret_cast<const char*>(rec), 7);
-    if (line_no.compare(number) > 0) break;
+    if (line_no != number) break;
     found.emplace_back(reinterpret_cast<const char*>(rec), records::InvoiceLineRecord::kLength);
   }
   return found;

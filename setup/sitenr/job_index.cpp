@@ -68,8 +68,14 @@ SaveOutcome InsertJobIndex(const frame::Session& session, std::string_view job_n
   platform::SharedFile& sites = group[2];
 
   // Looked up again under the hold: another terminal may have added the number since.
-  const std::vector<records::JobIndexRecord> entries = records::ReadJobIndex(index);
-  if (records::FindLiveJobEntry(entries, job_no) != 0) return SaveOutcome::kDuplicate;
+  if (records::FindLiveJobEntry(index, job_no) != 0) return SaveOutcome::kDuplicate;
+  // The letter start file is read whole by the rewrite: one beyond its bound ends the
+  // program on the damaged-file box before the site goes in (nothing is saved, should
+  // the handler go on).
+  if (!records::WithinRecordBound(letters, records::LetterStartRecord::kLength,
+                                  records::kMostLetterSlots)) {
+    return SaveOutcome::kGone;
+  }
 
   records::JobIndexRecord entry;
   entry.job_no = records::PadTo(job_no, records::kCodeWidth);
@@ -78,7 +84,7 @@ SaveOutcome InsertJobIndex(const frame::Session& session, std::string_view job_n
   // The site goes in first, so that no index entry ever names a record not written.
   entry.site_record = records::AppendRecord(sites, site);
   sites.Sync();
-  ProgressBox box(static_cast<int32_t>(entries.size()));
+  ProgressBox box(records::CountRecords(index, records::JobIndexRecord::kLength));
   records::InsertJobEntry(letters, index, entry, ProgressOf(box));
   log.Write(group, log_text);
   return SaveOutcome::kSaved;
@@ -95,10 +101,11 @@ SaveOutcome ModifyJobSite(const frame::Session& session, std::string_view job_no
       Request(session, records::kJobSiteFile, Access::kWrite, Deny::kWrite)};
   log.AddTo(&requests);
   platform::Group group = platform::OpenGroup(requests);
-  const std::vector<records::JobIndexRecord> entries = records::ReadJobIndex(group[1]);
-  const int32_t n = records::FindLiveJobEntry(entries, job_no, customer_code);
-  if (n == 0) return SaveOutcome::kGone;
-  const int32_t site_record = entries[static_cast<size_t>(n - 1)].site_record;
+  records::JobIndexRecord found;
+  if (records::FindLiveJobEntry(group[1], job_no, customer_code, &found) == 0) {
+    return SaveOutcome::kGone;
+  }
+  const int32_t site_record = found.site_record;
   if (site_record < 1 ||
       site_record > records::CountRecords(group[2], records::JobSiteRecord::kLength)) {
     return SaveOutcome::kGone;
@@ -117,13 +124,11 @@ SaveOutcome CompactJobIndex(const frame::Session& session, std::string_view job_
       Request(session, records::kJobIndexFile, Access::kReadWrite, Deny::kReadWrite)};
   log.AddTo(&requests);
   platform::Group group = platform::OpenGroup(requests);
-  const std::vector<records::JobIndexRecord> entries = records::ReadJobIndex(group[1]);
-  const int32_t n = records::FindLiveJobEntry(entries, job_no, customer_code);
+  records::JobIndexRecord found;
+  const int32_t n = records::FindLiveJobEntry(group[1], job_no, customer_code, &found);
   if (n == 0) return SaveOutcome::kGone;
-  if (entries[static_cast<size_t>(n - 1)].transactions_flag != ' ') {
-    return SaveOutcome::kTransactions;
-  }
-  ProgressBox box(static_cast<int32_t>(entries.size()));
+  if (found.transactions_flag != ' ') return SaveOutcome::kTransactions;
+  ProgressBox box(records::CountRecords(group[1], records::JobIndexRecord::kLength));
   records::DeleteJobEntry(group[0], group[1], n, ProgressOf(box));
   log.Write(group, log_text);
   return SaveOutcome::kSaved;

@@ -6,6 +6,7 @@
 #include "frame/edit_field.h"
 #include "frame/screen_kit.h"
 #include "platform/run_error.h"
+#include "records/coding.h"
 #include "records/record_file.h"
 #include "stock/enquiry/part_search.h"
 
@@ -61,7 +62,7 @@ void ShowEntry(const std::vector<CategoryRecord>& entries, int current, frame::C
 std::vector<CategoryRecord> ShowLevel(const SearchContext& ctx, int16_t level, int16_t parent) {
   DrawFrame(ctx.session);
   std::vector<CategoryRecord> entries =
-      LevelEntries(ReadCategories(ctx.session.data_dir), level, parent);
+      LevelEntries(ReadCategories(ctx.session.data_dir, level, parent), level, parent);
   if (entries.size() > static_cast<size_t>(kMaxSlots)) {
     platform::RaiseRunError(kErrTooManyCategories);
     entries.resize(kMaxSlots);  // only when the handler goes on
@@ -139,13 +140,19 @@ std::vector<CategoryRecord> LevelEntries(const std::vector<CategoryRecord>& all,
   return out;
 }
 
-std::vector<CategoryRecord> ReadCategories(const std::string& data_dir) {
+std::vector<CategoryRecord> ReadCategories(const std::string& data_dir, int16_t level,
+                                           int16_t parent_no) {
   std::vector<CategoryRecord> out;
   auto file = records::RecordFile<CategoryRecord>::OpenIfExists(
       data_dir + records::kCatDat, platform::Access::kRead, platform::Deny::kNone);
-  records::RecordScan<CategoryRecord> scan(file, records::RecordScan<CategoryRecord>::Direction::kForward);
+  // The raw 2-byte fields, as the level's entries are chosen.
+  uint8_t fields[4];
+  records::PutInt16(fields, level);
+  records::PutInt16(fields + 2, parent_no);
+  records::RecordScan<CategoryRecord> scan(file, records::ScanDirection::kForward);
+  scan.Where(0, std::string_view(reinterpret_cast<const char*>(fields), sizeof fields));
   CategoryRecord rec;
-  while (scan.Next(&rec)) out.push_back(rec);
+  while (out.size() <= static_cast<size_t>(kMaxSlots) && scan.Next(&rec)) out.push_back(rec);
   return out;
 }
 

@@ -43,9 +43,12 @@ void PartSearchMain(frame::Session& session);
 // blanks included, equal names keeping their file order.
 std::vector<records::CategoryRecord> LevelEntries(const std::vector<records::CategoryRecord>& all,
                                                   int16_t level, int16_t parent_no);
-// Every record of "cat.dat" in the data directory (read, denying nothing); none when
-// the file does not exist.
-std::vector<records::CategoryRecord> ReadCategories(const std::string& data_dir);
+// The records of "cat.dat" in the data directory (read, denying nothing) whose level and
+// parent_no are the ones asked for, in file order, read in one scan of large blocks; none
+// when the file does not exist. Only the first kMaxSlots + 1 are kept: one more than the
+// grid holds is enough to stop the level, so the memory used never grows with the file.
+std::vector<records::CategoryRecord> ReadCategories(const std::string& data_dir, int16_t level,
+                                                    int16_t parent_no);
 
 // Screen place of slot `index` (0-based).
 int SlotRow(int index);
@@ -68,12 +71,14 @@ std::string TemporaryIndexName(const frame::Session& session, int32_t file_no);
 
 // Copies "p" + n + ".idx" of the data directory, deleted entries included, to the
 // temporary index (emptied first), showing the count as it goes. Returns false, with
-// nothing copied or created, when the category's index or data file does not exist.
+// nothing copied or created, when the category's index or data file does not exist. The
+// copy is made in blocks, whatever the index's length.
 bool BuildCategoryIndex(const frame::Session& session, int32_t file_no);
 
 // The entry at which a search for `search_code` places the list, among the first
 // `count` codes: the first of entries 1 .. count - 1 not below it, else count. A blank
-// search code places the list at entry 1.
+// search code places the list at entry 1. (The product list applies the rule reading its
+// index in blocks; it never loads the index.)
 int32_t PlaceList(const std::vector<std::string>& codes, int32_t count,
                   std::string_view search_code);
 

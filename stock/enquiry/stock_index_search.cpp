@@ -57,15 +57,25 @@ class ProductList {
     platform::RemoveFile(temp_path_);
   }
 
-  // Entries up to the last live one; their codes, read once.
+  // Entries up to the last live one. Only the entries of the rows drawn are read.
   int32_t Load() {
     count_ = records::CountLiveIndexEntries(index_, CodeIndexRecord::kLength);
-    records::ReadRecords(index_, 1, count_, &entries_);
-    count_ = static_cast<int32_t>(entries_.size());
     return count_;
   }
 
-  const std::vector<CodeIndexRecord>& entries() const { return entries_; }
+  // The entry at which `search_code` places the list (PlaceList's rule), read from the
+  // index in blocks.
+  int32_t Place(std::string_view search_code) {
+    if (frame::IsBlank(search_code) || count_ <= 1) return 1;
+    const std::string key = PadTo(search_code, records::kCodeWidth);
+    records::BlockScan scan(index_, CodeIndexRecord::kLength, records::ScanDirection::kForward);
+    int32_t n = 0;
+    while (const uint8_t* e = scan.Next(&n)) {
+      if (n > count_ - 1) break;
+      if (!(std::string_view(reinterpret_cast<const char*>(e), records::kCodeWidth) < key)) return n;
+    }
+    return count_;
+  }
 
   // Until Esc; an answer ends the program.
   // The operator can move above the entry where the search placed the list.
@@ -96,16 +106,20 @@ class ProductList {
     ProductRecord p;
     // A damaged entry (record number 0, negative or past the end) reads as a blank
     // product.
-    if (entry >= 1 && entry <= count_) {
-      records::ReadRecord(data_, entries_[static_cast<size_t>(entry - 1)].record_no, &p);
-    }
+    if (entry >= 1 && entry <= count_) records::ReadRecord(data_, Entry(entry).record_no, &p);
     return p;
+  }
+
+  CodeIndexRecord Entry(int32_t entry) {
+    CodeIndexRecord e;
+    records::ReadRecord(index_, entry, &e);
+    return e;
   }
 
   std::string RowFields(int32_t entry) {
     const ProductRecord p = Product(entry);
     std::string row;
-    row += Text(entries_[static_cast<size_t>(entry - 1)].code, 10) + kBar;
+    row += Text(Entry(entry).code, 10) + kBar;
     row += Text(p.product_name, 23) + " " + kBar;
     row += std::string(1, p.product_type) + kBar;
     row += " " + Money(p.hire_price) + kBar;
@@ -251,7 +265,6 @@ class ProductList {
   std::string temp_path_;
   platform::SharedFile index_;
   platform::SharedFile data_;
-  std::vector<CodeIndexRecord> entries_;
   int32_t count_ = 0;
   frame::ListPosition pos_;
 };
@@ -273,10 +286,7 @@ void StockIndexSearch(const SearchContext& ctx, int32_t file_no, std::string_vie
   ProductList list(ctx, file_no, main_name, sub_name);
   // A sub category without live entries goes back to the category screen at once.
   if (list.Load() == 0) return;
-  std::vector<std::string> codes;
-  codes.reserve(list.entries().size());
-  for (const CodeIndexRecord& e : list.entries()) codes.push_back(e.code);
-  list.Browse(PlaceList(codes, static_cast<int32_t>(codes.size()), search_code));
+  list.Browse(list.Place(search_code));
 }
 
 }  // namespace enquiry

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <grp.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -397,6 +398,10 @@ Process Terminal::Start(std::string_view program, std::string_view launch_line,
     const int in = ::open("/dev/null", O_RDONLY);
     const int err = ::open(stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
     if (other_user && !BecomeOtherUser()) ::_exit(126);
+    if (options.address_space_limit != 0) {
+      const rlimit limit{options.address_space_limit, options.address_space_limit};
+      if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(126);
+    }
     if (::chdir(dir_.c_str()) != 0) ::_exit(126);
     if (in >= 0) ::dup2(in, 0);
     if (err >= 0) {
@@ -408,6 +413,17 @@ Process Terminal::Start(std::string_view program, std::string_view launch_line,
   }
   ::setpgid(pid, pid);
   return Process(pid, screen_path, stderr_path, keys_path, options.timeout_ms);
+}
+
+std::string AddressLimitBlocker() {
+#if defined(__SANITIZE_ADDRESS__)
+  return "AddressSanitizer cannot run under an address-space limit";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  return "AddressSanitizer cannot run under an address-space limit";
+#endif
+#endif
+  return {};
 }
 
 std::string Terminal::OtherUserBlocker() const {

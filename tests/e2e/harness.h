@@ -82,7 +82,16 @@ struct RunOptions {
   // A PATH among `env` replaces the search path instead of going before the built
   // programs' folder: the programs not in it cannot be started.
   bool path_replaces = false;
+  // The most address space the program (and every program it starts) may take, in bytes
+  // (RLIMIT_AS, set in the child before it starts); 0: no limit. A test that sets it
+  // skips itself where AddressLimitBlocker() names a reason.
+  uint64_t address_space_limit = 0;
 };
+
+// Why a run under an address-space limit cannot be made in this build (AddressSanitizer
+// reserves terabytes of address space for its shadow memory, so no program of a
+// sanitized build starts under one); empty when it can.
+std::string AddressLimitBlocker();
 
 struct RunResult {
   int status = -1;  // the exit status; -1 when killed by a signal or the timeout

@@ -147,6 +147,25 @@ void WriteLongDocket(const e2e::Terminal& t, int lines) {
   credits_test::WriteDockets(t, docket);
 }
 
+// A return takes back lines of one docket, and its work file holds at most as many lines
+// as a docket holds: a docket of more lines is a damaged "docket.dat", named in the
+// damaged-file box before any work file is made; one at the bound is listed.
+TEST_F(CreditsTest, ADocketOfMoreLinesThanADocketHoldsIsDamaged) {
+  WriteLongDocket(term_, records::kMostDocketLines + 1);
+  const std::string dockets = term_.ReadDataFile(records::kDocketDat);
+  e2e::RunResult r = Run(std::string(kDocketSection) + "41<Enter>x");
+  EXPECT_EQ(r.status, e2e::kStatusUnforeseen) << r.screen().ToString();
+  EXPECT_TRUE(r.screen().Contains("File Damaged:- docket.dat")) << r.screen().ToString();
+  EXPECT_FALSE(term_.Exists(kWorkFile));
+  EXPECT_TRUE(term_.ReadDataFile(records::kDocketDat) == dockets);
+
+  WriteLongDocket(term_, records::kMostDocketLines);
+  r = Run(std::string(kDocketSection) + "41<Enter><Snap>");
+  ASSERT_FALSE(r.snaps.empty());
+  EXPECT_TRUE(r.snaps[0].Contains(" More Records Above Top Line")) << r.snaps[0].ToString();
+  EXPECT_EQ(WorkLines().size(), static_cast<size_t>(records::kMostDocketLines));
+}
+
 TEST_F(CreditsTest, PickListOpensOnItsLastTenLines) {
   WriteLongDocket(term_, 25);
   // The list as it opens; then pick mode, the cursor up from row 1.

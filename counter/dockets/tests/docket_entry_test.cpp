@@ -10,6 +10,7 @@
 
 #include "tests/e2e/fixture.h"
 #include "records/coding.h"
+#include "records/docket_line.h"
 #include "records/product.h"
 #include "tests/e2e/harness.h"
 
@@ -326,6 +327,25 @@ TEST_F(DocketEntryTest, EditOnAnEmptyDocketBeepsAndKeepsItemThree) {
   ASSERT_EQ(r.status, 0) << r.stderr_text;
   EXPECT_EQ(Beeps().size(), 1u);
   EXPECT_EQ(r.snaps.at(0).Attr(21, 31), e2e::Attribute(16, 7)) << r.snaps.at(0).ToString();
+}
+
+TEST_F(DocketEntryTest, AFullDocketTakesNoNewLine) {
+  // As many lines as a docket holds (records::kMostDocketLines): the work file keeps its
+  // bound, so a product picked for a new line beeps, and nothing is written or moved.
+  DocketWorkLine line{FixtureProducts()[0]};
+  line.set_line_type('H');
+  line.set_quantity(1);
+  std::string work;
+  const std::string one = records::test::Encoded(line);
+  for (int32_t i = 0; i < records::kMostDocketLines; ++i) work += one;
+  term_.WriteFile(kWorkFile, work);
+  const e2e::RunResult r = Run("<Enter>dr<Enter><Enter><Snap>");
+  ASSERT_EQ(r.status, kScriptEnded) << r.stderr_text << r.screen().ToString();
+  EXPECT_EQ(Beeps().size(), 1u);
+  const e2e::Screen menu = DocketSnaps(r).at(0);
+  EXPECT_EQ(menu.Attr(19, 31), e2e::Attribute(16, 7)) << menu.ToString();  // item 1 again
+  EXPECT_TRUE(term_.ReadFile(kWorkFile) == work);
+  ExpectCounts("DRILL", 10, 0, 0);
 }
 
 class LongDocketTest : public DocketEntryTest {
