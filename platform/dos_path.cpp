@@ -4,10 +4,59 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/env.h"
+
 namespace platform {
 namespace {
 
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (Upper(a[i]) != Upper(b[i])) return false;
+  }
+  return true;
+}
+
+// A drive letter and its colon, or a leading "\": the path starts at a drive's root.
+bool NamesADrive(std::string_view path) {
+  return (path.size() >= 2 && IsLetter(path[0]) && path[1] == ':') ||
+         (!path.empty() && path[0] == '\\');
+}
+
+// `name` in directory `dir` ("" the current directory).
+std::string Join(const std::string& dir, std::string_view name) {
+  if (dir.empty()) return std::string(name);
+  if (dir.back() == '/') return dir + std::string(name);
+  return dir + "/" + std::string(name);
+}
+
+// `rest` (names separated by "/") below directory `dir`, each name spelt as the entry
+// DOS would take for it, up to the first name that names none.
+std::string MatchNames(std::string dir, std::string_view rest) {
+  std::string out;
+  size_t start = 0;
+  while (start < rest.size()) {
+    size_t end = rest.find('/', start);
+    if (end == std::string_view::npos) end = rest.size();
+    const std::string_view name = rest.substr(start, end - start);
+    if (!name.empty()) {
+      const std::string found = FindNameAnyCase(dir, name);
+      if (found.empty()) {
+        out += rest.substr(start);
+        return out;
+      }
+      out += found;
+      dir = Join(dir, found);
+    }
+    if (end < rest.size()) out += '/';
+    start = end + 1;
+  }
+  return out;
+}
 
 // `rest` (separators already "/") with "." and ".." resolved by name alone and empty names
 // dropped, as DOS resolves them from a drive's root: ".." at the root stays at the root, so
@@ -49,7 +98,7 @@ std::string DriveRoot() {
   return out;
 }
 
-std::string MapDosPath(std::string_view path, std::string_view drive_root) {
+std::string MapDosPathByName(std::string_view path, std::string_view drive_root) {
   std::string rest;
   bool rooted = false;
   if (path.size() >= 2 && IsLetter(path[0]) && path[1] == ':') {
@@ -68,6 +117,28 @@ std::string MapDosPath(std::string_view path, std::string_view drive_root) {
   return root + ResolvedBelowRoot(rest);
 }
 
-std::string MapDosPath(std::string_view path) { return MapDosPath(path, DriveRoot()); }
+std::string MapDosPath(std::string_view path) {
+  const std::string root = DriveRoot();
+  const std::string mapped = MapDosPathByName(path, root);
+  if (NamesADrive(path))
+    return root + MatchNames(root, std::string_view(mapped).substr(root.size()));
+  if (!mapped.empty() && mapped[0] == '/') return mapped;
+  return MatchNames("", mapped);
+}
+
+std::string FindNameAnyCase(const std::string& dir, std::string_view name) {
+  if (name.empty()) return {};
+  if (name == "." || name == "..") return std::string(name);
+  FileSystem& files = *TheEnv().files;
+  const std::string exact = Join(dir, name);
+  if (files.Exists(exact) || files.IsDirectory(exact)) return std::string(name);
+  std::vector<std::string> names;
+  if (files.ListDirectory(dir, &names) != 0) return {};
+  std::string found;
+  for (const std::string& entry : names) {
+    if (SameIgnoringCase(entry, name) && (found.empty() || entry < found)) found = entry;
+  }
+  return found;
+}
 
 }  // namespace platform

@@ -12,7 +12,7 @@ namespace platform {
 // empty; always ending in "/".
 std::string DriveRoot();
 
-// `path` as a path of this machine:
+// `path` as a path of this machine by its spelling alone (no file is looked at):
 //   - a drive letter and its colon (any letter, either case), or a leading "\", names
 //     the drive's root: `drive_root` (ending in "/") followed by the rest, with "." and
 //     ".." resolved by name and doubled separators dropped; ".." at the root stays at the
@@ -21,8 +21,20 @@ std::string DriveRoot();
 //   - a leading "/" is already a path of this machine and is kept;
 //   - anything else is relative to the current directory and stays relative;
 //   - every "\" becomes "/"; the case of every letter is kept.
-std::string MapDosPath(std::string_view path, std::string_view drive_root);
-// The same with DriveRoot().
+std::string MapDosPathByName(std::string_view path, std::string_view drive_root);
+
+// The one mapping of a DOS path the programs use: MapDosPathByName over DriveRoot(), then,
+// as DOS names match whatever their case, each DOS name of the result (every name below
+// the drive root, or every name of a relative path) that is the name of an existing
+// entry in another case is spelt as that entry is (FindNameAnyCase). From the first name
+// that names no entry in any case on, the names are kept as written: they name what is
+// still to be made. A path of this machine (a leading "/") is kept as it is.
 std::string MapDosPath(std::string_view path);
+
+// The entry of directory `dir` (a path of this machine; "" is the current directory)
+// that DOS takes for `name`: `name` itself when an entry is spelt so, else an entry
+// whose name differs only in the case of its letters (the first in byte order when
+// several do); empty when there is none. "." and ".." are taken as they are.
+std::string FindNameAnyCase(const std::string& dir, std::string_view name);
 
 }  // namespace platform

@@ -1,6 +1,16 @@
 #include "platform/dos_path.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+
+#include "platform/env.h"
+#include "platform/files.h"
+#include "platform/run_error.h"
+#include "platform/testing.h"
 
 namespace platform {
 namespace {
@@ -26,7 +36,7 @@ TEST(DosPathTest, MapsDrivesBackslashesAndKeepsTheRest) {
       {"", "/", ""},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(MapDosPath(c.path, c.root), c.want) << c.path << " over " << c.root;
+    EXPECT_EQ(MapDosPathByName(c.path, c.root), c.want) << c.path << " over " << c.root;
   }
 }
 
@@ -53,7 +63,7 @@ TEST(DosPathTest, DotsResolveByNameAndStopAtTheDriveRoot) {
       {"C:\\NEWCO\\..DATA\\", "/srv/dos/NEWCO/..DATA/"},  // a name, not a step up
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(MapDosPath(c.path, "/srv/dos/"), c.want) << c.path;
+    EXPECT_EQ(MapDosPathByName(c.path, "/srv/dos/"), c.want) << c.path;
   }
 }
 
@@ -66,6 +76,74 @@ TEST(DosPathTest, DriveRootFromTheEnvironment) {
   ::setenv("TOKA_DRIVE_ROOT", "", 1);
   EXPECT_EQ(DriveRoot(), "/");
   ::unsetenv("TOKA_DRIVE_ROOT");
+}
+
+// DOS names match whatever their case: each name of a DOS path takes the spelling of
+// the entry that is there; the names from the first one found in no case on are kept
+// as written, and a path of this machine is left alone.
+TEST(DosPathTest, NamesTakeTheCaseOfTheEntriesThere) {
+  testing::TempDir root;
+  ASSERT_EQ(::mkdir(root.File("Metro").c_str(), 0777), 0);
+  ASSERT_EQ(::mkdir(root.File("Metro/DATA").c_str(), 0777), 0);
+  ASSERT_EQ(::mkdir(root.File("both").c_str(), 0777), 0);
+  ASSERT_EQ(::mkdir(root.File("BOTH").c_str(), 0777), 0);
+  std::ofstream(root.File("Metro/DATA/Toka.Dat")) << "x";
+  ::setenv("TOKA_DRIVE_ROOT", root.path().c_str(), 1);
+  const std::string r = root.path();
+  const struct {
+    std::string path;
+    std::string want;
+  } cases[] = {
+      {"C:\\METRO\\DATA\\", r + "/Metro/DATA/"},
+      {"c:\\metro\\data", r + "/Metro/DATA"},
+      {"\\metro\\data\\TOKA.DAT", r + "/Metro/DATA/Toka.Dat"},
+      {"C:\\MeTrO\\NEW\\DATA\\", r + "/Metro/NEW/DATA/"},  // NEW is still to be made
+      {"C:\\NOWHERE\\metro\\", r + "/NOWHERE/metro/"},
+      {"C:\\both\\", r + "/both/"},  // the entry spelt so, before the other
+      {"C:\\Both\\", r + "/BOTH/"},  // else the first in byte order
+      {"C:\\", r + "/"},
+      {r + "/metro/data", r + "/metro/data"},  // this machine's own: as it is
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(MapDosPath(c.path), c.want) << c.path;
+  }
+  ::unsetenv("TOKA_DRIVE_ROOT");
+
+  // A relative path is matched in the current directory.
+  char here[4096];
+  ASSERT_NE(::getcwd(here, sizeof here), nullptr);
+  ASSERT_EQ(::chdir(root.path().c_str()), 0);
+  EXPECT_EQ(MapDosPath("METRO\\data\\"), "Metro/DATA/");
+  EXPECT_EQ(MapDosPath("NEWCO"), "NEWCO");
+  EXPECT_EQ(FindNameAnyCase("", "mEtRo"), "Metro");
+  EXPECT_EQ(FindNameAnyCase("", "NEWCO"), "");
+  ASSERT_EQ(::chdir(here), 0);
+}
+
+// The in-memory file system lists a directory's entries too, so the same lookup serves
+// the tests that run on it.
+TEST(DosPathTest, TheMemoryFileSystemListsItsEntries) {
+  const std::unique_ptr<FileSystem> fs = MakeMemoryFileSystem();
+  ASSERT_EQ(fs->MakeDirectory("co"), 0);
+  ASSERT_EQ(fs->MakeDirectory("co/Data"), 0);
+  std::unique_ptr<File> f;
+  ASSERT_EQ(
+      fs->Open("co/Data/Toka.dat", Access::kWrite, Deny::kNone, Disposition::kOpenOrCreate, &f), 0);
+  ASSERT_EQ(fs->Open("top.dat", Access::kWrite, Deny::kNone, Disposition::kOpenOrCreate, &f), 0);
+  std::vector<std::string> names;
+  ASSERT_EQ(fs->ListDirectory("co", &names), 0);
+  EXPECT_EQ(names, std::vector<std::string>{"Data"});
+  ASSERT_EQ(fs->ListDirectory("", &names), 0);
+  EXPECT_EQ(names, (std::vector<std::string>{"co", "top.dat"}));
+  EXPECT_EQ(fs->ListDirectory("nowhere", &names), kErrPathNotFound);
+  // A directory never made but holding a file is one too.
+  ASSERT_EQ(fs->Open("Plain/x.dat", Access::kWrite, Deny::kNone, Disposition::kOpenOrCreate, &f),
+            0);
+  ASSERT_EQ(fs->ListDirectory("Plain/", &names), 0);
+  EXPECT_EQ(names, std::vector<std::string>{"x.dat"});
+  SetFileSystemForTest(fs.get());
+  EXPECT_EQ(MapDosPath("CO\\DATA\\TOKA.DAT"), "co/Data/Toka.dat");
+  SetFileSystemForTest(nullptr);
 }
 
 }  // namespace

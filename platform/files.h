@@ -16,6 +16,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -86,6 +87,10 @@ class FileSystem {
   virtual int MakeDirectory(const std::string& path) = 0;
   virtual int ChangeDirectory(const std::string& path) = 0;
   virtual int CurrentDirectory(std::string* path) = 0;
+  // The names of the entries (files and directories) of directory `dir` ("" or "." the
+  // current one), "." and ".." left out, in no particular order. kErrPathNotFound (76)
+  // when `dir` is no directory.
+  virtual int ListDirectory(const std::string& dir, std::vector<std::string>* names) = 0;
   // Makes the creations and deletions of names in directory `dir` durable (fsync of the
   // directory). Where names are durable at once, nothing to do.
   virtual int SyncDirectory(const std::string& dir) = 0;

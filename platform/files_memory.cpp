@@ -189,6 +189,30 @@ class MemoryFileSystem final : public FileSystem {
     return Open(path, Access::kReadWrite, Deny::kReadWrite, Disposition::kOpenOrCreate, out);
   }
 
+  // Paths are plain keys: the entries of `dir` are the first names after "dir/" of the
+  // files and directories under it ("" and "." hold the keys without a directory).
+  int ListDirectory(const std::string& dir, std::vector<std::string>* names) override {
+    names->clear();
+    std::string prefix = dir == "." ? "" : dir;
+    while (prefix.size() > 1 && prefix.back() == '/') prefix.pop_back();
+    std::lock_guard lock(state_->mu);
+    const bool made = prefix.empty() || state_->dirs.count(prefix) == 1;
+    if (!prefix.empty() && prefix != "/") prefix += '/';
+    std::set<std::string> found;
+    const auto take = [&](const std::string& key) {
+      if (key.size() <= prefix.size() || key.compare(0, prefix.size(), prefix) != 0) return;
+      const std::string rest = key.substr(prefix.size());
+      const std::string name = rest.substr(0, rest.find('/'));
+      if (!name.empty()) found.insert(name);
+    };
+    for (const auto& [key, node] : state_->files) take(key);
+    for (const std::string& key : state_->dirs) take(key);
+    // A directory is one that was made or that holds a file.
+    if (found.empty() && !made) return kErrPathNotFound;
+    names->assign(found.begin(), found.end());
+    return 0;
+  }
+
  private:
   std::shared_ptr<State> state_ = std::make_shared<State>();
 };

@@ -1,3 +1,4 @@
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -384,6 +385,21 @@ class PosixFileSystem final : public FileSystem {
     }
     // Something keeps appearing and vanishing at the name: it is no claim of ours.
     return kErrBadFileName;
+  }
+
+  int ListDirectory(const std::string& dir, std::vector<std::string>* names) override {
+    names->clear();
+    if (!dir.empty() && BadName(dir)) return kErrBadFileName;
+    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (d == nullptr) {
+      return errno == ENOENT || errno == ENOTDIR ? kErrPathNotFound : MapErrno(errno, dir);
+    }
+    while (const struct dirent* e = ::readdir(d)) {
+      const std::string name = e->d_name;
+      if (name != "." && name != "..") names->push_back(name);
+    }
+    ::closedir(d);
+    return 0;
   }
 
  private:

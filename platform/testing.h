@@ -37,6 +37,9 @@ class ForwardingFileSystem : public FileSystem {
   int MakeDirectory(const std::string& path) override { return base_->MakeDirectory(path); }
   int ChangeDirectory(const std::string& path) override { return base_->ChangeDirectory(path); }
   int CurrentDirectory(std::string* path) override { return base_->CurrentDirectory(path); }
+  int ListDirectory(const std::string& dir, std::vector<std::string>* names) override {
+    return base_->ListDirectory(dir, names);
+  }
   int SyncDirectory(const std::string& dir) override { return base_->SyncDirectory(dir); }
   int Look(const std::string& path, Entry* out) override { return base_->Look(path, out); }
   int Resolve(const std::string& path, std::string* out) override {

@@ -27,10 +27,14 @@ struct PrinterChoice {
   std::string default_lpt;  // the port digit when not asking ("lpt" + digit + ":")
 };
 
-// The page lengths a document can be printed on: room for its tallest heading (24 lines),
-// one line and its footer (13 lines), and no more than a printer's page-length
-// setting holds.
-inline constexpr int32_t kMinPageLength = 37;
+// The page lengths a document can be printed on. Every document closes a page by
+// comparing its line counter with the page length less a fixed count, once after or
+// before each line, and goes on with the next line on a new page: any page of at least
+// one line gives pages, and a length too short for a document's heading and footer
+// closes a page after every line (its heading and footer then run past that length).
+// A page of no lines is no page length. The footers fill a page with empty lines up to
+// its length: no more than a printer's page-length setting holds.
+inline constexpr int32_t kMinPageLength = 1;
 inline constexpr int32_t kMaxPageLength = 255;
 
 struct PrinterSettings {

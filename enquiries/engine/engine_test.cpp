@@ -314,10 +314,25 @@ TEST_F(ReportTest, TheShortestPageHolds24LinesFirstAnd25Later) {
   EXPECT_EQ(pages[2], Head());
 }
 
-// A page length no page can be laid out on ends the program on the settings box before
-// anything is printed.
-TEST_F(ReportTest, PageLengthsNoPageHoldsAreRefused) {
-  for (const int page_length : {13, 36, 256}) {
+// A page length of 13 or less puts every report line on a page of its own after the
+// head.
+TEST_F(ReportTest, APageLengthOf13OrLessEndsAPageAfterEveryLine) {
+  for (const int page_length : {13, 1}) {
+    SCOPED_TRACE(page_length);
+    const auto pages = Print(3, page_length);
+    ASSERT_EQ(pages.size(), 4u);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(pages[static_cast<size_t>(i)].size(), 5u + 1);
+      EXPECT_EQ(pages[static_cast<size_t>(i)].back(), "N      " + std::to_string(i + 1) + "H");
+    }
+    EXPECT_EQ(pages.back(), Head());
+  }
+}
+
+// A page length of no lines, or more than a printer holds, ends the program on the
+// settings box before anything is printed.
+TEST_F(ReportTest, PageLengthsOfNoLinesOrOver255AreRefused) {
+  for (const int page_length : {0, -3, 256}) {
     SCOPED_TRACE(page_length);
     env_.WriteFile("print.ter", "Y\r\n" + std::to_string(page_length) + "\r\nNY0Y0Y0Y0Y0Y0\r\n");
     env_.WriteFile("toyvw.001", ToyRecord(1, 'H'));

@@ -256,14 +256,28 @@ void WriteOwner(const std::string& dir) {
   records::WriteOwnerDetails(dir, owner);
 }
 
-// The other edition's owner file: the last numbers of its two books, the owner's
-// details as in "toka.dat", and the dealer's licence; 20 lines, CR LF.
+// The other edition's owner file, in its own order (kemo1's owner screen reads it so):
+// the last numbers of its two books as six digits, then the same owner's details as in
+// "toka.dat" (the business address as the street address), a second phone, the dealer's
+// licence, and six invoice message lines left empty; 20 lines, CR LF.
 void WriteKemo1Owner(const std::string& dir) {
   const DemoOwner& owner = DemoOwnerDetails();
-  std::vector<std::string> lines = {"1000", "2000"};
-  for (size_t i = 0; i < 11; ++i) lines.emplace_back(owner.lines[i]);
-  lines.emplace_back(owner.lines[13]);
-  lines.emplace_back("DL 40123");
+  const DemoOtherEdition& other = DemoOtherEditionDetails();
+  // "toka.dat" line n is owner.lines[n - 1].
+  std::vector<std::string> lines = {std::string(other.full_vehicle_no),
+                                    std::string(other.single_parts_no),
+                                    std::string(owner.lines[1]),   // business name
+                                    std::string(owner.lines[0]),   // trading name
+                                    std::string(owner.lines[8]),   // street address
+                                    std::string(owner.lines[9]),   // suburb
+                                    std::string(owner.lines[10]),  // state
+                                    std::string(owner.lines[11]),  // postcode
+                                    std::string(owner.lines[6]),   // first phone
+                                    std::string(other.second_phone),
+                                    std::string(owner.lines[7]),   // fax
+                                    std::string(owner.lines[12]),  // company number
+                                    std::string(owner.lines[13]),  // owner's name
+                                    std::string(other.dealer_licence)};
   lines.resize(20);
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";

@@ -212,6 +212,8 @@ constexpr DemoOwner kOwner = {{
     "DAVID MORGAN",
 }};
 
+constexpr DemoOtherEdition kOtherEdition = {"001000", "002000", "(02) 9635 1201", "DL 40123"};
+
 }  // namespace
 
 std::span<const DemoCustomer> DemoCustomers() { return kCustomers; }
@@ -221,5 +223,6 @@ std::span<const DemoProduct> DemoProducts() { return kProducts; }
 std::span<const DemoJob> DemoJobs() { return kJobs; }
 std::span<const DemoOrderLine> DemoOrders() { return kOrders; }
 const DemoOwner& DemoOwnerDetails() { return kOwner; }
+const DemoOtherEdition& DemoOtherEditionDetails() { return kOtherEdition; }
 
 }  // namespace outside

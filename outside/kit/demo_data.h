@@ -62,6 +62,13 @@ struct DemoOwner {
   std::string_view lines[14];  // the owner's details file, line by line
 };
 
+// What the other edition's owner file holds beside the owner's details: the last
+// numbers used in its two books (six digits) and the owner's second phone and dealer's
+// licence.
+struct DemoOtherEdition {
+  std::string_view full_vehicle_no, single_parts_no, second_phone, dealer_licence;
+};
+
 std::span<const DemoCustomer> DemoCustomers();
 std::span<const DemoMainCategory> DemoMainCategories();
 std::span<const DemoSubCategory> DemoSubCategories();
@@ -70,5 +77,6 @@ std::span<const DemoJob> DemoJobs();
 // Two purchase orders, lines in file order (increasing order number).
 std::span<const DemoOrderLine> DemoOrders();
 const DemoOwner& DemoOwnerDetails();
+const DemoOtherEdition& DemoOtherEditionDetails();
 
 }  // namespace outside

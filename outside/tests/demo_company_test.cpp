@@ -480,9 +480,61 @@ TEST_F(DemoCompanyTest, TerminalRegisterAndTheOtherEditionsOwnerFile) {
   ASSERT_EQ(terminals.size(), 1u);
   EXPECT_EQ(records::TrimRight(terminals[0].terminal_name), "SERVER");
   EXPECT_EQ(terminals[0].node_number, 1);
-  const std::string kemo1 = e2e::ReadBytes(data_ + "kemo1.dat");
-  EXPECT_EQ(std::count(kemo1.begin(), kemo1.end(), '\n'), 20);
-  EXPECT_EQ(kemo1.substr(0, 6), "1000\r\n");
+  // In the other edition's own order: the two book numbers, business and trading
+  // names, street address, suburb, state, postcode, two phones, fax, company number,
+  // owner, dealer's licence, six empty message lines.
+  EXPECT_EQ(e2e::ReadBytes(data_ + "kemo1.dat"),
+            "001000\r\n002000\r\nMETRO HIRE SERVICES PTY LTD\r\nMETRO EQUIPMENT HIRE\r\n"
+            "14 FOUNDRY ROAD\r\nGREENVALE\r\nN.S.W\r\n2150\r\n(02) 9635 1200\r\n"
+            "(02) 9635 1201\r\n(02) 9635 1299\r\n004 123 456\r\nDAVID MORGAN\r\n"
+            "DL 40123\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
+}
+
+// The other edition's owner screen on the demo's owner file: every value under its own
+// label, and the postcode and book numbers in the forms its fields accept.
+TEST_F(DemoCompanyTest, TheOtherEditionsOwnerScreenShowsEachValueUnderItsLabel) {
+  e2e::Terminal t;
+  fs::create_directories(t.dir() + "/drive/kemo/data");
+  e2e::WriteBytes(t.dir() + "/drive/kemo/data/kemo.con",
+                  records::PadTo("METRO EQUIPMENT HIRE", 30) + records::PadTo("..\\data\\", 16) +
+                      std::string(8, '\0'));
+  t.WriteDataFile("kemo1.dat", e2e::ReadBytes(data_ + "kemo1.dat"));
+  e2e::RunOptions o;
+  o.env.push_back({"TOKA_DRIVE_ROOT", t.dir() + "/drive"});
+  const e2e::RunResult r = t.Run("kemo1", e2e::SetupLaunch('5'), "<Snap><Esc>", o);
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
+  ASSERT_EQ(r.snaps.size(), 2u);  // and the last screen
+  const e2e::Screen& s = r.snaps[0];
+  const struct {
+    int row, column;
+    const char* label;
+    const char* value;
+  } shown[] = {
+      {5, 3, "Business Name", "METRO HIRE SERVICES PTY LTD"},
+      {6, 3, "Trading Name", "METRO EQUIPMENT HIRE"},
+      {7, 3, "Street Address", "14 FOUNDRY ROAD"},
+      {8, 3, "Suburb", "GREENVALE"},
+      {9, 3, "State", "N.S.W"},
+      {10, 3, "Postcode", "2150"},
+      {11, 3, "Phone Number No.1", "(02) 9635 1200"},
+      {12, 3, "Phone Number No.2", "(02) 9635 1201"},
+      {13, 3, "Fax Number", "(02) 9635 1299"},
+      {14, 3, "A.C.N Number", "004 123 456"},
+      {15, 3, "Owners Name", "DAVID MORGAN"},
+      {16, 3, "Dealer Lic No.", "DL 40123"},
+      {7, 54, "Ful Vehicle No.", "001000"},
+      {9, 54, "Single Parts No.", "002000"},
+  };
+  for (const auto& f : shown) {
+    SCOPED_TRACE(f.label);
+    const std::string label(f.label);
+    EXPECT_EQ(s.Text(f.row, f.column, static_cast<int>(label.size())), label) << s.ToString();
+    const std::string value(f.value);
+    const int column = f.column == 3 ? 22 : 74;
+    EXPECT_EQ(s.Text(f.row, column, static_cast<int>(value.size())), value) << s.ToString();
+  }
+  // Left at the business name: nothing rewritten.
+  EXPECT_EQ(t.ReadDataFile("kemo1.dat"), e2e::ReadBytes(data_ + "kemo1.dat"));
 }
 
 TEST_F(DemoCompanyTest, RefusesToWriteOverACompany) {

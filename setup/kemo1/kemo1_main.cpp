@@ -7,6 +7,7 @@
 #include "frame/help_box_field.h"
 #include "frame/popup_menu.h"
 #include "frame/screen_kit.h"
+#include "platform/dos_path.h"
 #include "platform/env.h"
 #include "platform/shared_file.h"
 #include "records/coding.h"
@@ -153,7 +154,8 @@ class Kemo1 {
           setup::ShowRootRefusal(Pair(s_, 5));
           return;
         }
-        data_dir_ = setup::WithSlash(here) + "DATA/";
+        // "DATA" as DOS finds it: a "data" directory is the same one.
+        data_dir_ = setup::WithSlash(here) + platform::MapDosPath("DATA\\");
         if (!platform::TheEnv().files->IsDirectory(data_dir_)) {
           frame::Con().Beep();
           setup::ShowBarredBox(" This Directory Was Not Found  ", "   Press a Key to Continue     ",
@@ -337,8 +339,10 @@ class Kemo1 {
           setup::ShowCannotWriteIn(setup::CurrentDirectory(), Pair(s_, 5));
           return false;
         }
-        if (platform::TheEnv().files->IsDirectory(here + name) ||
-            platform::TheEnv().files->Exists(here + name)) {
+        // The name as DOS finds it, whatever the case of the entry on the disk.
+        const std::string existing = here + platform::MapDosPath(name);
+        if (platform::TheEnv().files->IsDirectory(existing) ||
+            platform::TheEnv().files->Exists(existing)) {
           frame::Con().Beep();
           setup::ShowBarredBox(" This Directory Already Exists ", "   Press a Key to Continue     ",
                                Pair(s_, 5));

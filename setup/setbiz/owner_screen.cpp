@@ -373,7 +373,8 @@ class OwnerForm {
       records::ReplaceText(group[termin + 1], "       0\r\n    0\r\n");
       group.Release();
     }
-    if (!platform::TheEnv().files->IsDirectory("backup")) {
+    // A "BACKUP" directory is the same one to DOS.
+    if (!platform::TheEnv().files->IsDirectory(platform::MapDosPath("backup"))) {
       platform::TheEnv().files->MakeDirectory("backup");
     }
     return true;

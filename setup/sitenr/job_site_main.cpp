@@ -137,6 +137,10 @@ class JobSites {
   std::string job_held_;       // the job number as held (typed, or job and customer)
   bool job_taken_ = false;     // the job number field holds a number accepted for the form
   char job_flag_ = ' ';        // the taken job's transactions flag
+  // The customer the taken job is filed under: a job number is one job whatever customer
+  // it belongs to, so a modify or delete may take a job of a customer other than the one
+  // selected; the save finds it again under its own customer.
+  std::string job_customer_;
   std::string caption_;        // row 2
   records::JobSiteRecord site_;
   int menu_item_ = kAddItem;
@@ -236,8 +240,12 @@ char JobSites::AcceptBox(Operation op) {
     while (frame::Con().PollKey()) {
     }
     const platform::Key key = frame::Con().WaitKey();
-    if (key.ch == 'y' || key.ch == 'Y') return 'Y';
-    if (key.ch == 'n' || key.ch == 'N') return 'N';
+    if (key.ch == 'y' || key.ch == 'Y' || key.ch == 'n' || key.ch == 'N') {
+      // The box is wider than the help box of the field that follows: none of its
+      // frame is left under it.
+      ClearLowerArea();
+      return key.ch == 'y' || key.ch == 'Y' ? 'Y' : 'N';
+    }
     frame::Con().Beep();
   }
 }
@@ -253,6 +261,7 @@ void JobSites::RefusalBox() {
   frame::ShowHelpLine(frame::kHelpLineColours.fg, frame::kHelpLineColours.bg,
                       "You CAN NOT delete this record as a purchase exists");
   frame::WaitForKey();
+  ClearLowerArea();
 }
 
 void JobSites::DuplicateBox() {
@@ -262,7 +271,10 @@ void JobSites::DuplicateBox() {
   frame::DrawBox(21, 20, 24, 60);
   frame::CentreText(22, "Customer Code Already Used");
   frame::CentreText(23, "Press a key to continue");
+  // The accept box's help line would still ask for Y or N.
+  frame::ShowHelpLine(frame::kHelpLineColours.fg, frame::kHelpLineColours.bg, "");
   frame::WaitForKey();
+  ClearLowerArea();
 }
 
 // ---- states ----
@@ -334,7 +346,7 @@ std::optional<std::string> JobSites::RunOperation(Operation op) {
       }
       if (AcceptBox(op) == 'N') continue;
       ClearLowerArea();
-      const SaveOutcome saved = CompactJobIndex(session_, job_held_.substr(0, 10), customer_code_,
+      const SaveOutcome saved = CompactJobIndex(session_, job_held_.substr(0, 10), job_customer_,
                                                 "Deleted Jobnumber " + job_held_);
       if (saved == SaveOutcome::kTransactions) {
         RefusalBox();
@@ -373,7 +385,7 @@ std::optional<std::string> JobSites::RunOperation(Operation op) {
       }
       if (picker_) return job_no;
     } else {
-      if (ModifyJobSite(session_, job_held_.substr(0, 10), customer_code_, site_,
+      if (ModifyJobSite(session_, job_held_.substr(0, 10), job_customer_, site_,
                         "Modified Jobnumber " + job_held_) != SaveOutcome::kSaved) {
         frame::Con().Beep();
         job_taken_ = false;
@@ -421,16 +433,18 @@ bool JobSites::TakeJobNumber(Operation op) {
       return true;
     }
 
-    // Modify and delete: only this customer's jobs; any other number opens the list.
+    // Modify and delete: the job of that number, whatever customer it is filed under; a
+    // number not on file opens this customer's job list at it.
     records::JobLookup found = records::FindJob(session_.data_dir, text);
     std::string held = text;
-    if (!found.found || found.index.customer_code != customer_code_) {
+    if (!found.found) {
       const std::string picked =
           IndexSearch(session_, kJobsOfCustomer, customer_code_, text.substr(0, 10));
       DrawScreen();
       if (picked.empty()) continue;
       found = records::FindJob(session_.data_dir, picked.substr(0, 10));
-      if (!found.found || found.index.customer_code != customer_code_) {
+      if (!found.found) {
+        // Deleted on another terminal since the list was drawn.
         frame::Con().Beep();
         continue;
       }
@@ -439,6 +453,7 @@ bool JobSites::TakeJobNumber(Operation op) {
     job_held_ = held;
     job_taken_ = true;
     job_flag_ = found.index.transactions_flag;
+    job_customer_ = found.index.customer_code;
     site_ = found.site;
     ShowJobNumber();
     ShowSite();
@@ -455,8 +470,10 @@ bool JobSites::EnterSiteFields(Operation op, int field) {
          .column = kJobColumn,
          .width = f.width,
          .help = {f.help, f.required ? kRequiredHelp : kOptionalHelp},
+         // The company name is never left empty: in a modify too an empty entry is
+         // refused (Down keeps the stored name); the other fields keep theirs.
          .required = op == Operation::kAdd ? f.required : is_name,
-         .blank_keeps = op == Operation::kModify},
+         .blank_keeps = op == Operation::kModify && !is_name},
         site_.*f.value);
     if (result.exit == FieldExit::kUp) {
       if (is_name) return false;

@@ -59,11 +59,13 @@ enum class SaveOutcome {
 SaveOutcome InsertJobIndex(const frame::Session& session, std::string_view job_no,
                            std::string_view customer_code, const records::JobSiteRecord& site,
                            std::string_view log_text);
-// Rewrites the site record of the customer's job.
+// Rewrites the site record of job `job_no`, found again under the customer it is filed
+// under (`customer_code`, which need not be the customer on the screen).
 SaveOutcome ModifyJobSite(const frame::Session& session, std::string_view job_no,
                           std::string_view customer_code, const records::JobSiteRecord& site,
                           std::string_view log_text);
-// Deletes the customer's job from the index and compacts it; the site record stays.
+// Deletes job `job_no`, filed under `customer_code`, from the index and compacts it; the
+// site record stays.
 SaveOutcome CompactJobIndex(const frame::Session& session, std::string_view job_no,
                             std::string_view customer_code, std::string_view log_text);
 

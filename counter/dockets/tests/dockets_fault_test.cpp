@@ -36,15 +36,26 @@ std::string AcceptHireDocket() {
   return FinishAndPick("ACCT") + NoDeliveryOrder("") + "<Enter>Y" + kPrintedAndDone;
 }
 
-TEST(DocketFaultTest, PageLengthOfPrintTerMustLeaveRoomForALine) {
+// Any page of at least one line prints (a short one closes a page after every line);
+// no lines, a negative length or more than a printer holds is refused before anything
+// is written.
+TEST(DocketFaultTest, PageLengthOfPrintTerIsOneLineUpTo255) {
   struct Case {
     const char* page_length;
     bool usable;
   } cases[] = {
-      {"0", false},          {"1", false},   {"12", false},
-      {"36", false},         {"37", true},   {"66", true},
-      {"255", true},         {"256", false}, {"2147483647", false},
-      {"99999999999999999999", false},       {"ABC", false},
+      {"0", false},
+      {"-5", false},
+      {"1", true},
+      {"12", true},
+      {"36", true},
+      {"37", true},
+      {"66", true},
+      {"255", true},
+      {"256", false},
+      {"2147483647", false},
+      {"99999999999999999999", false},
+      {"ABC", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.page_length);

@@ -118,7 +118,7 @@ TEST(PaymentSaveTest, PageLengthNoReceiptFitsStopsThePaymentBeforeItIsSaved) {
     const char* shown;
   } cases[] = {
       {0, false, "File Incomplete:- print.ter"},
-      {36, false, "File Incomplete:- print.ter"},
+      {-1, false, "File Incomplete:- print.ter"},
       {256, false, "File Incomplete:- print.ter"},
       {2147483647, false, "File Incomplete:- print.ter"},
       {66, true, "File Damaged:- print.ter"},

@@ -2,6 +2,7 @@
 // again, the number entry and menu, and what the program leaves on disk.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -400,6 +401,51 @@ TEST(ReprintOrder, LinesLastFirstUnderTheSupplierAndDateOfTheLastLine) {
   EXPECT_EQ(page[18], "Date. Ordered |05-03-2024                                Order No.  |2");
   EXPECT_EQ(LogTexts(t),
             (Lines{"Created Reprint Purchase Order No.       2", "Printed Above Reprint"}));
+}
+
+// A page length of 36 or less ends a page after every order line: each page is the
+// heading block, one line and the footer, and the page after the last line holds the
+// heading block and the footer alone.
+TEST(ReprintOrder, APageLengthOf36OrLessEndsAPageAfterEveryOrderLine) {
+  for (const int page_length : {36, 20}) {
+    SCOPED_TRACE(page_length);
+    e2e::Terminal t;
+    WriteEverything(t);
+    t.WriteFile("print.ter", "N\r\n " + std::to_string(page_length) + " \r\n1N1N3N1N3N2\r\n");
+    const e2e::RunResult r = RunReprint(t, 4, "2");
+    ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
+    std::vector<Lines> pages(1);
+    for (const std::string& line : Printed(t, "lpt3.out")) {
+      pages.back().push_back(line);
+      if (line == "\r\f") pages.emplace_back();
+    }
+    ASSERT_TRUE(pages.back().empty());
+    pages.pop_back();
+    const char* const order_lines[] = {
+        "MF-BLADE9            BLADE9     SAW BLADE 9 INCH             50",
+        "MF-DRILL01           DRILL01    HAMMER DRILL                  4"};
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_NE(pages[2][pages[2].size() - 6].find("This is a Reprinted Purchase Order"),
+              std::string::npos);
+    EXPECT_FALSE(Has(pages[2], order_lines[0]) || Has(pages[2], order_lines[1]));
+    for (size_t p = 0; p < 2; ++p) {
+      SCOPED_TRACE(p);
+      const Lines& page = pages[p];
+      size_t columns = 0;
+      while (columns < page.size() && !page[columns].starts_with("Your Code")) ++columns;
+      ASSERT_LT(columns + 3, page.size());
+      EXPECT_EQ(page[columns + 2], order_lines[p]);
+      // The footer follows the one line, filled to page length - 11 lines counted (a
+      // later page counts from 23, the first from 24).
+      const size_t fill = std::max(0, page_length - 11 - (p == 0 ? 25 : 24));
+      ASSERT_EQ(page.size(), columns + 3 + fill + 6);
+      for (size_t i = 0; i < fill; ++i) EXPECT_EQ(page[columns + 3 + i], "");
+      EXPECT_NE(page[columns + 3 + fill].find("This is a Reprinted Purchase Order"),
+                std::string::npos)
+          << page[columns + 3 + fill];
+      EXPECT_EQ(page.back(), "\r\f");
+    }
+  }
 }
 
 TEST(ReprintReturn, LinesLastFirstInTheirGroupsUnderTheCustomer) {

@@ -367,6 +367,40 @@ TEST(NotesConcurrencyTest, TwoTerminalsSavingForOneCustomerKeepBothGroups) {
   EXPECT_NE(notes[0].note_text[0], notes[5].note_text[0]);
 }
 
+// Both reports break pages at any page length: at 12 lines each note of the notes report,
+// and each account of the listing (whose first page holds only its heading), is on a page
+// of its own.
+TEST(DebtvwSettingsTest, ShortPagesBreakBeforeEveryNoteAndEveryAccount) {
+  const auto page_ends = [](const std::string& printed) {
+    size_t n = 0;
+    for (size_t at = printed.find("\r\f\r\n"); at != std::string::npos;
+         at = printed.find("\r\f\r\n", at + 1)) {
+      ++n;
+    }
+    return n;
+  };
+  e2e::Terminal t;
+  debtvw_fixture::WriteCompany(t);
+  std::vector<NoteRecord> notes;
+  for (int i = 1; i <= 5; ++i)
+    notes.push_back(Note("CARR", 20240200 + i, 1000, "N" + std::to_string(i)));
+  t.WriteDataFile(records::kNotesDat, records::test::Image(notes));
+  debtvw_fixture::WritePrintTer(t, 12, "2Y0Y0Y0Y0Y0Y0YYY");
+  // The notes report on the 1st printer, finished; out of the notes and the account.
+  e2e::RunResult r =
+      RunDebtvw(t, kToNotes + "<Down><Down><Down><Enter><Enter><Down><Enter>" + kLeave);
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.stderr_text << r.screen().ToString();
+  std::string printed = t.ReadFile("lpt1.txt");
+  EXPECT_EQ(page_ends(printed), 5u) << printed;
+  EXPECT_NE(printed.find("N5"), std::string::npos);
+  t.Remove("lpt1.txt");
+  // The listing of the company's three accounts owing, finished.
+  r = RunDebtvw(t, "<Down><Enter><Enter><Down><Enter><Esc>");
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.stderr_text << r.screen().ToString();
+  printed = t.ReadFile("lpt1.txt");
+  EXPECT_EQ(page_ends(printed), 1u + 3) << printed;
+  EXPECT_NE(printed.find("Totals ="), std::string::npos);
+}
 
 // Printer settings or owner details the reports cannot use end the program on the
 // settings-file box before a spool is made, for the notes report and the listing alike;

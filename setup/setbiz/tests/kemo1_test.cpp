@@ -84,6 +84,35 @@ TEST(Kemo1Test, ModeTwoMakesTheNamedDirectoryAndRefusesOtherNames) {
   EXPECT_TRUE(t.Exists("NEW1/kemo1.001"));
 }
 
+// DOS names match whatever their case: a directory "exist" or "Mixed" is the one typed
+// as EXIST or MIXED, and refused; mode 1 takes a "data" directory as its DATA.
+TEST(Kemo1Test, AnExistingDirectoryIsFoundWhateverItsCase) {
+  e2e::Terminal t;
+  std::filesystem::create_directory(t.Path("exist"));
+  std::filesystem::create_directory(t.Path("Mixed"));
+  e2e::RunResult r = t.Run("kemo1", e2e::SetupLaunch('2'),
+                           std::string(kOwner) + "7<Enter>8<Enter>exist<Enter><Snap>x" +
+                               "MIXED<Enter><Snap>xnew2<Enter>Y",
+                           Drive(t));
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
+  ASSERT_EQ(r.snaps.size(), 4u);  // kOwner's postcode refusal first, the last screen last
+  for (size_t i : {1u, 2u}) {
+    EXPECT_TRUE(r.snaps[i].Contains(" This Directory Already Exists ")) << r.snaps[i].ToString();
+  }
+  EXPECT_FALSE(std::filesystem::exists(t.Path("EXIST")));
+  EXPECT_FALSE(std::filesystem::exists(t.Path("MIXED")));
+  EXPECT_TRUE(std::filesystem::is_empty(t.Path("exist")));
+  EXPECT_EQ(t.ReadFile("NEW2/kemo1.dat"), OwnerFile("000007", "000008"));
+
+  e2e::Terminal first;
+  std::filesystem::create_directory(first.Path("data"));
+  r = first.Run("kemo1", e2e::SetupLaunch('1'),
+                "<Enter>" + std::string(kOwner) + "12<Enter>345<Enter>Y", Drive(first));
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
+  EXPECT_EQ(first.ReadFile("data/kemo1.dat"), OwnerFile("000012", "000345"));
+  EXPECT_FALSE(std::filesystem::exists(first.Path("DATA")));
+}
+
 // Mode 2 makes the company's folder in the current one at the save: a current folder
 // this user cannot write in is named at the folder's name, before the form is saved, and
 // what was typed stays on the screen.

@@ -164,6 +164,23 @@ TEST(SetbizTest, TypedDotDotStaysUnderTheDriveRoot) {
   EXPECT_EQ(t.ReadFile("termin.dat").substr(0, drive.size() + 5), drive + "/X/\r\n");
 }
 
+// DOS names match whatever their case: a typed path finds the directories there, and an
+// existing "BACKUP" is the terminal's backup directory; no second one is made.
+TEST(SetbizTest, ATypedPathFindsItsDirectoriesWhateverTheirCase) {
+  e2e::Terminal t;
+  const std::string drive = t.dir() + "/drive";
+  std::filesystem::create_directories(drive + "/Metro/DATA");
+  std::filesystem::create_directory(t.Path("BACKUP"));
+  const e2e::RunResult r = t.Run("setbiz", e2e::SetupLaunch('1'),
+                                 DirectoryKeys("c:\\metro\\data") + kOwnerKeys + "Y", Drive(t));
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
+  EXPECT_EQ(e2e::ReadBytes(drive + "/Metro/DATA/terminal.dat"), TerminalBytes("SERVER", 1));
+  EXPECT_EQ(e2e::ReadBytes(drive + "/Metro/DATA/toka.dat"), kToka);
+  EXPECT_FALSE(std::filesystem::exists(drive + "/metro"));
+  EXPECT_EQ(t.ReadFile("termin.dat").substr(0, drive.size() + 14), drive + "/Metro/DATA/\r\n");
+  EXPECT_FALSE(std::filesystem::exists(t.Path("backup")));
+}
+
 // A directory this user cannot write in is named in a box before anything is written, and
 // the form goes back to the directory path with what was typed still there: a terminal is
 // never registered without its files.

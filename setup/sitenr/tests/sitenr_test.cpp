@@ -3,12 +3,13 @@
 // The job files are read back byte by byte at the offsets of their record layouts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <map>
 #include <string>
-#include <thread>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -185,11 +186,11 @@ TEST(SitenrTest, ModifyKeepingEveryFieldRewritesTheRecordUnchangedAndAChangeIsWr
   e2e::Terminal t;
   WriteCompany(t);
   const std::string before = t.ReadDataFile(records::kJobSiteFile);
-  // Enter on each of the nine fields keeps the stored value.
-  e2e::RunResult r = t.Run("sitenr", e2e::Launch(),
-                           std::string(kAcct) + kModify + "B200<Enter>" +
-                               "<Enter><Enter><Enter><Enter><Enter><Enter><Enter><Enter><Enter>Y" +
-                               kLeave);
+  // Down keeps the stored company name, and Enter each of the eight other fields' values.
+  e2e::RunResult r =
+      t.Run("sitenr", e2e::Launch(),
+            std::string(kAcct) + kModify + "B200<Enter>" +
+                "<Down><Enter><Enter><Enter><Enter><Enter><Enter><Enter><Enter>Y" + kLeave);
   ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
   EXPECT_EQ(t.ReadDataFile(records::kJobSiteFile), before);
   EXPECT_EQ(LogTexts(t), std::vector<std::string>{"Modified Jobnumber B200"});
@@ -197,7 +198,7 @@ TEST(SitenrTest, ModifyKeepingEveryFieldRewritesTheRecordUnchangedAndAChangeIsWr
   // A changed suburb and phone; the untouched fields, notes_2 and the index stay.
   const std::string index = t.ReadDataFile(records::kJobIndexFile);
   r = t.Run("sitenr", e2e::Launch(),
-            std::string(kAcct) + kModify + "B200<Enter><Enter><Enter>ermington<Enter><Enter>" +
+            std::string(kAcct) + kModify + "B200<Enter><Down><Enter>ermington<Enter><Enter>" +
                 "<Enter>9999 1234<Enter><Down><Down><Down>Y" + kLeave);
   ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
   const std::string after = t.ReadDataFile(records::kJobSiteFile);
@@ -295,7 +296,7 @@ TEST(SitenrCrashTest, EachSaveKilledAtAnyWriteIsThereWithItsLogRecordOrNotAtAll)
       {"add", std::string(kAcct) + kAdd + "c150<Enter>" + NewSite("civic centre") + "Y" + kLeave,
        "Added Jobnumber C150"},
       {"modify",
-       std::string(kAcct) + kModify + "B200<Enter><Enter><Enter>ermington<Enter>" +
+       std::string(kAcct) + kModify + "B200<Enter><Down><Enter>ermington<Enter>" +
            "<Enter><Enter><Enter><Enter><Enter><Enter>Y" + kLeave,
        "Modified Jobnumber B200"},
       {"delete", std::string(kAcct) + kDelete + "B200<Enter>Y" + kLeave, "Deleted Jobnumber B200"},
@@ -340,7 +341,10 @@ TEST(SitenrCrashTest, EachSaveKilledAtAnyWriteIsThereWithItsLogRecordOrNotAtAll)
   }
 }
 
-TEST(SitenrTest, AnotherCustomersNumberIsRefusedAtAddAndNeverModifiedOrDeletedHere) {
+// A job number is one job whatever customer it is filed under: an add refuses another
+// customer's number, while a modify or a delete takes that job (under the customer
+// selected) and leaves it filed under its own customer.
+TEST(SitenrTest, AnotherCustomersNumberIsRefusedAtAddAndTakenByModifyAndDelete) {
   e2e::Terminal t;
   WriteCompany(t);
   const std::string index = t.ReadDataFile(records::kJobIndexFile);
@@ -360,26 +364,115 @@ TEST(SitenrTest, AnotherCustomersNumberIsRefusedAtAddAndNeverModifiedOrDeletedHe
   EXPECT_EQ(r.snaps[0].Text(6, 20, 10), "KIOSK SITE") << r.snaps[0].ToString();
   EXPECT_EQ(r.snaps[1].Text(5, 20, 10), "DELETED   ");
   EXPECT_EQ(t.ReadFile("beeps").empty(), false);
-
-  // Modify and delete of K100 through ACCT: the number counts as not found there, so
-  // ACCT's job list opens instead; Esc leaves it.
-  const e2e::RunResult lists =
-      t.Run("sitenr", e2e::Launch(),
-            // The menu comes back on MODIFY, so one Down reaches DELETE.
-            std::string(kAcct) + kModify + "K100<Enter><Snap><Esc><Esc>" + "<Down><Enter>" +
-                "K100<Enter><Snap><Esc>" + kLeave);
-  ASSERT_EQ(lists.status, e2e::kStatusNormal) << lists.screen().ToString();
-  ASSERT_EQ(lists.snaps.size(), 3u);
-  for (int i : {0, 1}) {
-    const e2e::Screen& list = lists.snaps[static_cast<size_t>(i)];
-    EXPECT_TRUE(list.Contains("Job Number Index Search Section")) << list.ToString();
-    EXPECT_EQ(list.Text(5, 2, 10), "M300      ");  // opened at the first not less than K100
-    EXPECT_FALSE(list.Contains("K100"));
-  }
   EXPECT_EQ(t.ReadDataFile(records::kJobIndexFile), index);
   EXPECT_EQ(t.ReadDataFile(records::kJobLetterFile), letters);
   EXPECT_EQ(t.ReadDataFile(records::kJobSiteFile), sites);
+
+  // Modify K100 through ACCT: its site is taken and its suburb changed; then, the menu
+  // back on MODIFY, one Down to DELETE, and K100 deleted.
+  r = t.Run("sitenr", e2e::Launch(),
+            std::string(kAcct) + kModify + "K100<Enter><Snap>" +
+                "<Down><Enter>north ryde<Enter><Enter><Enter><Enter><Enter><Enter><Enter>Y" +
+                "<Esc><Down><Enter>K100<Enter><Snap>Y" + kLeave);
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
+  ASSERT_EQ(r.snaps.size(), 3u);  // and the last screen
+  for (const e2e::Screen& taken : {r.snaps[0], r.snaps[1]}) {
+    EXPECT_EQ(taken.Text(5, 20, 10), "K100      ") << taken.ToString();
+    EXPECT_EQ(taken.Text(6, 20, 10), "KIOSK SITE");
+    EXPECT_EQ(taken.Text(5, 63, 10), "ACCT      ");  // the customer selected stays
+  }
+  EXPECT_FALSE(r.snaps[0].Contains("Job Number Index Search Section"));
+  EXPECT_TRUE(r.snaps[1].Contains("Delete Data [Y] YES  [N] NO")) << r.snaps[1].ToString();
+  records::JobSiteRecord kiosk = Site("KIOSK SITE");
+  kiosk.suburb = "NORTH RYDE";
+  const std::string after = t.ReadDataFile(records::kJobSiteFile);
+  EXPECT_EQ(Rec(after, kSiteLen, 2).substr(0, 222), records::test::Encoded(kiosk).substr(0, 222));
+  EXPECT_EQ(Rec(after, kSiteLen, 1), Rec(sites, kSiteLen, 1));
+  EXPECT_EQ(Rec(after, kSiteLen, 3), Rec(sites, kSiteLen, 3));
+  // Deleted under its own customer, OTHER.
+  EXPECT_EQ(t.ReadDataFile(records::kJobIndexFile), EntryBytes("B200", "ACCT", 1) +
+                                                        EntryBytes("M300", "ACCT", 3, 'P') +
+                                                        EntryBytes("DELETED", "OTHER", 2));
+  EXPECT_EQ(LogTexts(t),
+            (std::vector<std::string>{"Modified Jobnumber K100", "Deleted Jobnumber K100"}));
+}
+
+// A number that is no job opens the customer's job list at it; Esc there asks again.
+TEST(SitenrTest, ANumberThatIsNoJobOpensTheCustomersListAtIt) {
+  e2e::Terminal t;
+  WriteCompany(t);
+  const e2e::RunResult r = t.Run("sitenr", e2e::Launch(),
+                                 std::string(kAcct) + kModify + "C1<Enter><Snap><Esc>" + kLeave);
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
+  ASSERT_EQ(r.snaps.size(), 2u);  // and the last screen
+  const e2e::Screen& list = r.snaps[0];
+  EXPECT_TRUE(list.Contains("Job Number Index Search Section")) << list.ToString();
+  EXPECT_EQ(list.Text(5, 2, 10), "M300      ");  // the first of ACCT's not less than C1
+  EXPECT_FALSE(list.Contains("K100"));
   EXPECT_TRUE(LogTexts(t).empty());
+}
+
+// In a modify the company name refuses an empty entry (Enter, or Esc as the first key)
+// as an add does; Down keeps the stored name. The other fields keep theirs on Enter.
+TEST(SitenrTest, ModifyRefusesAnEmptyCompanyNameAndDownKeepsIt) {
+  e2e::Terminal t;
+  WriteCompany(t);
+  const std::string sites = t.ReadDataFile(records::kJobSiteFile);
+  e2e::RunOptions o;
+  o.env.push_back({"TOKA_BEEPS", t.Path("beeps")});
+  const e2e::RunResult r =
+      t.Run("sitenr", e2e::Launch(),
+            std::string(kAcct) + kModify + "B200<Enter><Enter><Esc><Snap><Down>" +
+                "<Enter><Enter><Enter><Enter><Enter><Enter><Enter><Enter>Y" + kLeave,
+            o);
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
+  ASSERT_EQ(r.snaps.size(), 2u);  // and the last screen
+  const e2e::Screen& name = r.snaps[0];
+  EXPECT_TRUE(name.Contains("\u2524 COMPANY NAME \u251c")) << name.ToString();
+  EXPECT_EQ(name.Text(6, 20, 11), "BRIDGE SITE");
+  const std::string beeps = t.ReadFile("beeps");
+  EXPECT_EQ(std::count(beeps.begin(), beeps.end(), '\n'), 2) << beeps;
+  EXPECT_EQ(t.ReadDataFile(records::kJobSiteFile), sites);
+  EXPECT_EQ(LogTexts(t), std::vector<std::string>{"Modified Jobnumber B200"});
+}
+
+// Rows 18 to 24 outside the help box (19,20)-(23,59) are blank: no frame of a wider box
+// drawn there before is left.
+void ExpectOnlyTheHelpBoxBelowTheForm(const e2e::Screen& s) {
+  for (int row = 18; row <= 24; ++row) {
+    SCOPED_TRACE(row);
+    if (row == 18 || row == 24) {
+      EXPECT_EQ(s.Text(row, 1, 80), std::string(80, ' ')) << s.ToString();
+    } else {
+      EXPECT_EQ(s.Text(row, 1, 19), std::string(19, ' ')) << s.ToString();
+      EXPECT_EQ(s.Text(row, 60, 21), std::string(21, ' ')) << s.ToString();
+    }
+  }
+}
+
+// After "N" in the accept box of an add and of a delete, and after the refusal of a
+// delete, the next field's help box stands alone.
+TEST(SitenrTest, TheBoxesWiderThanTheHelpBoxLeaveNoFrameUnderIt) {
+  e2e::Terminal t;
+  WriteCompany(t);
+  e2e::RunResult r = t.Run("sitenr", e2e::Launch(),
+                           std::string(kAcct) + kAdd + "c150<Enter>" + NewSite("civic centre") +
+                               "N<Snap><Enter>Y" + kLeave);
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
+  ASSERT_EQ(r.snaps.size(), 2u);  // and the last screen
+  EXPECT_TRUE(r.snaps[0].Contains("\u2524 NOTES ABOUT CUSTOMER \u251c")) << r.snaps[0].ToString();
+  ExpectOnlyTheHelpBoxBelowTheForm(r.snaps[0]);
+
+  r = t.Run("sitenr", e2e::Launch(),
+            std::string(kAcct) + kDelete + "B200<Enter>N<Snap>M300<Enter><Snap>x<Snap>" + kLeave);
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
+  ASSERT_EQ(r.snaps.size(), 4u);  // and the last screen
+  EXPECT_TRUE(r.snaps[1].Contains("DELETION REFUSED")) << r.snaps[1].ToString();
+  for (size_t i : {0u, 2u}) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(r.snaps[i].Contains("\u2524 CODE NAME \u251c")) << r.snaps[i].ToString();
+    ExpectOnlyTheHelpBoxBelowTheForm(r.snaps[i]);
+  }
 }
 
 TEST(SitenrTest, IdleMenuOpensTheHighlightedOperation) {
@@ -493,8 +586,8 @@ TEST(SitenrConcurrencyTest, TwoTerminalsAddingOneNumberEndWithOneEntry) {
   // headless console keeps the position each has reached beside its key script).
   auto held = t.Hold(t.DataPath(records::kJobSiteFile), platform::Access::kRead,
                      platform::Deny::kWrite);
-  const std::string keys = std::string(kAcct) + kAdd + "D5<Enter>" + NewSite("dup") + "Y<Snap>x" +
-                           kLeave;
+  const std::string keys =
+      std::string(kAcct) + kAdd + "D5<Enter>" + NewSite("dup") + "Y<Snap>x<Snap>" + kLeave;
   const size_t after_y = keys.find("Y<Snap>") + 1;
   e2e::Process a = t.Start("sitenr", e2e::Launch(), keys);
   e2e::Process b = t.Start("sitenr", e2e::Launch("", "0007", '2', '1', "12 MAR 2024", "002"), keys);
@@ -519,9 +612,15 @@ TEST(SitenrConcurrencyTest, TwoTerminalsAddingOneNumberEndWithOneEntry) {
   EXPECT_EQ(t.ReadDataFile(records::kJobSiteFile).size(), 4 * kSiteLen);
   int told = 0;
   for (const e2e::RunResult* r : {&ra, &rb}) {
-    for (const e2e::Screen& s : r->snaps) {
-      if (s.Contains("Customer Code Already Used")) ++told;
-    }
+    ASSERT_EQ(r->snaps.size(), 3u);  // and the last screen
+    if (!r->snaps[0].Contains("Customer Code Already Used")) continue;
+    ++told;
+    // The box has no help line: the accept box's question is not left on row 25. Once it
+    // is gone, the job number's help box stands alone.
+    EXPECT_EQ(r->snaps[0].Row(25).find("Press the <Y> key"), std::string::npos)
+        << r->snaps[0].ToString();
+    EXPECT_TRUE(r->snaps[1].Contains("\u2524 CODE NAME \u251c")) << r->snaps[1].ToString();
+    ExpectOnlyTheHelpBoxBelowTheForm(r->snaps[1]);
   }
   EXPECT_EQ(told, 1);
 }
