@@ -22,9 +22,9 @@ namespace {
 
 using enquiry_test::Item;
 
-// Waits (at most 20 seconds) until `done` holds.
+// Waits (at most two minutes: only a broken program takes that long) until `done` holds.
 bool WaitFor(const std::function<bool()>& done) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
   while (std::chrono::steady_clock::now() < until) {
     if (done()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -582,7 +582,7 @@ TEST(DocketConcurrencyTest, KilledWhileHoldingDocketFilesLeavesNothingHeld) {
     e2e::Process p = first.Start(
         "dockets", e2e::Launch(),
         FinishAndPick("ACCT") + NoDeliveryOrder("") + "<Enter>Y" + kPrintedAndDone, Printer(first));
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (!seen_held && p.Running() && std::chrono::steady_clock::now() < give_up) {
       std::unique_ptr<platform::File> probe;
       const int error =

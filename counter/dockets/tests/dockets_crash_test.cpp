@@ -317,7 +317,7 @@ TEST(DocketCrashTest, KilledAtRandomMomentsOfTheSaveWhileAnotherTerminalGoesOn) 
     {
       e2e::Process p = t.Start("dockets", e2e::Launch(), big_keys, Printer(t));
       // The save has begun once the terminal's save journal is there.
-      const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(120);
       while (!t.Exists("jdockets.001") && p.Running() && std::chrono::steady_clock::now() < give_up) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
       }

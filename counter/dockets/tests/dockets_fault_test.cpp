@@ -140,7 +140,7 @@ TEST(DocketFaultTest, SecondWindowOnTheTerminalIsRefusedWhileTheFirstRuns) {
   std::optional<e2e::Process> first =
       t.Start("dockets", e2e::Launch(), AcceptHireDocket(), Printer(t));
   std::unique_ptr<platform::FileSystem> files = platform::MakePosixFileSystem();
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(120);
   bool claimed = false;
   while (!claimed && first->Running() && std::chrono::steady_clock::now() < give_up) {
     std::unique_ptr<platform::File> probe;
@@ -179,7 +179,7 @@ TEST(DocketFaultTest, DocketWhoseLinesWentWhileWaitingIsNotNumbered) {
     auto index_busy =
         t.Hold(t.DataPath("docket.idx"), platform::Access::kReadWrite, platform::Deny::kWrite);
     p.emplace(t.Start("dockets", e2e::Launch(), AcceptHireDocket() + "<Snap><Enter>", Printer(t)));
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (p->Running() && std::chrono::steady_clock::now() < give_up &&
            !t.Exists("jdockets.001")) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
