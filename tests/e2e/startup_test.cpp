@@ -345,11 +345,10 @@ TEST(StartUpTest, LauncherHoldsItsTerminalAndItsProgramsHoldTheirOwn) {
   Terminal term;
   TmuxSession first(term.dir(), "menu", "001");
   ASSERT_TRUE(first.WaitFor("USER NUMBER")) << first.Row(10);
-  first.SendKeys("7");
-  first.SendKeys("Enter");
-  ASSERT_TRUE(first.WaitFor("Delivery Dockets"));
-  first.SendKeys("Enter");  // dockets, the first program of the menu
-  ASSERT_TRUE(first.WaitFor("Delivery Docket Screen"));
+  first.Type("7");
+  ASSERT_TRUE(first.Press("Enter", "Delivery Dockets"));
+  // dockets, the first program of the menu
+  ASSERT_TRUE(first.Press("Enter", "Delivery Docket Screen"));
 
   const auto files = platform::MakePosixFileSystem();
   for (const char* claim : {"tmenu.001", "tdockets.001"}) {
