@@ -55,6 +55,13 @@ void CopyOutstandingLines(const std::string& number, const std::string& data_dir
 
 // ---- the screens ----
 
+// The two sections' titles: the return against a docket, and the money credit.
+inline constexpr std::string_view kDocketTitle = "Credit Back Parts Section";
+inline constexpr std::string_view kMoneyTitle = "Return Parts Back into Stock Section";
+
+// A section's title bar and its frame (2, 1)-(24, 80) in 7 on 1.
+void DrawSectionFrame(const frame::Session& session, std::string_view title);
+
 // The main menu until Esc.
 void CreditsMain(frame::Session& session);
 // One section until Esc at its first entry field.

@@ -741,7 +741,11 @@ void FinishLeftReturn(frame::Session& session) {
     save.End();
     return;
   }
-  if (save.Done(kStageReturn)) documents::ShowPrintingAgain("Return", save.Value(kStageReturn));
+  if (save.Done(kStageReturn)) {
+    const std::string_view title = r->money_credit() ? kMoneyTitle : kDocketTitle;
+    documents::ShowPrintingAgain([&] { DrawSectionFrame(session, title); }, "Return",
+                                 save.Value(kStageReturn));
+  }
   FinishSave(session, save, *r);
   platform::RemoveFile(session.WorkFile(kWorkFilePrefix));
   // The printer chooser's box and status line go before the start menu is drawn.

@@ -14,12 +14,15 @@
 
 namespace credits {
 
+void DrawSectionFrame(const frame::Session& session, std::string_view title) {
+  frame::TitleBar(title, session.launch.date_text);
+  frame::SetColours(frame::kPanelColours);
+  frame::DrawBox(2, 1, 24, 80);
+}
+
 namespace {
 
 using platform::Key;
-
-constexpr std::string_view kDocketTitle = "Credit Back Parts Section";
-constexpr std::string_view kMoneyTitle = "Return Parts Back into Stock Section";
 
 struct SectionText {
   std::string_view title;
@@ -46,9 +49,7 @@ const SectionText kMoneyText{
 // help line and entry box.
 void DrawSection(frame::Session& session, const SectionText& text) {
   platform::RemoveFile(session.WorkFile(kWorkFilePrefix));
-  frame::TitleBar(text.title, session.launch.date_text);
-  frame::SetColours(frame::kPanelColours);
-  frame::DrawBox(2, 1, 24, 80);
+  DrawSectionFrame(session, text.title);
   frame::SetColours(frame::kInputColours);
   frame::DrawBox(19, 20, 23, 60);
   for (int i = 0; i < 3; ++i) frame::CentreText(19 + i, text.lines[i]);

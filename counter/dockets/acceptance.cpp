@@ -433,7 +433,8 @@ void FinishLeftAcceptance() {
     save.End();
     return;
   }
-  documents::ShowPrintingAgain("Docket", save.Value(kStageDocket));
+  documents::ShowPrintingAgain([&session] { DrawDocketScreen(session); }, "Docket",
+                               save.Value(kStageDocket));
   FinishAcceptance(save, a);
 }
 

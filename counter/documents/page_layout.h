@@ -59,19 +59,29 @@ struct Sheet {
   }
 };
 
+// Every line may close its page.
+struct AnyLineClosesPage {
+  template <class Line>
+  bool operator()(const Line&) const {
+    return true;
+  }
+};
+
 // Prints `lines` page by page: heading(sheet, continued) begins each page and sets its
 // counter, print_line(out, line) prints one line and counts it, a page whose counter
-// reaches `close_at` is closed with footer(sheet, false) and the last page with
-// footer(sheet, true).
-template <class Line, class Heading, class PrintLine, class Footer>
+// reaches `close_at` after a line for which closes_page(line) holds is closed with
+// footer(sheet, false), and the last page with footer(sheet, true).
+template <class Line, class Heading, class PrintLine, class Footer,
+          class ClosesPage = AnyLineClosesPage>
 PrintedCopy PrintPages(const std::vector<Line>& lines, int close_at, const Heading& heading,
-                       const PrintLine& print_line, const Footer& footer) {
+                       const PrintLine& print_line, const Footer& footer,
+                       const ClosesPage& closes_page = {}) {
   PrintedCopy copy;
   Sheet sheet;
   heading(sheet, false);
   for (const Line& line : lines) {
     print_line(sheet.out, line);
-    if (++sheet.counter >= close_at) {
+    if (++sheet.counter >= close_at && closes_page(line)) {
       footer(sheet, false);
       ++copy.footers;
       heading(sheet, true);

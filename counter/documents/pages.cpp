@@ -7,6 +7,7 @@
 #include "frame/print_spool.h"
 #include "frame/pictures.h"
 #include "records/coding.h"
+#include "records/docket_line.h"
 #include "records/numeric.h"
 
 namespace documents {
@@ -184,8 +185,13 @@ PrintedCopy PrintInvoice(const PageSetup& setup, const InvoiceDocument& inv) {
     out.Raw(kFormFeed).NewLine();
   };
 
+  // A credit invoice never closes a page after its money-credit line: a money credit's
+  // one line and its total stay on one page however short the page.
+  auto closes_page = [&](const InvoicePrintLine& line) {
+    return !inv.credit || records::TrimRight(line.product_code) != records::kMoneyCreditCode;
+  };
   return PrintPages(inv.lines, setup.page_length - (inv.credit ? 14 : 12), heading, print_line,
-                    footer);
+                    footer, closes_page);
 }
 
 PrintedCopy PrintReprintedInvoice(const PageSetup& setup, const InvoiceDocument& inv) {

@@ -17,9 +17,12 @@
 
 namespace documents {
 
-void ShowPrintingAgain(std::string_view document, int32_t number) {
+void ShowPrintingAgain(const std::function<void()>& draw_screen, std::string_view document,
+                       int32_t number) {
   frame::SetColours(frame::kPlainColours);
   frame::Con().Clear();
+  draw_screen();
+  frame::ShowHelpLine(frame::kHelpLineColours.fg, frame::kHelpLineColours.bg, "");
   frame::SetColours(frame::kMessageColours);
   frame::DrawBox(10, 20, 12, 61);
   frame::CentreText(11, "Printing Again:- " + std::string(document) + " " + std::to_string(number));

@@ -26,9 +26,12 @@ using frame::SettingsStop;
 using frame::SettingsStopBox;
 
 // At the start of a run that finishes a save a killed run left, before its documents go
-// to the printer chooser: a box saying which document is printed again ("Printing
-// Again:- Docket 12"), in 15 on 4 on rows 10 to 12 of a cleared screen.
-void ShowPrintingAgain(std::string_view document, int32_t number);
+// to the printer chooser: the program's own screen, drawn whole by `draw_screen` on a
+// cleared screen, a box over it saying which document is printed again ("Printing
+// Again:- Docket 12") in 15 on 4 on rows 10 to 12, and an empty help line until the
+// chooser's menus put theirs.
+void ShowPrintingAgain(const std::function<void()>& draw_screen, std::string_view document,
+                       int32_t number);
 
 // Reads "print.ter" and "toka.dat" from `data_dir` through their checked readers (each
 // must exist, be no larger than a settings file and be complete). The page heading is the

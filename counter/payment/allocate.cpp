@@ -152,6 +152,7 @@ void ReportUnfinishedSave(frame::Session& session) {
   if (!saved) journal.End();
   DrawPaymentScreen(session, CustomerPass{});
   frame::Con().Beep();
+  frame::ShowHelpLine(frame::kHelpLineColours.fg, frame::kHelpLineColours.bg, "");
   frame::SetColours(frame::kMessageColours);
   frame::DrawBox(18, 16, 23, 65);
   frame::CentreText(19, "The Last Payment On This Terminal Was Cut Short");
@@ -162,6 +163,8 @@ void ReportUnfinishedSave(frame::Session& session) {
   CentreFramedText(23, " Press a Key to Continue ");
   frame::WaitForKey();
   if (!saved) return;
+  // The receipt is offered on the payment screen, the box read and gone.
+  DrawPaymentScreen(session, CustomerPass{});
   // The receipt is made from the list as it was saved.
   WriteAllocationList(session.WorkFile(kAllocationListPrefix), save.list, true);
   FinishPayment(session, journal, save);

@@ -32,8 +32,9 @@ bool PayCustomer(frame::Session& session, const std::string& code) {
   // A total owing that holds no money is a damaged record, not an account with nothing
   // to pay.
   if (!records::IsStoredMoney(pass.account.total_owing_cents)) {
-    ShowNotSaved(std::string(frame::kFileDamaged) + records::kAccountTot,
-                 "Payment Not Saved - Press a Key");
+    std::string problem(frame::kFileDamaged);
+    problem += records::kAccountTot;
+    ShowNotSaved(problem, "Payment Not Saved - Press a Key");
     return false;
   }
   if (pass.total_owing_cents() == 0) {

@@ -103,9 +103,9 @@ void ShowRefusal(std::string_view line22, std::string_view line23);
 
 // Why a payment in hand was not saved (a settings or money file that cannot be used,
 // no open invoice, invoices changed on another terminal) and what became of it, after a
-// beep, in 15 on 4 in a box from (19, 16) to (24, 65), then a key. The box covers, and
-// clears, whatever box stood there: the acceptance question of either screen and the
-// BUILDING DATA box.
+// beep, in 15 on 4 in a box from (19, 16) to (24, 65), with an empty help line, then a
+// key. The box covers, and clears, whatever box stood there: the acceptance question of
+// either screen and the BUILDING DATA box.
 void ShowNotSaved(std::string_view problem, std::string_view outcome);
 
 }  // namespace payment

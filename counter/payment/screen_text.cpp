@@ -45,6 +45,8 @@ void ShowRefusal(std::string_view line22, std::string_view line23) {
 
 void ShowNotSaved(std::string_view problem, std::string_view outcome) {
   frame::Con().Beep();
+  // The question answered before it no longer stands on the help line.
+  frame::ShowHelpLine(frame::kHelpLineColours.fg, frame::kHelpLineColours.bg, "");
   frame::SetColours(frame::kMessageColours);
   frame::DrawBox(19, 16, 24, 65);
   frame::CentreText(21, problem);

@@ -86,8 +86,34 @@ void ExpectReturnedOnceOrNotAtAll(const e2e::Terminal& t, const std::string& doc
 const char kReturnBoth[] =
     "<Enter>270<Enter><Enter><Enter>Y<Down><Enter>Y<Esc><Down><Enter>Y<Enter><Esc><Esc>";
 
+// The next start of a run killed after its return was written: the return is printed
+// again over the docket section's own screen, then the main menu stands alone.
+void ExpectPrintedAgainScreens(const e2e::Screen& finish, const e2e::Screen& menu) {
+  EXPECT_EQ(finish.Text(1, 2, 8), "T.O.K.A.") << finish.ToString();
+  EXPECT_EQ(finish.Text(1, 28, 25), "Credit Back Parts Section");
+  EXPECT_EQ(finish.Attr(1, 1), e2e::Attribute(11, 5));
+  EXPECT_EQ(finish.Text(2, 1, 1), "\xe2\x94\x8c");  // the section's frame
+  EXPECT_EQ(finish.Text(24, 1, 1), "\xe2\x94\x94");
+  EXPECT_EQ(finish.Attr(2, 1), e2e::Attribute(7, 1));
+  EXPECT_TRUE(finish.Row(11).find("Printing Again:- Return 1") != std::string::npos)
+      << finish.ToString();
+  // The chooser's caption on the frame's bottom line, its finish menu and that menu's help.
+  EXPECT_NE(finish.Row(24).find("\xe2\x94\xa4  CHOOSE REPORT PRINTER   \xe2\x94\x9c"),
+            std::string::npos);
+  EXPECT_EQ(finish.Text(21, 31, 19), "Finish This Print  ");
+  EXPECT_EQ(finish.Text(25, 3, 76),
+            "When printing complete finish this printout to start another Delivery Docket");
+
+  for (const char* gone : {"Printing Again", "CHOOSE REPORT PRINTER", "Redo This Print Job"}) {
+    EXPECT_FALSE(menu.Contains(gone)) << menu.ToString();
+  }
+  EXPECT_EQ(menu.Text(19, 29, 23), "Docket Number          ");
+  EXPECT_EQ(menu.Text(20, 29, 23), "Credit Amt to Customer ");
+}
+
 TEST(ReturnCrashTest, KilledAtAnyWriteTheReturnIsMadeOnceOrNotAtAll) {
   int completed_at = 0;
+  int printed_again = 0;
   for (int k = 1; k < 400 && completed_at == 0; ++k) {
     SCOPED_TRACE("killed at write " + std::to_string(k));
     e2e::Terminal t;
@@ -103,13 +129,19 @@ TEST(ReturnCrashTest, KilledAtAnyWriteTheReturnIsMadeOnceOrNotAtAll) {
     // The next start finishes (or drops) what the killed run left.
     e2e::RunOptions normal;
     normal.env.push_back({"LPT1", t.Path("lpt1.out")});
-    const e2e::RunResult next = t.Run("credits", e2e::Launch(), "<Enter><Esc><Esc>", normal);
+    const e2e::RunResult next =
+        t.Run("credits", e2e::Launch(), "<Snap><Enter><Snap><Esc><Esc>", normal);
     ASSERT_EQ(next.status, e2e::kStatusNormal) << k << next.screen().ToString();
+    if (next.snaps.at(0).Contains("Printing Again")) {
+      ++printed_again;
+      ExpectPrintedAgainScreens(next.snaps.at(0), next.snaps.at(1));
+    }
 
     ExpectReturnedOnceOrNotAtAll(t, docket_before, products_before);
     EXPECT_FALSE(t.Exists("jcredits.001")) << k;
   }
   EXPECT_GT(completed_at, 10);
+  EXPECT_GT(printed_again, 0);
   std::printf("a return of two lines makes %d writes\n", completed_at - 1);
 }
 

@@ -347,6 +347,35 @@ TEST_F(ReturnTest, MoneyCreditIsAOneLineReturnCreditedInFull) {
   EXPECT_NE(term_.ReadFile("lpt1.out").find("D####### N/Stock"), std::string::npos);
 }
 
+TEST_F(ReturnTest, MoneyCreditInvoiceKeepsItsTotalOnItsOnePageAtAnyPageLength) {
+  // A money credit's one line never closes the credit invoice's page, however short the
+  // page: the invoice is one page that ends with its total, before the return docket.
+  for (int page_length : {1, 30, 37, 38, 66}) {
+    SCOPED_TRACE(page_length);
+    e2e::Terminal t;
+    credits_test::WriteCompany(t);
+    t.WriteFile("print.ter", "N\r\n " + std::to_string(page_length) + " \r\n1N1N1\r\n");
+    e2e::RunOptions options = credits_test::PickerAnswering(t, "ACCT");
+    options.env.push_back({"LPT1", t.Path("lpt1.out")});
+    const e2e::RunResult r =
+        t.Run("credits", e2e::Launch(), "<Down><Enter>x<Enter>50<Enter>YY<Enter><Esc><Esc>", options);
+    ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
+    const std::string printed = t.ReadFile("lpt1.out");
+    const size_t page_end = printed.find("\r\f");
+    ASSERT_NE(page_end, std::string::npos) << printed;
+    const std::string invoice = printed.substr(0, page_end);
+    EXPECT_NE(invoice.find("R1       N/Stock    Dollar Amt Credited  H   50.00       0       1"
+                           "      -50.00\r\n"),
+              std::string::npos)
+        << invoice;
+    EXPECT_NE(invoice.find("Invoice Total :- $        -50.00\r\n"), std::string::npos) << invoice;
+    EXPECT_EQ(printed.find("TO NEXT PAGE"), std::string::npos) << printed;
+    // The page after the invoice is the return docket's.
+    EXPECT_EQ(printed.find("Invoice No."), printed.rfind("Invoice No.")) << printed;
+    EXPECT_NE(printed.find("CREDITED FROM", page_end), std::string::npos) << printed;
+  }
+}
+
 TEST_F(ReturnTest, MoneyCreditAmountEntry) {
   // "12.5" is 12.50; a refused amount says "Numbers Only" and asks again; N writes nothing.
   const e2e::RunResult r =

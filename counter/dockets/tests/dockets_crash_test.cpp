@@ -214,9 +214,16 @@ TEST(DocketCrashTest, KilledAtEveryWriteOfALineSaveAndAnAcceptanceThenStartedAga
     e2e::RunResult next = t.Run("dockets", e2e::Launch(), "", Printer(t));
     if (t.Exists("jdockets.001")) {  // stopped at the printer chooser of a save finished
       EXPECT_TRUE(next.screen().Contains("Print")) << next.screen().ToString();
-      // It says what it prints again, on a screen of its own.
-      EXPECT_TRUE(next.screen().Contains("Printing Again:- Docket 1")) << next.screen().ToString();
-      EXPECT_FALSE(next.screen().Contains("WAIT")) << next.screen().ToString();
+      // It says what it prints again, over the docket entry screen drawn whole.
+      const e2e::Screen& again = next.screen();
+      EXPECT_TRUE(again.Row(11).find("Printing Again:- Docket 1") != std::string::npos)
+          << again.ToString();
+      EXPECT_FALSE(again.Contains("WAIT")) << again.ToString();
+      EXPECT_EQ(again.Text(1, 30, 22), "Delivery Docket Screen") << again.ToString();
+      EXPECT_EQ(again.Attr(1, 1), e2e::Attribute(11, 5));
+      EXPECT_EQ(again.Text(3, 2, 12), "Code       P");
+      EXPECT_EQ(again.Text(4, 1, 1), "\xe2\x94\x8c");  // the list window's frame
+      EXPECT_NE(again.Row(24).find("CHOOSE REPORT PRINTER"), std::string::npos);
       next = t.Run("dockets", e2e::Launch(), "<Enter>", Printer(t));
     }
     EXPECT_EQ(next.status, e2e::kStatusScriptEnded) << next.screen().ToString() << next.stderr_text;

@@ -161,6 +161,9 @@ void ExpectNotSavedBox(const e2e::Screen& s, std::string_view problem) {
   }
   EXPECT_EQ(s.Attr(21, 17), e2e::Attribute(15, 4));
   EXPECT_EQ(s.Attr(19, 16), e2e::Attribute(15, 4));
+  // The box waits for any key: the question answered before is gone from the help line.
+  EXPECT_EQ(s.Row(25), std::string(80, ' ')) << s.ToString();
+  EXPECT_EQ(s.Attr(25, 1), e2e::Attribute(11, 5));
 }
 
 }  // namespace payment_test

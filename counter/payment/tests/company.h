@@ -62,7 +62,7 @@ std::string Pick(std::string_view code);
 
 // Expects on `s` the box that says a payment in hand was not saved, from (19, 16) to
 // (24, 65) in 15 on 4: `problem` and "Payment Not Saved - Press a Key" on rows 21 and
-// 22, and inside it nothing else, no frame of a box drawn before it.
+// 22, and inside it nothing else, no frame of a box drawn before it; an empty help line.
 void ExpectNotSavedBox(const e2e::Screen& s, std::string_view problem);
 
 }  // namespace payment_test

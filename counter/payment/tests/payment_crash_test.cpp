@@ -46,9 +46,10 @@ int PaymentLogRecords(const e2e::Terminal& t) {
 
 // 50.00 of deposit and nothing more, a receipt printed, then the end.
 const char kPaymentKeys[] = "CASHD<Enter><Enter>50<Enter>0<Enter>Y<Enter><Down><Enter><Esc>";
-// The next start: a snapshot of what it says first, a key, then out of the receipt
-// offer (a key that only beeps on the customer section) and the end.
-const char kRestartKeys[] = "<Snap> <Down><Enter><Esc>";
+// The next start: a snapshot of what it says first, a key, a snapshot of what follows,
+// then out of the receipt offer (a key that only beeps on the customer section) and the
+// end.
+const char kRestartKeys[] = "<Snap> <Snap><Down><Enter><Esc>";
 
 TEST(PaymentCrashTest, KilledAtAnyWriteThePaymentIsSavedOnceOrNotAtAll) {
   // The payment run through once, for the files it leaves.
@@ -82,10 +83,21 @@ TEST(PaymentCrashTest, KilledAtAnyWriteThePaymentIsSavedOnceOrNotAtAll) {
     ASSERT_EQ(next.status, e2e::kStatusNormal) << next.screen().ToString() << next.stderr_text;
     const e2e::Screen& said = next.snaps.at(0);
     const std::map<std::string, std::string> files = SavedFiles(t);
+    if (said.Contains("Cut Short")) {
+      // The box waits for any key: no question is left on the help line.
+      EXPECT_EQ(said.Row(25), std::string(80, ' ')) << said.ToString();
+    }
     if (said.Contains("It Was Saved In Full")) {
       ++found_saved;
       EXPECT_EQ(files, saved);
       EXPECT_EQ(PaymentLogRecords(t), 1);
+      // The receipt is offered on the whole payment screen, the box gone.
+      const e2e::Screen& offer = next.snaps.at(1);
+      EXPECT_FALSE(offer.Contains("Cut Short")) << offer.ToString();
+      EXPECT_FALSE(offer.Contains("Press a Key")) << offer.ToString();
+      EXPECT_EQ(offer.Text(1, 29, 24), "Customer Payment Section") << offer.ToString();
+      EXPECT_EQ(offer.Text(20, 26, 13), "PRINT RECEIPT") << offer.ToString();
+      EXPECT_EQ(offer.Text(25, 24, 34), "Print A Receipt about this Payment") << offer.ToString();
     } else {
       if (said.Contains("Cut Short")) {
         EXPECT_TRUE(said.Contains("It Was Not Saved At All - Take It Again")) << said.ToString();

@@ -525,9 +525,11 @@ TEST(ReprintNumberEntry, LettersAreRefusedAndEscOrEnterPrintNothing) {
   EXPECT_TRUE(refused.Contains("┤      Numbers Only       ├")) << refused.ToString();
   EXPECT_EQ(refused.Attr(23, 28), e2e::Attribute(15, 4));
 
-  // Esc searched with no number: the whole file was read and nothing found.
+  // Esc searched with no number: nothing found, and the menu is back on its own, the
+  // progress box gone with the search.
   const e2e::Screen& back = r.snaps[3];
-  EXPECT_EQ(back.Text(23, 30, 21), "│          7        │") << back.ToString();
+  EXPECT_EQ(back.Text(18, 28, 26), "1.Reprint Delivery Docket ") << back.ToString();
+  EXPECT_FALSE(back.Contains("BUILDING")) << back.ToString();
   EXPECT_FALSE(t.Exists("lpt1.out"));
   EXPECT_FALSE(t.Exists("lpt2.out"));
   EXPECT_FALSE(t.DataExists("7.log"));
@@ -564,6 +566,17 @@ TEST(ReprintMenu, OpensOnTheItemChosenLast) {
   EXPECT_EQ(menu.Attr(18, 28), e2e::Attribute(15, 1));
   EXPECT_TRUE(menu.Row(25).find("To Find Delivery Dockets that were made less than 1 month ago") !=
               std::string::npos);
+  // The menu stands on a cleared screen, as at the start: nothing is left of the number
+  // entry, the progress box or the printer chooser.
+  const std::string blank(80, ' ');
+  for (int row = 1; row <= 24; ++row) {
+    if (row >= 17 && row <= 22) {
+      EXPECT_EQ(menu.Text(row, 1, 26), blank.substr(0, 26)) << row << menu.ToString();
+      EXPECT_EQ(menu.Text(row, 55, 26), blank.substr(0, 26)) << row << menu.ToString();
+    } else {
+      EXPECT_EQ(menu.Row(row), blank) << row << menu.ToString();
+    }
+  }
 }
 
 // ---- what stays on disk ----
