@@ -339,7 +339,13 @@ class OwnerForm {
       replaced.push_back({data_dir_ + records::kDateInvDat, "DATEINV.DAT"});
       replaced.push_back({data_dir_ + records::kDateMainDat, "DATEMAIN.DAT"});
     }
-    replaced.push_back({records::kPrintTer, "PRINT.TER"});  // written once the save is done
+    // Written once the save is done: the other edition's hand-off files (mode "2"), then
+    // the printer settings.
+    if (session_.launch.setup_mode == "2") {
+      replaced.push_back({data_dir_ + records::kMenuNetDat, "MENUNET.DAT"});
+      replaced.push_back({records::kKemo1Tmp, "KEMO1.TMP"});
+    }
+    replaced.push_back({records::kPrintTer, "PRINT.TER"});
     StopOnOversizedSettingsFiles(replaced);
     std::string suffix;
     {

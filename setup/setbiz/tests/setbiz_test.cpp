@@ -405,6 +405,7 @@ TEST(SetbizTest, AnInstallationMeetingASettingsFileBeyondItsBoundNamesItAndWrite
     bool company_exists;
     std::vector<std::string> huge;  // "data/" for the data directory
     const char* shown;               // nullptr: the installation is saved
+    char mode = '1';
   } cases[] = {
       {"print.ter", true, {"print.ter"}, "File Damaged:- PRINT.TER"},
       {"termin.dat", true, {"termin.dat"}, "File Damaged:- TERMIN.DAT"},
@@ -412,6 +413,8 @@ TEST(SetbizTest, AnInstallationMeetingASettingsFileBeyondItsBoundNamesItAndWrite
       {"all three", true, {"print.ter", "termin.dat", "toka.bac"}, "File Damaged:- TERMIN.DAT"},
       {"a new company's month marker", false, {"data/datemain.dat"},
        "File Damaged:- DATEMAIN.DAT"},
+      {"the other edition's hand-off file", true, {"data/menunet.dat"},
+       "File Damaged:- MENUNET.DAT", '2'},
       {"print.ter at its bound", true, {}, nullptr},
   };
   for (const auto& c : cases) {
@@ -431,7 +434,7 @@ TEST(SetbizTest, AnInstallationMeetingASettingsFileBeyondItsBoundNamesItAndWrite
     o.address_space_limit = uint64_t{1} << 30;
     const std::string form = c.company_exists ? "front desk<Enter>" : kOwnerKeys;
     const e2e::RunResult r =
-        t.Run("setbiz", e2e::SetupLaunch('1'), DirectoryKeys(Typed(t)) + form + "Y<Snap>x", o);
+        t.Run("setbiz", e2e::SetupLaunch(c.mode), DirectoryKeys(Typed(t)) + form + "Y<Snap>x", o);
     EXPECT_EQ(r.stderr_text.find("bad_alloc"), std::string::npos) << r.stderr_text;
     ASSERT_FALSE(r.snaps.empty()) << r.screen().ToString() << r.stderr_text;
     if (c.shown == nullptr) {
