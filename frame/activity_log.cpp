@@ -15,7 +15,9 @@ std::array<uint8_t, LogRecord::kLength> LogRecord::Encode() const {
   std::array<uint8_t, kLength> bytes{};
   records::PutInt32(&bytes[0], log_date);
   records::PutInt16(&bytes[4], log_time);
-  records::PutText(&bytes[6], kTextWidth, log_text);
+  // Control bytes (a NUL from a damaged field among them) go in as blanks, as on a
+  // report: the text of a record is printable.
+  records::PutText(&bytes[6], kTextWidth, PrintableText(log_text));
   records::PutInt16(&bytes[56], user_no);
   return bytes;
 }
@@ -32,9 +34,6 @@ LogRecord LogRecord::Decode(const uint8_t* bytes) {
 bool LogRecord::IsWritten(const uint8_t* bytes) {
   const LogRecord r = Decode(bytes);
   if (r.user_no == 0) return false;
-  if (std::any_of(bytes + 6, bytes + 6 + kTextWidth, [](uint8_t b) { return b == 0; })) {
-    return false;
-  }
   if (bytes[0] != 0) return true;
   const int32_t month = r.log_date / 100 % 100, day = r.log_date % 100;
   return r.log_date >= 10000 && month >= 1 && month <= 12 && day >= 1 && day <= 31;

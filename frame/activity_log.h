@@ -18,7 +18,8 @@ namespace frame {
 // 58 bytes, little-endian, no header:
 //   0  4  log_date  yyyymmdd
 //   4  2  log_time  hhmm
-//   6 50  log_text  blank-padded; longer texts are cut to 50
+//   6 50  log_text  blank-padded; longer texts are cut to 50; control bytes (below 32,
+//                   and 127) are written as blanks
 //  56  2  user_no
 struct LogRecord {
   static constexpr size_t kLength = 58;
@@ -26,7 +27,7 @@ struct LogRecord {
 
   int32_t log_date = 0;
   int16_t log_time = 0;
-  std::string log_text;  // decoded: the 50 bytes as stored
+  std::string log_text;  // decoded: the 50 bytes as stored; encoded printable (below)
   int16_t user_no = 0;
 
   std::array<uint8_t, kLength> Encode() const;
@@ -34,10 +35,12 @@ struct LogRecord {
 
   // Whether kLength bytes hold a record as written. False only for what a power cut can
   // leave of an append that never reached the disk whole: the record's length with
-  // zeros all through, or at its start or end for the sectors lost. Such zeros stand
-  // where a record as written has none: a user number of 0 (user 0 keeps no log), a
-  // 0x00 in the text (texts are blank-padded), or a first byte of 0 with a date that is
-  // then no day of the calendar.
+  // zeros all through, or at its start or end for the sectors lost (a record lies in
+  // at most two sectors). Such zeros stand where a record as written has none: a user
+  // number of 0 (user 0 keeps no log), or a first byte of 0 with a date that is then no
+  // day of the calendar. The text is no part of the test: a record written whole is
+  // whole whatever its text holds (one written before texts were made printable may
+  // hold a NUL).
   static bool IsWritten(const uint8_t* bytes);
 };
 

@@ -161,6 +161,50 @@ TEST_F(ActivityLogTest, DamagedLastRecordIsNeverReadAndIsWrittenOver) {
   EXPECT_TRUE(TextsOf(std::string(58, '\0')).empty());
 }
 
+// A text holding control bytes (a NUL from a damaged field among them) is written with
+// blanks in their place, whichever way the record is appended, and the next append goes
+// after it. A record already on disk whose text holds a NUL (written before texts were
+// made printable) is whole too: read, and never written over.
+TEST_F(ActivityLogTest, ControlBytesInATextAreWrittenAsBlanksAndTheRecordStays) {
+  const std::string path = dir_.File("3.log");
+  using namespace std::string_literals;
+  const std::string text = "Viewed \0\x1b\r\n\t\x7f 12"s;
+  const std::string shown = "Viewed " + std::string(6, ' ') + " 12";
+  for (const char* how : {"lone", "group", "stage"}) {
+    SCOPED_TRACE(how);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << RecordBytes("before");
+    if (std::string_view(how) == "lone") {
+      WriteLogRecord(data_dir_, 3, text);
+    } else if (std::string_view(how) == "group") {
+      SaveLog log(data_dir_, 3);
+      std::vector<platform::OpenRequest> requests;
+      log.AddTo(&requests);
+      platform::Group group = platform::OpenGroup(requests);
+      log.Write(group, text);
+      group.Release();
+    } else {
+      platform::StagedSave save(dir_.File("jtest.001"));
+      save.Begin("payload");
+      LogStage(save, 5, data_dir_, 3, {text});
+      save.End();
+    }
+    WriteLogRecord(data_dir_, 3, "after");
+    const std::string bytes = platform::testing::ReadBytes(path);
+    ASSERT_EQ(bytes.size(), 3 * LogRecord::kLength);
+    EXPECT_EQ(bytes.substr(58 + 6, 50), shown + std::string(50 - shown.size(), ' '));
+    EXPECT_EQ(TextsOf(bytes), (std::vector<std::string>{"before", shown, "after"}));
+  }
+  std::string old_record = RecordBytes("Viewed 12");
+  old_record[6 + 7] = '\0';
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << old_record;
+  EXPECT_TRUE(LogRecord::IsWritten(reinterpret_cast<const uint8_t*>(old_record.data())));
+  WriteLogRecord(data_dir_, 3, "after");
+  const std::string bytes = platform::testing::ReadBytes(path);
+  ASSERT_EQ(bytes.size(), 2 * LogRecord::kLength);
+  EXPECT_EQ(bytes.substr(0, 58), old_record);
+  EXPECT_EQ(TextsOf(bytes).back(), "after");
+}
+
 // The records of a save's group go over a zeroed last record as well, each after the
 // one before though that one is still held back by the group.
 TEST_F(ActivityLogTest, GroupRecordsGoOverAZeroedLastRecordOneAfterAnother) {

@@ -196,7 +196,8 @@ constexpr uint64_t kMaxPathLength = 4096;
 constexpr uint64_t kMaxHeaderLength =
     kMagicLength + kIdLength + 4 + kMaxMembers * (2 + kMaxPathLength + 8) + 4;
 constexpr uint64_t kMaxPointerLength = kMagicLength + kIdLength + 2 + kMaxPathLength + 4;
-// Undo records are read and put back in pieces of this size.
+// Undo records are kept, read and put back in pieces of this size: a range longer than
+// one piece is kept as one record per piece.
 constexpr size_t kRecordPiece = 1024 * 1024;
 
 struct StoredMember {
@@ -723,25 +724,36 @@ int GroupJournal::Keep(Member& m, size_t index, uint64_t from, uint64_t to, uint
   if (at < to) gaps.push_back({at, to});
   if (gaps.empty()) return 0;
 
+  // Each gap is kept a piece at a time, one undo record per piece: however long a range
+  // is cut or overwritten, no more than a piece of it is held, and every record's length
+  // fits its field.
+  std::vector<uint8_t> read;
+  std::unique_ptr<File> reader;  // for a member opened for writing only
   for (const auto& [s, e] : gaps) {
-    std::span<const uint8_t> original;
-    std::vector<uint8_t> read;
-    if (s >= was_at && e <= was_at + was.size()) {  // the caller read it: no second read
-      original = was.subspan(static_cast<size_t>(s - was_at), static_cast<size_t>(e - s));
-    } else {
-      read.resize(e - s);
-      size_t n = 0;
-      int err = m.file->ReadAt(s, read, &n);
-      if (err == kErrBadFileMode) {  // opened for writing only: read it beside
-        std::unique_ptr<File> reader;
-        err = files_->Open(m.path, Access::kRead, Deny::kNone, Disposition::kOpenExisting, &reader);
-        if (err == 0) err = reader->ReadAt(s, read, &n);
+    for (uint64_t p = s; p < e;) {
+      const uint64_t q = p + std::min<uint64_t>(e - p, kRecordPiece);
+      std::span<const uint8_t> original;
+      bool short_read = false;
+      if (p >= was_at && q <= was_at + was.size()) {  // the caller read it: no second read
+        original = was.subspan(static_cast<size_t>(p - was_at), static_cast<size_t>(q - p));
+      } else {
+        read.resize(static_cast<size_t>(q - p));
+        size_t n = 0;
+        int err = reader ? reader->ReadAt(p, read, &n) : m.file->ReadAt(p, read, &n);
+        if (err == kErrBadFileMode && !reader) {  // opened for writing only: read it beside
+          err = files_->Open(m.path, Access::kRead, Deny::kNone, Disposition::kOpenExisting,
+                             &reader);
+          if (err == 0) err = reader->ReadAt(p, read, &n);
+        }
+        if (err != 0) return err;
+        short_read = n < read.size();  // the file ends here: nothing further to keep
+        read.resize(n);
+        original = read;
       }
-      if (err != 0) return err;
-      read.resize(n);
-      original = read;
+      if (int err = AddRecord(index, p, original)) return err;
+      if (short_read) break;
+      p = q;
     }
-    if (int err = AddRecord(index, s, original)) return err;
   }
   for (const auto& g : gaps) m.saved.push_back(g);
   return 0;

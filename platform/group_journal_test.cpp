@@ -595,5 +595,87 @@ TEST(GroupJournalKillTest, KilledAtEveryWriteIsAllOrNothing) {
   EXPECT_GT(finished_at, 8);  // journal, pointers, undo records, data, commit
 }
 
+// The memory file system of a test, noting the longest single read of the files named
+// `watched` and the longest single write of any journal.
+class LongestIoFileSystem final : public testing::ForwardingFileSystem {
+ public:
+  LongestIoFileSystem(FileSystem* base, std::vector<std::string> watched)
+      : ForwardingFileSystem(base), watched_(std::move(watched)) {}
+  int Open(const std::string& path, Access access, Deny deny, Disposition disp,
+           std::unique_ptr<File>* out) override {
+    std::unique_ptr<File> inner;
+    const int err = base()->Open(path, access, deny, disp, &inner);
+    if (err != 0) return err;
+    const bool journal = path.ends_with(kJournalSuffix);
+    const bool watched = std::find(watched_.begin(), watched_.end(), path) != watched_.end();
+    *out = std::make_unique<Noted>(std::move(inner), watched ? &longest_read : nullptr,
+                                   journal ? &longest_journal_write : nullptr);
+    return 0;
+  }
+  size_t longest_read = 0;
+  size_t longest_journal_write = 0;
+
+ private:
+  class Noted final : public File {
+   public:
+    Noted(std::unique_ptr<File> base, size_t* reads, size_t* writes)
+        : base_(std::move(base)), reads_(reads), writes_(writes) {}
+    int ReadAt(uint64_t offset, std::span<uint8_t> buf, size_t* n) override {
+      if (reads_ != nullptr) *reads_ = std::max(*reads_, buf.size());
+      return base_->ReadAt(offset, buf, n);
+    }
+    int WriteAt(uint64_t offset, std::span<const uint8_t> data) override {
+      if (writes_ != nullptr) *writes_ = std::max(*writes_, data.size());
+      return base_->WriteAt(offset, data);
+    }
+    int Size(uint64_t* size) override { return base_->Size(size); }
+    int Truncate(uint64_t size) override { return base_->Truncate(size); }
+    int Sync() override { return base_->Sync(); }
+
+   private:
+    std::unique_ptr<File> base_;
+    size_t* reads_;
+    size_t* writes_;
+  };
+  std::vector<std::string> watched_;
+};
+
+// Ranges of several megabytes overwritten and cut, in a file open for reading and
+// writing and in one open for writing only (its originals read beside): the originals
+// are kept a megabyte at a time, never read or written whole, and a kill half way puts
+// every byte back where it was.
+TEST_F(GroupJournalTest, LongRangesAreKeptInPiecesAndPutBackWhole) {
+  constexpr size_t kMiB = 1024 * 1024;
+  auto pattern = [](size_t size, int seed) {
+    std::string s(size, '\0');
+    for (size_t i = 0; i < size; ++i) s[i] = static_cast<char>((i * 7 + seed) % 251);
+    return s;
+  };
+  const std::string dat = pattern(5 * kMiB / 2 + 5, 1);
+  const std::string tot = pattern(3 * kMiB + 1, 2);
+  env.WriteFile("docket.dat", dat);
+  env.WriteFile("account.tot", tot);
+  LongestIoFileSystem noting(&env.memory(), {"docket.dat", "account.tot"});
+  SetFileSystemForTest(&noting);
+  try {
+    Group g = OpenGroup({{"docket.dat", Access::kReadWrite, Deny::kWrite},
+                         {"account.tot", Access::kWrite, Deny::kWrite}});
+    g[0].WriteAt(100, Bytes(std::string(3 * kMiB / 2, 'w')));
+    g[0].Truncate(7);
+    g[1].Truncate(3);
+    throw Killed{};
+  } catch (const Killed&) {
+  }
+  EXPECT_EQ(env.ReadFile("docket.dat").size(), 7u);
+  EXPECT_LE(noting.longest_read, kMiB);
+  EXPECT_LE(noting.longest_journal_write, kMiB);
+  SetFileSystemForTest(&env.files());
+  SharedFile reader = SharedFile::Open("account.tot", Access::kRead, Deny::kNone);
+  EXPECT_TRUE(env.ReadFile("docket.dat") == dat);
+  EXPECT_TRUE(env.ReadFile("account.tot") == tot);
+  EXPECT_TRUE(Journals().empty());
+  EXPECT_TRUE(errors.empty());
+}
+
 }  // namespace
 }  // namespace platform

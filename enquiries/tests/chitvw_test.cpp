@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "enquiries/tests/enquiry_fixture.h"
+#include "frame/activity_log.h"
 #include "platform/files.h"
 #include "records/coding.h"
 #include "records/docket_line.h"
@@ -281,6 +282,28 @@ TEST_F(ChitvwTest, ReportPrintsTheListAndTheLogTellsWhatWasDone) {
       "Printed Above Delivery Docket Report",
   };
   EXPECT_EQ(enquiry_test::LogTexts(t_), log);
+}
+
+// A docket whose number field holds a NUL is viewed and logged like any other: its
+// record goes into the log with a blank for the NUL, and the next view's record goes
+// after it rather than over it.
+TEST_F(ChitvwTest, ANulInALoggedFieldLeavesItsLogRecordWhole) {
+  std::string docket = Lines(kLines);
+  docket[5 * records::DocketLineRecord::kLength + records::DocketLineRecord::kDocNoAt] = '\0';
+  t_.WriteDataFile("docket.dat", docket);
+  // Last 30 days, newest first: 1005 (the damaged one), then 1004.
+  const e2e::RunResult r = Search(Item(3) + "<Enter><Esc><Down><Enter><Esc>");
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
+  const std::vector<std::string> log = {
+      "Delivery Docket Full Screen Enquiry    1005",
+      "Delivery Docket Full Screen Enquiry    1004",
+  };
+  EXPECT_EQ(enquiry_test::LogTexts(t_), log);
+  const std::string bytes = t_.ReadDataFile("7.log");
+  ASSERT_EQ(bytes.size(), 2 * frame::LogRecord::kLength);
+  for (size_t i = 6; i < 6 + frame::LogRecord::kTextWidth; ++i) {
+    EXPECT_GE(static_cast<unsigned char>(bytes[i]), 32) << "text byte " << i - 6;
+  }
 }
 
 TEST_F(ChitvwTest, RecordBytesReachTheScreenOnlyAsGlyphsAndLineTotalsDoNotWrap) {

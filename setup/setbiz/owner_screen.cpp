@@ -2,6 +2,7 @@
 // screen of the invoice messages, with their saves.
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frame/activity_log.h"
@@ -15,6 +16,7 @@
 #include "records/menu_con.h"
 #include "records/numeric.h"
 #include "records/owner_details.h"
+#include "records/printer_settings.h"
 #include "records/record_file.h"
 #include "records/setup_files.h"
 #include "records/text_file.h"
@@ -92,6 +94,20 @@ std::vector<std::string> ReadLines(const std::string& path) {
     setup::StopForFile(setup::kFileDamaged, "TERMIN.DAT", frame::kMessageColours);
   }
   return records::SplitLines(text);
+}
+
+// The settings files an installation replaces whole, each with the name its box shows:
+// one longer than any the suite writes is damaged, and is named before anything is
+// written (its old bytes would otherwise have to be kept to undo the save).
+void StopOnOversizedSettingsFiles(const std::vector<std::pair<std::string, std::string_view>>& files) {
+  for (const auto& [path, name] : files) {
+    platform::SharedFile f;
+    if (!records::OpenIfExists(path, Access::kRead, Deny::kNone, &f)) continue;
+    if (f.Size() > records::kSettingsFileLimit) {
+      f.Close();
+      setup::StopForFile(setup::kFileDamaged, name, frame::kMessageColours);
+    }
+  }
 }
 
 class OwnerForm {
@@ -316,6 +332,21 @@ class OwnerForm {
   // One group: the terminal register, for a new company its owner's details and month
   // markers, and the terminal's own "termin.dat" and "toka.bac".
   bool SaveInstallation() {
+    std::vector<std::pair<std::string, std::string_view>> replaced = {
+        {records::kTerminDat, "TERMIN.DAT"}, {records::kTokaBac, "TOKA.BAC"}};
+    if (!existing_) {
+      replaced.push_back({data_dir_ + records::kTokaDat, "TOKA.DAT"});
+      replaced.push_back({data_dir_ + records::kDateInvDat, "DATEINV.DAT"});
+      replaced.push_back({data_dir_ + records::kDateMainDat, "DATEMAIN.DAT"});
+    }
+    // Written once the save is done: the other edition's hand-off files (mode "2"), then
+    // the printer settings.
+    if (session_.launch.setup_mode == "2") {
+      replaced.push_back({data_dir_ + records::kMenuNetDat, "MENUNET.DAT"});
+      replaced.push_back({records::kKemo1Tmp, "KEMO1.TMP"});
+    }
+    replaced.push_back({records::kPrintTer, "PRINT.TER"});
+    StopOnOversizedSettingsFiles(replaced);
     std::string suffix;
     {
       std::vector<platform::OpenRequest> requests = {

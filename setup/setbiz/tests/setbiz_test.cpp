@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -378,6 +379,83 @@ TEST(SetbizTest, JoiningACompanyWithoutWholeOwnersDetailsNamesTokaDat) {
     EXPECT_FALSE(r.screen().Contains("Error")) << r.screen().ToString();
     EXPECT_EQ(t.ReadDataFile("terminal.dat"), TerminalBytes("SERVER", 1));
     EXPECT_EQ(t.ListFiles(), std::vector<std::string>{"menu.con"});
+  }
+}
+
+// Every file of `dir` with its bytes, a file longer than a megabyte by its length alone.
+std::map<std::string, std::string> FilesOf(const std::string& dir) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    if (!e.is_regular_file()) continue;
+    out[e.path().filename().string()] = e.file_size() > (1u << 20)
+                                            ? "length " + std::to_string(e.file_size())
+                                            : e2e::ReadBytes(e.path().string());
+  }
+  return out;
+}
+
+// The files an installation replaces whole, met 3 GiB long (sparse) under an address
+// space of 1 GiB: the first in the save's order is named as damaged before anything is
+// written, and the program ends on the box; none is loaded, and none is kept whole for
+// an undo. A file at the bound is replaced as usual.
+TEST(SetbizTest, AnInstallationMeetingASettingsFileBeyondItsBoundNamesItAndWritesNothing) {
+  if (const std::string why = e2e::AddressLimitBlocker(); !why.empty()) GTEST_SKIP() << why;
+  const struct {
+    const char* what;
+    bool company_exists;
+    std::vector<std::string> huge;  // "data/" for the data directory
+    const char* shown;               // nullptr: the installation is saved
+    char mode = '1';
+  } cases[] = {
+      {"print.ter", true, {"print.ter"}, "File Damaged:- PRINT.TER"},
+      {"termin.dat", true, {"termin.dat"}, "File Damaged:- TERMIN.DAT"},
+      {"toka.bac", true, {"toka.bac"}, "File Damaged:- TOKA.BAC"},
+      {"all three", true, {"print.ter", "termin.dat", "toka.bac"}, "File Damaged:- TERMIN.DAT"},
+      {"a new company's month marker", false, {"data/datemain.dat"},
+       "File Damaged:- DATEMAIN.DAT"},
+      {"the other edition's hand-off file", true, {"data/menunet.dat"},
+       "File Damaged:- MENUNET.DAT", '2'},
+      {"print.ter at its bound", true, {}, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    e2e::Terminal t;
+    if (c.company_exists) {
+      t.WriteDataFile("terminal.dat", TerminalBytes("SERVER", 1));
+      t.WriteDataFile("toka.dat", kToka);
+    }
+    for (const std::string& name : c.huge) {
+      e2e::WriteHugeFile(name.starts_with("data/") ? t.DataPath(name.substr(5)) : t.Path(name));
+    }
+    if (c.shown == nullptr) t.WriteFile("print.ter", std::string(4096, 'P'));
+    const auto data_before = FilesOf(t.data_dir());
+    const auto terminal_before = FilesOf(t.dir());
+    e2e::RunOptions o = Drive(t);
+    o.address_space_limit = uint64_t{1} << 30;
+    const std::string form = c.company_exists ? "front desk<Enter>" : kOwnerKeys;
+    const e2e::RunResult r =
+        t.Run("setbiz", e2e::SetupLaunch(c.mode), DirectoryKeys(Typed(t)) + form + "Y<Snap>x", o);
+    EXPECT_EQ(r.stderr_text.find("bad_alloc"), std::string::npos) << r.stderr_text;
+    ASSERT_FALSE(r.snaps.empty()) << r.screen().ToString() << r.stderr_text;
+    if (c.shown == nullptr) {
+      EXPECT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
+      EXPECT_EQ(t.ReadFile("print.ter"), "Y\r\n 66 \r\n2Y0Y0Y0Y0Y0Y0\r\n");
+      EXPECT_EQ(t.ReadFile("toka.bac"), "       0\r\n    0\r\n");
+      continue;
+    }
+    EXPECT_EQ(r.status, e2e::kStatusUnforeseen) << r.screen().ToString() << r.stderr_text;
+    EXPECT_TRUE(r.snaps[0].Contains(c.shown)) << r.snaps[0].ToString();
+    EXPECT_TRUE(r.snaps[0].Contains("Please Press Any Key to Return To Dos!"));
+    EXPECT_EQ(FilesOf(t.data_dir()), data_before);
+    EXPECT_EQ(FilesOf(t.dir()), terminal_before);
+    EXPECT_FALSE(std::filesystem::exists(t.Path("backup")));
+    for (const std::string& name : c.huge) {
+      const std::string path =
+          name.starts_with("data/") ? t.DataPath(name.substr(5)) : t.Path(name);
+      struct stat st {};
+      ASSERT_EQ(::stat(path.c_str(), &st), 0);
+      EXPECT_EQ(st.st_blocks, 0) << name << " still all holes";
+    }
   }
 }
 
