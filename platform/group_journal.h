@@ -234,7 +234,8 @@ class GroupJournal {
   FileSystem* files_;
   std::vector<Member> members_;
   std::string journal_path_;
-  std::string place_;  // the first writable member's name
+  std::string place_;         // the first writable member's name and the group's id
+  std::string journal_name_;  // the journal's own name (the first member's + ".jnl")
   std::string id_;
   std::unique_ptr<File> journal_;
   std::vector<std::unique_ptr<File>> pointers_;  // held, like the journal, until the commit
