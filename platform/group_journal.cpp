@@ -653,18 +653,32 @@ bool UnnamedIsOurs(FileSystem& files, const StoredJournal& j, const StoredMember
 // this terminal's own directory, or where its writer found it (another terminal's
 // directory on this machine), as what stands there shows. An unnamed member found in
 // neither as the group's is another terminal's to cut back, or cut already: skipped.
-void ChooseTerminalFiles(FileSystem& files, StoredJournal* j) {
+// False when such a file is not the group's here and its writer's directory cannot be
+// reached from here (another machine's): only a terminal that reaches it can tell
+// whether the group finished its set-up and what to cut back, so nothing is done here.
+bool ChooseTerminalFiles(FileSystem& files, StoredJournal* j) {
   for (StoredMember& m : j->members) {
     if (m.hint.empty() || m.hint == m.path) continue;
     const bool hint_usable = CleanPath(files, m.hint) && !EndsWithJournalSuffix(m.hint);
     if (m.named) {
-      if (hint_usable && LookAtName(files, m.path + kJournalSuffix, *j) != NameHolds::kJournal &&
-          LookAtName(files, m.hint + kJournalSuffix, *j) == NameHolds::kJournal) {
-        m.path = m.hint;
-      }
+      if (LookAtName(files, m.path + kJournalSuffix, *j) == NameHolds::kJournal) continue;
+      if (!hint_usable) return false;
+      if (LookAtName(files, m.hint + kJournalSuffix, *j) == NameHolds::kJournal) m.path = m.hint;
       continue;
     }
     if (UnnamedIsOurs(files, *j, m, m.path)) continue;
+    if (!hint_usable) {
+      // Cut back here already (a rollback cut short after it), or nothing to cut.
+      Entry e;
+      uint64_t size = 0;
+      std::unique_ptr<File> f;
+      if (files.Look(m.path, &e) == 0 && e.kind == EntryKind::kFile &&
+          files.Open(m.path, Access::kRead, Deny::kNone, Disposition::kOpenExisting, &f) == 0 &&
+          f->Size(&size) == 0 && size <= m.original_length) {
+        continue;
+      }
+      return false;
+    }
     if (hint_usable && IsSaveJournalName(NameOf(m.hint)) && UnnamedIsOurs(files, *j, m, m.hint)) {
       m.path = m.hint;
       continue;
@@ -678,6 +692,7 @@ void ChooseTerminalFiles(FileSystem& files, StoredJournal* j) {
       m.skip = true;  // a save journal of this name, but not the group's
     }
   }
+  return true;
 }
 
 // Whether rolling `j` back touches only what it may: an unnamed member is never written
@@ -1200,7 +1215,7 @@ int RecoverHotJournal(FileSystem& files, const std::string& path) {
       !ResolveMembers(files, places, &stored)) {
     return Damaged(beside);
   }
-  ChooseTerminalFiles(files, &stored);
+  if (!ChooseTerminalFiles(files, &stored)) return Damaged(beside);
   const std::string own = stored.members[0].path + kJournalSuffix;
   const std::string opened = Absolute(files, path);
   if (std::none_of(stored.members.begin(), stored.members.end(),
