@@ -160,7 +160,7 @@ TEST(SetupCrashTest, EachSaveKilledAtEveryWriteLeavesItsFilesAllBeforeOrAllAfter
       } else {
         ASSERT_EQ(r.status, -1) << r.screen().ToString() << r.stderr_text;
       }
-      e2e::TakeFiles(kind.files(t));
+      e2e::TakeFiles(t, kind.files(t), t.dir() + "/drive", {KemoData(t) + "/kemo.con"});
       const std::vector<std::string> now = Contents(kind.files(t));
       const std::vector<std::string> before = Here(before_first, first_data_dir, t);
       const std::vector<std::string> after = Here(after_first, first_data_dir, t);
@@ -208,7 +208,7 @@ TEST(SetupPowerCutTest, EachSaveCutOffAtAnyOperationLeavesItsFilesAllBeforeOrAll
     const int tried = sweep.ForEachState(
         0, sweep.operations(), 40,
         [&](const platform::testing::CrashState& state) {
-          e2e::TakeFiles(files);
+          e2e::TakeFiles(t, files, t.dir() + "/drive", {KemoData(t) + "/kemo.con"});
           const std::vector<std::string> now = Contents(files);
           for (size_t i = 0; i < now.size(); ++i) {
             EXPECT_TRUE(now[i] == before[i] || now[i] == after[i])
