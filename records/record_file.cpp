@@ -175,7 +175,7 @@ void BulkBuffer::Reserve(size_t bytes) {
   if (bytes <= room_) return;
   Free();
   constexpr size_t kLargePage = size_t{2} << 20;
-  if (bytes < kLargePage) {
+  if (bytes < kLargePage / 2) {
     data_ = new uint8_t[bytes];
     room_ = bytes;
     return;
@@ -253,7 +253,7 @@ IndexOrderWalk::IndexOrderWalk(platform::SharedFile& index, size_t index_length,
       index_length_(index_length),
       data_length_(data_length),
       data_count_(CountRecords(data, data_length)) {
-  entries_.StartSmall(kIndexBlockEntries * index_length);
+  entries_.BlockBytes(kIndexReadBytes).StartSmall(kIndexBlockEntries * index_length);
   entries_left_ = std::max(0, std::min(last, entries_.count()) - std::max(first, 1) + 1);
 }
 

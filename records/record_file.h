@@ -147,16 +147,17 @@ void ShiftRecordsOn(platform::SharedFile& file, int32_t first, int32_t last, int
   ShiftRecordsOn(file, R::kLength, first, last, by);
 }
 
-// Bytes appended to an open file in writes of about kScanBlockBytes: block copies of
-// records into a work file, the result file of a search, the spool of a report, which
-// can run to millions of lines, all with the memory of one block: what is added goes to
-// the file before it would outgrow the block, so the buffer taken at the start is the
-// only one. A full disk goes to the run-error handler, which retries the same write, so
+// Bytes appended to an open file in writes of about kWriteBytes: block copies of records
+// into a work file, the result file of a search, the spool of a report, which can run to
+// millions of lines, all with the memory of one block: what is added goes to the file
+// before it would outgrow the block, so the buffer taken at the start is the only one.
+// Every page of a buffer costs a fault the first time it is filled, so the block is no
+// larger than it takes for the writes themselves to cost no more than one large write. A full disk goes to the run-error handler, which retries the same write, so
 // every byte lands once. The owner calls Flush at the end (a destructor must not raise
 // errors).
 class BlockWriter {
  public:
-  static constexpr size_t kWriteBytes = kScanBlockBytes;
+  static constexpr size_t kWriteBytes = 256 * 1024;
 
   // Writing starts at byte `offset` of the file.
   explicit BlockWriter(platform::SharedFile& file, uint64_t offset = 0)
@@ -427,9 +428,9 @@ int32_t FirstNotBefore(platform::SharedFile& file, size_t length, int32_t first,
 // the order of its index is held whole while it is handed out). Fresh memory is taken a
 // page at a time as it is first touched; in 4 KiB pages that is thousands of faults per
 // walk and a cache of address translations too small for a walk that jumps about the
-// batch. Room of 2 MiB or more is therefore asked of the system in 2 MiB pages where it
-// offers them (and in ordinary pages where it does not). Contents are not kept when it
-// grows.
+// batch. Room of 1 MiB or more is therefore asked of the system in whole 2 MiB pages
+// where it offers them (and in ordinary pages where it does not). Contents are not kept
+// when it grows.
 class BulkBuffer {
  public:
   BulkBuffer() = default;
@@ -468,6 +469,9 @@ enum class EntryTest { kTake, kSkip, kStop };
 class IndexOrderWalk {
  public:
   static constexpr size_t kBatchBytes = 32 * 1024 * 1024;
+  // The index is read in blocks of up to this many bytes (its entries are used once, in
+  // order, so a larger block would only cost more fresh pages).
+  static constexpr size_t kIndexReadBytes = 256 * 1024;
   static constexpr int32_t kDenseSpan = 4;
   using Test = std::function<EntryTest(const uint8_t* entry)>;
 
