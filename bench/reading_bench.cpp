@@ -375,7 +375,7 @@ bool RunListFloor(const ListTerminal& t, const std::string& result) {
 // program started with the keys that choose the list and leave it, against the floor: a
 // program that reads the two files the list must read and writes the same result bytes.
 // The bytes the list left are checked against those. The medians of the programs' page
-// faults are counters too, and the list against a plain read of the two files.
+// faults are counters too.
 void FullList(benchmark::State& state, const std::string& program,
               const enquiry::EnquiryProgram& def) {
   const auto products = static_cast<int32_t>(state.range(0));
@@ -402,7 +402,9 @@ void FullList(benchmark::State& state, const std::string& program,
   }
   state.counters["floor_faults"] = Median(floor_faults);
   state.counters["list_faults"] = Median(list_faults);
-  std::vector<double> raw;
+  // What the program costs without the list (started and left at once), and what a plain
+  // read of the two files costs in this process, for scale.
+  std::vector<double> start, raw;
   bool failed = false;
   const std::string& dir = ProductDir(products);
   for (int i = 0; i < kPairs; ++i) {
@@ -410,8 +412,13 @@ void FullList(benchmark::State& state, const std::string& program,
         [&] { return RawRead(dir + records::kProductsIdx) && RawRead(dir + records::kProductsDat); },
         &failed));
   }
+  for (int i = 0; i < kPairs; ++i) {
+    start.push_back(TimedMs(
+        [&] { return t.terminal.Run(program, e2e::Launch(), "<Esc>").status == e2e::kStatusNormal; },
+        &failed));
+  }
+  state.counters["start_only_ms"] = Median(start);
   state.counters["raw_read_ms"] = Median(raw);
-  state.counters["list_vs_raw_read"] = state.counters["list_ms"] / Median(raw);
 }
 void BM_Reading_ShelfchkEverything(benchmark::State& state) {
   FullList(state, "shelfchk", shelfchk::ShelfchkProgram());
