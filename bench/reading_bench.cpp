@@ -295,24 +295,138 @@ void BM_Reading_GearuseSinglePart(benchmark::State& state) {
 }
 BENCHMARK(BM_Reading_GearuseSinglePart)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// Every product listed (shelfchk's "everything", gearuse's parts not on hire) against a
-// plain read of the two files the walk must read.
-void FullList(benchmark::State& state, const enquiry::EnquiryProgram& program, int search_code) {
-  const auto products = static_cast<int32_t>(state.range(0));
+// What a whole list must write: the products in the order of "products.idx", every one
+// (the bench data holds no deleted entry and nothing on hire), each copied whole.
+std::string ListInIndexOrder(const std::string& dir) {
+  const std::string index = e2e::ReadBytes(dir + records::kProductsIdx);
+  const std::string data = e2e::ReadBytes(dir + records::kProductsDat);
+  constexpr size_t kEntry = records::CodeIndexRecord::kLength;
+  constexpr size_t kProduct = records::ProductRecord::kLength;
+  std::string out;
+  out.reserve(index.size() / kEntry * kProduct);
+  for (size_t at = 0; at + kEntry <= index.size(); at += kEntry) {
+    const int32_t n =
+        records::IndexRecordNo(reinterpret_cast<const uint8_t*>(index.data()) + at, kEntry);
+    out.append(data, static_cast<size_t>(n - 1) * kProduct, kProduct);
+  }
+  return out;
+}
+
+// Minor page faults of this process's waited-for children so far.
+double ChildFaults() {
+  rusage usage{};
+  ::getrusage(RUSAGE_CHILDREN, &usage);
+  return static_cast<double>(usage.ru_minflt);
+}
+
+// `run` timed as in Paired, the page faults of the programs it started added to *faults.
+std::function<bool()> CountingFaults(const std::function<bool()>& run,
+                                     std::vector<double>* faults) {
+  return [run, faults] {
+    const double before = ChildFaults();
+    const bool ok = run();
+    faults->push_back(ChildFaults() - before);
+    return ok;
+  };
+}
+
+// A terminal whose data directory holds the products of ProductDir(products), and the
+// bytes their whole list must come to, in a file of their own.
+struct ListTerminal {
+  e2e::Terminal terminal;
+  std::string expected;
+  std::string expected_path;
+};
+ListTerminal& ListTerminalOf(int32_t products) {
+  static std::map<int32_t, std::unique_ptr<ListTerminal>> made;
+  std::unique_ptr<ListTerminal>& t = made[products];
+  if (t) return *t;
+  t = std::make_unique<ListTerminal>();
   const std::string& dir = ProductDir(products);
+  for (const char* name : {records::kProductsIdx, records::kProductsDat}) {
+    std::filesystem::copy_file(dir + name, t->terminal.DataPath(name),
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+  t->expected = ListInIndexOrder(dir);
+  t->expected_path = t->terminal.Path("list.bytes");
+  e2e::WriteBytes(t->expected_path, t->expected);
+  return *t;
+}
+
+// The floor program (bench/list_floor.cpp) run over the terminal's files.
+bool RunListFloor(const ListTerminal& t, const std::string& result) {
+  const std::string idx = t.terminal.DataPath(records::kProductsIdx);
+  const std::string dat = t.terminal.DataPath(records::kProductsDat);
+  const std::string out = t.terminal.Path(result);
+  char* argv[] = {const_cast<char*>("list_floor"), const_cast<char*>(idx.c_str()),
+                  const_cast<char*>(dat.c_str()), const_cast<char*>(t.expected_path.c_str()),
+                  const_cast<char*>(out.c_str()), nullptr};
+  const pid_t pid = ::fork();
+  if (pid < 0) return false;
+  if (pid == 0) {
+    ::execv(TOKA_LIST_FLOOR, argv);
+    ::_exit(127);
+  }
+  int status = 0;
+  return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Every product listed (shelfchk's "everything", gearuse's parts not on hire), the real
+// program started with the keys that choose the list and leave it, against the floor: a
+// program that reads the two files the list must read and writes the same result bytes.
+// The bytes the list left are checked against those. The medians of the programs' page
+// faults are counters too.
+void FullList(benchmark::State& state, const std::string& program,
+              const enquiry::EnquiryProgram& def) {
+  const auto products = static_cast<int32_t>(state.range(0));
+  ListTerminal& t = ListTerminalOf(products);
+  const std::string result = std::string(def.scan.result_prefix) + "001";
+  std::string keys;
+  for (int i = 1; i < 8; ++i) keys += "<Down>";
+  keys += "<Enter><Esc><Esc><Esc>";  // item 8; the list; its menu; the main menu
+  std::vector<double> floor_faults, list_faults;
   Paired(
-      state, "raw_read_ms",
-      [&] { return RawRead(dir + records::kProductsIdx) && RawRead(dir + records::kProductsDat); },
-      "list_ms", [&] { return Search(program, dir, search_code, "") == products; },
-      "list_vs_raw_read");
+      state, "floor_ms",
+      CountingFaults([&] { return RunListFloor(t, "floor.001"); }, &floor_faults), "list_ms",
+      CountingFaults(
+          [&] {
+            return t.terminal.Run(program, e2e::Launch(), keys).status == e2e::kStatusNormal;
+          },
+          &list_faults),
+      "list_vs_floor");
+  t.terminal.Remove("floor.001");
+  // The last run of the pairs was the list's: what it left is checked, untimed.
+  if (t.terminal.ReadFile(result) != t.expected) {
+    state.SkipWithError("the list's bytes differ from the products in index order");
+    return;
+  }
+  state.counters["floor_faults"] = Median(floor_faults);
+  state.counters["list_faults"] = Median(list_faults);
+  // What the program costs without the list (started and left at once), and what a plain
+  // read of the two files costs in this process, for scale.
+  std::vector<double> start, raw;
+  bool failed = false;
+  const std::string& dir = ProductDir(products);
+  for (int i = 0; i < kPairs; ++i) {
+    raw.push_back(TimedMs(
+        [&] { return RawRead(dir + records::kProductsIdx) && RawRead(dir + records::kProductsDat); },
+        &failed));
+  }
+  for (int i = 0; i < kPairs; ++i) {
+    start.push_back(TimedMs(
+        [&] { return t.terminal.Run(program, e2e::Launch(), "<Esc>").status == e2e::kStatusNormal; },
+        &failed));
+  }
+  state.counters["start_only_ms"] = Median(start);
+  state.counters["raw_read_ms"] = Median(raw);
 }
 void BM_Reading_ShelfchkEverything(benchmark::State& state) {
-  FullList(state, shelfchk::ShelfchkProgram(), 8);
+  FullList(state, "shelfchk", shelfchk::ShelfchkProgram());
 }
 BENCHMARK(BM_Reading_ShelfchkEverything)
     ->Arg(10'000)->Arg(100'000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 void BM_Reading_GearuseNotOnHire(benchmark::State& state) {
-  FullList(state, gearuse::GearuseProgram(), 8);
+  FullList(state, "gearuse", gearuse::GearuseProgram());
 }
 BENCHMARK(BM_Reading_GearuseNotOnHire)
     ->Arg(10'000)->Arg(100'000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);

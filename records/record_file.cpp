@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <limits>
+#include <new>
 #include <numeric>
+
+#include <sys/mman.h>
 
 #include "platform/run_error.h"
 #include "records/coding.h"
@@ -148,11 +151,64 @@ bool BlockScan::Fill() {
     n = next_ - first + 1;
   }
   const size_t bytes = static_cast<size_t>(n) * length_;
-  if (buf_.size() < bytes) buf_.resize(bytes);
-  file_.ReadAt(static_cast<uint64_t>(first - 1) * length_, std::span<uint8_t>(buf_.data(), bytes));
+  if (room_ < bytes) {
+    // A first block is taken at its size; a scan that goes on to larger blocks gets room
+    // for the largest it can still read, once, rather than a new buffer each time a
+    // block grows.
+    size_t room = bytes;
+    if (room_ != 0) {
+      const int32_t left = dir_ == ScanDirection::kForward ? count_ - first + 1 : next_;
+      const int32_t most = static_cast<int32_t>(
+          std::clamp<size_t>(block_bytes_ / length_, 1, INT32_MAX));
+      room = std::max(bytes, static_cast<size_t>(std::min(most, left)) * length_);
+    }
+    buf_.reset(new uint8_t[room]);
+    room_ = room;
+  }
+  file_.ReadAt(static_cast<uint64_t>(first - 1) * length_, std::span<uint8_t>(buf_.get(), bytes));
   left_ = n;
   pos_ = dir_ == ScanDirection::kForward ? 0 : bytes - length_;
   return true;
+}
+
+void BulkBuffer::Reserve(size_t bytes) {
+  if (bytes <= room_) return;
+  Free();
+  constexpr size_t kLargePage = size_t{2} << 20;
+  if (bytes < kLargePage / 2) {
+    data_ = new uint8_t[bytes];
+    room_ = bytes;
+    return;
+  }
+  // Whole large pages, at a large-page boundary: one more page is mapped than needed,
+  // so that an aligned start lies inside it, and the parts outside are given back.
+  const size_t room = (bytes + kLargePage - 1) / kLargePage * kLargePage;
+  void* m = ::mmap(nullptr, room + kLargePage, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (m == MAP_FAILED) throw std::bad_alloc();
+  const auto start = reinterpret_cast<uintptr_t>(m);
+  const uintptr_t aligned = (start + kLargePage - 1) & ~(uintptr_t{kLargePage} - 1);
+  if (aligned > start) ::munmap(m, aligned - start);
+  const uintptr_t end = start + room + kLargePage;
+  if (end > aligned + room) ::munmap(reinterpret_cast<void*>(aligned + room), end - aligned - room);
+  mapped_ = reinterpret_cast<void*>(aligned);
+  mapped_bytes_ = room;
+#ifdef MADV_HUGEPAGE
+  ::madvise(mapped_, mapped_bytes_, MADV_HUGEPAGE);  // advice: ignored where not offered
+#endif
+  data_ = static_cast<uint8_t*>(mapped_);
+  room_ = room;
+}
+
+void BulkBuffer::Free() {
+  if (mapped_ != nullptr) {
+    ::munmap(mapped_, mapped_bytes_);
+  } else {
+    delete[] data_;
+  }
+  data_ = nullptr;
+  mapped_ = nullptr;
+  room_ = mapped_bytes_ = 0;
 }
 
 int32_t IndexRecordNo(const uint8_t* entry, size_t length) {
@@ -197,7 +253,8 @@ IndexOrderWalk::IndexOrderWalk(platform::SharedFile& index, size_t index_length,
       index_length_(index_length),
       data_length_(data_length),
       data_count_(CountRecords(data, data_length)) {
-  entries_.StartSmall(kIndexBlockEntries * index_length);
+  entries_.BlockBytes(kIndexReadBytes).StartSmall(kIndexBlockEntries * index_length);
+  entries_left_ = std::max(0, std::min(last, entries_.count()) - std::max(first, 1) + 1);
 }
 
 bool IndexOrderWalk::Fill() {
@@ -205,6 +262,9 @@ bool IndexOrderWalk::Fill() {
   at_ = 0;
   if (ended_ || data_length_ == 0) return false;
   const size_t batch = std::max<size_t>(batch_bytes_ / data_length_, 1);
+  // Room for the numbers of a whole batch, taken once (the walk ends sooner or the
+  // batches that follow are no larger).
+  if (wanted_.capacity() == 0) wanted_.reserve(std::min(batch, static_cast<size_t>(entries_left_)));
   int32_t lowest = INT32_MAX, highest = 0;
   while (wanted_.size() < batch) {
     int32_t n = 0;
@@ -240,14 +300,11 @@ bool IndexOrderWalk::Fill() {
 void IndexOrderWalk::ReadSpan(int32_t first, int32_t last) {
   span_first_ = first;
   const size_t bytes = static_cast<size_t>(last - first + 1) * data_length_;
-  if (span_room_ < bytes) {
-    span_.reset(new uint8_t[bytes]);
-    span_room_ = bytes;
-  }
+  span_.Reserve(bytes);
   const size_t block = std::max<size_t>(block_bytes_ / data_length_, 1) * data_length_;
   for (size_t at = 0; at < bytes; at += block) {
     data_.ReadAt(static_cast<uint64_t>(first - 1) * data_length_ + at,
-                 std::span<uint8_t>(span_.get() + at, std::min(block, bytes - at)));
+                 std::span<uint8_t>(span_.data() + at, std::min(block, bytes - at)));
   }
 }
 
@@ -259,10 +316,7 @@ void IndexOrderWalk::ReadRuns() {
   std::iota(order.begin(), order.end(), 0u);
   std::sort(order.begin(), order.end(),
             [&](uint32_t a, uint32_t b) { return wanted_[a] < wanted_[b]; });
-  if (room_ < wanted_.size()) {
-    records_.reset(new uint8_t[wanted_.size() * data_length_]);
-    room_ = wanted_.size();
-  }
+  records_.Reserve(wanted_.size() * data_length_);
   const int32_t per_block =
       static_cast<int32_t>(std::clamp<size_t>(block_bytes_ / data_length_, 1, INT32_MAX));
   for (size_t i = 0; i < order.size();) {
@@ -270,11 +324,11 @@ void IndexOrderWalk::ReadRuns() {
     size_t j = i + 1;
     while (j < order.size() && wanted_[order[j]] - from < per_block) ++j;
     const size_t bytes = static_cast<size_t>(wanted_[order[j - 1]] - from + 1) * data_length_;
-    if (block_.size() < bytes) block_.resize(bytes);
+    block_.Reserve(bytes);
     data_.ReadAt(static_cast<uint64_t>(from - 1) * data_length_,
                  std::span<uint8_t>(block_.data(), bytes));
     for (; i < j; ++i) {
-      std::memcpy(records_.get() + order[i] * data_length_,
+      std::memcpy(records_.data() + order[i] * data_length_,
                   block_.data() + static_cast<size_t>(wanted_[order[i]] - from) * data_length_,
                   data_length_);
     }

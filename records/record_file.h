@@ -147,14 +147,17 @@ void ShiftRecordsOn(platform::SharedFile& file, int32_t first, int32_t last, int
   ShiftRecordsOn(file, R::kLength, first, last, by);
 }
 
-// Bytes appended to an open file in writes of about kScanBlockBytes: block copies of
-// records into a work file, the result file of a search, the spool of a report, which
-// can run to millions of lines, all with the memory of one block. A full disk goes to
-// the run-error handler, which retries the same write, so every byte lands once. The
-// owner calls Flush at the end (a destructor must not raise errors).
+// Bytes appended to an open file in writes of about kWriteBytes: block copies of records
+// into a work file, the result file of a search, the spool of a report, which can run to
+// millions of lines, all with the memory of one block: what is added goes to the file
+// before it would outgrow the block, so the buffer taken at the start is the only one.
+// Every page of a buffer costs a fault the first time it is filled, so the block is no
+// larger than it takes for the writes themselves to cost no more than one large write. A full disk goes to the run-error handler, which retries the same write, so
+// every byte lands once. The owner calls Flush at the end (a destructor must not raise
+// errors).
 class BlockWriter {
  public:
-  static constexpr size_t kWriteBytes = kScanBlockBytes;
+  static constexpr size_t kWriteBytes = 256 * 1024;
 
   // Writing starts at byte `offset` of the file.
   explicit BlockWriter(platform::SharedFile& file, uint64_t offset = 0)
@@ -165,8 +168,13 @@ class BlockWriter {
   BlockWriter& operator=(const BlockWriter&) = delete;
 
   void Add(const uint8_t* bytes, size_t length) {
+    if (buf_.size() + length > kWriteBytes) Flush();
+    if (length > kWriteBytes) {  // more than a block at once: written as it is
+      file_.WriteAt(offset_, std::span<const uint8_t>(bytes, length));
+      offset_ += length;
+      return;
+    }
     buf_.insert(buf_.end(), bytes, bytes + length);
-    if (buf_.size() >= kWriteBytes) Flush();
   }
   void Add(std::string_view text) {
     Add(reinterpret_cast<const uint8_t*>(text.data()), text.size());
@@ -174,10 +182,10 @@ class BlockWriter {
   // Encodes `rec` at the end of what is waiting to be written.
   template <class R>
   void AddRecord(const R& rec) {
+    if (buf_.size() + R::kLength > kWriteBytes) Flush();
     const size_t at = buf_.size();
     buf_.resize(at + R::kLength);
     rec.EncodeTo(buf_.data() + at);
-    if (buf_.size() >= kWriteBytes) Flush();
   }
   void Flush() {
     if (buf_.empty()) return;
@@ -316,7 +324,7 @@ class BlockScan {
   const uint8_t* Next(int32_t* n = nullptr) {
     for (;;) {
       if (left_ == 0 && !Fill()) return nullptr;
-      const uint8_t* rec = buf_.data() + pos_;
+      const uint8_t* rec = buf_.get() + pos_;
       const int32_t no = next_;
       const bool forward = dir_ == ScanDirection::kForward;
       if (--left_ > 0) pos_ = forward ? pos_ + length_ : pos_ - length_;
@@ -341,7 +349,9 @@ class BlockScan {
   size_t block_bytes_ = kScanBlockBytes;
   size_t grow_bytes_ = 0;  // the next block's size while it grows; 0: block_bytes_
   RecordMatch match_;
-  std::vector<uint8_t> buf_;
+  // The block buffer, not initialised: only the bytes read into it are touched.
+  std::unique_ptr<uint8_t[]> buf_;
+  size_t room_ = 0;
   size_t pos_ = 0;
   int32_t left_ = 0;  // records of the block not yet handed out
 };
@@ -414,6 +424,34 @@ int32_t FirstNotBefore(platform::SharedFile& file, size_t length, int32_t first,
                        const std::function<bool(const uint8_t*)>& before,
                        int32_t block_entries = kIndexBlockEntries);
 
+// Room for one batch of records that can run to tens of megabytes (a data file walked in
+// the order of its index is held whole while it is handed out). Fresh memory is taken a
+// page at a time as it is first touched; in 4 KiB pages that is thousands of faults per
+// walk and a cache of address translations too small for a walk that jumps about the
+// batch. Room of 1 MiB or more is therefore asked of the system in whole 2 MiB pages
+// where it offers them (and in ordinary pages where it does not). Contents are not kept
+// when it grows.
+class BulkBuffer {
+ public:
+  BulkBuffer() = default;
+  BulkBuffer(const BulkBuffer&) = delete;
+  BulkBuffer& operator=(const BulkBuffer&) = delete;
+  ~BulkBuffer() { Free(); }
+
+  // Makes room for at least `bytes`.
+  void Reserve(size_t bytes);
+  uint8_t* data() const { return data_; }
+  size_t room() const { return room_; }
+
+ private:
+  void Free();
+
+  uint8_t* data_ = nullptr;
+  size_t room_ = 0;
+  void* mapped_ = nullptr;  // what the system handed out, when the room came from it
+  size_t mapped_bytes_ = 0;
+};
+
 enum class EntryTest { kTake, kSkip, kStop };
 
 // A data file walked in the order of an index over it. The index entries first..last
@@ -431,6 +469,9 @@ enum class EntryTest { kTake, kSkip, kStop };
 class IndexOrderWalk {
  public:
   static constexpr size_t kBatchBytes = 32 * 1024 * 1024;
+  // The index is read in blocks of up to this many bytes (its entries are used once, in
+  // order, so a larger block would only cost more fresh pages).
+  static constexpr size_t kIndexReadBytes = 256 * 1024;
   static constexpr int32_t kDenseSpan = 4;
   using Test = std::function<EntryTest(const uint8_t* entry)>;
 
@@ -455,7 +496,7 @@ class IndexOrderWalk {
     if (at_ == wanted_.size() && !Fill()) return nullptr;
     const int32_t no = wanted_[at_++];
     if (n) *n = no;
-    if (span_first_ == 0) return records_.get() + (at_ - 1) * data_length_;
+    if (span_first_ == 0) return records_.data() + (at_ - 1) * data_length_;
     // Index order jumps about the span: the record a few places on is fetched into the
     // cache while this one is used.
     if (at_ + kPrefetchAhead < wanted_.size()) {
@@ -470,7 +511,7 @@ class IndexOrderWalk {
   static constexpr size_t kPrefetchAhead = 8;
 
   const uint8_t* SpanRecord(int32_t no) const {
-    return span_.get() + static_cast<size_t>(no - span_first_) * data_length_;
+    return span_.data() + static_cast<size_t>(no - span_first_) * data_length_;
   }
   bool Fill();
   void ReadSpan(int32_t first, int32_t last);
@@ -481,6 +522,7 @@ class IndexOrderWalk {
   platform::SharedFile& data_;
   size_t index_length_, data_length_;
   int32_t data_count_;
+  int32_t entries_left_;  // entries from `first` to `last` (clipped) when the walk starts
   Test test_;
   size_t batch_bytes_ = kBatchBytes;
   size_t block_bytes_ = kScanBlockBytes;
@@ -488,13 +530,11 @@ class IndexOrderWalk {
   std::vector<int32_t> wanted_;   // record numbers of the batch, in index order
   // A span read whole: records span_first_ on (0: the batch was read by runs).
   int32_t span_first_ = 0;
-  std::unique_ptr<uint8_t[]> span_;
-  size_t span_room_ = 0;  // bytes
+  BulkBuffer span_;
   // The records of a batch read by runs, in index order (room for `room_` records,
   // filled by reads, never cleared first), and the buffer of one read.
-  std::unique_ptr<uint8_t[]> records_;
-  size_t room_ = 0;
-  std::vector<uint8_t> block_;
+  BulkBuffer records_;
+  BulkBuffer block_;
   size_t at_ = 0;
 };
 

@@ -312,6 +312,53 @@ TEST(ShiftRecordsOn, InsertKilledAtEveryWriteIsAllOrNothing) {
   EXPECT_GT(finished_at, 4);  // journal, its name, records, blocks, the commit
 }
 
+TEST(BlockWriter, EveryByteLandsOnceInOrderWhateverThePieces) {
+  platform::testing::TestEnv env;
+  test::InstallTestHandler();
+  constexpr size_t kBlock = BlockWriter::kWriteBytes;
+  // Pieces that fill the block exactly, cross its edge, outgrow it alone (after bytes
+  // still waiting and with none waiting), and records encoded in place.
+  const struct {
+    const char* what;
+    std::vector<size_t> pieces;  // 0: one deposit record encoded in place
+    uint64_t offset;
+  } kCases[] = {
+      {"a block exactly, then one byte", {kBlock, 1}, 0},
+      {"records across several blocks", std::vector<size_t>(3 * kBlock / 198 + 7, 198), 0},
+      {"more than a block after bytes waiting", {5, 2 * kBlock + 3, 9}, 0},
+      {"more than a block with nothing waiting", {3 * kBlock}, 0},
+      {"encoded records across a block edge, from byte 11",
+       std::vector<size_t>(kBlock / DepositRecord::kLength + 3, 0), 11},
+  };
+  DepositRecord rec;
+  rec.customer_code = "ACME";
+  rec.deposit_cents = 1234;
+  std::string encoded(DepositRecord::kLength, '\0');
+  rec.EncodeTo(reinterpret_cast<uint8_t*>(encoded.data()));
+  for (const auto& c : kCases) {
+    auto file = platform::SharedFile::Open("out.wrk", Access::kReadWrite, Deny::kNone,
+                                           platform::Disposition::kCreateTruncate);
+    std::string expected(c.offset, '\0');
+    BlockWriter out(file, c.offset);
+    uint8_t next = 1;
+    for (size_t n : c.pieces) {
+      if (n == 0) {
+        out.AddRecord(rec);
+        expected += encoded;
+      } else {
+        std::string piece(n, '\0');
+        for (char& ch : piece) ch = static_cast<char>(next++);
+        out.Add(piece);
+        expected += piece;
+      }
+      EXPECT_EQ(out.position(), expected.size()) << c.what;
+    }
+    out.Flush();
+    file.Close();
+    EXPECT_TRUE(env.ReadFile("out.wrk") == expected) << c.what;
+  }
+}
+
 TEST(Deposits, HeldIsDepositsLessClaims) {
   platform::testing::TestEnv env;
   test::InstallTestHandler();
