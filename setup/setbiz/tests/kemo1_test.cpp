@@ -144,10 +144,10 @@ TEST(Kemo1Test, ModesFiveAndSixRewriteTheOwnerFileRenameAndLog) {
   e2e::Terminal t;
   WriteKemoCon(t);
   t.WriteDataFile("kemo1.dat", OwnerFile("000012", "000345"));
-  // Mode 5: Enter keeps each field; the trading name is typed anew.
+  // Mode 5: Down keeps each field; the trading name is typed anew.
   e2e::RunResult r = t.Run("kemo1", e2e::SetupLaunch('5'),
-                           "<Enter>new name     <Enter><Enter><Enter><Enter><Enter><Enter>"
-                           "<Enter><Enter><Enter><Enter><Enter>Y",
+                           "<Down>new name     <Enter><Down><Down><Down><Down><Down><Down>"
+                           "<Down><Down><Down><Down>Y",
                            Drive(t));
   ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
   std::string owner = OwnerFile("000012", "000345");
