@@ -69,13 +69,14 @@ TEST(Kemo1Test, ModeOneWithoutItsDataDirectoryEnds) {
   EXPECT_EQ(t.ListFiles(), std::vector<std::string>{"menu.con"});
 }
 
+// N at the accept box goes back to the directory name, which Enter keeps.
 TEST(Kemo1Test, ModeTwoMakesTheNamedDirectoryAndRefusesOtherNames) {
   e2e::Terminal t;
   std::filesystem::create_directory(t.Path("OLD"));
   const e2e::RunResult r =
       t.Run("kemo1", e2e::SetupLaunch('2'),
             std::string(kOwner) + "7<Enter>8<Enter>old<Enter><Snap>x..<Enter>A/B<Enter>" +
-                "\\X<Enter>new 1<Enter>Y",
+                "\\X<Enter>new 1<Enter>N<Enter>Y",
             Drive(t));
   ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
   EXPECT_TRUE(r.snaps[1].Contains(" This Directory Already Exists ")) << r.snaps[1].ToString();
