@@ -201,6 +201,12 @@ std::string DateForm(int32_t yyyymmdd) {
          std::string(Mid(s, 1, 4));
 }
 
+std::string ViewDateForm(int32_t yyyymmdd) {
+  const std::string s = NumberDigits(yyyymmdd);
+  const std::string_view last_two = std::string_view(s).substr(s.size() > 2 ? s.size() - 2 : 0);
+  return std::string(last_two) + "-" + std::string(Mid(s, 5, 2)) + "-" + std::string(Mid(s, 1, 4));
+}
+
 std::string TimeForm(int32_t hhmm) {
   std::string s = NumberDigits(hhmm);
   if (s.size() < 4) s.insert(0, 4 - s.size(), '0');

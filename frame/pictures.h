@@ -99,9 +99,14 @@ int16_t TimeNumber(const platform::DateTime& now);
 int32_t TodayDate();
 int16_t TimeNow();
 
-// A stored date shown as dd-mm-yyyy ("09-03-2001" for 20010309); a date that is not
-// eight digits long (0 for no date) yields the same cut of its shorter text.
+// A stored date shown as dd-mm-yyyy ("09-03-2001" for 20010309), as documents, reports
+// and lists print it; a date that is not eight digits long (0 for no date) yields the
+// same cut of its shorter text ("--0").
 std::string DateForm(int32_t yyyymmdd);
+// A stored date as the enquiries' full record views write it: the last two digits,
+// "-", digits 5 and 6, "-", digits 1 to 4. The same as DateForm for an eight-digit
+// date; a shorter one keeps its last digits in front, so no date (0) reads "0--0".
+std::string ViewDateForm(int32_t yyyymmdd);
 // A stored time shown as hh:mm ("09:07" for 907).
 std::string TimeForm(int32_t hhmm);
 

@@ -119,6 +119,26 @@ TEST(DateFormTest, StoredDatesAndTimes) {
   EXPECT_EQ(TimeForm(0), "00:00");
 }
 
+// Printed dates cut the number's text at fixed places; the full views take the day from
+// its last two digits. The two agree on every real date and part on shorter numbers.
+TEST(DateFormTest, PrintedAndViewFormsOfShortNumbers) {
+  const struct {
+    int32_t date;
+    const char* printed;
+    const char* view;
+  } kCases[] = {
+      {20010309, "09-03-2001", "09-03-2001"},
+      {0, "--0", "0--0"},
+      {7, "--7", "7--7"},
+      {1234567, "7-56-1234", "67-56-1234"},
+      {12345, "-5-1234", "45-5-1234"},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(DateForm(c.date), c.printed) << c.date;
+    EXPECT_EQ(ViewDateForm(c.date), c.view) << c.date;
+  }
+}
+
 TEST(DateFormTest, TodayFromTheClock) {
   const platform::DateTime now{2001, 3, 9, 9, 7, 30};
   EXPECT_EQ(SystemDateText(now), "03-09-2001");

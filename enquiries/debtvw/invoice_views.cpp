@@ -34,6 +34,12 @@ void PutLabels(std::initializer_list<Label> labels) {
   }
 }
 
+// The account views write dates in the form the documents print them (no date as
+// "--0"), not in the enquiry full views' own form.
+void PutDate(enquiry::FullView& view, int row, int column, int32_t yyyymmdd) {
+  view.Put(row, column, frame::DateForm(yyyymmdd), enquiry::FullView::kDateWidth);
+}
+
 void Put(int row, int column, std::string_view text) {
   frame::Con().Locate(row, column);
   frame::Con().Print(text);
@@ -85,12 +91,12 @@ void ShowTotalValues(enquiry::FullView& view, const InvoiceTotalRecord& t) {
   view.Put(15, 37, c.phone);
   view.Put(16, 37, c.fax);
   view.Put(17, 29, records::PadTo(t.invoice_no, 7));
-  view.PutDate(18, 26, t.invoice_date);
+  PutDate(view, 18, 26, t.invoice_date);
   view.Put(19, 25, Money(t.invoice_total_cents));
   view.Put(20, 25, Money(t.amount_paid_cents));
   view.Put(21, 25, Money(t.amount_owing_cents));
   if (t.date_last_paid != 0) {
-    view.PutDate(22, 26, t.date_last_paid);
+    PutDate(view, 22, 26, t.date_last_paid);
     view.Put(23, 25, Money(t.last_paid_cents));
   } else {
     view.Put(22, 26, std::string(11, ' '));
@@ -153,13 +159,13 @@ void ShowFullLine(const frame::Session& session, const InvoiceLineRecord& l,
   view.Put(12, 29, frame::FormatPicture("########", l.quantity));
   view.Put(13, 28, frame::FormatCents("######.##", l.unit_price_cents));
   view.Put(14, 26, Money(l.line_total_cents));
-  view.PutDate(15, 27, l.invoice_date);
+  PutDate(view, 15, 27, l.invoice_date);
   view.Put(16, 29, frame::FormatPicture("########", l.days));
-  view.PutDate(17, 27, l.date_out);
+  PutDate(view, 17, 27, l.date_out);
   view.Put(18, 29, frame::FormatPicture("########", l.invoiced_by));
   view.Put(20, 30, paid ? "Y" : " ");
   if (paid) {
-    view.PutDate(21, 27, l.date_paid);
+    PutDate(view, 21, 27, l.date_paid);
   } else {
     view.Put(21, 27, std::string(11, ' '));
   }

@@ -12,8 +12,6 @@
 namespace enquiry {
 namespace {
 
-constexpr size_t kDateWidth = 10;  // dd-mm-yyyy
-
 std::string Padded(std::string_view text, size_t width) {
   std::string s(text.substr(0, std::min(text.size(), width)));
   s.resize(width, ' ');
@@ -86,7 +84,7 @@ void FullView::Put(int row, int column, std::string_view text, size_t width) {
 }
 
 void FullView::PutDate(int row, int column, int32_t yyyymmdd) {
-  Put(row, column, frame::DateForm(yyyymmdd), kDateWidth);
+  Put(row, column, frame::ViewDateForm(yyyymmdd), kDateWidth);
 }
 
 void FullView::PutParty(int top, const PartyDetails& d) {

@@ -60,8 +60,10 @@ class FullView {
   // date after a real one, an amount after one printed whole past its picture after
   // a "%") leaves nothing of the one before beside it.
   void Put(int row, int column, std::string_view text, size_t width = 0);
-  // A stored date as dd-mm-yyyy (0, no date, as "--0"), in a field of the form's full
-  // 10 positions.
+  // The positions of a dd-mm-yyyy date.
+  static constexpr size_t kDateWidth = 10;
+  // A stored date as dd-mm-yyyy in the full views' own form (0, no date, as "0--0";
+  // frame::ViewDateForm), in a field of the form's full 10 positions.
   void PutDate(int row, int column, int32_t yyyymmdd);
   // A panel's details: name, street, suburb and state on rows top to top + 3 at column
   // 48, the postcode at (top + 3, 60), phone and fax at column 53 of rows top + 4 and

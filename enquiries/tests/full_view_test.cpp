@@ -174,7 +174,10 @@ struct Field {
   std::string text;
 };
 
-const std::string kZeroDate = "--0       ";
+// No date (0) in a full view, and in debtvw's views, which write dates as the
+// documents and lists print them.
+const std::string kZeroDate = "0--0      ";
+const std::string kPrintedZeroDate = "--0       ";
 
 TEST(FullViewTest, NextRecordLeavesNothingOfTheOneBeforeInEveryView) {
   const struct {
@@ -187,6 +190,9 @@ TEST(FullViewTest, NextRecordLeavesNothingOfTheOneBeforeInEveryView) {
     // From N's view to the end of the program.
     std::string leave;
     std::vector<Field> fields;
+    // What N's list line (on line 1 now: the view moved the page) shows back in the
+    // list: its dates as the lists print them.
+    std::vector<Field> list = {};
   } kCases[] = {
       {"chitvw",
        "chitvw",
@@ -223,21 +229,27 @@ TEST(FullViewTest, NextRecordLeavesNothingOfTheOneBeforeInEveryView) {
        [](const e2e::Terminal& t) { t.WriteDataFile("invoice.dat", InvoiceLines()); },
        Item(2) + "10<Enter>20<Enter>",
        "<Esc><Esc><Esc><Esc>",
-       {{13, 29, "    0.50   "}, {14, 26, "       0.50  "}, {15, 27, kZeroDate}, {17, 27, kZeroDate}}},
+       {{13, 29, "    0.50   "},
+        {14, 26, "       0.50  "},
+        {15, 27, kZeroDate},
+        {17, 27, kZeroDate}},
+       {{5, 70, kPrintedZeroDate}}},
       {"bondvw",
        "bondvw",
        11, 23,
        [](const e2e::Terminal& t) { t.WriteDataFile("deposit.dat", Deposits()); },
        Item(7),
        "<Esc><Esc><Esc><Esc>",
-       {{14, 24, kZeroDate}, {15, 26, "    0.50  "}}},
+       {{14, 24, kZeroDate}, {15, 26, "    0.50  "}},
+       {{5, 41, "--0 "}}},
       {"cashvw",
        "cashvw",
        11, 23,
        [](const e2e::Terminal& t) { t.WriteDataFile("payment.dat", Payments()); },
        Item(2) + "10<Enter>20<Enter>",
        "<Esc><Esc><Esc><Esc>",
-       {{13, 27, kZeroDate}, {14, 26, "       0.50  "}}},
+       {{13, 27, kZeroDate}, {14, 26, "       0.50  "}},
+       {{5, 56, kPrintedZeroDate}}},
       {"supplyvw",
        "supplyvw",
        5, 21,
@@ -270,7 +282,7 @@ TEST(FullViewTest, NextRecordLeavesNothingOfTheOneBeforeInEveryView) {
        WriteDebtvwFiles,
        "<Enter><Enter><Down><Down><Enter>",
        "<Esc><Esc><Esc>Y<Esc>",
-       {{18, 26, kZeroDate},
+       {{18, 26, kPrintedZeroDate},
         {19, 25, "       0.50  "},
         {20, 25, "       0.00  "},
         {21, 25, "       0.50  "},
@@ -282,20 +294,31 @@ TEST(FullViewTest, NextRecordLeavesNothingOfTheOneBeforeInEveryView) {
        WriteDebtvwFiles,
        "<Enter><Enter><Down><Down><Down><Enter>",
        "<Esc><Esc><Esc>Y<Esc>",
-       {{13, 28, "     0.50  "}, {14, 26, "       0.50  "}, {15, 27, kZeroDate}, {17, 27, kZeroDate}}},
+       {{13, 28, "     0.50  "},
+        {14, 26, "       0.50  "},
+        {15, 27, kPrintedZeroDate},
+        {17, 27, kPrintedZeroDate}}},
   };
   // W's view, Browse Forward to N; Browse Backward to W and Forward to N again; then
-  // back in the list (on N) N's view opened afresh.
+  // back in the list (on N) N's view opened afresh, and the list once more.
   const std::string kSteps =
-      "<Enter><Enter><Snap><Down><Enter><Up><Enter><Snap><Esc><Enter><Snap>";
+      "<Enter><Enter><Snap><Down><Enter><Up><Enter><Snap><Esc><Enter><Snap><Esc><Snap>";
   for (const auto& c : kCases) {
     e2e::Terminal t;
     const e2e::RunOptions options = enquiry_test::FakePickers(t);
     enquiry_test::WriteCompanyFiles(t);
     c.write(t);
-    const e2e::RunResult r = t.Run(c.program, e2e::Launch(), c.to_list + kSteps + c.leave, options);
+    // Every way out starts with the Esc that leaves N's view, taken above.
+    ASSERT_EQ(c.leave.substr(0, 5), "<Esc>") << c.what;
+    const e2e::RunResult r =
+        t.Run(c.program, e2e::Launch(), c.to_list + kSteps + c.leave.substr(5), options);
     ASSERT_EQ(r.status, e2e::kStatusNormal) << c.what << "\n" << r.screen().ToString();
-    ASSERT_GE(r.snaps.size(), 3u) << c.what;
+    ASSERT_GE(r.snaps.size(), 4u) << c.what;
+    for (const Field& f : c.list) {
+      EXPECT_EQ(r.snaps[3].Text(f.row, f.column, static_cast<int>(f.text.size())), f.text)
+          << c.what << " list at " << f.row << ", " << f.column << "\n"
+          << r.snaps[3].ToString();
+    }
     const e2e::Screen& fresh = r.snaps[2];
     for (int s = 0; s < 2; ++s) {
       const e2e::Screen& after = r.snaps[static_cast<size_t>(s)];

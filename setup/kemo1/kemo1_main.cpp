@@ -283,8 +283,10 @@ class Kemo1 {
            .column = f.column,
            .width = f.width,
            .help = {{f.caption, f.texts[0], f.texts[1], f.texts[2]}, f.help_line},
+           // Every field must be filled in: Enter without typing is refused, Down keeps
+           // what the field holds. The directory path alone keeps its value on Enter.
            .required = true,
-           .blank_keeps = screen_mode_ == 2,
+           .blank_keeps = i == kDirectoryField,
            .esc_leaves = i == 0},
           current, {Pair(s_, 4), Pair(s_, 3), Pair(s_, 1)});
       if (r.exit == FieldExit::kEsc) return false;

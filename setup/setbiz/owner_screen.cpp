@@ -146,8 +146,9 @@ class OwnerForm {
                                    .column = f.column,
                                    .width = f.width,
                                    .help = {f.help, f.help_line},
-                                   .required = true,
-                                   .blank_keeps = mode_ == ScreenMode::kOwner};
+                                   .required = true};
+      // Every field must be filled in: Enter without typing is refused, Down keeps what
+      // the field holds. The directory path alone keeps its value on Enter.
       if (i == kDirectoryField) {
         spec.blank_keeps = true;
         spec.esc_leaves = true;

@@ -69,13 +69,14 @@ TEST(Kemo1Test, ModeOneWithoutItsDataDirectoryEnds) {
   EXPECT_EQ(t.ListFiles(), std::vector<std::string>{"menu.con"});
 }
 
+// N at the accept box goes back to the directory name, which Enter keeps.
 TEST(Kemo1Test, ModeTwoMakesTheNamedDirectoryAndRefusesOtherNames) {
   e2e::Terminal t;
   std::filesystem::create_directory(t.Path("OLD"));
   const e2e::RunResult r =
       t.Run("kemo1", e2e::SetupLaunch('2'),
             std::string(kOwner) + "7<Enter>8<Enter>old<Enter><Snap>x..<Enter>A/B<Enter>" +
-                "\\X<Enter>new 1<Enter>Y",
+                "\\X<Enter>new 1<Enter>N<Enter>Y",
             Drive(t));
   ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
   EXPECT_TRUE(r.snaps[1].Contains(" This Directory Already Exists ")) << r.snaps[1].ToString();
@@ -144,10 +145,10 @@ TEST(Kemo1Test, ModesFiveAndSixRewriteTheOwnerFileRenameAndLog) {
   e2e::Terminal t;
   WriteKemoCon(t);
   t.WriteDataFile("kemo1.dat", OwnerFile("000012", "000345"));
-  // Mode 5: Enter keeps each field; the trading name is typed anew.
+  // Mode 5: Down keeps each field; the trading name is typed anew.
   e2e::RunResult r = t.Run("kemo1", e2e::SetupLaunch('5'),
-                           "<Enter>new name     <Enter><Enter><Enter><Enter><Enter><Enter>"
-                           "<Enter><Enter><Enter><Enter><Enter>Y",
+                           "<Down>new name     <Enter><Down><Down><Down><Down><Down><Down>"
+                           "<Down><Down><Down><Down>Y",
                            Drive(t));
   ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
   std::string owner = OwnerFile("000012", "000345");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -302,6 +303,61 @@ TEST(SetbizTest, ModeFiveRewritesTheOwnersDetailsRenamesTheCompanyAndLogs) {
   const std::string log = t.ReadDataFile("7.log");
   ASSERT_EQ(log.size(), 58u);
   EXPECT_EQ(log.substr(6, 50), PadTo("Changed Owners Details", 50));
+}
+
+// The owner's details of either set-up program: Enter without typing is refused with
+// a beep on every field and the same field is asked again; Down keeps the stored value;
+// setbiz's directory path alone takes Enter as keeping its value. The details saved
+// after Down on every field are the stored ones, byte for byte.
+TEST(SetupOwnerFormTest, EveryFieldRefusesAnUntypedEnterAndDownKeepsIt) {
+  const char kKemo1Dat[] =
+      "000012\r\n000345\r\nBOB\r\nBOBS WRECKERS\r\n1 PIT ST\r\nRYDE\r\nNSW\r\n2112\r\n"
+      "111\r\n222\r\n333\r\n444\r\nBOB SMITH\r\n99\r\n\r\n\r\n\r\n\r\n\r\n\r\n";
+  const struct {
+    const char* program;
+    const char* owner_file;  // in the data directory
+    const char* details;
+    // From the start to the first field after the directory path.
+    const char* first_keys;
+    std::vector<const char*> captions;  // the fields from there, in entry order
+  } kCases[] = {
+      {"setbiz", "toka.dat", kToka, "<Enter>",
+       {" BUSINESS NAME ", " TRADING NAME ", " POSTAL ADDRESS ", " SUBURB ", " STATE ",
+        " POST CODE ", " BUSINESS ADDRESS ", " SUBURB ", " STATE ", " POST CODE ",
+        " 1ST PHONE NUMBER ", " FAX NUMBER NAME ", " A.C.N. NUMBER ", " OWNERS NAME "}},
+      {"kemo1", "kemo1.dat", kKemo1Dat, "",
+       {" BUSINESS NAME ", " TRADING NAME ", " STREET ADDRESS ", " SUBURB ", " STATE ",
+        " POST CODE ", " 1ST PHONE NUMBER ", " 2ND PHONE NUMBER ", " FAX NUMBER NAME ",
+        " A.C.N. NUMBER ", " OWNERS NAME ", " DEALERS LICENCE NUMBER "}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.program);
+    e2e::Terminal t;
+    WriteKemoCon(t, "..\\data\\");
+    t.WriteDataFile(c.owner_file, c.details);
+    t.WriteFile("termin.dat", "x\r\n001\r\nSERVER\r\n");
+    e2e::RunOptions o = Drive(t);
+    o.env.push_back({"TOKA_BEEPS", t.Path("beeps")});
+    std::string keys = c.first_keys;
+    for (size_t k = 0; k < c.captions.size(); ++k) keys += "<Enter><Snap><Down>";
+    const e2e::RunResult r = t.Run(c.program, e2e::SetupLaunch('5'), keys + "Y", o);
+    ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
+    ASSERT_EQ(r.snaps.size(), c.captions.size() + 1);  // and the last screen
+    for (size_t k = 0; k < c.captions.size(); ++k) {
+      const e2e::Screen& asked = r.snaps[k];
+      EXPECT_NE(asked.Row(19).find(c.captions[k]), std::string::npos)
+          << k << "\n" << asked.ToString();
+      // (kemo1's second phone number is required although its help line says otherwise.)
+      EXPECT_NE(asked.Row(25).find("fill in this choice"), std::string::npos)
+          << k << "\n" << asked.ToString();
+    }
+    // One beep for each field's Enter; none for setbiz's directory path.
+    const std::string beeps = t.ReadFile("beeps");
+    EXPECT_EQ(static_cast<size_t>(std::count(beeps.begin(), beeps.end(), '\n')),
+              c.captions.size())
+        << beeps;
+    EXPECT_EQ(t.ReadDataFile(c.owner_file), c.details);
+  }
 }
 
 TEST(SetbizTest, ModeSixRewritesTheMessagesKeepingTheFirstFourLines) {

@@ -82,8 +82,8 @@ const SaveKind kSaves[] = {
        WriteKemoCon(t);
        t.WriteDataFile("kemo1.dat", kKemo1);
      },
-     "<Enter>new name     <Enter><Enter><Enter><Enter><Enter><Enter>"
-     "<Enter><Enter><Enter><Enter><Enter>Y",
+     "<Down>new name     <Enter><Down><Down><Down><Down><Down><Down>"
+     "<Down><Down><Down><Down>Y",
      [](const e2e::Terminal& t) -> std::vector<std::string> {
        return {t.DataPath("kemo1.dat"), KemoData(t) + "/kemo.con", t.DataPath("7.log")};
      }},
