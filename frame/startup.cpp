@@ -10,7 +10,9 @@
 #include "frame/screen_kit.h"
 #include "frame/settings_files.h"
 #include "platform/console_headless.h"
+#include "platform/dos_path.h"
 #include "platform/env.h"
+#include "platform/group_journal.h"
 #include "platform/run_error.h"
 #include "platform/shared_file.h"
 #include "records/menu_con.h"
@@ -185,6 +187,14 @@ void StartUpFrame(Session& session, std::string_view launch_line) {
   if (session.rules.reads_menu_con) {
     session.data_dir = DirectoryPrefix(ReadDataDirectory(session.launch.menu_con_record));
   }
+  // The places this terminal's journals name files in, as it reaches them: the company's
+  // data directory (a set-up program sets its own once it is known), the terminal's
+  // directory, the drive root. Set before any file is written.
+  platform::JournalRoots roots;
+  roots.data_dir = session.data_dir;
+  platform::TheEnv().files->CurrentDirectory(&roots.terminal_dir);
+  roots.drive_root = platform::DriveRoot();
+  platform::SetJournalRoots(std::move(roots));
   // Before any work file of the terminal or file of the company is touched: two runs of
   // one program on one terminal would share its work files.
   if (session.rules.claims_terminal) ClaimTerminal(session);

@@ -7,6 +7,7 @@
 #include <bit>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <system_error>
 #include <thread>
@@ -18,11 +19,15 @@
 namespace platform {
 namespace {
 
-constexpr char kJournalMagic[] = "TOKAJNL2";
+constexpr char kJournalMagic[] = "TOKAJNL3";
+// Journals written before members were named by place: absolute paths. Still read, and
+// rolled back where those paths lie in this terminal's places.
+constexpr char kPathJournalMagic[] = "TOKAJNL2";
 // Journals written before the undo records had RecordChecksum: their records end in the
-// JournalChecksum of the whole record. Still read (and rolled back) as they stand.
+// JournalChecksum of the whole record (and members are absolute paths).
 constexpr char kByteSumJournalMagic[] = "TOKAJNL1";
-constexpr char kPointerMagic[] = "TOKAJPT1";
+constexpr char kPointerMagic[] = "TOKAJPT2";
+constexpr char kPathPointerMagic[] = "TOKAJPT1";  // names its journal by absolute path
 constexpr size_t kMagicLength = 8;
 constexpr size_t kIdLength = 16;
 
@@ -195,20 +200,24 @@ constexpr uint64_t kMaxMembers = 1024;
 constexpr uint64_t kMaxPathLength = 4096;
 constexpr uint64_t kMaxHeaderLength =
     kMagicLength + kIdLength + 4 + kMaxMembers * (2 + kMaxPathLength + 8) + 4;
-constexpr uint64_t kMaxPointerLength = kMagicLength + kIdLength + 2 + kMaxPathLength + 4;
+constexpr uint64_t kMaxPointerLength = kMagicLength + kIdLength + 2 + kMaxPathLength + 4 + 4;
 // Undo records are read and put back in pieces of this size.
 constexpr size_t kRecordPiece = 1024 * 1024;
 
 struct StoredMember {
-  std::string path;
+  std::string name;  // as stored: a place's name, or an absolute path (earlier kinds)
+  std::string path;  // where it is on this terminal (ResolveMembers)
+  char place = 0;    // the place it lies in
   uint64_t original_length = 0;
   bool named = true;
   bool existed = false;
 };
 
 struct StoredJournal {
-  bool record_sums = true;  // TOKAJNL2 (else the records end in JournalChecksum)
+  bool record_sums = true;  // TOKAJNL2 on (else the records end in JournalChecksum)
+  bool by_place = true;     // TOKAJNL3 (else members are absolute paths)
   std::string id;
+  std::vector<uint8_t> header;  // its bytes, as read
   std::vector<StoredMember> members;
   uint64_t records_at = 0;   // where the undo records begin
   uint64_t records_end = 0;  // where the last whole one ends
@@ -238,8 +247,11 @@ Verdict ReadHeader(File& f, StoredJournal* out) {
   if (ReadUpTo(f, 0, kMaxHeaderLength, &bytes) != 0) return Verdict::kTorn;
   Reader r(bytes);
   const std::string magic = r.Text(kMagicLength);
-  if (magic != kJournalMagic && magic != kByteSumJournalMagic) return Verdict::kTorn;
-  out->record_sums = magic == kJournalMagic;
+  if (magic != kJournalMagic && magic != kPathJournalMagic && magic != kByteSumJournalMagic) {
+    return Verdict::kTorn;
+  }
+  out->record_sums = magic != kByteSumJournalMagic;
+  out->by_place = magic == kJournalMagic;
   out->id = r.Text(kIdLength);
   const uint64_t count = r.Get(4);
   if (count > kMaxMembers) return Verdict::kTorn;
@@ -248,12 +260,13 @@ Verdict ReadHeader(File& f, StoredJournal* out) {
     const uint64_t length = r.Get(2);
     m.named = (length & kUnnamedBit) == 0;
     m.existed = (length & kExistedBit) != 0;
-    m.path = r.Text(length & ~(kUnnamedBit | kExistedBit));
+    m.name = r.Text(length & ~(kUnnamedBit | kExistedBit));
     m.original_length = r.Get(8);
     out->members.push_back(m);
   }
   if (!r.Checked(0)) return Verdict::kTorn;
   out->records_at = r.at();
+  out->header.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(r.at()));
   return Verdict::kWhole;
 }
 
@@ -330,80 +343,233 @@ Verdict WalkRecords(File& f, StoredJournal* j, const std::vector<std::unique_ptr
   return Verdict::kWhole;
 }
 
-// Whether `path`, read from a journal or a pointer, is a name recovery may act on: no
-// control character (a NUL among them), no empty, "." or ".." part, and already the
-// one name the file system resolves it to (from the root, no links in its folders).
-bool CleanPath(FileSystem& files, const std::string& path) {
+// A journal or journal pointer that recovery may not apply: named for the handler, left
+// where it is for a person to look at.
+int Damaged(const std::string& name) {
+  NoteDamagedFile(name);
+  return kErrFileDamaged;
+}
+
+// The places of a journal's names: which roots there are, and the one letter that
+// stands for each in a name.
+constexpr char kDataPlace = 'D';
+constexpr char kTerminalPlace = 'T';
+constexpr char kDrivePlace = 'R';
+
+struct RootsState {
+  bool set = false;
+  JournalRoots roots;
+};
+RootsState& Roots() {
+  static RootsState state;
+  return state;
+}
+
+// `dir` as the file system resolves it (from the root, no links), ending in "/"; empty
+// when it cannot be resolved.
+std::string ResolveDirectory(FileSystem& files, const std::string& dir) {
+  if (dir.empty()) return {};
+  std::string probe = dir;
+  if (probe.back() != '/') probe += '/';
+  probe += 'x';
+  std::string out;
+  if (files.Resolve(probe, &out) != 0 || out.empty() || out.back() != 'x') return {};
+  out.pop_back();
+  return out;
+}
+
+// Whether `path` is spelt as a name recovery may act on: no control character (a NUL
+// among them), no empty, "." or ".." part; relative unless `absolute` allows a leading
+// "/".
+bool CleanParts(const std::string& path, bool absolute) {
   if (path.empty() || path.size() > kMaxPathLength) return false;
+  for (char c : path) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+  }
   size_t from = 0;
-  const size_t first = path[0] == '/' ? 1 : 0;
-  for (from = first; from <= path.size();) {
+  if (path[0] == '/') {
+    if (!absolute) return false;
+    from = 1;
+  }
+  while (from <= path.size()) {
     const size_t slash = std::min(path.find('/', from), path.size());
-    const std::string part = path.substr(from, slash - from);
+    const std::string_view part(path.data() + from, slash - from);
     if (part.empty() || part == "." || part == "..") return false;
     from = slash + 1;
   }
+  return true;
+}
+
+// Whether `path` is already the one name the file system resolves it to (from the
+// root, no links in its folders).
+bool CleanPath(FileSystem& files, const std::string& path) {
   std::string resolved;
   return files.Resolve(path, &resolved) == 0 && resolved == path;
 }
+
+// Whether `file` (a file's name, no folder) is the name of a terminal's multi-stage save
+// journal: "j", up to 7 letters or digits, ".", the 3-character terminal suffix.
+bool IsSaveJournalName(const std::string& file) {
+  const size_t dot = file.find('.');
+  if (file.size() < 6 || file[0] != 'j' || dot == std::string::npos || dot < 2 || dot > 8 ||
+      file.size() - dot - 1 != 3) {
+    return false;
+  }
+  for (size_t i = 1; i < file.size(); ++i) {
+    const char c = file[i];
+    const bool alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (i != dot && !alnum) return false;
+  }
+  return true;
+}
+
+// This terminal's places, resolved once for a group or a recovery.
+class Places {
+ public:
+  explicit Places(FileSystem& files) : open_(!Roots().set) {
+    if (open_) return;
+    const JournalRoots& roots = Roots().roots;
+    data_ = ResolveDirectory(files, roots.data_dir);
+    terminal_ = ResolveDirectory(files, roots.terminal_dir);
+    drive_ = ResolveDirectory(files, roots.drive_root);
+    for (const std::string& f : roots.drive_files) {
+      std::string resolved;
+      if (!drive_.empty() && files.Resolve(f, &resolved) == 0 && Below(drive_, resolved)) {
+        drive_files_.push_back(resolved);
+      }
+    }
+  }
+
+  // The name of the file at `path` (absolute, resolved): empty when it lies in none of
+  // the places. `terminal_only`: only as a file of the terminal's directory.
+  std::string Name(const std::string& path, bool terminal_only) const {
+    if (open_) return (terminal_only ? kTerminalPlace : kDataPlace) + path;
+    if (!terminal_only && Below(data_, path)) return kDataPlace + path.substr(data_.size());
+    if (Below(terminal_, path)) return kTerminalPlace + path.substr(terminal_.size());
+    if (!terminal_only && IsDriveFile(path)) return kDrivePlace + path.substr(drive_.size());
+    return {};
+  }
+
+  // The path here of a journal's `name`, and the place it lies in; empty when it names
+  // nothing in this terminal's places.
+  std::string Path(const std::string& name, char* place) const {
+    *place = 0;
+    if (name.size() < 2) return {};
+    const char p = name[0];
+    const std::string rest = name.substr(1);
+    if (!CleanParts(rest, open_)) return {};
+    std::string path;
+    if (open_) {
+      if (p != kDataPlace && p != kTerminalPlace) return {};
+      path = rest;
+    } else if (p == kDataPlace && !data_.empty()) {
+      path = data_ + rest;
+    } else if (p == kTerminalPlace && !terminal_.empty()) {
+      path = terminal_ + rest;
+    } else if (p == kDrivePlace && IsDriveFile(drive_ + rest)) {
+      path = drive_ + rest;
+    } else {
+      return {};
+    }
+    *place = p;
+    return path;
+  }
+
+  // A member's absolute path from a journal of the earlier kinds: itself where it lies
+  // in this terminal's places, as a journal of today could name it.
+  std::string PathOfAbsolute(const std::string& path, bool terminal_only, char* place) const {
+    *place = 0;
+    if (!CleanParts(path, true) || (!open_ && path[0] != '/')) return {};
+    const std::string name = Name(path, terminal_only);
+    if (name.empty()) return {};
+    *place = name[0];
+    return path;
+  }
+
+ private:
+  static bool Below(const std::string& dir, const std::string& path) {
+    return !dir.empty() && path.size() > dir.size() && path.compare(0, dir.size(), dir) == 0;
+  }
+  bool IsDriveFile(const std::string& path) const {
+    return !drive_.empty() &&
+           std::find(drive_files_.begin(), drive_files_.end(), path) != drive_files_.end();
+  }
+
+  bool open_;  // no places set (a tool or a test): paths as they stand
+  std::string data_, terminal_, drive_;  // resolved, ending in "/"
+  std::vector<std::string> drive_files_;
+};
 
 bool EndsWithJournalSuffix(const std::string& path) {
   const std::string_view suffix = kJournalSuffix;
   return path.size() > suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-// The pointer at `name`, when it is one of group `id` and names `journal_path`.
-bool PointerOf(FileSystem& files, const std::string& name, const std::string& id,
-               const std::string& journal_path) {
+bool StartsWith(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& start) {
+  return bytes.size() >= start.size() && std::equal(start.begin(), start.end(), bytes.begin());
+}
+
+// The first bytes (up to `most`) of the plain file at `path`, opened for reading
+// denying nothing: 0, kErrBusy where another open denies reading, or another error.
+int ReadStart(FileSystem& files, const std::string& path, uint64_t most,
+              std::vector<uint8_t>* out) {
+  out->clear();
   std::unique_ptr<File> f;
-  if (files.Open(name, Access::kRead, Deny::kNone, Disposition::kOpenExisting, &f) != 0) {
-    return false;
+  if (int err = files.Open(path, Access::kRead, Deny::kNone, Disposition::kOpenExisting, &f)) {
+    return err;
   }
-  std::vector<uint8_t> bytes;
-  if (ReadUpTo(*f, 0, kMaxPointerLength, &bytes) != 0) return false;
-  Reader r(bytes);
-  if (r.Text(kMagicLength) != kPointerMagic || r.Text(kIdLength) != id) return false;
-  const std::string named = r.Text(r.Get(2));
-  return r.Checked(0) && named == journal_path;
+  return ReadUpTo(*f, 0, most, out);
 }
 
-// Whether `name` is a name of the journal `journal` (the file itself under a second
-// name, or a pointer of its group naming it).
-bool NamesJournal(FileSystem& files, const std::string& name, const Entry& journal,
-                  const std::string& id, const std::string& journal_path) {
-  Entry e;
-  if (files.Look(name, &e) != 0 || e.kind != EntryKind::kFile) return false;
-  return e.SameFileAs(journal) || PointerOf(files, name, id, journal_path);
-}
-
-// Whether the group of a hot journal finished its set-up: every member that was to have
-// a ".jnl" name has it. The group changes nothing before its set-up is finished and
-// flushed, so a journal without all its names protects nothing, and none of its members
-// need be taken to undo it: its owner's own files may well be held by the owner's next
-// run (the terminal's work file), which must not wait for itself.
-bool SetUpFinished(FileSystem& files, const StoredJournal& j, const Entry& journal,
-                   const std::string& journal_path) {
-  for (const StoredMember& m : j.members) {
-    if (m.named && !NamesJournal(files, m.path + kJournalSuffix, journal, j.id, journal_path)) {
+// Where each member of `j` is on this terminal. False when one names nothing in its
+// places, is not already its resolved path, is a journal by its name, is named twice,
+// or (unnamed) is no save journal in the terminal's directory.
+bool ResolveMembers(FileSystem& files, const Places& places, StoredJournal* j) {
+  for (size_t i = 0; i < j->members.size(); ++i) {
+    StoredMember& m = j->members[i];
+    m.path = j->by_place ? places.Path(m.name, &m.place)
+                         : places.PathOfAbsolute(m.name, !m.named, &m.place);
+    if (m.path.empty() || !CleanPath(files, m.path) || EndsWithJournalSuffix(m.path)) {
       return false;
+    }
+    if (!m.named && (m.place != kTerminalPlace || !IsSaveJournalName(NameOf(m.path)))) {
+      return false;
+    }
+    for (size_t k = 0; k < i; ++k) {
+      if (j->members[k].path == m.path) return false;
     }
   }
   return true;
 }
 
-// Deletes the names of a journal that are provably its own, then the journal's name.
-void DeleteNames(FileSystem& files, const StoredJournal& j, const Entry& journal,
-                 const std::string& journal_path) {
-  for (const StoredMember& m : j.members) {
-    const std::string name = m.path + kJournalSuffix;
-    if (m.named && name != journal_path && NamesJournal(files, name, journal, j.id, journal_path)) {
-      RemoveIfThere(files, name);
-    }
-  }
-  Entry own;
-  if (files.Look(journal_path, &own) == 0 && own.SameFileAs(journal)) {
-    RemoveIfThere(files, journal_path);
-  }
+// Whether a file of the terminal's directory that is no save journal: another program
+// may hold such a file for its whole run (a terminal's work file), so recovery never
+// waits for it.
+bool NeverWaitedFor(const StoredMember& m) {
+  return m.place == kTerminalPlace && !IsSaveJournalName(NameOf(m.path));
+}
+
+// What stands at the ".jnl" name of a member, as far as journal `j` is concerned.
+enum class NameHolds { kJournal, kOther, kBusy };
+NameHolds LookAtName(FileSystem& files, const std::string& name, const StoredJournal& j) {
+  Entry e;
+  if (files.Look(name, &e) != 0 || e.kind != EntryKind::kFile) return NameHolds::kOther;
+  std::vector<uint8_t> bytes;
+  const int err =
+      ReadStart(files, name, std::max<uint64_t>(j.header.size(), kMaxPointerLength), &bytes);
+  if (err == kErrBusy) return NameHolds::kBusy;
+  if (err != 0) return NameHolds::kOther;
+  if (StartsWith(bytes, j.header)) return NameHolds::kJournal;  // a second name, or a copy
+  // A pointer of the group naming its journal.
+  bytes.resize(std::min<size_t>(bytes.size(), kMaxPointerLength));
+  Reader r(bytes);
+  const std::string magic = r.Text(kMagicLength);
+  const std::string id = r.Text(kIdLength);
+  const std::string named = r.Text(r.Get(2));
+  const bool of_kind = j.by_place ? magic == kPointerMagic : magic == kPathPointerMagic;
+  return of_kind && id == j.id && r.Checked(0) && named == j.members[0].name + kJournalSuffix
+             ? NameHolds::kJournal
+             : NameHolds::kOther;
 }
 
 // Whether an unnamed member (a terminal's multi-stage save journal, whose group added
@@ -423,37 +589,9 @@ bool MayCutUnnamed(FileSystem& files, const StoredMember& m, uint64_t size,
   return MarksNameGroup(tail, beside);
 }
 
-// Whether the files a hot journal names are its group's beyond doubt: the journal lies
-// beside its first member; every member is named cleanly and is a plain file or gone;
-// none is the journal, none is there twice; and the opener's file, whose ".jnl" was
-// found (`found`, the journal itself or a pointer to it), is among them.
-bool Provable(FileSystem& files, const StoredJournal& j, const Entry& journal,
-              const Entry& found) {
-  if (j.members.empty() || !j.members[0].named) return false;
-  std::vector<Entry> entries(j.members.size());
-  bool opener_is_member = false;
-  for (size_t i = 0; i < j.members.size(); ++i) {
-    const StoredMember& m = j.members[i];
-    if (!CleanPath(files, m.path) || files.Look(m.path, &entries[i]) != 0) return false;
-    const Entry& e = entries[i];
-    if (e.kind != EntryKind::kFile && e.kind != EntryKind::kAbsent) return false;
-    // A member that is the journal, or a file twice: the group would wait on itself.
-    if (e.SameFileAs(journal)) return false;
-    for (size_t k = 0; k < i; ++k) {
-      if (e.SameFileAs(entries[k])) return false;
-    }
-    if (m.named) {
-      Entry name;
-      if (files.Look(m.path + kJournalSuffix, &name) == 0 && name.SameFileAs(found)) {
-        opener_is_member = true;
-      }
-    }
-  }
-  return opener_is_member;
-}
-
 // Whether rolling `j` back touches only what it may: an unnamed member is never written
-// in place, and is cut back only past marks of this group; no member is held by this
+// in place, and is cut back only past marks of this group (removed, where the group
+// made it, only when it is empty or holds nothing else); no member is held by this
 // process (its open would wait on itself for ever).
 bool MayRollBack(FileSystem& files, const StoredJournal& j) {
   for (size_t i = 0; i < j.members.size(); ++i) {
@@ -471,8 +609,7 @@ bool MayRollBack(FileSystem& files, const StoredJournal& j) {
       return false;
     }
     f.reset();
-    if (size > m.original_length &&
-        !MayCutUnnamed(files, m, size, j.members[0].path)) {
+    if (size > m.original_length && !MayCutUnnamed(files, m, size, j.members[0].name)) {
       return false;
     }
   }
@@ -480,14 +617,28 @@ bool MayRollBack(FileSystem& files, const StoredJournal& j) {
 }
 
 // Puts the files of a hot journal back as they were before its group wrote, then
-// spoils the journal (`journal`, held by the caller) and deletes its names.
-int RollBack(FileSystem& files, File& journal_file, StoredJournal& j, const Entry& journal,
-             const std::string& journal_path) {
+// spoils the journal (held by the caller in `journal_file`) and deletes `names` (its
+// names other than its own) and its own name `own`. `found` is the name the opener
+// found, for the box.
+int RollBack(FileSystem& files, File& journal_file, StoredJournal& j,
+             const std::vector<std::string>& names, const std::string& own,
+             const std::string& found) {
   std::vector<std::unique_ptr<File>> held(j.members.size());
   for (size_t i = 0; i < j.members.size(); ++i) {
     const int err = files.Open(j.members[i].path, Access::kReadWrite, Deny::kWrite,
                                Disposition::kOpenExisting, &held[i]);
     if (err == kErrNotFound || err == kErrPathNotFound) continue;  // nothing of it to undo
+    if (err == kErrBusy && NeverWaitedFor(j.members[i])) return Damaged(found);
+    if (err == kErrBusy && i > 0) {
+      // Held by this rollback itself, under another member's name (one file twice, a
+      // second name no look tells apart): let go, it opens; held by another, it does not.
+      for (size_t k = 0; k < i; ++k) held[k].reset();
+      std::unique_ptr<File> alone;
+      if (files.Open(j.members[i].path, Access::kReadWrite, Deny::kWrite,
+                     Disposition::kOpenExisting, &alone) == 0) {
+        return Damaged(found);
+      }
+    }
     if (err != 0) return err;  // busy: the caller tries again later
   }
   if (WalkRecords(journal_file, &j, &held) != Verdict::kWhole) {
@@ -506,18 +657,13 @@ int RollBack(FileSystem& files, File& journal_file, StoredJournal& j, const Entr
       if (int err = RemoveIfThere(files, j.members[i].path)) return err;  // the group made it
     }
   }
-  // Spoilt, the journal protects nothing: any name of it left by a crash from here on
-  // is deleted by its next opener.
+  // Spoilt, the journal protects nothing: a name of it left by a crash from here on is
+  // deleted by its next opener (a second name that is a copy, unspoilt, is known by
+  // its own name, spoilt).
   if (int err = Spoil(journal_file)) return err;
-  DeleteNames(files, j, journal, journal_path);
+  for (const std::string& name : names) RemoveIfThere(files, name);
+  RemoveIfThere(files, own);
   return 0;
-}
-
-// A journal or pointer that recovery may not apply: named for the handler, left where
-// it is for a person to look at.
-int Damaged(const std::string& name) {
-  NoteDamagedFile(name);
-  return kErrFileDamaged;
 }
 
 // The groups of this process holding writes back (programs are single-threaded: only
@@ -582,6 +728,7 @@ uint32_t JournalChecksum(const uint8_t* data, size_t size) {
 GroupJournal::GroupJournal(FileSystem* files, const std::vector<OpenRequest>& requests,
                            std::vector<File*> opened, std::vector<bool> existed)
     : files_(files) {
+  std::optional<Places> places;
   for (size_t i = 0; i < requests.size(); ++i) {
     Member m;
     m.file = i < opened.size() ? opened[i] : nullptr;
@@ -589,7 +736,18 @@ GroupJournal::GroupJournal(FileSystem* files, const std::vector<OpenRequest>& re
     m.path = m.writable ? Absolute(*files, requests[i].path) : requests[i].path;
     m.unnamed = requests[i].unnamed;
     m.existed = i >= existed.size() || existed[i];
-    if (m.writable && journal_path_.empty()) journal_path_ = m.path + kJournalSuffix;
+    if (m.writable) {
+      if (!places) places.emplace(*files);
+      const bool first = journal_path_.empty();
+      // Named as its place, which every terminal resolves for itself; empty where it lies
+      // in none (Start refuses to journal it). A file opened unnamed is the terminal's own
+      // (unless the journal lies beside it, which makes it named).
+      m.name = places->Name(m.path, m.unnamed && !first);
+      if (first) {
+        journal_path_ = m.path + kJournalSuffix;
+        place_ = m.name;
+      }
+    }
     members_.push_back(std::move(m));
   }
 }
@@ -607,13 +765,18 @@ int GroupJournal::Start() {
   }
   if (written.size() > kMaxMembers) return kErrTooManyFiles;
   Put(&header, written.size(), 4);
+  // A file that lies in none of this terminal's places is never journaled: refused
+  // before anything is written.
+  for (Member* m : written) {
+    if (m->name.empty()) return kErrPathAccess;
+    if (m->name.size() > kMaxPathLength) return kErrBadFileName;
+  }
   for (Member* m : written) {
     if (int err = m->file->Size(&m->original_length)) return err;
-    if (m->path.size() > kMaxPathLength) return kErrBadFileName;
     const bool unnamed = m->unnamed && m->path + kJournalSuffix != journal_path_;
     Put(&header,
-        m->path.size() | (unnamed ? kUnnamedBit : 0) | (m->existed ? kExistedBit : 0), 2);
-    PutBytes(&header, m->path.data(), m->path.size());
+        m->name.size() | (unnamed ? kUnnamedBit : 0) | (m->existed ? kExistedBit : 0), 2);
+    PutBytes(&header, m->name.data(), m->name.size());
     Put(&header, m->original_length, 8);
   }
   PutChecksum(&header);
@@ -699,8 +862,9 @@ int GroupJournal::MakeName(Member& m) {
     std::vector<uint8_t> pointer;
     PutBytes(&pointer, kPointerMagic, kMagicLength);
     PutBytes(&pointer, id_.data(), kIdLength);
-    Put(&pointer, journal_path_.size(), 2);
-    PutBytes(&pointer, journal_path_.data(), journal_path_.size());
+    const std::string journal_name = place_ + kJournalSuffix;
+    Put(&pointer, journal_name.size(), 2);
+    PutBytes(&pointer, journal_name.data(), journal_name.size());
     PutChecksum(&pointer);
     pointers_.emplace_back();
     if (int e = WriteHeld(*files_, name, pointer, &pointers_.back())) return e;
@@ -877,83 +1041,198 @@ int RecoverHotJournal(FileSystem& files, const std::string& path) {
   if (found.kind == EntryKind::kAbsent) return 0;  // the usual case: one failed look
   if (found.kind != EntryKind::kFile) return Damaged(beside);
 
+  // Nothing is held while the journal is looked at: its names are read by what they hold,
+  // and a second name (a hard link) of a journal held here could not be read. An open
+  // refused as busy means its owner still runs, or another opener is rolling it back.
   std::vector<uint8_t> bytes;
   {
-    std::unique_ptr<File> f;
-    int err = files.Open(beside, Access::kRead, Deny::kNone, Disposition::kOpenExisting, &f);
-    // Held: its owner still runs (or another opener is rolling it back). Gone: done.
+    const int err = ReadStart(files, beside, kMaxPointerLength, &bytes);
     if (err == kErrNotFound || err == kErrBusy) return 0;
-    if (err == 0) err = ReadUpTo(*f, 0, kMaxPointerLength, &bytes);
+    if (err == kErrPathAccess || err == kErrBadFileName) return Damaged(beside);
     if (err != 0) return err;
   }
+  const Places places(files);
   Reader r(bytes);
   const std::string magic = r.Text(kMagicLength);
-  const bool is_pointer = magic != kJournalMagic && magic != kByteSumJournalMagic;
+  const bool is_pointer =
+      magic != kJournalMagic && magic != kPathJournalMagic && magic != kByteSumJournalMagic;
   std::string journal_path;
   std::string pointer_id;
   if (is_pointer) {
     pointer_id = r.Text(kIdLength);
-    journal_path = r.Text(r.Get(2));
+    const std::string named = r.Text(r.Get(2));
     // Torn as it was written: its owner died before changing anything. Only the pointer
     // goes, never the file it names.
-    if (magic != kPointerMagic || !r.Checked(0)) return RemoveIfThere(files, beside);
-    if (!CleanPath(files, journal_path) || !EndsWithJournalSuffix(journal_path)) {
+    if ((magic != kPointerMagic && magic != kPathPointerMagic) || !r.Checked(0)) {
+      return RemoveIfThere(files, beside);
+    }
+    char place = 0;
+    journal_path = magic == kPointerMagic ? places.Path(named, &place)
+                                          : places.PathOfAbsolute(named, false, &place);
+    // A name outside this terminal's places, or one the file system cannot look at
+    // (too long, not permitted): the pointer is what is wrong.
+    Entry named_entry;
+    if (journal_path.empty() || !EndsWithJournalSuffix(journal_path) ||
+        !CleanPath(files, journal_path) || files.Look(journal_path, &named_entry) != 0) {
       return Damaged(beside);
     }
-    Entry named;
-    if (int err = files.Look(journal_path, &named)) return err;
-    if (named.kind == EntryKind::kAbsent) return RemoveIfThere(files, beside);  // committed
-    if (named.kind != EntryKind::kFile) return Damaged(beside);
+    if (named_entry.kind == EntryKind::kAbsent) return RemoveIfThere(files, beside);  // committed
+    if (named_entry.kind != EntryKind::kFile) return Damaged(beside);
   } else {
-    journal_path = beside;
+    journal_path = Absolute(files, beside);
   }
-
-  // Taking the journal, denying everything, proves its owner is gone.
-  std::unique_ptr<File> journal_file;
-  int err = files.Open(journal_path, Access::kReadWrite, Deny::kReadWrite,
-                       Disposition::kOpenExisting, &journal_file);
-  if (err == kErrBusy) return 0;  // the owner still runs (or another opener rolls back)
-  if (err == kErrNotFound || err == kErrPathNotFound) {
-    return is_pointer ? RemoveIfThere(files, beside) : 0;  // its group committed
-  }
-  if (err != 0) return err;
-  Entry journal;
-  if (int e = files.Look(journal_path, &journal)) return e;
-  if (journal.kind != EntryKind::kFile) return Damaged(is_pointer ? beside : journal_path);
 
   StoredJournal stored;
-  if (ReadHeader(*journal_file, &stored) != Verdict::kWhole) {
+  {
+    std::unique_ptr<File> f;
+    const int err =
+        files.Open(journal_path, Access::kRead, Deny::kNone, Disposition::kOpenExisting, &f);
+    if (err == kErrBusy) return 0;
+    if (err == kErrNotFound || err == kErrPathNotFound) {
+      return is_pointer ? RemoveIfThere(files, beside) : 0;  // its group committed
+    }
+    if (err != 0) return is_pointer ? Damaged(beside) : err;
     // Torn while it was begun (its group changed nothing), or spoilt by a commit: the
     // name found goes (a pointer, or this name of the journal); the journal's other
     // names go when their files are next opened.
-    return RemoveIfThere(files, beside);
+    if (ReadHeader(*f, &stored) != Verdict::kWhole) return RemoveIfThere(files, beside);
   }
   if (is_pointer && stored.id != pointer_id) return RemoveIfThere(files, beside);  // stale
 
-  // The journal as its group wrote it: lying beside its first member, with members that
-  // are plain files (or gone), none twice, none the journal itself, and the file opened
-  // among them. The journal found under another name than its own, when its own is
-  // gone, was cut short in its set-up.
-  const std::string own_name = stored.members.empty() ? std::string()
-                                                      : stored.members[0].path + kJournalSuffix;
-  if (!Provable(files, stored, journal, found) || (is_pointer && journal_path != own_name)) {
+  // The journal as its group wrote it: every member named in this terminal's places,
+  // the file opened among its named members, and the journal beside its first member.
+  if (stored.members.empty() || !stored.members[0].named ||
+      !ResolveMembers(files, places, &stored)) {
     return Damaged(beside);
   }
-  if (journal_path != own_name) {
-    Entry own;
-    if (int e = files.Look(own_name, &own)) return e;
-    if (own.kind != EntryKind::kAbsent && !own.SameFileAs(journal)) return Damaged(beside);
+  const std::string own = stored.members[0].path + kJournalSuffix;
+  const std::string opened = Absolute(files, path);
+  if (std::none_of(stored.members.begin(), stored.members.end(),
+                   [&](const StoredMember& m) { return m.named && m.path == opened; }) ||
+      (is_pointer && journal_path != own)) {
+    return Damaged(beside);
   }
-  if (!SetUpFinished(files, stored, journal, own_name)) {
-    DeleteNames(files, stored, journal, own_name);
-    if (journal_path != own_name && !is_pointer) RemoveIfThere(files, journal_path);
+  // Every member a plain file or gone, and none the journal by what it holds (a second
+  // name of it under a member's name, or a copy). Where the file system tells that two
+  // members are one file, that is refused at once (RollBack finds it out otherwise).
+  std::vector<Entry> entries(stored.members.size());
+  for (size_t i = 0; i < stored.members.size(); ++i) {
+    const StoredMember& m = stored.members[i];
+    Entry& e = entries[i];
+    if (files.Look(m.path, &e) != 0) return Damaged(beside);
+    if (e.kind == EntryKind::kAbsent) continue;
+    if (e.kind != EntryKind::kFile || files.HeldHere(e)) return Damaged(beside);
+    for (size_t k = 0; k < i; ++k) {
+      if (e.SameFileAs(entries[k])) return Damaged(beside);
+    }
+    std::vector<uint8_t> start;
+    const int err = ReadStart(files, m.path, stored.header.size(), &start);
+    if (err == kErrBusy) return NeverWaitedFor(m) ? Damaged(beside) : kErrBusy;
+    if (err == kErrNotFound) continue;
+    if (err != 0 || StartsWith(start, stored.header)) return Damaged(beside);
+  }
+
+  // Its names: the journal's own (its first member's ".jnl"), and each named member's
+  // ".jnl" holding its header or a pointer of its group. The journal found under
+  // another name than its own: its own gone means its set-up was cut short (the own
+  // name is made first); its own spoilt means it was committed or rolled back, and the
+  // name found is a copy left over.
+  bool own_there = true;
+  if (journal_path != own) {
+    Entry e;
+    if (files.Look(own, &e) != 0) return Damaged(beside);
+    if (e.kind == EntryKind::kAbsent) {
+      own_there = false;
+    } else {
+      if (e.kind != EntryKind::kFile) return Damaged(beside);
+      std::vector<uint8_t> own_bytes;
+      const int err = ReadStart(files, own, stored.header.size(), &own_bytes);
+      if (err == kErrBusy) return 0;
+      if (err != 0) return Damaged(beside);
+      if (!StartsWith(own_bytes, stored.header)) {
+        const bool spoilt =
+            own_bytes.size() == stored.header.size() &&
+            std::all_of(own_bytes.begin(), own_bytes.begin() + kMagicLength,
+                        [](uint8_t b) { return b == 0; }) &&
+            std::equal(own_bytes.begin() + kMagicLength, own_bytes.end(),
+                       stored.header.begin() + kMagicLength);
+        return spoilt ? RemoveIfThere(files, beside) : Damaged(beside);
+      }
+    }
+  }
+  bool set_up_finished = own_there;
+  std::vector<std::string> names;  // provably its own, other than `own`
+  if (!is_pointer && journal_path != own) names.push_back(beside);
+  for (size_t i = 1; i < stored.members.size(); ++i) {
+    const StoredMember& m = stored.members[i];
+    if (!m.named) continue;
+    const std::string name = m.path + kJournalSuffix;
+    switch (LookAtName(files, name, stored)) {
+      case NameHolds::kJournal:
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+        break;
+      case NameHolds::kBusy:
+        return 0;  // held: another opener is rolling it back
+      case NameHolds::kOther:
+        set_up_finished = false;
+        break;
+    }
+  }
+
+  // Taking the journal, denying everything, proves its owner is gone and that no other
+  // opener is at it; what it holds must still be what was read.
+  const std::string take = own_there ? own : journal_path;
+  std::unique_ptr<File> journal_file;
+  {
+    const int err = files.Open(take, Access::kReadWrite, Deny::kReadWrite,
+                               Disposition::kOpenExisting, &journal_file);
+    if (err == kErrBusy || err == kErrNotFound || err == kErrPathNotFound) return 0;
+    if (err == kErrPathAccess) return Damaged(beside);
+    if (err != 0) return err;
+    std::vector<uint8_t> again;
+    if (ReadUpTo(*journal_file, 0, stored.header.size(), &again) != 0 ||
+        !StartsWith(again, stored.header)) {
+      return 0;  // rolled back meanwhile by another opener
+    }
+  }
+
+  if (!set_up_finished) {
+    // The group changes nothing before its set-up is finished and flushed, so a journal
+    // without all its names protects nothing, and none of its members need be taken to
+    // undo it: its owner's own files may well be held by the owner's next run (the
+    // terminal's work file), which must not wait for itself.
+    for (const std::string& name : names) RemoveIfThere(files, name);
+    if (own_there) RemoveIfThere(files, own);
     return is_pointer ? RemoveIfThere(files, beside) : 0;
   }
   if (WalkRecords(*journal_file, &stored, nullptr) == Verdict::kDamaged ||
       !MayRollBack(files, stored)) {
     return Damaged(beside);
   }
-  return RollBack(files, *journal_file, stored, journal, own_name);
+  return RollBack(files, *journal_file, stored, names, own, beside);
+}
+
+void SetJournalRoots(JournalRoots roots) {
+  Roots().set = true;
+  Roots().roots = std::move(roots);
+}
+
+void SetJournalDataDirectory(const std::string& dir) {
+  Roots().set = true;
+  Roots().roots.data_dir = dir;
+}
+
+void AddJournalDriveFile(const std::string& path) {
+  Roots().set = true;
+  Roots().roots.drive_files.push_back(path);
+}
+
+void ForgetJournalRootsForTest() { Roots() = RootsState{}; }
+
+std::string JournalNamePath(FileSystem& files, const std::string& name) {
+  char place = 0;
+  std::string path = Places(files).Path(name, &place);
+  return !path.empty() && CleanPath(files, path) ? path : std::string();
 }
 
 }  // namespace platform

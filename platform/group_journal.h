@@ -7,26 +7,48 @@
 // journal is flushed to disk before the change. The group's end flushes the files it
 // changed and then spoils the journal's magic: that flushed overwrite is the commit.
 //
+// Terminals of one shop may reach the shop's drive at different places (another
+// machine's mount point, a link, a copy restored from a backup), so a journal never
+// names a file by its path on the machine that wrote it. It names each file by its place
+// under one of the places every terminal resolves for itself (SetJournalRoots):
+//   "D" + path   a file of the company's data directory (from "menu.con" and the drive
+//                root; for a set-up program, the company directory it works on);
+//   "T" + path   a file of the terminal's directory (its current directory): the
+//                set-up's files there and the multi-stage save journals j<prog>.<suffix>;
+//   "R" + path   one of the set-up programs' own files on the drive (as each registers
+//                it, AddJournalDriveFile), under the drive root.
+// The path is relative, with no empty, "." or ".." part. Nothing outside these places
+// can be named, so a group refuses (kErrPathAccess, before anything is written) to
+// journal a file that lies elsewhere. A process that never set its places (a tool or a
+// test) names files by their paths as they stand, after "D".
+//
 // Files on disk, for a group whose first file with write access is L and whose other
-// files with write access are M1, M2, ... (paths absolute where the directory is known):
-//   L + ".jnl"   the journal: header (magic "TOKAJNL2", a 16-byte id unique to the group,
-//                the member count, per member its path (a 2-byte length whose top bit
-//                marks a member opened "unnamed" and whose next bit a file that was
-//                there before the group opened it, then the path) and original length, a
-//                checksum), then undo records (member, offset, length, the original
-//                bytes, a checksum of 8-byte words in four lanes). A torn last record is
-//                ignored: the write it protects was never made, since every record is
-//                flushed first. A journal of magic "TOKAJNL1" (written before) is read
-//                alike, its records ending in the header's byte-at-a-time checksum.
+// files with write access are M1, M2, ...:
+//   L + ".jnl"   the journal: header (magic "TOKAJNL3", a 16-byte id unique to the group,
+//                the member count, per member its name as above (a 2-byte length whose
+//                top bit marks a member opened "unnamed" and whose next bit a file that
+//                was there before the group opened it, then the name) and original
+//                length, a checksum), then undo records (member, offset, length, the
+//                original bytes, a checksum of 8-byte words in four lanes). A torn last
+//                record is ignored: the write it protects was never made, since every
+//                record is flushed first. Journals written before are read alike and
+//                name members by absolute paths: "TOKAJNL2", and "TOKAJNL1" whose
+//                records end in the header's byte-at-a-time checksum. Such a path is
+//                taken where it lies in this terminal's places, by today's rules.
 //   Mi + ".jnl"  the same journal under a second name (a hard link), made with the
 //                journal before the group's first change; where the file system
-//                cannot link, a pointer instead: magic "TOKAJPT1", the group's id and
-//                L's journal path, a checksum. Every file a group may change has a
-//                ".jnl" beside it until the commit, so an opener of any of them finds
-//                the journal with one look ("no journal" is one failed stat). The one
-//                exception is a member opened "unnamed" (OpenRequest): a file of the
-//                terminal's own whose reader is told where to look (the multi-stage
+//                cannot link, a pointer instead: magic "TOKAJPT2", the group's id and
+//                the journal's name (L's name + ".jnl", as above), a checksum ("TOKAJPT1"
+//                before, with L's journal's absolute path). Every file a group may
+//                change has a ".jnl" beside it until the commit, so an opener of any of
+//                them finds the journal with one look ("no journal" is one failed stat).
+//                The one exception is a member opened "unnamed" (OpenRequest): a file of
+//                the terminal's own whose reader is told where to look (the multi-stage
 //                save), which saves a flush of the terminal's directory.
+// A second name and a pointer are known by what they hold (the journal's header, or the
+// group's id and the journal's name), never by device and inode numbers, which a copy
+// and some network file systems do not keep: a group copied hot, its second names
+// become copies, rolls back as it would have where it was.
 // Beginning costs one flush of the journal and one of each directory that gained a
 // name; each undo record one flush; the commit one flush per changed file and one of
 // the spoilt journal. The names go after the commit without a flush: one that comes
@@ -37,28 +59,33 @@
 // in. So the opener acts on a hot journal only where every file it would touch is the
 // group's beyond doubt, and otherwise names the journal (or pointer) it found in a
 // damaged-file box (kErrFileDamaged) and leaves everything as it is:
-//   - what stands at a ".jnl" name is a plain file (never a link, folder or FIFO);
-//   - a pointer names, by a clean path (below) ending in ".jnl", the journal of its id;
-//   - every path in the header is clean: no control character, no empty, "." or ".."
-//     part, and already the one name the file system resolves it to (from the root, no
-//     link in its folders); the groups write them so;
+//   - what stands at a ".jnl" name is a plain file (never a link, folder or FIFO), and
+//     a name the file system cannot look at is named as that ".jnl" name;
+//   - every name in the header and in a pointer resolves under this terminal's own
+//     places, and there is already the one path the file system resolves it to (no link
+//     in its folders); a pointer names the journal of its id;
 //   - the journal lies beside its first member (its own name); every member is a plain
-//     file or gone; none is the journal, none is there twice (the same file under two
-//     names), none is held open by the opener's own process; and the file opened is
-//     among the named members (its ".jnl" is the journal, or a pointer to it);
+//     file or gone; none is a journal (no ".jnl" name, no journal's header in it), none
+//     is named twice, none is held open by the opener's own process; and the file
+//     opened is among the named members;
 //   - every whole undo record fits its member: the member is in the header, and its
 //     bytes lie below the member's original length;
-//   - an unnamed member (a terminal's multi-stage save journal) is never written in
-//     place, and is cut back only past the marks of this group (staged_save.h).
-// A hot journal that lacks a name its header promises (a member's ".jnl", linked or a
-// pointer with the group's id) was cut short in its set-up, before any change: its names
-// that are provably its own are deleted, and no member is taken (one may be held by the
-// owner's next run, which must not wait for itself). Otherwise the opener takes every
-// member denying writes, puts the original bytes back, cuts each file to its original
-// length (removes a file the group created; one that was there empty stays, empty),
-// flushes, spoils the journal and deletes its names. A pointer whose journal is
-// missing, spoilt or of another group is stale (left by a commit cut short): the pointer
-// is deleted, never the file it names. Journals are read a piece at a time: however
+//   - an unnamed member is a save journal of this suite (j<prog>.<suffix>) in the
+//     terminal's directory; it is never written in place, and is cut back or removed
+//     only where what it holds beyond its original length is the marks of this group
+//     (staged_save.h);
+//   - a file of the terminal's directory that is no save journal and that another
+//     program holds (a terminal's work file, held for its whole run) is not waited for.
+// A hot journal that lacks a name its header promises (a member's ".jnl" holding its
+// header, or a pointer with the group's id) was cut short in its set-up, before any
+// change: its names that are provably its own are deleted, and no member is taken (one
+// may be held by the owner's next run, which must not wait for itself). Otherwise the
+// opener takes every member denying writes, puts the original bytes back, cuts each
+// file to its original length (removes a file the group created; one that was there
+// empty stays, empty), flushes, spoils the journal and deletes its names. A pointer
+// whose journal is missing, spoilt or of another group, and a second name whose journal
+// is spoilt, are stale (left by a commit or rollback cut short): the name found is
+// deleted, never the file a pointer names. Journals are read a piece at a time: however
 // long one is, recovery holds no more than a megabyte of it.
 #pragma once
 
@@ -77,6 +104,27 @@ class File;
 struct OpenRequest;
 
 inline constexpr char kJournalSuffix[] = ".jnl";
+
+// The places of this terminal that a journal may name files in (see above), each a
+// directory as this terminal reaches it.
+struct JournalRoots {
+  std::string data_dir;      // the company's data directory; empty when none (yet)
+  std::string terminal_dir;  // the terminal's own directory
+  std::string drive_root;    // where the shop's drive is reached
+  // The set-up programs' own files on the drive: paths below drive_root.
+  std::vector<std::string> drive_files;
+};
+// Sets this terminal's places, once at its start (frame's start-up).
+void SetJournalRoots(JournalRoots roots);
+// A set-up program's company directory, once it is known.
+void SetJournalDataDirectory(const std::string& dir);
+// A set-up program's own file on the drive.
+void AddJournalDriveFile(const std::string& path);
+// Back to a process that set no places (tests).
+void ForgetJournalRootsForTest();
+// The path on this terminal of a journal's name for a file (GroupJournal::place()),
+// empty when the name is no name of a file in this terminal's places.
+std::string JournalNamePath(FileSystem& files, const std::string& name);
 
 class GroupJournal {
  public:
@@ -131,6 +179,9 @@ class GroupJournal {
   bool started() const { return journal_ != nullptr; }
   // Where the journal is (or will be) written.
   const std::string& path() const { return journal_path_; }
+  // The journal's name for the file it lies beside (its first member with write
+  // access), as every terminal resolves it (JournalNamePath); empty when it has none.
+  const std::string& place() const { return place_; }
 
   // Whether member `member` was changed (only those need flushing before the commit).
   bool changed(size_t member) const {
@@ -146,7 +197,8 @@ class GroupJournal {
 
  private:
   struct Member {
-    std::string path;  // as stored: absolute where the current directory is known
+    std::string path;  // absolute where the current directory is known
+    std::string name;  // as stored in the journal; empty when it lies in no place
     File* file = nullptr;
     bool writable = false;
     bool unnamed = false;  // asked for no ".jnl" (OpenRequest::unnamed)
@@ -182,6 +234,7 @@ class GroupJournal {
   FileSystem* files_;
   std::vector<Member> members_;
   std::string journal_path_;
+  std::string place_;  // the first writable member's name
   std::string id_;
   std::unique_ptr<File> journal_;
   std::vector<std::unique_ptr<File>> pointers_;  // held, like the journal, until the commit

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <tuple>
@@ -513,6 +515,105 @@ TEST(GroupJournalPosixTest, AMemberHeldByThisProcessIsNoWaitForEver) {
   EXPECT_EQ(RecoverHotJournal(*posix, dir.File("docket.dat")), 0);
   EXPECT_EQ(testing::ReadBytes(dir.File("docket.dat")), "0123456789");
   EXPECT_EQ(testing::ReadBytes(dir.File("account.tot")), "AAAABBBBCCCC");
+  InstallRunErrorHandler(nullptr);
+  SetFileSystemForTest(nullptr);
+}
+
+// The names of a hot group are read by this terminal's own places and by what they
+// hold: the group rolls back the same when the shop's drive is reached through another
+// root (the first gone), when it was copied by a tool that keeps no second names (they
+// become copies), and on a file system that numbers every name apart.
+TEST(GroupJournalPosixTest, HotGroupRollsBackFromAnotherRootFromACopyAndWithoutInodes) {
+  // Hard links as the real one has them, each name looked at with a number of its own.
+  class InodePerName final : public testing::ForwardingFileSystem {
+   public:
+    using ForwardingFileSystem::ForwardingFileSystem;
+    int Look(const std::string& path, Entry* out) override {
+      const int err = ForwardingFileSystem::Look(path, out);
+      if (err == 0 && out->kind != EntryKind::kAbsent) out->inode = std::hash<std::string>{}(path);
+      return err;
+    }
+  };
+  enum class Way { kAnotherRoot, kCopied, kInodePerName };
+  for (const Way way : {Way::kAnotherRoot, Way::kCopied, Way::kInodePerName}) {
+    SCOPED_TRACE(static_cast<int>(way));
+    testing::TempDir top;
+    std::unique_ptr<FileSystem> posix = MakePosixFileSystem();
+    InodePerName numbered(posix.get());
+    FileSystem* files = way == Way::kInodePerName ? &numbered : posix.get();
+    SetFileSystemForTest(files);
+    InstallRunErrorHandler([](int) { return RunErrorAction::kSkip; });
+    const std::string first = top.File("first"), second = top.File("second");
+    for (const char* dir : {"/data", "/term"}) std::filesystem::create_directories(first + dir);
+    std::ofstream(first + "/data/docket.dat", std::ios::binary) << "0123456789";
+    std::ofstream(first + "/data/account.tot", std::ios::binary) << "AAAABBBBCCCC";
+    std::ofstream(first + "/term/termin.dat", std::ios::binary) << "T1";
+    SetJournalRoots({first + "/data", first + "/term", "", {}});
+    try {
+      Group g = OpenGroup({{first + "/data/docket.dat", Access::kReadWrite, Deny::kWrite},
+                           {first + "/data/account.tot", Access::kReadWrite, Deny::kWrite},
+                           {first + "/term/termin.dat", Access::kWrite, Deny::kWrite}});
+      g[0].WriteAt(0, Bytes("XX"));
+      g[1].WriteAt(12, Bytes("DDDD"));
+      g[2].WriteAt(0, Bytes("T2T2"));
+      throw Killed{};
+    } catch (const Killed&) {
+    }
+    std::string at = first;
+    if (way == Way::kAnotherRoot) {
+      std::filesystem::rename(first, second);
+      at = second;
+    } else if (way == Way::kCopied) {
+      std::filesystem::copy(first, second, std::filesystem::copy_options::recursive);
+      std::filesystem::remove_all(first);
+      at = second;
+    }
+    SetJournalRoots({at + "/data", at + "/term", "", {}});
+    EXPECT_EQ(RecoverHotJournal(*files, at + "/term/termin.dat"), 0);
+    EXPECT_EQ(testing::ReadBytes(at + "/data/docket.dat"), "0123456789");
+    EXPECT_EQ(testing::ReadBytes(at + "/data/account.tot"), "AAAABBBBCCCC");
+    EXPECT_EQ(testing::ReadBytes(at + "/term/termin.dat"), "T1");
+    for (const char* dir : {"/data", "/term"}) {
+      for (const auto& e : std::filesystem::directory_iterator(at + dir)) {
+        EXPECT_NE(e.path().extension(), ".jnl") << e.path();
+      }
+    }
+    ForgetJournalRootsForTest();
+    InstallRunErrorHandler(nullptr);
+    SetFileSystemForTest(nullptr);
+  }
+}
+
+// A file that lies in none of the terminal's places cannot be named in a journal, so
+// a group never changes it: refused before anything is written.
+TEST(GroupJournalPosixTest, AFileOutsideTheTerminalsPlacesIsNeverJournaled) {
+  testing::TempDir top;
+  std::unique_ptr<FileSystem> posix = MakePosixFileSystem();
+  SetFileSystemForTest(posix.get());
+  std::vector<int> errors;
+  InstallRunErrorHandler([&](int error) {
+    errors.push_back(error);
+    return RunErrorAction::kSkip;
+  });
+  for (const char* dir : {"/data", "/term", "/elsewhere"}) {
+    std::filesystem::create_directories(top.path() + dir);
+  }
+  std::ofstream(top.File("data/docket.dat"), std::ios::binary) << "0123456789";
+  std::ofstream(top.File("elsewhere/notes.txt"), std::ios::binary) << "NOTES";
+  SetJournalRoots({top.File("data"), top.File("term"), "/", {}});
+  {
+    Group g = OpenGroup({{top.File("data/docket.dat"), Access::kReadWrite, Deny::kWrite},
+                         {top.File("elsewhere/notes.txt"), Access::kReadWrite, Deny::kWrite}});
+    g[0].WriteAt(0, Bytes("XX"));
+    g[1].WriteAt(0, Bytes("YY"));
+  }
+  EXPECT_FALSE(errors.empty());
+  EXPECT_EQ(errors.front(), kErrPathAccess);
+  EXPECT_EQ(testing::ReadBytes(top.File("data/docket.dat")), "0123456789");
+  EXPECT_EQ(testing::ReadBytes(top.File("elsewhere/notes.txt")), "NOTES");
+  EXPECT_FALSE(std::filesystem::exists(top.File("data/docket.dat.jnl")));
+  EXPECT_FALSE(std::filesystem::exists(top.File("elsewhere/notes.txt.jnl")));
+  ForgetJournalRootsForTest();
   InstallRunErrorHandler(nullptr);
   SetFileSystemForTest(nullptr);
 }

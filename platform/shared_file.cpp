@@ -182,11 +182,7 @@ Group::~Group() noexcept(false) {
   }
 }
 
-std::string Group::JournalBeside() const {
-  if (!journal_) return {};
-  const std::string& journal = journal_->path();
-  return journal.substr(0, journal.size() - (sizeof kJournalSuffix - 1));
-}
+std::string Group::JournalPlace() const { return journal_ ? journal_->place() : std::string(); }
 
 bool Group::all_open() const {
   return std::all_of(files_.begin(), files_.end(),

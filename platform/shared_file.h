@@ -88,7 +88,7 @@ struct OpenRequest {
   Disposition disp = Disposition::kOpenExisting;
   // A file of this terminal's own that gets no journal name beside it, which saves a
   // flush of its directory. Its reader finds the group's journal another way: the file
-  // itself keeps the path Group::JournalBeside() gave (the multi-stage save's marks).
+  // itself keeps the name Group::JournalPlace() gave (the multi-stage save's marks).
   bool unnamed = false;
 };
 
@@ -112,9 +112,10 @@ class Group {
   std::vector<SharedFile>::iterator end() { return files_.end(); }
   // Whether every member is open (false after an open the handler skipped).
   bool all_open() const;
-  // The file beside which the group's journal lies, while it writes (the first member
-  // that may write; absolute where the directory is known); "" for a group that reads.
-  std::string JournalBeside() const;
+  // The journal's name for the file beside which the group's journal lies (the first
+  // member that may write), as every terminal resolves it (platform::JournalNamePath);
+  // "" for a group that reads.
+  std::string JournalPlace() const;
 
   // The end of the group: when anything was changed, every member changed is flushed
   // to disk (all at once) and then the journal is spoilt (the commit); then the files

@@ -31,7 +31,16 @@ bool StagedSave::Load() {
   if (beside.empty()) return true;
   // A stage's group that never committed is rolled back from where its journal lies
   // (taking its mark away), and then the journal is read again.
-  for (const std::string& path : beside) {
+  for (const std::string& name : beside) {
+    // Named as every terminal resolves it; an absolute path in a mark written before.
+    const std::string path =
+        name[0] == '/' ? name : JournalNamePath(*TheEnv().files, name);
+    if (path.empty()) {
+      // A group this terminal cannot find: its stage may not be taken as done.
+      NoteDamagedFile(path_);
+      RaiseRunError(kErrFileDamaged);
+      return false;
+    }
     RunThroughHandler([&] { return RecoverHotJournal(*TheEnv().files, path); });
   }
   return Read(&beside);
@@ -134,7 +143,7 @@ void StagedSave::Write(SharedFile& file, int stage, int32_t value, const std::st
 
 void StagedSave::MarkDone(Group& group, int stage, int32_t value) {
   if (group.size() == 0) return;
-  Write(group.back(), stage, value, group.JournalBeside());
+  Write(group.back(), stage, value, group.JournalPlace());
 }
 
 void StagedSave::MarkDone(int stage, int32_t value) {

@@ -13,13 +13,14 @@
 // suffix (frame::Session::SaveJournalFile()), so that each program of a terminal has
 // its own. Format (little-endian): magic "TOKASAVE", payload length (4), payload
 // checksum (4), checksum of these 16 bytes (4); the payload; then one mark per stage
-// done, in the order done: 'Y', the stage's number, the length of a path (2), the
-// stage's value (4), the path. Marks are added at the end, so a group's rollback takes
+// done, in the order done: 'Y', the stage's number, the length of a name (2), the
+// stage's value (4), the name (below). Marks are added at the end, so a group's rollback takes
 // its mark away by cutting the journal back, and the group keeps no bytes of it
 // beforehand. The journal takes part in a stage's group without a journal name of its
 // own (OpenRequest::unnamed, one flush fewer); instead the stage's mark carries the
-// path beside which the group's journal lies, and Load rolls back from there first
-// when that group never committed.
+// name of the file beside which the group's journal lies (Group::JournalPlace, as every
+// terminal resolves it; an absolute path in marks written before), and Load rolls back
+// from there first when that group never committed.
 //
 // A program's save:
 //   platform::StagedSave save(session.SaveJournalFile());

@@ -156,6 +156,7 @@ class Kemo1 {
         }
         // "DATA" as DOS finds it: a "data" directory is the same one.
         data_dir_ = setup::WithSlash(here) + platform::MapDosPath("DATA\\");
+        setup::UseCompanyDirectory(data_dir_);
         if (!platform::TheEnv().files->IsDirectory(data_dir_)) {
           frame::Con().Beep();
           setup::ShowBarredBox(" This Directory Was Not Found  ", "   Press a Key to Continue     ",
@@ -350,6 +351,7 @@ class Kemo1 {
         }
         dir_name_ = name;
         data_dir_ = here + name + "/";
+        setup::UseCompanyDirectory(data_dir_);
         return true;
       }
     }
@@ -474,6 +476,9 @@ void WriteTerminalDefaults(const std::string& data_dir, std::string_view suffix,
                              records::NumberAsWritten(66) + "\r\n" + settings + "\r\n");
 }
 
-void SiblingSetupMain(frame::Session& session) { Kemo1(session).Run(); }
+void SiblingSetupMain(frame::Session& session) {
+  setup::UseJournalPlaces();
+  Kemo1(session).Run();
+}
 
 }  // namespace kemo1

@@ -10,6 +10,7 @@
 #include "frame/startup.h"
 #include "platform/dos_path.h"
 #include "platform/env.h"
+#include "platform/group_journal.h"
 #include "platform/run_error.h"
 #include "platform/shared_file.h"
 #include "records/coding.h"
@@ -184,8 +185,14 @@ std::string KemoConDataDirectory(std::string_view config_record, frame::ColourPa
       StopForFile(kFileIncomplete, "KEMO.CON", colours);
     }
   }
-  return WithSlash(rec.DataDirectory());
+  const std::string dir = WithSlash(rec.DataDirectory());
+  UseCompanyDirectory(dir);
+  return dir;
 }
+
+void UseJournalPlaces() { platform::AddJournalDriveFile(KemoConPath()); }
+
+void UseCompanyDirectory(const std::string& dir) { platform::SetJournalDataDirectory(dir); }
 
 std::string Kemo6Tail(char scheme_digit, char first_install_digit, std::string_view pass_through,
                       std::string_view date_text, std::string_view directory) {

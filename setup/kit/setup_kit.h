@@ -69,6 +69,12 @@ records::OwnerDetailsFile ReadCompanyOwnerDetails(const std::string& data_dir,
 // program (StopForFile).
 std::string KemoConDataDirectory(std::string_view config_record, frame::ColourPair colours);
 // The path of this machine of "\kemo\data\kemo.con".
+// The set-up's own file on the drive that its saves' journals may name ("kemo.con"):
+// called at the program's start.
+void UseJournalPlaces();
+// The company directory the set-up works on, once known: its saves' journals name the
+// company's files there (KemoConDataDirectory calls it).
+void UseCompanyDirectory(const std::string& dir);
 std::string KemoConPath();
 
 // `dir` with a "/" at its end (nothing added when there is one).

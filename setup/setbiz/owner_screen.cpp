@@ -245,6 +245,7 @@ class OwnerForm {
     }
     dir_text_ = compact;
     data_dir_ = dir;
+    setup::UseCompanyDirectory(data_dir_);
     checked_ = true;
     if (mode_ == ScreenMode::kOwner) {
       if (platform::FileExists(data_dir_ + records::kTokaDat)) {

@@ -39,9 +39,11 @@ struct Undo {
   std::string bytes;
 };
 
-// A whole journal of the current kind, as a group writes it.
-std::string Journal(const std::vector<Member>& members, const std::vector<Undo>& undo) {
-  std::string j = "TOKAJNL2";
+// A whole journal as a group writes it: today's kind (members named by place, "D" the
+// data directory, "T" the terminal's) or, by default, the earlier kind (absolute paths).
+std::string Journal(const std::vector<Member>& members, const std::vector<Undo>& undo,
+                    const char* magic = "TOKAJNL2") {
+  std::string j = magic;
   j += std::string("0123456789abcdef");  // the group's id
   Put(&j, members.size(), 4);
   for (const Member& m : members) {
@@ -65,8 +67,13 @@ std::string Journal(const std::vector<Member>& members, const std::vector<Undo>&
   return j;
 }
 
-std::string Pointer(const std::string& journal_path) {
-  std::string p = "TOKAJPT1";
+std::string Journal3(const std::vector<Member>& members, const std::vector<Undo>& undo) {
+  return Journal(members, undo, "TOKAJNL3");
+}
+
+// A pointer naming a journal: by absolute path (the earlier kind) or by place.
+std::string Pointer(const std::string& journal_path, const char* magic = "TOKAJPT1") {
+  std::string p = magic;
   p += std::string("0123456789abcdef");
   Put(&p, journal_path.size(), 2);
   p += journal_path;
@@ -88,6 +95,10 @@ TEST(PlantedJournalTest, OnlyWhatProvablyBelongsToTheGroupIsTouched) {
                        const std::string& other)>
         plant;
     Expect expect;
+    // Files of the company, checked after the run.
+    std::function<void(const Terminal&)> also = nullptr;
+    // Another running terminal's work file, held for the whole run.
+    bool work_file_held = false;
   };
   const Case cases[] = {
       {"a pointer naming a file outside the company",
@@ -176,6 +187,122 @@ TEST(PlantedJournalTest, OnlyWhatProvablyBelongsToTheGroupIsTouched) {
          fs::create_symlink(target, t.DataPath("docket.dat.jnl"));
        },
        Expect::kDamaged},
+      // Whatever a planted journal names, nothing but the company's own files can be
+      // touched: not an empty file elsewhere, nor one of the terminal's folder that is no
+      // save journal, nor a file beside a journal planted outside the drive.
+      {"an empty file outside the drive, as a file the group made",
+       [](const Terminal& t, const std::string& docket, const std::string& victim,
+          const std::string&) {
+         WriteBytes(victim + ".empty", "");
+         t.WriteDataFile("docket.dat.jnl",
+                         Journal({{docket, 21}, {victim + ".empty", 0, true}}, {}));
+       },
+       Expect::kDamaged,
+       [](const Terminal& t) {
+         const std::string outside = fs::path(t.dir()).parent_path().string();
+         EXPECT_TRUE(fs::exists(Canonical(outside + "/victim.txt.empty")));
+       }},
+      {"an empty file of the terminal's folder that is no save journal, as a file made",
+       [](const Terminal& t, const std::string&, const std::string&, const std::string&) {
+         t.WriteFile("notes.txt", "");
+         t.WriteDataFile("docket.dat.jnl", Journal3({{"Ddocket.dat", 21}, {"Tnotes.txt", 0, true}}, {}));
+       },
+       Expect::kDamaged, [](const Terminal& t) { EXPECT_TRUE(t.Exists("notes.txt")); }},
+      {"an empty file of the terminal's folder by its absolute path, as a file made",
+       [](const Terminal& t, const std::string& docket, const std::string&, const std::string&) {
+         t.WriteFile("notes.txt", "");
+         t.WriteDataFile("docket.dat.jnl",
+                         Journal({{docket, 21}, {Canonical(t.Path("notes.txt")), 0, true}}, {}));
+       },
+       Expect::kDamaged, [](const Terminal& t) { EXPECT_TRUE(t.Exists("notes.txt")); }},
+      {"a second name of a journal planted beside a file outside the drive",
+       [](const Terminal& t, const std::string& docket, const std::string& victim,
+          const std::string&) {
+         const std::string x = fs::path(victim).parent_path().string() + "/x.dat";
+         WriteBytes(x, "XDATA");
+         WriteBytes(x + ".jnl", Journal({{x, 5}, {docket, 21}}, {{0, 0, "OWNED"}}));
+         fs::create_hard_link(x + ".jnl", t.DataPath("docket.dat.jnl"));
+       },
+       Expect::kDamaged,
+       [](const Terminal& t) {
+         const std::string x = fs::path(t.dir()).parent_path().string() + "/x.dat";
+         EXPECT_EQ(ReadBytes(x), "XDATA");
+         EXPECT_TRUE(fs::exists(x + ".jnl"));
+       }},
+      {"a pointer to a journal planted beside a file outside the drive",
+       [](const Terminal& t, const std::string& docket, const std::string& victim,
+          const std::string&) {
+         const std::string x = fs::path(victim).parent_path().string() + "/x.dat";
+         WriteBytes(x, "XDATA");
+         WriteBytes(x + ".jnl", Journal({{x, 5}, {docket, 21}}, {{0, 0, "OWNED"}}));
+         t.WriteDataFile("docket.dat.jnl", Pointer(x + ".jnl"));
+       },
+       Expect::kDamaged,
+       [](const Terminal& t) {
+         const std::string x = fs::path(t.dir()).parent_path().string() + "/x.dat";
+         EXPECT_EQ(ReadBytes(x), "XDATA");
+         EXPECT_TRUE(fs::exists(x + ".jnl"));
+       }},
+      {"a pointer by place that climbs out of the data directory",
+       [](const Terminal& t, const std::string&, const std::string&, const std::string&) {
+         t.WriteDataFile("docket.dat.jnl", Pointer("D../x.dat.jnl", "TOKAJPT2"));
+       },
+       Expect::kDamaged},
+      // Another terminal holds its work file for its whole run: a journal naming it is
+      // no reason to wait.
+      {"another running terminal's work file, as a file the group made",
+       [](const Terminal& t, const std::string&, const std::string&, const std::string&) {
+         t.WriteDataFile("docket.dat.jnl",
+                         Journal3({{"Ddocket.dat", 21}, {"Tinvoi.002", 0, true}}, {}));
+       },
+       Expect::kDamaged, [](const Terminal& t) { EXPECT_EQ(t.ReadFile("invoi.002"), "WORK"); },
+       true},
+      {"another running terminal's work file, as a member with its journal name",
+       [](const Terminal& t, const std::string&, const std::string&, const std::string&) {
+         const std::string j = Journal3({{"Ddocket.dat", 21}, {"Tinvoi.002", 4}}, {{1, 0, "LOST"}});
+         t.WriteDataFile("docket.dat.jnl", j);
+         t.WriteFile("invoi.002.jnl", j);
+       },
+       Expect::kDamaged, [](const Terminal& t) { EXPECT_EQ(t.ReadFile("invoi.002"), "WORK"); },
+       true},
+      // A pointer the file system cannot look at is named itself, not the data file.
+      {"a pointer by place to a name too long for the file system",
+       [](const Terminal& t, const std::string&, const std::string&, const std::string&) {
+         t.WriteDataFile("docket.dat.jnl", Pointer("D" + std::string(300, 'x') + ".jnl", "TOKAJPT2"));
+       },
+       Expect::kDamaged},
+      {"a pointer by path to a name too long for the file system",
+       [](const Terminal& t, const std::string&, const std::string&, const std::string&) {
+         t.WriteDataFile("docket.dat.jnl",
+                         Pointer(Canonical(t.DataPath("")) + "/" + std::string(300, 'x') + ".jnl"));
+       },
+       Expect::kDamaged},
+      // A journal of today's kind, and one whose second name became a copy (a backup
+      // restored by a tool that keeps no links), are undone as written.
+      {"a hot journal of today's kind (rolled back)",
+       [](const Terminal& t, const std::string&, const std::string&, const std::string&) {
+         t.WriteDataFile("docket.dat.jnl", Journal3({{"Ddocket.dat", 21}}, {{0, 0, "D-LINES"}}));
+         std::string changed = kDockets;
+         changed.replace(0, 7, "CHANGED");
+         t.WriteDataFile("docket.dat", changed + "APPENDED");
+       },
+       Expect::kRolledBack},
+      {"a hot group whose second name is a copy (rolled back)",
+       [](const Terminal& t, const std::string&, const std::string&, const std::string&) {
+         const std::string j = Journal3({{"Dother.dat", 5}, {"Ddocket.dat", 21}},
+                                        {{0, 0, "OTHER"}, {1, 0, "D-LINES"}});
+         t.WriteDataFile("other.dat.jnl", j);
+         t.WriteDataFile("docket.dat.jnl", j);
+         t.WriteDataFile("other.dat", "NEWER+MORE");
+         std::string changed = kDockets;
+         changed.replace(0, 7, "CHANGED");
+         t.WriteDataFile("docket.dat", changed);
+       },
+       Expect::kRolledBack,
+       [](const Terminal& t) {
+         EXPECT_EQ(t.ReadDataFile("other.dat"), "OTHER");
+         EXPECT_FALSE(t.DataExists("other.dat.jnl"));
+       }},
       // The test's own journal is read rightly: a group cut short, as written, is undone.
       {"a hot journal of the group itself (rolled back)",
        [](const Terminal& t, const std::string& docket, const std::string&, const std::string&) {
@@ -199,10 +326,16 @@ TEST(PlantedJournalTest, OnlyWhatProvablyBelongsToTheGroupIsTouched) {
     const std::string docket = Canonical(t.DataPath("docket.dat"));
     c.plant(t, docket, victim, Canonical(outside + "/other/docket.dat"));
     const std::string planted = t.ReadDataFile("docket.dat.jnl");
+    std::unique_ptr<platform::File> work;
+    if (c.work_file_held) {
+      t.WriteFile("invoi.002", "WORK");
+      work = t.Hold(t.Path("invoi.002"), platform::Access::kReadWrite, platform::Deny::kReadWrite);
+    }
 
     RunOptions o;
-    o.timeout_ms = 10000;
+    o.timeout_ms = 10000;  // each run ends well within this: nothing is waited for
     const RunResult r = t.Run("chitvw", Launch(), "<Enter>1<Enter><Snap>x", o);
+    work.reset();
     ASSERT_FALSE(r.timed_out) << r.screen().ToString();
     EXPECT_EQ(ReadBytes(victim), "VICTIM");
     EXPECT_EQ(ReadBytes(outside + "/other/docket.dat"), kDockets);
@@ -218,6 +351,45 @@ TEST(PlantedJournalTest, OnlyWhatProvablyBelongsToTheGroupIsTouched) {
       EXPECT_EQ(t.ReadDataFile("docket.dat"), kDockets);
       EXPECT_FALSE(t.DataExists("docket.dat.jnl"));
     }
+    if (c.also) c.also(t);
+  }
+}
+
+// Across users: whoever may write only the data folder plants a journal there naming
+// an empty file of the terminal's user, in a folder only that user may write, as a
+// file the group made. The terminal's program (run as that user) names the journal in
+// the box, and the file stays.
+TEST(PlantedJournalTest, APlantedJournalRemovesNoFileOfTheTerminalsUser) {
+  Terminal t;
+  if (const std::string why = t.OtherUserBlocker(); !why.empty()) GTEST_SKIP() << why;
+  t.WriteDataFile("docket.dat", kDockets);
+  t.WriteFile("notes.txt", "");
+  OpenToAll(t);
+  // The terminal's folder and its files are the terminal user's alone.
+  constexpr uid_t kNobody = 65534;
+  for (const auto& e : fs::recursive_directory_iterator(t.dir())) {
+    ASSERT_EQ(::chown(e.path().c_str(), kNobody, kNobody), 0);
+  }
+  ASSERT_EQ(::chown(t.dir().c_str(), kNobody, kNobody), 0);
+  fs::permissions(t.dir(), fs::perms::owner_all);
+  for (const std::string& journal :
+       {Journal3({{"Ddocket.dat", 21}, {"Tnotes.txt", 0, true}}, {}),
+        Journal({{Canonical(t.DataPath("docket.dat")), 21},
+                 {fs::path(t.dir()).string() + "/notes.txt", 0, true}},
+                {})}) {
+    t.WriteDataFile("docket.dat.jnl", journal);
+    fs::permissions(t.DataPath("docket.dat.jnl"), fs::perms::all & ~fs::perms::owner_exec &
+                                                      ~fs::perms::group_exec & ~fs::perms::others_exec);
+    RunOptions o;
+    o.as_other_user = true;
+    o.timeout_ms = 10000;
+    const RunResult r = t.Run("chitvw", Launch(), "<Enter>1<Enter><Snap>x", o);
+    ASSERT_FALSE(r.timed_out) << r.screen().ToString();
+    EXPECT_EQ(r.status, kStatusUnforeseen) << r.screen().ToString() << r.stderr_text;
+    ASSERT_FALSE(r.snaps.empty());
+    EXPECT_TRUE(r.snaps[0].Contains("File Damaged:- docket.dat.jnl")) << r.snaps[0].ToString();
+    EXPECT_TRUE(fs::exists(t.Path("notes.txt")));
+    EXPECT_EQ(t.ReadDataFile("docket.dat"), kDockets);
   }
 }
 

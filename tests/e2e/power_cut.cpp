@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <set>
 
+#include "platform/group_journal.h"
 #include "platform/run_error.h"
 #include "platform/shared_file.h"
 #include "platform/testing.h"
@@ -29,7 +30,9 @@ int FailuresSoFar() {
 
 }  // namespace
 
-void TakeFiles(const std::vector<std::string>& paths) {
+void TakeFiles(const Terminal& t, const std::vector<std::string>& paths,
+               const std::string& drive_root, std::vector<std::string> drive_files) {
+  platform::SetJournalRoots({t.data_dir(), t.dir(), drive_root, std::move(drive_files)});
   platform::InstallRunErrorHandler([](int) { return platform::RunErrorAction::kSkip; });
   for (const std::string& path : paths) {
     platform::SharedFile f;

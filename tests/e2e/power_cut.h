@@ -30,8 +30,11 @@ namespace e2e {
 // Another terminal opening each of `paths` for reading, as its next save would: what a
 // dead terminal left half written beside them is rolled back first, and a journal name
 // a power cut brought back after its group committed is deleted. Expects each open to
-// succeed (or the file to be missing).
-void TakeFiles(const std::vector<std::string>& paths);
+// succeed (or the file to be missing). The places its journals are read in are
+// terminal `t`'s (its directory and data directory), with `drive_root` and the set-up's
+// `drive_files` there where given.
+void TakeFiles(const Terminal& t, const std::vector<std::string>& paths,
+               const std::string& drive_root = {}, std::vector<std::string> drive_files = {});
 
 class PowerCutSweep {
  public:

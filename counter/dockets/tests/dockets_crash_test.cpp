@@ -37,7 +37,7 @@ void TakeEveryFile(const e2e::Terminal& t) {
   std::vector<std::string> paths;
   for (const char* name : kDataFiles) paths.push_back(t.DataPath(name));
   paths.push_back(t.DataPath("7.log"));  // the user's log is written in the save's groups
-  e2e::TakeFiles(paths);
+  e2e::TakeFiles(t, paths);
 }
 
 std::vector<std::string> JournalsIn(const std::string& dir) {

@@ -144,7 +144,7 @@ TEST(PaymentCrashTest, PowerCutAtEveryChangeThePaymentIsSavedOnceOrNotAtAll) {
         std::vector<std::string> paths;
         for (const char* name : kSavedFiles) paths.push_back(t.DataPath(name));
         paths.push_back(t.DataPath("7.log"));  // written in the save's last group
-        e2e::TakeFiles(paths);
+        e2e::TakeFiles(t, paths);
         for (const std::string& name : t.ListDataFiles()) {
           EXPECT_EQ(name.find(".jnl"), std::string::npos) << name;
         }

@@ -161,7 +161,7 @@ TEST(SetupCrashTest, EachSaveKilledAtEveryWriteLeavesItsFilesAllBeforeOrAllAfter
         ASSERT_EQ(r.status, -1) << r.screen().ToString() << r.stderr_text;
       }
       e2e::PrepareRecovery();
-      e2e::TakeFiles(kind.files(t));
+      e2e::TakeFiles(t, kind.files(t), t.dir() + "/drive", {KemoData(t) + "/kemo.con"});
       const std::vector<std::string> now = Contents(kind.files(t));
       const std::vector<std::string> before = Here(before_first, first_data_dir, t);
       const std::vector<std::string> after = Here(after_first, first_data_dir, t);
@@ -210,7 +210,7 @@ TEST(SetupPowerCutTest, EachSaveCutOffAtAnyOperationLeavesItsFilesAllBeforeOrAll
         0, sweep.operations(), 40,
         [&](const platform::testing::CrashState& state) {
           const std::vector<std::string> here = kind.files(t);  // where the drive is now
-          e2e::TakeFiles(here);
+          e2e::TakeFiles(t, here, t.dir() + "/drive", {KemoData(t) + "/kemo.con"});
           const std::vector<std::string> now = Contents(here);
           for (size_t i = 0; i < now.size(); ++i) {
             EXPECT_TRUE(now[i] == before[i] || now[i] == after[i])

@@ -241,7 +241,7 @@ std::map<std::string, std::string> JobFiles(const e2e::Terminal& t) {
                                records::kJobSiteFile, "7.log"};
   std::vector<std::string> paths;
   for (const char* name : names) paths.push_back(t.DataPath(name));
-  e2e::TakeFiles(paths);
+  e2e::TakeFiles(t, paths);
   std::map<std::string, std::string> files;
   for (const char* name : names) files[name] = t.ReadDataFile(name);
   return files;
