@@ -208,6 +208,9 @@ struct StoredMember {
   std::string name;  // as stored: a place's name, or an absolute path (earlier kinds)
   std::string path;  // where it is on this terminal (ResolveMembers)
   char place = 0;    // the place it lies in
+  std::string bare;  // the name without the hint
+  std::string hint;  // a file of the terminal's directory: where its writer found it
+  bool skip = false;  // an unnamed member not found here: another terminal's to cut
   uint64_t original_length = 0;
   bool named = true;
   bool existed = false;
@@ -423,6 +426,31 @@ bool IsSaveJournalName(const std::string& file) {
   return true;
 }
 
+// What a stage's mark in a multi-stage save journal says of its group (the group's
+// place, then its id in hex): a mark names the one group it belongs to.
+constexpr char kHintSeparator = '\x1f';
+std::string MarkText(const std::string& place, const std::string& id) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string text = place + kHintSeparator;
+  for (char c : id) {
+    text += kHex[static_cast<uint8_t>(c) >> 4];
+    text += kHex[static_cast<uint8_t>(c) & 15];
+  }
+  return text;
+}
+
+// A file of the terminal's directory is named with, after the separator, its absolute
+// path where the writer found it: another terminal of the same machine, whose directory
+// is another, finds it there (its own file of that name being another's); the file is
+// taken there only when what it holds shows it is the group's.
+std::string WithHint(const std::string& name, const std::string& path) {
+  if (name.empty() || name[0] != kTerminalPlace || path.empty() || path[0] != '/' ||
+      name.size() == path.size() + 1) {
+    return name;  // the place itself is the path (a process that set no places)
+  }
+  return name + kHintSeparator + path;
+}
+
 // This terminal's places, resolved once for a group or a recovery.
 class Places {
  public:
@@ -527,8 +555,18 @@ int ReadStart(FileSystem& files, const std::string& path, uint64_t most,
 bool ResolveMembers(FileSystem& files, const Places& places, StoredJournal* j) {
   for (size_t i = 0; i < j->members.size(); ++i) {
     StoredMember& m = j->members[i];
-    m.path = j->by_place ? places.Path(m.name, &m.place)
-                         : places.PathOfAbsolute(m.name, !m.named, &m.place);
+    std::string name = m.name;
+    if (const size_t cut = name.find(kHintSeparator); j->by_place && cut != std::string::npos) {
+      m.hint = name.substr(cut + 1);
+      name.resize(cut);
+      if (name.empty() || name[0] != kTerminalPlace || !CleanParts(m.hint, true) ||
+          m.hint[0] != '/') {
+        return false;
+      }
+    }
+    m.bare = name;
+    m.path = j->by_place ? places.Path(name, &m.place)
+                         : places.PathOfAbsolute(name, !m.named, &m.place);
     if (m.path.empty() || !CleanPath(files, m.path) || EndsWithJournalSuffix(m.path)) {
       return false;
     }
@@ -567,7 +605,7 @@ NameHolds LookAtName(FileSystem& files, const std::string& name, const StoredJou
   const std::string id = r.Text(kIdLength);
   const std::string named = r.Text(r.Get(2));
   const bool of_kind = j.by_place ? magic == kPointerMagic : magic == kPathPointerMagic;
-  return of_kind && id == j.id && r.Checked(0) && named == j.members[0].name + kJournalSuffix
+  return of_kind && id == j.id && r.Checked(0) && named == j.members[0].bare + kJournalSuffix
              ? NameHolds::kJournal
              : NameHolds::kOther;
 }
@@ -575,10 +613,10 @@ NameHolds LookAtName(FileSystem& files, const std::string& name, const StoredJou
 // Whether an unnamed member (a terminal's multi-stage save journal, whose group added
 // its mark at the end) may be cut back to its original length: what lies beyond it is
 // the marks of this group, which name where its journal lies.
-bool MayCutUnnamed(FileSystem& files, const StoredMember& m, uint64_t size,
-                   const std::string& beside) {
+bool MayCutUnnamed(FileSystem& files, const StoredMember& m, const std::string& path,
+                   uint64_t size, const std::string& beside) {
   std::unique_ptr<File> f;
-  if (files.Open(m.path, Access::kRead, Deny::kNone, Disposition::kOpenExisting, &f) != 0) {
+  if (files.Open(path, Access::kRead, Deny::kNone, Disposition::kOpenExisting, &f) != 0) {
     return false;
   }
   std::vector<uint8_t> magic;
@@ -589,6 +627,74 @@ bool MayCutUnnamed(FileSystem& files, const StoredMember& m, uint64_t size,
   return MarksNameGroup(tail, beside);
 }
 
+// What the marks of `j`'s group say in a multi-stage save journal (MarkText; the
+// group's place alone in journals of the earlier kinds).
+std::string MarksOf(const StoredJournal& j) {
+  return j.by_place ? MarkText(j.members[0].bare, j.id) : j.members[0].name;
+}
+
+// Whether the file at `path` is unnamed member `m` of `j` as its group left it: a
+// save journal whose bytes beyond the member's original length are this group's marks.
+bool UnnamedIsOurs(FileSystem& files, const StoredJournal& j, const StoredMember& m,
+                   const std::string& path) {
+  Entry e;
+  if (files.Look(path, &e) != 0 || e.kind != EntryKind::kFile) return false;
+  std::unique_ptr<File> f;
+  uint64_t size = 0;
+  if (files.Open(path, Access::kRead, Deny::kNone, Disposition::kOpenExisting, &f) != 0 ||
+      f->Size(&size) != 0) {
+    return false;
+  }
+  f.reset();
+  return size > m.original_length && MayCutUnnamed(files, m, path, size, MarksOf(j));
+}
+
+// For each file of the terminal's directory, which of its two places is the group's:
+// this terminal's own directory, or where its writer found it (another terminal's
+// directory on this machine), as what stands there shows. An unnamed member found in
+// neither as the group's is another terminal's to cut back, or cut already: skipped.
+// False when such a file is not the group's here and its writer's directory cannot be
+// reached from here (another machine's): only a terminal that reaches it can tell
+// whether the group finished its set-up and what to cut back, so nothing is done here.
+bool ChooseTerminalFiles(FileSystem& files, StoredJournal* j) {
+  for (StoredMember& m : j->members) {
+    if (m.hint.empty() || m.hint == m.path) continue;
+    const bool hint_usable = CleanPath(files, m.hint) && !EndsWithJournalSuffix(m.hint);
+    if (m.named) {
+      if (LookAtName(files, m.path + kJournalSuffix, *j) == NameHolds::kJournal) continue;
+      if (!hint_usable) return false;
+      if (LookAtName(files, m.hint + kJournalSuffix, *j) == NameHolds::kJournal) m.path = m.hint;
+      continue;
+    }
+    if (UnnamedIsOurs(files, *j, m, m.path)) continue;
+    if (!hint_usable) {
+      // Cut back here already (a rollback cut short after it), or nothing to cut.
+      Entry e;
+      uint64_t size = 0;
+      std::unique_ptr<File> f;
+      if (files.Look(m.path, &e) == 0 && e.kind == EntryKind::kFile &&
+          files.Open(m.path, Access::kRead, Deny::kNone, Disposition::kOpenExisting, &f) == 0 &&
+          f->Size(&size) == 0 && size <= m.original_length) {
+        continue;
+      }
+      return false;
+    }
+    if (hint_usable && IsSaveJournalName(NameOf(m.hint)) && UnnamedIsOurs(files, *j, m, m.hint)) {
+      m.path = m.hint;
+      continue;
+    }
+    Entry e;
+    uint64_t size = 0;
+    std::unique_ptr<File> f;
+    if (files.Look(m.path, &e) == 0 && e.kind == EntryKind::kFile &&
+        files.Open(m.path, Access::kRead, Deny::kNone, Disposition::kOpenExisting, &f) == 0 &&
+        f->Size(&size) == 0 && size > m.original_length) {
+      m.skip = true;  // a save journal of this name, but not the group's
+    }
+  }
+  return true;
+}
+
 // Whether rolling `j` back touches only what it may: an unnamed member is never written
 // in place, and is cut back only past marks of this group (removed, where the group
 // made it, only when it is empty or holds nothing else); no member is held by this
@@ -596,6 +702,7 @@ bool MayCutUnnamed(FileSystem& files, const StoredMember& m, uint64_t size,
 bool MayRollBack(FileSystem& files, const StoredJournal& j) {
   for (size_t i = 0; i < j.members.size(); ++i) {
     const StoredMember& m = j.members[i];
+    if (m.skip) continue;
     Entry e;
     if (files.Look(m.path, &e) != 0) return false;
     if (e.kind == EntryKind::kAbsent) continue;
@@ -609,7 +716,7 @@ bool MayRollBack(FileSystem& files, const StoredJournal& j) {
       return false;
     }
     f.reset();
-    if (size > m.original_length && !MayCutUnnamed(files, m, size, j.members[0].name)) {
+    if (size > m.original_length && !MayCutUnnamed(files, m, m.path, size, MarksOf(j))) {
       return false;
     }
   }
@@ -625,6 +732,7 @@ int RollBack(FileSystem& files, File& journal_file, StoredJournal& j,
              const std::string& found) {
   std::vector<std::unique_ptr<File>> held(j.members.size());
   for (size_t i = 0; i < j.members.size(); ++i) {
+    if (j.members[i].skip) continue;
     const int err = files.Open(j.members[i].path, Access::kReadWrite, Deny::kWrite,
                                Disposition::kOpenExisting, &held[i]);
     if (err == kErrNotFound || err == kErrPathNotFound) continue;  // nothing of it to undo
@@ -745,8 +853,11 @@ GroupJournal::GroupJournal(FileSystem* files, const std::vector<OpenRequest>& re
       m.name = places->Name(m.path, m.unnamed && !first);
       if (first) {
         journal_path_ = m.path + kJournalSuffix;
-        place_ = m.name;
+        journal_name_ = m.name + kJournalSuffix;
+        id_ = NewId();
+        place_ = m.name.empty() ? std::string() : MarkText(m.name, id_);
       }
+      m.name = WithHint(m.name, m.path);
     }
     members_.push_back(std::move(m));
   }
@@ -755,7 +866,6 @@ GroupJournal::GroupJournal(FileSystem* files, const std::vector<OpenRequest>& re
 GroupJournal::~GroupJournal() { Forget(this); }
 
 int GroupJournal::Start() {
-  id_ = NewId();
   std::vector<uint8_t> header;
   PutBytes(&header, kJournalMagic, kMagicLength);
   PutBytes(&header, id_.data(), kIdLength);
@@ -862,7 +972,7 @@ int GroupJournal::MakeName(Member& m) {
     std::vector<uint8_t> pointer;
     PutBytes(&pointer, kPointerMagic, kMagicLength);
     PutBytes(&pointer, id_.data(), kIdLength);
-    const std::string journal_name = place_ + kJournalSuffix;
+    const std::string& journal_name = journal_name_;
     Put(&pointer, journal_name.size(), 2);
     PutBytes(&pointer, journal_name.data(), journal_name.size());
     PutChecksum(&pointer);
@@ -1105,6 +1215,7 @@ int RecoverHotJournal(FileSystem& files, const std::string& path) {
       !ResolveMembers(files, places, &stored)) {
     return Damaged(beside);
   }
+  if (!ChooseTerminalFiles(files, &stored)) return Damaged(beside);
   const std::string own = stored.members[0].path + kJournalSuffix;
   const std::string opened = Absolute(files, path);
   if (std::none_of(stored.members.begin(), stored.members.end(),
@@ -1118,6 +1229,7 @@ int RecoverHotJournal(FileSystem& files, const std::string& path) {
   std::vector<Entry> entries(stored.members.size());
   for (size_t i = 0; i < stored.members.size(); ++i) {
     const StoredMember& m = stored.members[i];
+    if (m.skip) continue;
     Entry& e = entries[i];
     if (files.Look(m.path, &e) != 0) return Damaged(beside);
     if (e.kind == EntryKind::kAbsent) continue;
@@ -1231,7 +1343,7 @@ void ForgetJournalRootsForTest() { Roots() = RootsState{}; }
 
 std::string JournalNamePath(FileSystem& files, const std::string& name) {
   char place = 0;
-  std::string path = Places(files).Path(name, &place);
+  std::string path = Places(files).Path(name.substr(0, name.find(kHintSeparator)), &place);
   return !path.empty() && CleanPath(files, path) ? path : std::string();
 }
 

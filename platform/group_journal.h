@@ -20,7 +20,14 @@
 // The path is relative, with no empty, "." or ".." part. Nothing outside these places
 // can be named, so a group refuses (kErrPathAccess, before anything is written) to
 // journal a file that lies elsewhere. A process that never set its places (a tool or a
-// test) names files by their paths as they stand, after "D".
+// test) names files by their paths as they stand, after "D" (or "T").
+// A file of the terminal's directory is named "T" + path, then byte 0x1F and its
+// absolute path where the writer found it: another terminal of the same machine, whose
+// directory is another (its own file of that name being its own), finds the writer's
+// file there, and takes it there only when what it holds shows it is the group's (a
+// named member's ".jnl" holding the journal's header; an unnamed member's marks of this
+// group). An unnamed member found as the group's in neither place is another
+// terminal's to cut back (or cut already), and is left alone.
 //
 // Files on disk, for a group whose first file with write access is L and whose other
 // files with write access are M1, M2, ...:
@@ -73,7 +80,11 @@
 //   - an unnamed member is a save journal of this suite (j<prog>.<suffix>) in the
 //     terminal's directory; it is never written in place, and is cut back or removed
 //     only where what it holds beyond its original length is the marks of this group
-//     (staged_save.h);
+//     (staged_save.h: each mark names its group's place and id, Group::JournalPlace);
+//   - where the file system tells that two members are one file, or a member holds
+//     the journal's header, the journal is refused; a member that the rollback finds
+//     held, and that opens once the rollback lets go of its other members, is one file
+//     twice, refused too (no inode number is needed to tell);
 //   - a file of the terminal's directory that is no save journal and that another
 //     program holds (a terminal's work file, held for its whole run) is not waited for.
 // A hot journal that lacks a name its header promises (a member's ".jnl" holding its
@@ -234,7 +245,8 @@ class GroupJournal {
   FileSystem* files_;
   std::vector<Member> members_;
   std::string journal_path_;
-  std::string place_;  // the first writable member's name
+  std::string place_;         // the first writable member's name and the group's id
+  std::string journal_name_;  // the journal's own name (the first member's + ".jnl")
   std::string id_;
   std::unique_ptr<File> journal_;
   std::vector<std::unique_ptr<File>> pointers_;  // held, like the journal, until the commit

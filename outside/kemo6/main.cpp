@@ -8,6 +8,8 @@
 #include <string>
 
 #include "frame/startup.h"
+#include "platform/env.h"
+#include "platform/group_journal.h"
 #include "platform/run_error.h"
 #include "platform/shared_file.h"
 #include "records/coding.h"
@@ -31,6 +33,11 @@ int Answer(const std::string& tail) {
   }
   const std::string menunet = prefix + records::kMenuNetDat;
   if (!platform::FileExists(menunet)) return 2;
+  // Its answer is a file of the company's directory, journaled as the suite does.
+  platform::JournalRoots roots;
+  roots.data_dir = prefix;
+  platform::TheEnv().files->CurrentDirectory(&roots.terminal_dir);
+  platform::SetJournalRoots(std::move(roots));
   const std::string suffix = records::TerminalSuffix(terminals > 0 ? terminals : 1);
   records::WriteTextFile(menunet, suffix + "\r\n0\r\n");
   return 0;

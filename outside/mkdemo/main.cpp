@@ -15,6 +15,7 @@
 #include "outside/mkdemo/demo_history.h"
 #include "platform/clock.h"
 #include "platform/env.h"
+#include "platform/group_journal.h"
 #include "platform/run_error.h"
 #include "platform/shared_file.h"
 #include "records/account_total.h"
@@ -112,6 +113,10 @@ int main(int argc, char** argv) {
       return Fail(places.data_dir + " already holds a company (" + name + "); nothing written");
     }
   }
+
+  // The company's files are journaled as the suite journals them, by their places.
+  platform::SetJournalRoots({places.data_dir, places.terminal_dir,
+                             argc == 4 ? std::string(argv[3]) : std::string(), {}});
 
   // A busy file waits as in the suite; any other failure ends the run.
   platform::InstallRunErrorHandler([](int error) {
