@@ -584,6 +584,48 @@ TEST(GroupJournalPosixTest, HotGroupRollsBackFromAnotherRootFromACopyAndWithoutI
   }
 }
 
+// A group of a terminal whose directory this terminal cannot reach (another machine's)
+// is no set-up cut short here: named in the box, nothing undone or deleted, and undone
+// by the terminal that reaches its directory.
+TEST(GroupJournalPosixTest, AGroupOfAnotherMachinesTerminalIsLeftToATerminalThatReachesIt) {
+  testing::TempDir top;
+  std::unique_ptr<FileSystem> posix = MakePosixFileSystem();
+  SetFileSystemForTest(posix.get());
+  InstallRunErrorHandler([](int) { return RunErrorAction::kSkip; });
+  for (const char* dir : {"/data", "/term", "/away", "/mine"}) {
+    std::filesystem::create_directories(top.path() + dir);
+  }
+  std::ofstream(top.File("data/docket.dat"), std::ios::binary) << "0123456789";
+  std::ofstream(top.File("term/termin.dat"), std::ios::binary) << "T1";
+  SetJournalRoots({top.File("data"), top.File("term"), "", {}});
+  try {
+    Group g = OpenGroup({{top.File("data/docket.dat"), Access::kReadWrite, Deny::kWrite},
+                         {top.File("term/termin.dat"), Access::kWrite, Deny::kWrite}});
+    g[0].WriteAt(0, Bytes("XX"));
+    g[1].WriteAt(0, Bytes("T2"));
+    throw Killed{};
+  } catch (const Killed&) {
+  }
+  // The writer's directory, out of this machine's reach.
+  std::filesystem::rename(top.File("term"), top.File("away/term"));
+  SetJournalRoots({top.File("data"), top.File("mine"), "", {}});
+  EXPECT_EQ(RecoverHotJournal(*posix, top.File("data/docket.dat")), kErrFileDamaged);
+  EXPECT_EQ(DamagedFilePath(), top.File("data/docket.dat") + kJournalSuffix);
+  EXPECT_EQ(testing::ReadBytes(top.File("data/docket.dat")), "XX23456789");
+  EXPECT_TRUE(std::filesystem::exists(top.File("data/docket.dat.jnl")));
+  EXPECT_TRUE(std::filesystem::exists(top.File("away/term/termin.dat.jnl")));
+  // Its own terminal, wherever it now reaches its directory, undoes it.
+  SetJournalRoots({top.File("data"), top.File("away/term"), "", {}});
+  EXPECT_EQ(RecoverHotJournal(*posix, top.File("data/docket.dat")), 0);
+  EXPECT_EQ(testing::ReadBytes(top.File("data/docket.dat")), "0123456789");
+  EXPECT_EQ(testing::ReadBytes(top.File("away/term/termin.dat")), "T1");
+  EXPECT_FALSE(std::filesystem::exists(top.File("data/docket.dat.jnl")));
+  EXPECT_FALSE(std::filesystem::exists(top.File("away/term/termin.dat.jnl")));
+  ForgetJournalRootsForTest();
+  InstallRunErrorHandler(nullptr);
+  SetFileSystemForTest(nullptr);
+}
+
 // A file that lies in none of the terminal's places cannot be named in a journal, so
 // a group never changes it: refused before anything is written.
 TEST(GroupJournalPosixTest, AFileOutsideTheTerminalsPlacesIsNeverJournaled) {

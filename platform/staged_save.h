@@ -101,9 +101,11 @@ Group OpenStage(StagedSave& save, std::vector<OpenRequest> requests);
 
 // For the rollback of a stage's group, which cuts the journal back to its length before
 // the group: whether `start` (its first bytes) is a multi-stage save journal's, and
-// whether `tail` (what lies beyond that length) is nothing but the marks a group whose
-// journal lies beside `beside` adds, as far as they reached the disk (cut short, or
-// with bytes lost as zeros). A tail longer than kMaxStagedMarksLength is never one.
+// whether `tail` (what lies beyond that length) is nothing but the marks saying `beside`
+// (what a group's marks say of it: Group::JournalPlace, the group's place and id; the
+// path beside its journal in marks written before) adds, as far as they reached the
+// disk (cut short, or with bytes lost as zeros). A tail longer than
+// kMaxStagedMarksLength is never one.
 bool IsStagedSaveJournal(std::span<const uint8_t> start);
 bool MarksNameGroup(std::span<const uint8_t> tail, const std::string& beside);
 inline constexpr uint64_t kMaxStagedMarksLength = 64 * (8 + 4096);
