@@ -84,6 +84,21 @@ function(add_suite_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 900)
 endfunction()
 
+# add_recovery_ways(<test target> FILTER <GoogleTest filter>)
+# The crash tests of <test target> that FILTER selects, registered once more for each way
+# the start after a crash may reach what the crash left (tests/e2e/harness.h,
+# RecoveryWay): <test>/copied, <test>/second_root and <test>/name_inodes, with the way in
+# TOKA_E2E_RECOVERY and the label recovery_ways (ctest -L / -LE recovery_ways).
+function(add_recovery_ways target)
+  cmake_parse_arguments(W "" "FILTER" "" ${ARGN})
+  foreach(way copied second_root name_inodes)
+    gtest_discover_tests(${target} TEST_FILTER "${W_FILTER}" TEST_SUFFIX "/${way}"
+                         DISCOVERY_TIMEOUT 60
+                         PROPERTIES TIMEOUT 900 ENVIRONMENT "TOKA_E2E_RECOVERY=${way}"
+                                    LABELS recovery_ways)
+  endforeach()
+endfunction()
+
 # add_suite_library(<name> [LIBS ...])
 # A library of every .cpp in the calling folder except *_test.cpp; the *_test.cpp
 # files there become the test executable <name>_tests.

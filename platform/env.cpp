@@ -1,6 +1,7 @@
 #include "platform/env.h"
 
 #include <cstdlib>
+#include <string_view>
 
 #include "platform/power_cut_fs.h"
 #include "platform/testing.h"
@@ -27,9 +28,20 @@ std::unique_ptr<FileSystem> FilesOfEnvironment(FileSystem* posix) {
   return std::make_unique<testing::CrashingFileSystem>(posix, k);
 }
 
+// With TOKA_INODE_PER_NAME=1, the real file system seen as a network share that numbers
+// every name apart (testing.h); the variable stays for the programs this one starts,
+// which share the terminal's drive.
+std::unique_ptr<FileSystem> ShareOfEnvironment(FileSystem* posix) {
+  const char* text = std::getenv("TOKA_INODE_PER_NAME");
+  if (text == nullptr || std::string_view(text) != "1") return nullptr;
+  return std::make_unique<testing::NameInodeFileSystem>(posix);
+}
+
 struct Services {
   std::unique_ptr<FileSystem> posix = MakePosixFileSystem();
-  std::unique_ptr<FileSystem> crashing = FilesOfEnvironment(posix.get());
+  std::unique_ptr<FileSystem> share = ShareOfEnvironment(posix.get());
+  FileSystem* base = share ? share.get() : posix.get();
+  std::unique_ptr<FileSystem> crashing = FilesOfEnvironment(base);
   std::unique_ptr<Printers> printers = MakeEnvPrinters();
   std::unique_ptr<Programs> programs = MakePosixPrograms();
   std::unique_ptr<Clock> clock = MakeSystemClock();
@@ -41,7 +53,7 @@ Services& Real() {
 }
 
 Env& Current() {
-  static Env env{Real().crashing ? Real().crashing.get() : Real().posix.get(), Real().printers.get(), Real().programs.get(),
+  static Env env{Real().crashing ? Real().crashing.get() : Real().base, Real().printers.get(), Real().programs.get(),
                  Real().clock.get()};
   return env;
 }
@@ -52,7 +64,7 @@ Env& TheEnv() { return Current(); }
 
 // Passing nullptr puts the real service back.
 void SetFileSystemForTest(FileSystem* fs) {
-  Current().files = fs ? fs : (Real().crashing ? Real().crashing.get() : Real().posix.get());
+  Current().files = fs ? fs : (Real().crashing ? Real().crashing.get() : Real().base);
 }
 void SetPrintersForTest(Printers* p) { Current().printers = p ? p : Real().printers.get(); }
 void SetProgramsForTest(Programs* p) { Current().programs = p ? p : Real().programs.get(); }

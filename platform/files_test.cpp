@@ -296,5 +296,38 @@ TEST(FilesCreateNewTest, CreatesOnlyWhatDoesNotExist) {
   }
 }
 
+// The share that numbers each name apart: two names of one file are two files to Look,
+// a name keeps its number, and a file is held here only through the name it was
+// opened by.
+TEST(NameInodeFilesTest, EveryNameIsAFileOfItsOwnAndHeldOnlyThroughItsOwnOpen) {
+  testing::TempDir dir;
+  std::unique_ptr<FileSystem> posix = MakePosixFileSystem();
+  testing::NameInodeFileSystem share(posix.get());
+  const std::string first = dir.File("invoice.idx.jnl"), second = dir.File("invoice.tot.jnl");
+  std::unique_ptr<File> f;
+  ASSERT_EQ(share.Open(first, Access::kReadWrite, Deny::kWrite, Disposition::kOpenOrCreate, &f), 0);
+  ASSERT_EQ(share.Link(first, second), 0);
+
+  Entry a, b, a_again, real_a, real_b;
+  ASSERT_EQ(share.Look(first, &a), 0);
+  ASSERT_EQ(share.Look(second, &b), 0);
+  ASSERT_EQ(share.Look(dir.path() + "/./invoice.idx.jnl", &a_again), 0);
+  ASSERT_EQ(posix->Look(first, &real_a), 0);
+  ASSERT_EQ(posix->Look(second, &real_b), 0);
+  ASSERT_TRUE(real_a.SameFileAs(real_b));
+  EXPECT_EQ(a.kind, EntryKind::kFile);
+  EXPECT_FALSE(a.SameFileAs(b));
+  EXPECT_TRUE(a.SameFileAs(a_again));
+
+  EXPECT_TRUE(share.HeldHere(a));
+  EXPECT_FALSE(share.HeldHere(b));
+  f.reset();
+  EXPECT_FALSE(share.HeldHere(a));
+
+  Entry missing;
+  ASSERT_EQ(share.Look(dir.File("none"), &missing), 0);
+  EXPECT_EQ(missing.kind, EntryKind::kAbsent);
+}
+
 }  // namespace
 }  // namespace platform

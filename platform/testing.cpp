@@ -76,6 +76,40 @@ class CrashingFile final : public File {
   CrashingFileSystem* fs_;
 };
 
+// An open through a NameInodeFileSystem: counts as held through its name while open.
+class NamedFile final : public File {
+ public:
+  NamedFile(std::unique_ptr<File> base, NameInodeFileSystem* fs, uint64_t number)
+      : base_(std::move(base)), fs_(fs), number_(number) {
+    fs_->Held(number_, +1);
+  }
+  ~NamedFile() override { fs_->Held(number_, -1); }
+
+  int ReadAt(uint64_t offset, std::span<uint8_t> buf, size_t* n) override {
+    return base_->ReadAt(offset, buf, n);
+  }
+  int WriteAt(uint64_t offset, std::span<const uint8_t> data) override {
+    return base_->WriteAt(offset, data);
+  }
+  int Size(uint64_t* size) override { return base_->Size(size); }
+  int Truncate(uint64_t size) override { return base_->Truncate(size); }
+  int Sync() override { return base_->Sync(); }
+  void StartSync() override { base_->StartSync(); }
+  int CopyFrom(File& from, uint64_t from_offset, uint64_t length, uint64_t offset,
+               uint64_t* n) override {
+    // Two files of this double copy as the files beneath would (in the kernel).
+    if (auto* named = dynamic_cast<NamedFile*>(&from)) {
+      return base_->CopyFrom(*named->base_, from_offset, length, offset, n);
+    }
+    return File::CopyFrom(from, from_offset, length, offset, n);
+  }
+
+ private:
+  std::unique_ptr<File> base_;
+  NameInodeFileSystem* fs_;
+  uint64_t number_;
+};
+
 class FakePort final : public PrinterPort {
  public:
   explicit FakePort(std::shared_ptr<FakePrinters::PortState> state) : state_(std::move(state)) {}
@@ -250,6 +284,53 @@ std::string ReadBytes(const std::string& path) {
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
+}
+
+NameInodeFileSystem::NameInodeFileSystem(FileSystem* base)
+    : ForwardingFileSystem(base),
+      // Numbers of one process differ from another's, as a remount's do.
+      next_((static_cast<uint64_t>(::getpid()) << 32) + 1) {}
+
+uint64_t NameInodeFileSystem::NumberOf(const std::string& path) {
+  std::string name;
+  if (base()->Resolve(path, &name) != 0) name = path;
+  std::lock_guard lock(mu_);
+  const auto [it, added] = numbers_.emplace(name, next_);
+  if (added) ++next_;
+  return it->second;
+}
+
+void NameInodeFileSystem::Held(uint64_t number, int change) {
+  std::lock_guard lock(mu_);
+  if ((held_[number] += change) <= 0) held_.erase(number);
+}
+
+int NameInodeFileSystem::Open(const std::string& path, Access access, Deny deny,
+                              Disposition disp, std::unique_ptr<File>* out) {
+  std::unique_ptr<File> f;
+  const int err = base()->Open(path, access, deny, disp, &f);
+  if (err != 0) return err;
+  *out = std::make_unique<NamedFile>(std::move(f), this, NumberOf(path));
+  return 0;
+}
+
+int NameInodeFileSystem::OpenClaim(const std::string& path, std::unique_ptr<File>* out) {
+  std::unique_ptr<File> f;
+  const int err = base()->OpenClaim(path, &f);
+  if (err != 0) return err;
+  *out = std::make_unique<NamedFile>(std::move(f), this, NumberOf(path));
+  return 0;
+}
+
+int NameInodeFileSystem::Look(const std::string& path, Entry* out) {
+  const int err = base()->Look(path, out);
+  if (err == 0 && out->kind != EntryKind::kAbsent) out->inode = NumberOf(path);
+  return err;
+}
+
+bool NameInodeFileSystem::HeldHere(const Entry& file) {
+  std::lock_guard lock(mu_);
+  return file.kind != EntryKind::kAbsent && held_.count(file.inode) == 1;
 }
 
 }  // namespace platform::testing

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -121,6 +122,36 @@ class CrashingFileSystem final : public ForwardingFileSystem {
  private:
   int64_t crash_at_;
   int64_t changes_ = 0;
+};
+
+// A file system that gives every name of a file an inode number of its own, as a
+// network share mounted without the server's inode numbers does: two names of one file
+// (hard links) look like two files, a copy looks like any other file, and the numbers
+// differ from one process to the next. The same name keeps its number within a
+// process. A file counts as held here (HeldHere) only through the name it was opened
+// by. Everything else passes to `base`.
+//
+// The programs install it under any other double when the environment variable
+// TOKA_INODE_PER_NAME is 1 (env.cpp); the variable stays for the programs they start.
+class NameInodeFileSystem final : public ForwardingFileSystem {
+ public:
+  explicit NameInodeFileSystem(FileSystem* base);
+
+  int Open(const std::string& path, Access access, Deny deny, Disposition disp,
+           std::unique_ptr<File>* out) override;
+  int Look(const std::string& path, Entry* out) override;
+  bool HeldHere(const Entry& file) override;
+  int OpenClaim(const std::string& path, std::unique_ptr<File>* out) override;
+
+  // Internal: the number of the name `path`, and the opens held through each number.
+  uint64_t NumberOf(const std::string& path);
+  void Held(uint64_t number, int change);
+
+ private:
+  std::mutex mu_;
+  uint64_t next_;
+  std::map<std::string, uint64_t> numbers_;  // resolved name -> number
+  std::map<uint64_t, int> held_;             // number -> opens through that name
 };
 
 // Printer ports that keep what is printed in memory. A port not mapped with Map() is

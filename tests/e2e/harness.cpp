@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
@@ -106,7 +108,119 @@ std::string TempRoot() {
   return pattern;
 }
 
+// The Terminals that exist now: what PrepareRecovery copies or moves.
+std::vector<Terminal*>& Terminals() {
+  static std::vector<Terminal*> all;
+  return all;
+}
+
+// With kSecondRoot, the drive every Terminal's tree lies on: its two roots, and the one
+// it is at now.
+struct Drive {
+  std::string first, second, now;
+  int trees = 0;  // Terminals made on it so far, for their folders' names
+};
+
+Drive& TheDrive() {
+  static Drive* drive = [] {
+    auto* d = new Drive;
+    d->first = TempRoot();
+    ::chmod(d->first.c_str(), 0755);
+    d->second = d->first + "-second";
+    d->now = d->first;
+    std::atexit([] {
+      std::error_code ec;
+      fs::remove(TheDrive().now, ec);  // only when every Terminal has gone
+    });
+    return d;
+  }();
+  return *drive;
+}
+
+// `path` with its beginning `from` (a root) replaced by `to`.
+void Rebase(std::string* path, const std::string& from, const std::string& to) {
+  if (path->compare(0, from.size(), from) == 0 &&
+      (path->size() == from.size() || (*path)[from.size()] == '/')) {
+    path->replace(0, from.size(), to);
+  }
+}
+
+// Every file below `dir` made anew from its bytes and mode: a further name of a file
+// becomes a file of its own.
+void CopyWithoutLinks(const std::string& dir) {
+  std::vector<fs::path> files;
+  for (const auto& e : fs::recursive_directory_iterator(dir)) {
+    if (e.is_regular_file() && !e.is_symlink()) files.push_back(e.path());
+  }
+  for (const fs::path& file : files) {
+    const std::string bytes = ReadBytes(file.string());
+    const fs::perms mode = fs::status(file).permissions();
+    fs::remove(file);
+    WriteBytes(file.string(), bytes);
+    fs::permissions(file, mode);
+  }
+}
+
 }  // namespace
+
+// With kNameInodes the test's own opens (another terminal taking the files, TakeFiles)
+// go through the same file system as the programs': set before the first of them.
+const bool kTestOpensPerName = [] {
+  const char* text = std::getenv("TOKA_E2E_RECOVERY");
+  if (text != nullptr && std::string_view(text) == "name_inodes") {
+    ::setenv("TOKA_INODE_PER_NAME", "1", 1);
+  }
+  return true;
+}();
+
+RecoveryWay TheRecoveryWay() {
+  static const RecoveryWay way = [] {
+    const char* text = std::getenv("TOKA_E2E_RECOVERY");
+    const std::string_view name = text != nullptr ? text : "";
+    if (name.empty()) return RecoveryWay::kAsLeft;
+    if (name == "copied") return RecoveryWay::kCopied;
+    if (name == "second_root") return RecoveryWay::kSecondRoot;
+    if (name == "name_inodes") return RecoveryWay::kNameInodes;
+    throw std::runtime_error("TOKA_E2E_RECOVERY names no way: " + std::string(name));
+  }();
+  return way;
+}
+
+std::string DriveNow() {
+  return TheRecoveryWay() == RecoveryWay::kSecondRoot ? TheDrive().now : std::string();
+}
+
+void MoveDriveTo(const std::string& root) {
+  if (TheRecoveryWay() != RecoveryWay::kSecondRoot) return;
+  Drive& drive = TheDrive();
+  if (root == drive.now) return;
+  if (::rename(drive.now.c_str(), root.c_str()) != 0) {
+    throw std::runtime_error("cannot move the drive " + drive.now + " to " + root + ": " +
+                             std::strerror(errno));
+  }
+  for (Terminal* t : Terminals()) {
+    for (std::string* path : {&t->root_, &t->dir_, &t->data_dir_, &t->run_dir_}) {
+      Rebase(path, drive.now, root);
+    }
+  }
+  drive.now = root;
+}
+
+void PrepareRecovery() {
+  switch (TheRecoveryWay()) {
+    case RecoveryWay::kAsLeft:
+    case RecoveryWay::kNameInodes:  // every program runs on that file system anyway
+      return;
+    case RecoveryWay::kCopied:
+      for (Terminal* t : Terminals()) CopyWithoutLinks(t->root_);
+      return;
+    case RecoveryWay::kSecondRoot: {
+      const Drive& drive = TheDrive();
+      MoveDriveTo(drive.now == drive.first ? drive.second : drive.first);
+      return;
+    }
+  }
+}
 
 std::string BinDir() {
   if (const char* bin = std::getenv("TOKA_BIN"); bin != nullptr && *bin != '\0') return bin;
@@ -260,7 +374,15 @@ void OpenToAll(const Terminal& t) {
 }
 
 Terminal::Terminal() {
-  root_ = TempRoot();
+  if (TheRecoveryWay() == RecoveryWay::kSecondRoot) {
+    Drive& drive = TheDrive();
+    root_ = drive.now + "/t" + std::to_string(++drive.trees);
+    fs::create_directory(root_);
+    ::chmod(root_.c_str(), 0700);
+  } else {
+    root_ = TempRoot();
+  }
+  Terminals().push_back(this);
   dir_ = root_ + "/term";
   data_dir_ = root_ + "/data/";
   run_dir_ = root_ + "/run";
@@ -271,6 +393,7 @@ Terminal::Terminal() {
 }
 
 Terminal::~Terminal() {
+  std::erase(Terminals(), this);
   const char* keep = std::getenv("TOKA_E2E_KEEP");
   if (keep != nullptr && std::string_view(keep) == "1") return;
   std::error_code ec;
@@ -315,9 +438,22 @@ void Terminal::WriteMenuCon(const std::vector<std::string>& data_directories) co
   std::string bytes;
   int n = 0;
   for (const std::string& d : data_directories) {
-    bytes += MenuConRecord("Company " + std::to_string(++n), d);
+    bytes += MenuConRecord("Company " + std::to_string(++n), MenuConPath(d));
   }
   WriteFile("menu.con", bytes);
+}
+
+std::string Terminal::MenuConPath(const std::string& dir) const {
+  if (TheRecoveryWay() != RecoveryWay::kSecondRoot) return dir;
+  // A folder on the drive, as DOS names it from this terminal's directory: "..\DATA\".
+  const std::string& drive = TheDrive().now;
+  if (dir.compare(0, drive.size() + 1, drive + "/") != 0) return dir;
+  std::string out = fs::path(dir).lexically_relative(dir_).string();
+  for (char& c : out) {
+    c = c == '/' ? '\\' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  if (!out.empty() && out.back() != '\\') out += '\\';
+  return out;
 }
 
 RunResult Terminal::Run(std::string_view program, std::string_view launch_line,
@@ -383,6 +519,18 @@ Process Terminal::Start(std::string_view program, std::string_view launch_line,
   env.push_back("TOKA_SCREEN=" + screen_path);
   env.push_back("TOKA_SCREEN_ATTRS=1");
   env.push_back("TOKA_CLOCK=" + options.clock);
+  // The ways a recovery is tried: the drive's root where the test gives none, or the
+  // file system that numbers each name apart.
+  const auto given = [&](std::string_view name) {
+    return std::any_of(options.env.begin(), options.env.end(),
+                       [&](const auto& e) { return e.first == name; });
+  };
+  if (TheRecoveryWay() == RecoveryWay::kSecondRoot && !given("TOKA_DRIVE_ROOT")) {
+    env.push_back("TOKA_DRIVE_ROOT=" + TheDrive().now);
+  }
+  if (TheRecoveryWay() == RecoveryWay::kNameInodes && !given("TOKA_INODE_PER_NAME")) {
+    env.push_back("TOKA_INODE_PER_NAME=1");
+  }
   for (const auto& [name, value] : options.env) {
     if (name != "PATH") env.push_back(name + "=" + value);
   }

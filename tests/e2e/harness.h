@@ -105,6 +105,35 @@ struct RunResult {
 
 class Terminal;
 
+// How the start after a crash reaches what the crash left, for the crash tests run once
+// more per way (TOKA_E2E_RECOVERY in the test's environment):
+//   kAsLeft       (unset) the files as the crash left them, where they were;
+//   kCopied       ("copied") every file of every terminal's tree copied anew, as a
+//                 backup restored by a copy that keeps no hard links: each further name
+//                 of a file becomes a file of its own;
+//   kSecondRoot   ("second_root") every terminal's tree lies on one drive, whose root
+//                 each program is given (TOKA_DRIVE_ROOT) and below which "menu.con"
+//                 names data directories by DOS paths from the terminal's directory; the
+//                 whole drive moves to another root, the first gone, as a second machine
+//                 mounting the shop's drive at another point;
+//   kNameInodes   ("name_inodes") every program, and the test's own opens, on a file
+//                 system that numbers each name apart (TOKA_INODE_PER_NAME=1, as a
+//                 network share without the server's inode numbers).
+enum class RecoveryWay { kAsLeft, kCopied, kSecondRoot, kNameInodes };
+RecoveryWay TheRecoveryWay();
+
+// Puts what a crash left in the way TheRecoveryWay() names, between the crash (a kill,
+// or a power-cut state put in place) and the start that recovers; no program may be
+// running. With kSecondRoot every Terminal's paths change (the drive moves back and
+// forth between two roots): paths taken from a Terminal before the call are stale.
+void PrepareRecovery();
+
+// With kSecondRoot: the root the drive is at now; empty in the other ways.
+std::string DriveNow();
+// With kSecondRoot: moves the drive back to `root` (a DriveNow() answer) when it is at
+// the other one; nothing in the other ways.
+void MoveDriveTo(const std::string& root);
+
 // A program running in the background (Terminal::Start).
 class Process {
  public:
@@ -185,6 +214,12 @@ class Terminal {
                                        platform::Deny deny) const;
 
  private:
+  friend void MoveDriveTo(const std::string& root);
+  friend void PrepareRecovery();
+  // `dir` as "menu.con" names it: as it is, or (kSecondRoot) a folder of the drive by its
+  // DOS path from this terminal's directory.
+  std::string MenuConPath(const std::string& dir) const;
+
   std::string root_, dir_, data_dir_, run_dir_;
   mutable int runs_ = 0;
 };

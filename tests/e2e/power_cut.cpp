@@ -44,7 +44,8 @@ void TakeFiles(const Terminal& t, const std::vector<std::string>& paths,
   platform::InstallRunErrorHandler(nullptr);
 }
 
-PowerCutSweep::PowerCutSweep(const Terminal& t, std::vector<std::string> more_dirs) : t_(t) {
+PowerCutSweep::PowerCutSweep(const Terminal& t, std::vector<std::string> more_dirs)
+    : t_(t), drive_(DriveNow()) {
   dirs_ = {t.dir(), t.data_dir()};
   for (std::string& dir : more_dirs) dirs_.push_back(std::move(dir));
   for (const std::string& dir : dirs_) {
@@ -74,6 +75,7 @@ size_t PowerCutSweep::FirstOn(std::string_view name) const {
 }
 
 void PowerCutSweep::Restore(const platform::testing::CrashState& state) const {
+  MoveDriveTo(drive_);  // the paths of the record are where the drive was then
   for (const std::string& dir : dirs_) {
     for (const auto& e : fs::directory_iterator(dir)) {
       if (e.is_regular_file()) fs::remove(e.path());
@@ -86,6 +88,7 @@ void PowerCutSweep::Restore(const platform::testing::CrashState& state) const {
     if (bytes && state.links.count(path) == 0) WriteBytes(path, *bytes);
   }
   for (const auto& [name, first] : state.links) fs::create_hard_link(first, name);
+  PrepareRecovery();
 }
 
 int PowerCutSweep::ForEachState(

@@ -54,7 +54,9 @@ class PowerCutSweep {
   // For each distinct state a cut before an operation in [from, to] can leave (every
   // such cut with TOKA_POWER_CUT_FULL set, else `sample` of them, the first and last
   // always among them), the terminal's directories are put in that state and `check`
-  // is called. Stops at the first state whose check fails. Returns the states tried;
+  // is called (after PrepareRecovery: the check's start recovers in the test's way;
+  // paths taken from a Terminal before the call may be stale). Stops at the first
+  // state whose check fails. Returns the states tried;
   // *recovered counts those whose check passed.
   int ForEachState(size_t from, size_t to, size_t sample,
                    const std::function<void(const platform::testing::CrashState&)>& check,
@@ -64,6 +66,7 @@ class PowerCutSweep {
   void Restore(const platform::testing::CrashState& state) const;
 
   const Terminal& t_;
+  std::string drive_;  // DriveNow() when made
   std::vector<std::string> dirs_;
   std::map<std::string, std::string> before_;  // absolute path -> bytes
   platform::testing::PowerCutLog log_;

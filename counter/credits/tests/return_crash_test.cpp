@@ -125,6 +125,7 @@ TEST(ReturnCrashTest, KilledAtAnyWriteTheReturnIsMadeOnceOrNotAtAll) {
     crash.env.push_back({"LPT1", t.Path("lpt1.out")});
     const e2e::RunResult killed = t.Run("credits", e2e::Launch(), kReturnBoth, crash);
     if (killed.status == e2e::kStatusNormal) completed_at = k;
+    e2e::PrepareRecovery();
 
     // The next start finishes (or drops) what the killed run left.
     e2e::RunOptions normal;

@@ -150,6 +150,7 @@ TEST(DocketCrashTest, KilledAtEveryWriteOfALineSaveNeitherItsNextStartNorAnother
     } else {
       ASSERT_EQ(r.status, -1) << r.screen().ToString() << r.stderr_text;
     }
+    e2e::PrepareRecovery();
 
     const e2e::RunResult next = t.Run("dockets", e2e::Launch(), kEnterTwoDrills, watchdog);
     ASSERT_FALSE(next.timed_out) << "the next start hangs: " << next.screen().ToString();
@@ -208,6 +209,7 @@ TEST(DocketCrashTest, KilledAtEveryWriteOfALineSaveAndAnAcceptanceThenStartedAga
     } else {
       ASSERT_EQ(r.status, -1) << r.screen().ToString() << r.stderr_text;  // killed
     }
+    e2e::PrepareRecovery();
 
     // The next start, until it waits for the operator: a save left half done is finished
     // (and its documents printed) before the docket screen.
@@ -331,6 +333,7 @@ TEST(DocketCrashTest, KilledAtRandomMomentsOfTheSaveWhileAnotherTerminalGoesOn) 
       std::this_thread::sleep_for(std::chrono::microseconds(delay_us(random)));
       killed += p.Running() ? 1 : 0;
     }  // SIGKILL, if it still runs
+    e2e::PrepareRecovery();
 
     e2e::Terminal other;
     Join(other, shared);

@@ -78,6 +78,7 @@ TEST(PaymentCrashTest, KilledAtAnyWriteThePaymentIsSavedOnceOrNotAtAll) {
     ASSERT_EQ(first.status, -1) << first.screen().ToString() << first.stderr_text;
     ASSERT_FALSE(first.timed_out);
     ++killed;
+    e2e::PrepareRecovery();
 
     const e2e::RunResult next = t.Run("payment", e2e::Launch(), kRestartKeys, Printer(t));
     ASSERT_EQ(next.status, e2e::kStatusNormal) << next.screen().ToString() << next.stderr_text;

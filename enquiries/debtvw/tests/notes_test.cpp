@@ -228,6 +228,7 @@ TEST(NotesCrashTest, KilledAtEveryWriteOfASaveTheLinesAndTheirLogAreThereOnceOrN
     } else {
       ASSERT_EQ(r.status, -1) << r.screen().ToString() << r.stderr_text;
     }
+    e2e::PrepareRecovery();
     // The next start, as far as the notes.
     const e2e::RunResult next = RunDebtvw(t, kToNotes + "<Snap>" + kLeave);
     ASSERT_EQ(next.status, e2e::kStatusNormal) << next.screen().ToString() << next.stderr_text;

@@ -160,6 +160,7 @@ TEST(SetupCrashTest, EachSaveKilledAtEveryWriteLeavesItsFilesAllBeforeOrAllAfter
       } else {
         ASSERT_EQ(r.status, -1) << r.screen().ToString() << r.stderr_text;
       }
+      e2e::PrepareRecovery();
       e2e::TakeFiles(t, kind.files(t), t.dir() + "/drive", {KemoData(t) + "/kemo.con"});
       const std::vector<std::string> now = Contents(kind.files(t));
       const std::vector<std::string> before = Here(before_first, first_data_dir, t);
@@ -208,11 +209,12 @@ TEST(SetupPowerCutTest, EachSaveCutOffAtAnyOperationLeavesItsFilesAllBeforeOrAll
     const int tried = sweep.ForEachState(
         0, sweep.operations(), 40,
         [&](const platform::testing::CrashState& state) {
-          e2e::TakeFiles(t, files, t.dir() + "/drive", {KemoData(t) + "/kemo.con"});
-          const std::vector<std::string> now = Contents(files);
+          const std::vector<std::string> here = kind.files(t);  // where the drive is now
+          e2e::TakeFiles(t, here, t.dir() + "/drive", {KemoData(t) + "/kemo.con"});
+          const std::vector<std::string> now = Contents(here);
           for (size_t i = 0; i < now.size(); ++i) {
             EXPECT_TRUE(now[i] == before[i] || now[i] == after[i])
-                << files[i] << " " << now[i].size() << " " << before[i].size() << " "
+                << here[i] << " " << now[i].size() << " " << before[i].size() << " "
                 << after[i].size();
           }
           EXPECT_TRUE(now == before || now == after) << state.how;

@@ -327,6 +327,7 @@ TEST(SitenrCrashTest, EachSaveKilledAtAnyWriteIsThereWithItsLogRecordOrNotAtAll)
       } else {
         ASSERT_EQ(r.status, -1) << r.screen().ToString() << r.stderr_text;
       }
+      e2e::PrepareRecovery();
       const std::map<std::string, std::string> now = JobFiles(t);
       EXPECT_TRUE(now == before || now == after);
       saved += now == after ? 1 : 0;
