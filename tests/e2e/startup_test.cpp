@@ -381,9 +381,7 @@ void ExpectTerminalInUse(const RunResult& r) {
 // by hand. None of them leaves a work or hand-off file of the terminal.
 void ExpectEveryStrangerRefused(const Terminal& term) {
   const std::vector<std::string> files = term.ListFiles();
-  RunOptions options;
-  options.timeout_ms = 10000;
-  const RunResult launcher = term.Run("menu", "001", "x", options);
+  const RunResult launcher = term.Run("menu", "001", "x");
   SCOPED_TRACE("launcher");
   ExpectTerminalInUse(launcher);
   // The box goes with the screen: the shell keeps why.
@@ -392,7 +390,7 @@ void ExpectEveryStrangerRefused(const Terminal& term) {
       << launcher.stderr_text;
   for (const char* program : {"dockets", "debtvw", "enquiry"}) {
     SCOPED_TRACE(program);
-    ExpectTerminalInUse(term.Run(program, Launch(), "x", options));
+    ExpectTerminalInUse(term.Run(program, Launch(), "x"));
   }
   EXPECT_EQ(term.ListFiles(), files);
 }
@@ -418,9 +416,7 @@ TEST(StartUpTest, LauncherHoldsItsTerminalForWhatItStarts) {
   ASSERT_TRUE(first.Press("Enter", "Main & Sub Catagory Search Screen")) << first.Screen();
   ExpectEveryStrangerRefused(term);
 
-  RunOptions options;
-  options.timeout_ms = 10000;
-  const RunResult beside = term.Run("menu", "002", "<Snap><Esc>", options);
+  const RunResult beside = term.Run("menu", "002", "<Snap><Esc>");
   EXPECT_EQ(beside.status, kStatusNormal) << beside.stderr_text;
   ASSERT_FALSE(beside.snaps.empty());
   EXPECT_TRUE(beside.snaps[0].Contains("USER NUMBER")) << beside.snaps[0].ToString();
