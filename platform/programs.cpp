@@ -70,8 +70,8 @@ class PosixPrograms final : public Programs {
 
     // The program runs on this terminal as part of this run: it is given the open of
     // the terminal's claim that this run holds (HandDownClaim), at kClaimDescriptor and
-    // named in the environment. Whatever claim this run was handed is not passed on
-    // unless it is the one handed down.
+    // named in the environment. No other claim variable goes with it: one this run was
+    // started with names nothing in the program.
     HandedDown claim;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
