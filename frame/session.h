@@ -83,10 +83,15 @@ struct Session {
   // not there (53), a folder or a bad name where the file should be (64), a folder that
   // is not there (76). Empty otherwise.
   std::string unforeseen_path;
-  // This run's hold on ClaimFile() (rules.claims_terminal, and the launcher), kept open
-  // for the whole run; the kernel drops it whenever the process ends. Null when the
-  // claim could not be made (a folder this user may not write).
+  // This run's hold on TerminalClaimFile(), kept open for the whole run and handed down
+  // to every program it starts; the kernel drops it once this run and those it started
+  // have ended. Null when the claim could not be made (a folder this user may not write).
   std::shared_ptr<platform::File> terminal_claim;
+  // This run's hold on ClaimFile() (rules.claims_terminal), the same way; never handed
+  // down.
+  std::shared_ptr<platform::File> program_claim;
+  // Why the start was refused, as its box said it (empty: not refused).
+  std::string refused_because;
 
   // "invoi." + terminal suffix: a work file in the current directory.
   std::string WorkFile(std::string_view prefix) const {
@@ -101,12 +106,16 @@ struct Session {
   // The file whose exclusive open marks this program as running on this terminal:
   // "t" + the program's name (up to 7 letters) + "." + terminal suffix, in the
   // current directory; "tdockets.001". Empty, never read or written; a plain file of
-  // that one name, never reached through a link (TakeClaim). The launcher `menu` claims
-  // the whole terminal by the same rule, as "tmenu.001": no program it starts is called
-  // menu, so the programs go on taking their own claims beside it.
+  // that one name, never reached through a link (TakeClaim).
   std::string ClaimFile() const {
     return "t" + std::string(rules.name.substr(0, 7)) + "." + launch.terminal_suffix;
   }
+  // The file whose open marks the terminal as in use: "tmenu." + terminal suffix, named
+  // after the launcher that takes it at a counter (no program is called menu, so the
+  // programs' own claims stand beside it). Whatever starts first on the suffix takes
+  // it, the launcher or a program started by hand, and hands it down to what it starts
+  // (ClaimTerminal); anything else started on the suffix meanwhile is refused.
+  std::string TerminalClaimFile() const { return "tmenu." + launch.terminal_suffix; }
   // A shared file in the data directory.
   std::string DataFile(std::string_view name) const { return PathIn(data_dir, name); }
 };

@@ -48,13 +48,15 @@ bool IsLetterOrDigit(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <
   CentreText(11, detail);
   CentreText(13, "Please Press Any Key to Return To Dos!");
   SetColours(kPlainColours);
+  TheSession().refused_because =
+      std::string(problem) + (detail.empty() ? "" : ": " + std::string(detail));
   WaitForKey();
   throw platform::ProgramEnd{kExitRefused};
 }
 
 // Takes this terminal's claim for the program (Session::ClaimFile).
-void ClaimTerminal(Session& session) {
-  session.terminal_claim =
+void ClaimProgram(Session& session) {
+  session.program_claim =
       TakeClaim(session.ClaimFile(), "Terminal " + session.launch.terminal_suffix +
                                          " is in use by " + std::string(session.rules.name));
 }
@@ -129,7 +131,27 @@ std::shared_ptr<platform::File> TakeClaim(const std::string& claim_file,
     RefuseStart(std::string(kFileDamaged) + claim_file,
                 "Use Another Terminal Number Until It Is Removed");
   }
+  platform::Entry stands;
+  if (err == platform::kErrPathAccess &&
+      platform::TheEnv().files->Look(claim_file, &stands) == 0 &&
+      stands.kind == platform::EntryKind::kFile) {
+    // A claim file left by another user: whoever may remove it must, or the terminal
+    // runs under another number meanwhile.
+    RefuseStart("No Permission to Open the Claim File " + claim_file,
+                "Have It Removed, or Start with Another Terminal Number");
+  }
   return claim;
+}
+
+void ClaimTerminal(Session& session) {
+  std::unique_ptr<platform::File> handed_down;
+  if (platform::TheEnv().files->InheritClaim(session.TerminalClaimFile(), &handed_down) == 0) {
+    session.terminal_claim = std::move(handed_down);
+  } else {
+    session.terminal_claim = TakeClaim(session.TerminalClaimFile(),
+                                       "Terminal " + session.launch.terminal_suffix + " is in use");
+  }
+  platform::HandDownClaim(session.terminal_claim.get());
 }
 
 void RefuseWithoutLauncher(const ProgramRules& rules) {
@@ -195,9 +217,10 @@ void StartUpFrame(Session& session, std::string_view launch_line) {
   platform::TheEnv().files->CurrentDirectory(&roots.terminal_dir);
   roots.drive_root = platform::DriveRoot();
   platform::SetJournalRoots(std::move(roots));
-  // Before any work file of the terminal or file of the company is touched: two runs of
-  // one program on one terminal would share its work files.
-  if (session.rules.claims_terminal) ClaimTerminal(session);
+  // Before any work file of the terminal or file of the company is touched: two runs on
+  // one terminal, or of one program on it, would share its work files.
+  ClaimTerminal(session);
+  if (session.rules.claims_terminal) ClaimProgram(session);
 }
 
 int RunProgram(const ProgramRules& rules, int argc, char** argv, void (*main_loop)(Session&)) {
@@ -211,6 +234,8 @@ int RunProgram(const ProgramRules& rules, int argc, char** argv, void (*main_loo
     status = end.status;
   }
   status = EndRun(session, status);
+  platform::HandDownClaim(nullptr);
+  session.program_claim.reset();
   session.terminal_claim.reset();
   return status;
 }

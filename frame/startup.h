@@ -45,14 +45,22 @@ std::string UserNoText(int16_t user_no);
 // run holds the terminal (or, for a program, its work files on the terminal) until it
 // ends. Another run holding it refuses the start: a box with `in_use` and "Start a
 // Second Window with Another Terminal Number". Anything at its name that cannot be a
-// claim (a link, a directory, a FIFO, a file of another name or one this user may not
-// open) refuses the start too: "File Damaged:- " and the name, left where it is. Both
-// refusals wait for a key and end the run (throw platform::ProgramEnd with
-// kExitRefused) before anything is written. A claim that cannot be made at all (a
-// folder this user may not write) is not held: null is returned and the run goes on,
-// to meet that problem where its work files are written.
+// claim (a link, a directory, a FIFO, a file of another name) refuses the start too:
+// "File Damaged:- " and the name, left where it is; and so does a claim file this user
+// may not open (another user's), on a box saying so. The refusals wait for a key and
+// end the run (throw platform::ProgramEnd with kExitRefused) before anything is
+// written. A claim that cannot be made at all (a folder this user may not write) is
+// not held: null is returned and the run goes on, to meet that problem where its work
+// files are written.
 std::shared_ptr<platform::File> TakeClaim(const std::string& claim_file,
                                           const std::string& in_use);
+
+// Takes the terminal's claim, session.TerminalClaimFile(): the one handed down by the
+// program that started this run (a program the launcher chose, a picker), else this
+// run's own through TakeClaim, refused while anything else holds the terminal
+// ("Terminal 001 is in use"). Either way it is handed down to the programs this run
+// starts.
+void ClaimTerminal(Session& session);
 
 // Record `menu_con_record` (its numeric value) of "menu.con" in the current directory,
 // opened for reading and denying writes (a terminal rewriting it makes this one wait

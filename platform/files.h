@@ -115,12 +115,35 @@ class FileSystem {
   // that has a further name (a hard link) is not taken.
   // Returns 0 with *out set; kErrBusy (70) when another open holds the claim;
   // kErrBadFileName (64) when what stands at the name cannot be a claim: a symbolic link
-  // (dangling, looping or not), a directory, a FIFO, a device, a socket, a file with a
-  // further name, or a file this user may not open for reading and writing (nothing is
-  // opened, made or changed); otherwise the error of making the file (75 for a folder
-  // this user may not write, 76 for a folder that is not there).
+  // (dangling, looping or not), a directory, a FIFO, a device, a socket or a file with a
+  // further name (nothing is opened, made or changed); kErrPathAccess (75) when a plain
+  // file stands there that this user may not open for reading and writing (another
+  // user's), or when none stands there and this user may not make one in the folder;
+  // otherwise the error of making the file (76 for a folder that is not there).
   virtual int OpenClaim(const std::string& path, std::unique_ptr<File>* out) = 0;
+  // Takes up the claim `path` that the program which started this one handed down
+  // (HandDownClaim): this process was started holding that very open of the claim, so
+  // the claim stays held while either of them runs, and the kernel drops it only when
+  // both have ended. Returns 0 with *out set when it is so: the open handed down is the
+  // file at `path` (a plain file of one name, never reached through a link) and the
+  // claim is held through it, or free and taken through it now. kErrNotFound (53) when
+  // nothing was handed down, or what was is no such open (another file, an open that
+  // another open keeps from the claim): nothing is taken, and the run is a stranger to
+  // the claim, to take it by OpenClaim like any other.
+  virtual int InheritClaim(const std::string& path, std::unique_ptr<File>* out) = 0;
 };
+
+// The environment variable through which a program learns the descriptor of the claim
+// handed down to it, and that descriptor in every program started.
+inline constexpr char kClaimVariable[] = "TOKA_CLAIM_FD";
+inline constexpr int kClaimDescriptor = 3;
+
+// Hands `claim` (an open from OpenClaim or InheritClaim of the real file system) down to
+// every program that this one starts from now on (Programs::Run); null hands nothing
+// down. The caller keeps `claim` open until it hands down another or null.
+void HandDownClaim(const File* claim);
+// The descriptor of the claim being handed down; -1 when none.
+int HandedDownDescriptor();
 
 // The directory part of `path` ("." when it has none, "/" for a file at the root), and
 // the name after it.

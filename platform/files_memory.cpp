@@ -189,6 +189,12 @@ class MemoryFileSystem final : public FileSystem {
     return Open(path, Access::kReadWrite, Deny::kReadWrite, Disposition::kOpenOrCreate, out);
   }
 
+  // One process holds every open here: nothing is ever handed down.
+  int InheritClaim(const std::string&, std::unique_ptr<File>* out) override {
+    out->reset();
+    return kErrNotFound;
+  }
+
   // Paths are plain keys: the entries of `dir` are the first names after "dir/" of the
   // files and directories under it ("" and "." hold the keys without a directory).
   int ListDirectory(const std::string& dir, std::vector<std::string>* names) override {

@@ -28,6 +28,21 @@ bool IsDir(const std::string& path) {
 
 using sharing::BadName;
 
+// The claim this process hands down to the programs it starts (-1: none).
+int handed_down_descriptor = -1;
+
+// The descriptor a claim variable names: its decimal digits alone, one the process has
+// open; -1 for anything else.
+int DescriptorNamedBy(const char* text) {
+  if (text == nullptr || *text == '\0') return -1;
+  int fd = 0;
+  for (const char* c = text; *c != '\0'; ++c) {
+    if (*c < '0' || *c > '9' || fd > 100000) return -1;
+    fd = fd * 10 + (*c - '0');
+  }
+  return ::fcntl(fd, F_GETFD) < 0 ? -1 : fd;
+}
+
 // The run error for a failed system call on `path`.
 int MapErrno(int err, const std::string& path) {
   switch (err) {
@@ -215,6 +230,8 @@ class PosixFile final : public File {
     return 0;
   }
 
+  int Descriptor() const { return fd_; }
+
  private:
   int fd_;
   Access access_;
@@ -357,9 +374,10 @@ class PosixFileSystem final : public FileSystem {
         fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0) {
           if (errno == ENOENT) continue;
+          // A plain file this user may not open (another user's) gives 75 as it is.
           const bool not_a_claim = errno == ELOOP || errno == EISDIR || errno == ENXIO ||
-                                   errno == ENODEV || errno == EACCES || errno == EPERM ||
-                                   errno == ETXTBSY || errno == EWOULDBLOCK;
+                                   errno == ENODEV || errno == ETXTBSY ||
+                                   errno == EWOULDBLOCK;
           return not_a_claim ? kErrBadFileName : MapErrno(errno, path);
         }
       } else if (errno == ENOENT) {
@@ -385,6 +403,28 @@ class PosixFileSystem final : public FileSystem {
     }
     // Something keeps appearing and vanishing at the name: it is no claim of ours.
     return kErrBadFileName;
+  }
+
+  int InheritClaim(const std::string& path, std::unique_ptr<File>* out) override {
+    out->reset();
+    const int fd = DescriptorNamedBy(std::getenv(kClaimVariable));
+    if (fd < 0 || BadName(path)) return kErrNotFound;
+    // The open handed down, for reading and writing, of the one plain file at `path`.
+    const int flags = ::fcntl(fd, F_GETFL);
+    struct stat held, named;
+    if (flags < 0 || (flags & O_ACCMODE) != O_RDWR || ::fstat(fd, &held) != 0 ||
+        ::lstat(path.c_str(), &named) != 0 || !S_ISREG(held.st_mode) || held.st_nlink != 1 ||
+        !S_ISREG(named.st_mode) || held.st_dev != named.st_dev || held.st_ino != named.st_ino) {
+      return kErrNotFound;
+    }
+    // The claim is taken through that open as any claim is: an open that holds it
+    // already goes through, one that another open keeps out does not.
+    if (Share(fd, Access::kReadWrite, Deny::kReadWrite, /*gated=*/true) != 0) return kErrNotFound;
+    // Now this run's own, passed on only where it hands it down in turn.
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    ::unsetenv(kClaimVariable);
+    *out = std::make_unique<PosixFile>(fd, Access::kReadWrite, path);
+    return 0;
   }
 
   int ListDirectory(const std::string& dir, std::vector<std::string>* names) override {
@@ -476,6 +516,13 @@ std::string NameOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
+
+void HandDownClaim(const File* claim) {
+  const auto* posix = dynamic_cast<const PosixFile*>(claim);
+  handed_down_descriptor = posix != nullptr ? posix->Descriptor() : -1;
+}
+
+int HandedDownDescriptor() { return handed_down_descriptor; }
 
 std::unique_ptr<FileSystem> MakePosixFileSystem() { return std::make_unique<PosixFileSystem>(); }
 

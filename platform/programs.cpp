@@ -1,12 +1,17 @@
 #include "platform/programs.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "platform/files.h"
 #include "platform/group_journal.h"
 #include "platform/run_error.h"
 
@@ -14,6 +19,31 @@ extern char** environ;
 
 namespace platform {
 namespace {
+
+// The claim handed down to one program started: the descriptor to copy to
+// kClaimDescriptor in it, and the environment entry naming it.
+struct HandedDown {
+  const std::string variable_prefix = std::string(kClaimVariable) + "=";
+  std::string variable = variable_prefix + std::to_string(kClaimDescriptor);
+  int spare = -1;
+
+  HandedDown() = default;
+  ~HandedDown() {
+    if (spare >= 0) ::close(spare);
+  }
+  HandedDown(const HandedDown&) = delete;
+  HandedDown& operator=(const HandedDown&) = delete;
+
+  // The descriptor to copy into the program; -1 when nothing is handed down. A claim
+  // that sits at kClaimDescriptor already is copied from a spare descriptor: a copy of
+  // a descriptor onto itself would keep its close-on-exec mark.
+  int Source() {
+    const int fd = HandedDownDescriptor();
+    if (fd != kClaimDescriptor) return fd;
+    spare = ::fcntl(fd, F_DUPFD_CLOEXEC, kClaimDescriptor + 1);
+    return spare;
+  }
+};
 
 class PosixPrograms final : public Programs {
  public:
@@ -38,6 +68,23 @@ class PosixPrograms final : public Programs {
     std::string line = launch_line;
     char* argv[] = {name.data(), line.data(), nullptr};
 
+    // The program runs on this terminal as part of this run: it is given the open of
+    // the terminal's claim that this run holds (HandDownClaim), at kClaimDescriptor and
+    // named in the environment. No other claim variable goes with it: one this run was
+    // started with names nothing in the program.
+    HandedDown claim;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    std::vector<char*> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+      if (!std::string_view(*e).starts_with(claim.variable_prefix)) env.push_back(*e);
+    }
+    if (const int from = claim.Source(); from >= 0 &&
+        posix_spawn_file_actions_adddup2(&actions, from, kClaimDescriptor) == 0) {
+      env.push_back(claim.variable.data());
+    }
+    env.push_back(nullptr);
+
     struct sigaction ignore = {}, old_int = {}, old_quit = {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
@@ -46,8 +93,9 @@ class PosixPrograms final : public Programs {
 
     pid_t pid = 0;
     // glibc reports a failed exec here, so a program that is not found starts nothing.
-    int err = posix_spawnp(&pid, name.c_str(), nullptr, &attr, argv, environ);
+    int err = posix_spawnp(&pid, name.c_str(), &actions, &attr, argv, env.data());
     posix_spawnattr_destroy(&attr);
+    posix_spawn_file_actions_destroy(&actions);
     int result = kErrNotFound;
     if (err == 0) {
       int wstatus = 0;

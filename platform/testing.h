@@ -50,6 +50,9 @@ class ForwardingFileSystem : public FileSystem {
   int OpenClaim(const std::string& path, std::unique_ptr<File>* out) override {
     return base_->OpenClaim(path, out);
   }
+  int InheritClaim(const std::string& path, std::unique_ptr<File>* out) override {
+    return base_->InheritClaim(path, out);
+  }
 
  protected:
   FileSystem* base() const { return base_; }

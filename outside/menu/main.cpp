@@ -13,19 +13,19 @@
 #include "outside/kit/launch_lines.h"
 #include "outside/menu/launcher.h"
 #include "platform/console_headless.h"
+#include "platform/files.h"
 #include "platform/run_error.h"
 
 namespace {
 
 // The launcher's run, ended as the suite's programs end theirs. It holds the terminal's
-// claim throughout, so that a second launcher on the same suffix is refused; the
-// programs it starts take their own claims beside it.
+// claim throughout and hands it down to the programs it starts, so that anything else
+// started on the same suffix meanwhile, a second launcher or a program, is refused.
 int RunToTheEnd(const outside::LauncherSettings& settings, frame::Session& session) {
   int status = frame::kExitNormal;
   bool claimed = false;
   try {
-    session.terminal_claim = frame::TakeClaim(
-        session.ClaimFile(), "Terminal " + settings.terminal_suffix + " is in use");
+    frame::ClaimTerminal(session);
     claimed = true;
     outside::RunLauncher(settings);
     frame::SetColours(frame::kPlainColours);
@@ -38,11 +38,10 @@ int RunToTheEnd(const outside::LauncherSettings& settings, frame::Session& sessi
     // The refusal's box goes with the screen at the key: the shell that started the
     // launcher keeps a line saying why.
     frame::Con().Suspend();
-    std::fprintf(stderr,
-                 "menu: terminal %s is in use, or %s is not a plain file: start with another "
-                 "terminal suffix\n",
-                 settings.terminal_suffix.c_str(), session.ClaimFile().c_str());
+    std::fprintf(stderr, "menu: %s\n", session.refused_because.c_str());
   }
+  platform::HandDownClaim(nullptr);
+  session.terminal_claim.reset();
   return status;
 }
 

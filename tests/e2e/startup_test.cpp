@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <set>
@@ -229,8 +230,9 @@ TEST(StartUpTest, ProgramAlreadyRunningOnTheTerminalRefusesASecondRun) {
     EXPECT_TRUE(r.screen().Contains("Terminal 001 is in use by " + std::string(program)))
         << r.screen().ToString();
     EXPECT_TRUE(r.screen().Contains("Please Press Any Key to Return To Dos!"));
-    EXPECT_EQ(term.ListFiles(),
-              (std::vector<std::string>{"invoi.001", "menu.con", ClaimFileOf(program)}));
+    std::vector<std::string> files{"invoi.001", "menu.con", ClaimFileOf(program), "tmenu.001"};
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(term.ListFiles(), files);
     EXPECT_EQ(term.ReadFile("invoi.001"), "work of the first window");
     EXPECT_TRUE(term.ListDataFiles().empty());
   }
@@ -240,25 +242,45 @@ namespace fs = std::filesystem;
 
 const char kCustomers[] = "customer records, not a claim";
 
+// What the refusal's box says of a claim that is no claim of this user's.
+struct Says {
+  std::string problem;
+  std::string to_do;
+};
+Says Damaged(const std::string& claim) {
+  return {"File Damaged:- " + claim, "Use Another Terminal Number Until It Is Removed"};
+}
+
 // Runs `program` ("menu": the launcher, on terminal 001) over a terminal where `claim`
 // stands planted: the start stops at once on a box naming the claim, nothing is made
-// or changed in either directory, and `stands` still stands at the claim's name, left
-// for a person to look at.
+// or changed in either directory but the terminal's own claim (a program takes it
+// before its own), and `stands` still stands at the claim's name, left for a person
+// to look at.
 void ExpectClaimRefused(const Terminal& term, const std::string& program,
                         const std::string& claim, fs::file_type stands,
-                        RunOptions options = {}) {
+                        RunOptions options = {}, const Says& says = {}) {
   options.timeout_ms = 10000;
   const RunResult r = program == "menu" ? term.Run("menu", "001", "x", options)
                                         : term.Run(program, Launch(), "x", options);
+  const Says shown = says.problem.empty() ? Damaged(claim) : says;
   EXPECT_FALSE(r.timed_out);
   EXPECT_EQ(r.status, kStatusRefused) << r.stderr_text;
-  EXPECT_TRUE(r.screen().Contains("File Damaged:- " + claim)) << r.screen().ToString();
-  EXPECT_TRUE(r.screen().Contains("Use Another Terminal Number Until It Is Removed"));
+  EXPECT_TRUE(r.screen().Contains(shown.problem)) << r.screen().ToString();
+  EXPECT_TRUE(r.screen().Contains(shown.to_do)) << r.screen().ToString();
   EXPECT_TRUE(r.screen().Contains("Please Press Any Key to Return To Dos!"));
-  EXPECT_EQ(term.ListFiles(), (std::vector<std::string>{"menu.con", claim}));
+  std::vector<std::string> files{"menu.con", claim, "tmenu.001"};
+  std::sort(files.begin(), files.end());
+  files.erase(std::unique(files.begin(), files.end()), files.end());
+  EXPECT_EQ(term.ListFiles(), files);
   EXPECT_EQ(term.ListDataFiles(), std::vector<std::string>{"customer.dat"});
   EXPECT_EQ(term.ReadDataFile("customer.dat"), kCustomers);
   EXPECT_EQ(fs::symlink_status(term.Path(claim)).type(), stands);
+  if (program == "menu") {
+    // The box goes with the screen: the shell keeps why.
+    EXPECT_NE(r.stderr_text.find("menu: " + shown.problem + ": " + shown.to_do),
+              std::string::npos)
+        << r.stderr_text;
+  }
 }
 
 std::string ClaimOf(const std::string& program) {
@@ -319,28 +341,66 @@ TEST(StartUpTest, AnythingButAPlainFileAtTheClaimsNameStopsTheStart) {
   }
 }
 
-// A plain claim file that this user may not open for writing (another user's, say) is
-// no claim either: the start stops the same way instead of running without one.
-TEST(StartUpTest, AClaimThisUserMayNotWriteStopsTheStart) {
-  for (const std::string program : {"dockets", "menu"}) {
-    SCOPED_TRACE(program);
+// A plain claim file that this user may not open for writing (another user's, left
+// behind) stops the start instead of letting it run without a claim, on a box that says
+// so and what to do: the terminal's claim, for a program and for the launcher, and a
+// program's own.
+TEST(StartUpTest, AClaimThisUserMayNotOpenStopsTheStartAndSaysWhy) {
+  const struct {
+    std::string program;
+    std::string claim;
+  } cases[] = {{"dockets", "tdockets.001"}, {"dockets", "tmenu.001"}, {"menu", "tmenu.001"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program + ": " + c.claim);
     Terminal term;
     if (const std::string why = term.OtherUserBlocker(); !why.empty()) GTEST_SKIP() << why;
     term.WriteDataFile("customer.dat", kCustomers);
     OpenToAll(term);
-    term.WriteFile(ClaimOf(program), "");
-    fs::permissions(term.Path(ClaimOf(program)),
+    term.WriteFile(c.claim, "");
+    fs::permissions(term.Path(c.claim),
                     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     RunOptions options;
     options.as_other_user = true;  // as root no file's mode would bind
-    ExpectClaimRefused(term, program, ClaimOf(program), fs::file_type::regular, options);
+    ExpectClaimRefused(term, c.program, c.claim, fs::file_type::regular, options,
+                       {"No Permission to Open the Claim File " + c.claim,
+                        "Have It Removed, or Start with Another Terminal Number"});
   }
 }
 
-// The launcher holds its terminal: a second launcher on the suffix is refused, one on
-// another suffix starts beside it, and the program the first one started has taken
-// its own claim as well. The first launcher runs in a real terminal, as at a counter.
-TEST(StartUpTest, LauncherHoldsItsTerminalAndItsProgramsHoldTheirOwn) {
+// A run refused because the terminal is in use, whoever holds it: the box names the
+// terminal, not a program, and nothing of the terminal's work is touched.
+void ExpectTerminalInUse(const RunResult& r) {
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.status, kStatusRefused) << r.stderr_text;
+  EXPECT_TRUE(r.screen().Contains("Terminal 001 is in use")) << r.screen().ToString();
+  EXPECT_FALSE(r.screen().Contains("in use by"));  // the whole terminal
+  EXPECT_TRUE(r.screen().Contains("Start a Second Window with Another Terminal Number"));
+}
+
+// Refused starts on terminal 001 while it is in use: a launcher, and programs started
+// by hand. None of them leaves a work or hand-off file of the terminal.
+void ExpectEveryStrangerRefused(const Terminal& term) {
+  const std::vector<std::string> files = term.ListFiles();
+  const RunResult launcher = term.Run("menu", "001", "x");
+  SCOPED_TRACE("launcher");
+  ExpectTerminalInUse(launcher);
+  // The box goes with the screen: the shell keeps why.
+  EXPECT_NE(launcher.stderr_text.find("menu: Terminal 001 is in use: Start a Second Window"),
+            std::string::npos)
+      << launcher.stderr_text;
+  for (const char* program : {"dockets", "debtvw", "enquiry"}) {
+    SCOPED_TRACE(program);
+    ExpectTerminalInUse(term.Run(program, Launch(), "x"));
+  }
+  EXPECT_EQ(term.ListFiles(), files);
+}
+
+// The launcher holds its terminal and hands it down: what it starts runs (the program
+// chosen, and the picker that program starts in turn), each beside its own claim, while
+// anything else started on the suffix, a launcher or a program by hand, is refused; a
+// launcher on another suffix starts beside it. The first launcher runs in a real
+// terminal, as at a counter.
+TEST(StartUpTest, LauncherHoldsItsTerminalForWhatItStarts) {
   if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
   Terminal term;
   TmuxSession first(term.dir(), "menu", "001");
@@ -348,31 +408,40 @@ TEST(StartUpTest, LauncherHoldsItsTerminalAndItsProgramsHoldTheirOwn) {
   first.Type("7");
   ASSERT_TRUE(first.Press("Enter", "Delivery Dockets"));
   // dockets, the first program of the menu
-  ASSERT_TRUE(first.Press("Enter", "Delivery Docket Screen"));
+  ASSERT_TRUE(first.Press("Enter", "Delivery Docket Screen")) << first.Screen();
+  ExpectEveryStrangerRefused(term);
 
-  const auto files = platform::MakePosixFileSystem();
-  for (const char* claim : {"tmenu.001", "tdockets.001"}) {
-    std::unique_ptr<platform::File> second;
-    EXPECT_EQ(files->OpenClaim(term.Path(claim), &second), platform::kErrBusy) << claim;
-  }
+  // dockets' category search starts the part search as a picker, on the same terminal.
+  ASSERT_TRUE(first.Press("Down", "Search the product catagory sections")) << first.Screen();
+  ASSERT_TRUE(first.Press("Enter", "Main & Sub Catagory Search Screen")) << first.Screen();
+  ExpectEveryStrangerRefused(term);
 
-  RunOptions options;
-  options.timeout_ms = 10000;
-  const RunResult refused = term.Run("menu", "001", "x", options);
-  EXPECT_EQ(refused.status, kStatusRefused) << refused.stderr_text;
-  EXPECT_TRUE(refused.screen().Contains("Terminal 001 is in use")) << refused.screen().ToString();
-  EXPECT_FALSE(refused.screen().Contains("in use by"));  // the whole terminal
-  EXPECT_TRUE(refused.screen().Contains("Start a Second Window with Another Terminal Number"));
-  // The box goes with the screen: the shell keeps why.
-  EXPECT_NE(refused.stderr_text.find("menu: terminal 001 is in use"), std::string::npos)
-      << refused.stderr_text;
-
-  const RunResult beside = term.Run("menu", "002", "<Snap><Esc>", options);
+  const RunResult beside = term.Run("menu", "002", "<Snap><Esc>");
   EXPECT_EQ(beside.status, kStatusNormal) << beside.stderr_text;
   ASSERT_FALSE(beside.snaps.empty());
   EXPECT_TRUE(beside.snaps[0].Contains("USER NUMBER")) << beside.snaps[0].ToString();
-  // The first launcher and its dockets were never disturbed.
-  EXPECT_TRUE(first.WaitFor("Delivery Docket Screen", 0));
+
+  // The first launcher and what it started were never disturbed: back through the
+  // picker to dockets, and out to the launcher's menu.
+  ASSERT_TRUE(first.Press("Escape", "Delivery Docket Screen")) << first.Screen();
+}
+
+// The other order: a program started by hand holds its terminal as the launcher would,
+// and a launcher or another program started on the suffix meanwhile is refused. Once it
+// has ended the terminal is free again.
+TEST(StartUpTest, ProgramStartedByHandHoldsItsTerminal) {
+  if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+  Terminal term;
+  {
+    TmuxSession by_hand(term.dir(), "debtvw", Launch());
+    ASSERT_TRUE(by_hand.WaitFor("1.Full Account Receivable Listing")) << by_hand.Screen();
+    ExpectEveryStrangerRefused(term);
+    ASSERT_TRUE(by_hand.Press("Escape", "EXIT=0")) << by_hand.Screen();
+  }
+  const RunResult launcher = term.Run("menu", "001", "<Snap><Esc>");
+  EXPECT_EQ(launcher.status, kStatusNormal) << launcher.stderr_text;
+  ASSERT_FALSE(launcher.snaps.empty());
+  EXPECT_TRUE(launcher.snaps[0].Contains("USER NUMBER")) << launcher.snaps[0].ToString();
 }
 
 }  // namespace

@@ -151,14 +151,14 @@ TEST(DocketFaultTest, SecondWindowOnTheTerminalIsRefusedWhileTheFirstRuns) {
 
   const e2e::RunResult second = t.Run("dockets", e2e::Launch(), "<Enter>", Printer(t));
   EXPECT_EQ(second.status, e2e::kStatusRefused);
-  EXPECT_TRUE(second.screen().Contains("Terminal 001 is in use by dockets"))
+  EXPECT_TRUE(second.screen().Contains("Terminal 001 is in use"))
       << second.screen().ToString();
   EXPECT_EQ(t.ReadFile("invoi.001"), work);
 
   const e2e::RunResult other_suffix = t.Run(
       "dockets", e2e::Launch("", "0007", '2', '1', "12 MAR 2024", "002"), "<Esc>", Printer(t));
   EXPECT_NE(other_suffix.status, e2e::kStatusRefused) << other_suffix.screen().ToString();
-  EXPECT_FALSE(other_suffix.screen().Contains("is in use by"));
+  EXPECT_FALSE(other_suffix.screen().Contains("is in use"));
   ASSERT_TRUE(first->Running());
 
   first.reset();  // killed while it holds the terminal

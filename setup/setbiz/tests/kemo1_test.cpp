@@ -66,7 +66,7 @@ TEST(Kemo1Test, ModeOneWithoutItsDataDirectoryEnds) {
   const e2e::RunResult r = t.Run("kemo1", e2e::SetupLaunch('1'), "x", Drive(t));
   EXPECT_EQ(r.status, e2e::kStatusNormal);
   EXPECT_TRUE(r.screen().Contains(" This Directory Was Not Found  ")) << r.screen().ToString();
-  EXPECT_EQ(t.ListFiles(), std::vector<std::string>{"menu.con"});
+  EXPECT_EQ(t.ListFiles(), (std::vector<std::string>{"menu.con", "tmenu.001"}));
 }
 
 // N at the accept box goes back to the directory name, which Enter keeps.

@@ -125,7 +125,7 @@ TEST(SetbizTest, NothingIsWrittenOnEscModeThreeOrInARootDirectory) {
     o.env.push_back({"TOKA_DRIVE_ROOT", c.root ? t.dir() : t.dir() + "/drive"});
     const e2e::RunResult r = t.Run("setbiz", e2e::SetupLaunch(c.mode), c.keys, o);
     ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
-    EXPECT_EQ(t.ListFiles(), std::vector<std::string>{"menu.con"});
+    EXPECT_EQ(t.ListFiles(), (std::vector<std::string>{"menu.con", "tmenu.001"}));
     EXPECT_TRUE(t.ListDataFiles().empty());
     if (c.root) {
       EXPECT_TRUE(r.snaps[0].Contains("This Program Cannot be placed in the ROOT DIRECTORY"))
@@ -221,7 +221,10 @@ TEST(SetbizTest, DirectoryThatCannotBeWrittenIsNamedBeforeAnyWrite) {
     }
     EXPECT_FALSE(form_again.Contains("Cannot Write In"));
     EXPECT_TRUE(t.ListDataFiles().empty());
-    EXPECT_EQ(t.ListFiles(), std::vector<std::string>{"menu.con"});
+    // The terminal's claim is made where the terminal's folder can be written.
+    const std::vector<std::string> claimed{"menu.con", "tmenu.001"};
+    EXPECT_EQ(t.ListFiles(),
+              c.terminal_read_only ? std::vector<std::string>{"menu.con"} : claimed);
   }
 }
 
@@ -236,7 +239,7 @@ TEST(SetbizTest, NineHundredAndNinetyNineTerminalsAreRefused) {
   ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
   EXPECT_TRUE(r.snaps[0].Contains("This Company has 999 Terminals")) << r.snaps[0].ToString();
   EXPECT_EQ(t.ReadDataFile("terminal.dat"), terminals);
-  EXPECT_EQ(t.ListFiles(), std::vector<std::string>{"menu.con"});
+  EXPECT_EQ(t.ListFiles(), (std::vector<std::string>{"menu.con", "tmenu.001"}));
 }
 
 TEST(SetbizTest, ModeTwoRegistersThroughKemo6) {
@@ -399,8 +402,8 @@ TEST(SetbizTest, MissingKemoConOrABadRecordEndsWithNothingWritten) {
         t.Run("setbiz", e2e::SetupLaunch('5', "0007", '2', '0', c.company), "x", Drive(t));
     EXPECT_TRUE(r.screen().Contains(c.shown)) << r.screen().ToString();
     const std::vector<std::string> left =
-        c.kemo_con ? std::vector<std::string>{"drive", "menu.con"}
-                   : std::vector<std::string>{"menu.con"};
+        c.kemo_con ? std::vector<std::string>{"drive", "menu.con", "tmenu.001"}
+                   : std::vector<std::string>{"menu.con", "tmenu.001"};
     EXPECT_EQ(t.ListFiles(), left);
     EXPECT_TRUE(t.ListDataFiles().empty());
   }
@@ -434,7 +437,7 @@ TEST(SetbizTest, JoiningACompanyWithoutWholeOwnersDetailsNamesTokaDat) {
     EXPECT_TRUE(r.snaps[0].Contains("Please Press Any Key to Return To Dos!"));
     EXPECT_FALSE(r.screen().Contains("Error")) << r.screen().ToString();
     EXPECT_EQ(t.ReadDataFile("terminal.dat"), TerminalBytes("SERVER", 1));
-    EXPECT_EQ(t.ListFiles(), std::vector<std::string>{"menu.con"});
+    EXPECT_EQ(t.ListFiles(), (std::vector<std::string>{"menu.con", "tmenu.001"}));
   }
 }
 
@@ -526,7 +529,10 @@ TEST(SetbizConcurrencyTest, TwoTerminalsInstallingOneNewCompanyGetRecordsOneAndT
       DirectoryKeys(Typed(t)) + kOwnerKeys + "Y<Snap>x<Enter>two<Enter>Y";
   const size_t after_y = keys.find("Y<Snap>x") + 1;
   e2e::Process a = t.Start("setbiz", e2e::SetupLaunch('1'), keys, Drive(t));
-  e2e::Process b = t.Start("setbiz", e2e::SetupLaunch('1'), keys, Drive(t));
+  // The second terminal shares the first one's folder under its own suffix.
+  e2e::Process b = t.Start("setbiz",
+                           e2e::SetupLaunch('1', "0007", '2', '0', '1', "12 MAR 2024", "002"),
+                           keys, Drive(t));
   const auto reached = [&](int run) {
     const std::string pos = e2e::ReadBytes(t.dir() + "/../run/keys-" + std::to_string(run) + ".pos");
     return !pos.empty() && std::stoul(pos) >= after_y;
