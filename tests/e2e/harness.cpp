@@ -21,6 +21,7 @@
 
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/sharing.h"
 
 extern char** environ;
 
@@ -456,6 +457,27 @@ std::unique_ptr<platform::File> Terminal::Hold(const std::string& path, platform
   const int error = files->Open(path, access, deny, platform::Disposition::kOpenOrCreate, &file);
   if (error != 0) throw std::runtime_error("cannot hold " + path + ": " + std::to_string(error));
   return file;
+}
+
+bool IsHeld(const std::string& path) {
+  // Opened for reading only, without following a link or waiting on a FIFO; no lock is
+  // taken on this open, and its close drops none of anyone's (the protocol's locks
+  // belong to the opens that took them).
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool held = !platform::sharing::NoOpenHoldsMarkers(fd);
+  ::close(fd);
+  return held;
+}
+
+bool WaitUntil(Process& p, const std::function<bool()>& done) {
+  const int64_t give_up = NowMs() + 120000;
+  while (!done()) {
+    if (!p.Running()) return done();
+    if (NowMs() > give_up) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
 }
 
 std::vector<std::string> UserLogTexts(const Terminal& t) {

@@ -15,6 +15,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -188,6 +189,18 @@ class Terminal {
   std::string root_, dir_, data_dir_, run_dir_;
   mutable int runs_ = 0;
 };
+
+// Whether some open of `path` by the shared-file lock protocol holds it now (a program
+// holding the file, or its claim on the terminal). The look takes no lock and no part in
+// the protocol, so a program opening or claiming the file at that moment is never
+// refused because of it: tests watch the programs' files with this, never with an open
+// of their own. False when the file is missing.
+bool IsHeld(const std::string& path);
+
+// Waits until `done()` holds; false when `p` ends first (`done()` is looked at once
+// more then) or after two minutes, which only a broken program takes. Tests of
+// terminals working at once go on by what the programs did, never by a time.
+bool WaitUntil(Process& p, const std::function<bool()>& done);
 
 // The texts of user 7's activity log ("7.log" in the data directory), trailing blanks
 // dropped, in the order written; a torn last record is not one.
