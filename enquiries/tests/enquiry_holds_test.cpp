@@ -85,8 +85,8 @@ TEST(EnquiryHoldsTest, HireListWaitingOnACustomerFileLeavesADocketFreeToBeAccept
   auto held = t.Hold(t.DataPath(records::kCustomerIdx), platform::Access::kReadWrite,
                      platform::Deny::kReadWrite);
   dockets_held.reset();
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  EXPECT_TRUE(gearuse.Running());
+  ASSERT_TRUE(e2e::WaitUntil(
+      gearuse, [&] { return gearuse.WaitsFor(t.DataPath(records::kCustomerIdx)); }));
 
   t.WriteFile("go", "");
   const e2e::RunResult d = dockets.Wait();

@@ -233,6 +233,32 @@ bool Process::WaitForKeysRead(size_t bytes, int timeout_ms) {
   return true;
 }
 
+bool Process::WaitsFor(const std::string& path) const {
+  struct stat file;
+  if (pid_ <= 0 || reaped_ || ::stat(path.c_str(), &file) != 0) return false;
+  const std::string fds = "/proc/" + std::to_string(pid_) + "/fd";
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(fds, ec)) {
+    struct stat open;
+    if (::stat(entry.path().c_str(), &open) != 0 || open.st_dev != file.st_dev ||
+        open.st_ino != file.st_ino) {
+      continue;
+    }
+    // "flags:" in the open's fdinfo, in octal.
+    std::istringstream info(ReadBytes("/proc/" + std::to_string(pid_) + "/fdinfo/" +
+                                      entry.path().filename().string()));
+    std::string field;
+    unsigned flags = 0;
+    while (info >> field) {
+      if (field == "flags:" && info >> std::oct >> flags) {
+        if ((flags & O_ACCMODE) == O_RDONLY) return true;
+        break;
+      }
+    }
+  }
+  return false;
+}
+
 RunResult Process::Wait() {
   RunResult result;
   while (Running()) {

@@ -71,7 +71,9 @@ uint8_t Attribute(int fg, int bg);
 
 struct RunOptions {
   std::string clock = "202403121030";                    // TOKA_CLOCK, yyyymmddhhmm
-  int timeout_ms = 30000;                                // killed after this (status -1, timed_out)
+  // Killed after this (status -1, timed_out): only a program that waits for ever takes
+  // it, however busy the machine.
+  int timeout_ms = 120000;
   // Added to the environment; a PATH is put before the folder of the built programs.
   std::vector<std::pair<std::string, std::string>> env;
   // Run as a user who owns nothing of the test's files ("nobody"), when the tests run as
@@ -118,7 +120,12 @@ class Process {
   // Waits until the program has read its key script up to byte `bytes` (a key there is
   // read once the program asks for the key after it); false when it ends first or after
   // `timeout_ms`. Tests of terminals working at once go on by this, never by a time.
-  bool WaitForKeysRead(size_t bytes, int timeout_ms = 60000);
+  bool WaitForKeysRead(size_t bytes, int timeout_ms = 120000);
+  // Whether the program (not one it started) is waiting now for `path`, which another
+  // terminal holds: while it waits it keeps the file open for reading only, with no
+  // lock, to see it let go (its opens by the lock protocol are for writing as well).
+  // Tests of a program waiting behind a held file go on by this, never by a time.
+  bool WaitsFor(const std::string& path) const;
   // Waits for the end (or the timeout) and collects the result.
   RunResult Wait();
 

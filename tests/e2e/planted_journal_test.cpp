@@ -201,7 +201,6 @@ TEST(PlantedJournalTest, OnlyWhatProvablyBelongsToTheGroupIsTouched) {
     const std::string planted = t.ReadDataFile("docket.dat.jnl");
 
     RunOptions o;
-    o.timeout_ms = 10000;
     const RunResult r = t.Run("chitvw", Launch(), "<Enter>1<Enter><Snap>x", o);
     ASSERT_FALSE(r.timed_out) << r.screen().ToString();
     EXPECT_EQ(ReadBytes(victim), "VICTIM");

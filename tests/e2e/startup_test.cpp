@@ -4,11 +4,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <chrono>
 #include <filesystem>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/files.h"
@@ -183,8 +181,8 @@ TEST(StartUpTest, BusyMenuConIsWaitedForAndTheProgramGoesOnByItself) {
   Terminal term;
   auto held = term.Hold(term.Path("menu.con"), platform::Access::kWrite, platform::Deny::kNone);
   Process p = term.Start("debtvw", Launch(), "<Esc>");
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  EXPECT_TRUE(p.Running());
+  ASSERT_TRUE(WaitUntil(p, [&] { return p.WaitsFor(term.Path("menu.con")); }))
+      << p.Wait().screen().ToString();
   held.reset();
   const RunResult r = p.Wait();
   // The one key went to the program's own main menu: the busy box waited for none.
@@ -196,7 +194,6 @@ TEST(StartUpTest, ReadersOfMenuConDoNotWaitForOneAnother) {
   Terminal term;
   auto held = term.Hold(term.Path("menu.con"), platform::Access::kRead, platform::Deny::kWrite);
   RunOptions options;
-  options.timeout_ms = 5000;
   const RunResult r = term.Run("shelfchk", Launch(), "<Esc>", options);
   EXPECT_FALSE(r.timed_out);
   EXPECT_EQ(r.status, kStatusNormal);
@@ -222,7 +219,6 @@ TEST(StartUpTest, ProgramAlreadyRunningOnTheTerminalRefusesASecondRun) {
     auto first = term.Hold(term.Path(ClaimFileOf(program)), platform::Access::kReadWrite,
                            platform::Deny::kReadWrite);
     RunOptions options;
-    options.timeout_ms = 10000;
     const RunResult r = term.Run(program, Launch(), "x", options);
     EXPECT_FALSE(r.timed_out);
     EXPECT_EQ(r.status, kStatusRefused) << r.stderr_text;
@@ -247,7 +243,6 @@ const char kCustomers[] = "customer records, not a claim";
 void ExpectClaimRefused(const Terminal& term, const std::string& program,
                         const std::string& claim, fs::file_type stands,
                         RunOptions options = {}) {
-  options.timeout_ms = 10000;
   const RunResult r = program == "menu" ? term.Run("menu", "001", "x", options)
                                         : term.Run(program, Launch(), "x", options);
   EXPECT_FALSE(r.timed_out);
@@ -350,14 +345,11 @@ TEST(StartUpTest, LauncherHoldsItsTerminalAndItsProgramsHoldTheirOwn) {
   // dockets, the first program of the menu
   ASSERT_TRUE(first.Press("Enter", "Delivery Docket Screen"));
 
-  const auto files = platform::MakePosixFileSystem();
   for (const char* claim : {"tmenu.001", "tdockets.001"}) {
-    std::unique_ptr<platform::File> second;
-    EXPECT_EQ(files->OpenClaim(term.Path(claim), &second), platform::kErrBusy) << claim;
+    EXPECT_TRUE(IsHeld(term.Path(claim))) << claim;
   }
 
   RunOptions options;
-  options.timeout_ms = 10000;
   const RunResult refused = term.Run("menu", "001", "x", options);
   EXPECT_EQ(refused.status, kStatusRefused) << refused.stderr_text;
   EXPECT_TRUE(refused.screen().Contains("Terminal 001 is in use")) << refused.screen().ToString();

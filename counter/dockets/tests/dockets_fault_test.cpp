@@ -62,7 +62,6 @@ TEST(DocketFaultTest, PageLengthOfPrintTerIsOneLineUpTo255) {
     const std::string work = WorkLine(P("DRILL01"), 'H', 4500, 2);
     t.WriteFile("invoi.001", work);
     e2e::RunOptions options = Printer(t);
-    options.timeout_ms = 10000;
     const e2e::RunResult r = t.Run("dockets", e2e::Launch(), AcceptHireDocket(), options);
     ASSERT_FALSE(r.timed_out);
     if (c.usable) {
@@ -243,7 +242,6 @@ TEST(DocketFaultTest, FileOrFolderThisUserMayNotWriteEndsOnRunError75) {
     }
     e2e::RunOptions options = Printer(t);
     options.as_other_user = true;
-    options.timeout_ms = 10000;
     const e2e::RunResult r =
         t.Run("dockets", e2e::Launch(), AcceptHireDocket() + "<Enter><Enter>", options);
     ::chmod(t.dir().c_str(), 0777);
@@ -321,7 +319,6 @@ TEST(DocketFaultTest, CustomerPickerThatCannotBeStartedEndsTheRunWithTheDocketKe
   e2e::RunOptions options = Printer(t);
   options.env.push_back({"PATH", t.dir() + "/no-programs-here"});
   options.path_replaces = true;
-  options.timeout_ms = 10000;
   const e2e::RunResult r =
       t.Run("dockets", e2e::Launch(), FinishAndPick("ACCT") + "<Snap><Enter>", options);
   EXPECT_FALSE(r.timed_out);
@@ -355,7 +352,6 @@ TEST(DocketFaultTest, AMissingCustomerOrProductFileIsNamedInABox) {
     t.WriteFile("invoi.001", WorkLine(P("DRILL01"), 'H', 4500, 2));
     std::filesystem::remove(t.DataPath(c.removed));
     e2e::RunOptions options = Printer(t);
-    options.timeout_ms = 10000;
     const e2e::RunResult r = t.Run("dockets", e2e::Launch(), AcceptHireDocket(), options);
     ASSERT_FALSE(r.timed_out);
     EXPECT_EQ(r.status, e2e::kStatusUnforeseen) << r.screen().ToString();

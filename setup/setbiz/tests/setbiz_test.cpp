@@ -4,10 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "records/coding.h"
@@ -393,14 +391,8 @@ TEST(SetbizConcurrencyTest, TwoTerminalsInstallingOneNewCompanyGetRecordsOneAndT
   const size_t after_y = keys.find("Y<Snap>x") + 1;
   e2e::Process a = t.Start("setbiz", e2e::SetupLaunch('1'), keys, Drive(t));
   e2e::Process b = t.Start("setbiz", e2e::SetupLaunch('1'), keys, Drive(t));
-  const auto reached = [&](int run) {
-    const std::string pos = e2e::ReadBytes(t.dir() + "/../run/keys-" + std::to_string(run) + ".pos");
-    return !pos.empty() && std::stoul(pos) >= after_y;
-  };
-  for (int waited = 0; waited < 600 && !(reached(1) && reached(2)); ++waited) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  EXPECT_TRUE(reached(1) && reached(2));
+  EXPECT_TRUE(a.WaitForKeysRead(after_y));
+  EXPECT_TRUE(b.WaitForKeysRead(after_y));
   held.reset();
   const e2e::RunResult ra = a.Wait();
   const e2e::RunResult rb = b.Wait();
