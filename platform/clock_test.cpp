@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -34,6 +38,33 @@ TEST(ClockTest, TokaClockFixesTheTimeOnlyWhenWellFormed) {
 
 void WriteAndClose(const std::string& path) { std::ofstream(path) << "x"; }
 
+// Waits until this process holds `file` open for reading only: the pause watches for the
+// holder's close from then on (it keeps such an open while it waits, made once its watch
+// is set). The holder acts after this, however long the pause took to begin; after two
+// minutes it acts anyway, and the test fails on the pause running out.
+void WaitForThePause(const std::string& file) {
+  struct stat want;
+  ASSERT_EQ(::stat(file.c_str(), &want), 0);
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  while (std::chrono::steady_clock::now() < give_up) {
+    for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+      struct stat open;
+      if (::stat(e.path().c_str(), &open) != 0 || open.st_ino != want.st_ino ||
+          open.st_dev != want.st_dev) {
+        continue;
+      }
+      std::ifstream info("/proc/self/fdinfo/" + e.path().filename().string());
+      std::string field;
+      unsigned flags = 0;
+      while (info >> field) {
+        if (field == "flags:" && info >> std::oct >> flags) break;
+      }
+      if ((flags & O_ACCMODE) == O_RDONLY) return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
 // The busy wait's pause ends once the file's journal is deleted and then the file is
 // closed after writing (the holder committed and let go); a close before that, or
 // another file's journal going, leaves it running.
@@ -44,7 +75,7 @@ TEST(ClockTest, PauseUntilLetGoEndsWhenTheJournalGoesAndThenTheFileIsClosed) {
   for (const std::string& p : {file, journal, dir.File("docket.dat.jnl")}) WriteAndClose(p);
   std::atomic<bool> let_go{false};
   std::thread holder([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the pause has begun
+    WaitForThePause(file);
     WriteAndClose(file);                            // still held by its group: no end
     std::remove(dir.File("docket.dat.jnl").c_str());  // another file's journal
     std::remove(journal.c_str());                   // the commit
@@ -52,11 +83,11 @@ TEST(ClockTest, PauseUntilLetGoEndsWhenTheJournalGoesAndThenTheFileIsClosed) {
     WriteAndClose(file);                            // let go
   });
   const auto start = std::chrono::steady_clock::now();
-  MakeFixedClock({})->PauseUntilLetGo(std::chrono::seconds(60), file, journal);
+  MakeFixedClock({})->PauseUntilLetGo(std::chrono::minutes(3), file, journal);
   const auto waited = std::chrono::steady_clock::now() - start;
   holder.join();
   EXPECT_TRUE(let_go);
-  EXPECT_LT(waited, std::chrono::seconds(60));  // ended by the holder, not run out
+  EXPECT_LT(waited, std::chrono::minutes(3));  // ended by the holder, not run out
 }
 
 // A holder that only reads (no journal) lets go by closing: the pause ends then. The
@@ -70,7 +101,7 @@ TEST(ClockTest, PauseUntilLetGoEndsWhenAReaderHoldingTheFileClosesIt) {
   ASSERT_EQ(fs->Open(file, Access::kRead, Deny::kWrite, Disposition::kOpenExisting, &reader), 0);
   std::atomic<bool> let_go{false};
   std::thread holder([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the pause has begun
+    WaitForThePause(file);
     std::unique_ptr<File> refused;
     EXPECT_EQ(fs->Open(file, Access::kReadWrite, Deny::kWrite, Disposition::kOpenExisting,
                        &refused),
@@ -80,11 +111,11 @@ TEST(ClockTest, PauseUntilLetGoEndsWhenAReaderHoldingTheFileClosesIt) {
     reader.reset();
   });
   const auto start = std::chrono::steady_clock::now();
-  MakeFixedClock({})->PauseUntilLetGo(std::chrono::seconds(60), file, file + ".jnl");
+  MakeFixedClock({})->PauseUntilLetGo(std::chrono::minutes(3), file, file + ".jnl");
   const auto waited = std::chrono::steady_clock::now() - start;
   holder.join();
   EXPECT_TRUE(let_go);
-  EXPECT_LT(waited, std::chrono::seconds(60));  // ended by the holder, not run out
+  EXPECT_LT(waited, std::chrono::minutes(3));  // ended by the holder, not run out
 }
 
 }  // namespace

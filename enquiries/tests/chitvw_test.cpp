@@ -3,9 +3,7 @@
 // printed, the log, the mends, and a search beside another terminal holding the file.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "enquiries/tests/enquiry_fixture.h"
@@ -363,8 +361,8 @@ TEST_F(ChitvwTest, SearchesBesideATerminalHoldingTheDocketFile) {
                         platform::Deny::kReadWrite);
     e2e::Process started =
         t_.Start("chitvw", e2e::Launch(), Item(1) + "1002<Enter><Snap><Esc><Esc><Esc>", options_);
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    EXPECT_TRUE(started.Running());
+    EXPECT_TRUE(
+        e2e::WaitUntil(started, [&] { return started.WaitsFor(t_.DataPath("docket.dat")); }));
     return started;
   }();
   const e2e::RunResult r = p.Wait();

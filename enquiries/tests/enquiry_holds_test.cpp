@@ -4,11 +4,8 @@
 // the movement.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
 #include <string>
 #include <sys/stat.h>
-#include <thread>
 #include <vector>
 
 #include "counter/dockets/tests/company.h"
@@ -21,16 +18,6 @@
 namespace {
 
 using enquiry_test::Item;
-
-// Waits (at most two minutes: only a broken program takes that long) until `done` holds.
-bool WaitFor(const std::function<bool()>& done) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-  while (std::chrono::steady_clock::now() < until) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return false;
-}
 
 // A job-site picker for terminal 002 that says it has been started ("at-job"), then
 // waits for "go" before it answers job J1: the docket stands still after its customer
@@ -66,7 +53,7 @@ TEST(EnquiryHoldsTest, HireListWaitingOnACustomerFileLeavesADocketFreeToBeAccept
   e2e::Process dockets = t.Start(
       "dockets", e2e::Launch("", "0007", '2', '1', "12 MAR 2024", "002"),
       "<Esc>ACCT<Enter><Enter><Enter>J1<Enter>po1<Enter><Enter>Y<Enter><Esc>", docket_options);
-  ASSERT_TRUE(WaitFor([&] { return t.Exists("at-job"); }));
+  ASSERT_TRUE(e2e::WaitUntil(dockets, [&] { return t.Exists("at-job"); }));
 
   // Terminal 001: DRILL01 from the parts on hire, its full view, "Show Hired Qty's ".
   // The full view looks up the supplier in the customer files too, so the hire list is
@@ -78,15 +65,17 @@ TEST(EnquiryHoldsTest, HireListWaitingOnACustomerFileLeavesADocketFreeToBeAccept
       t.Start("gearuse", e2e::Launch(),
               Item(7) + "<Enter><Down><Down><Enter><Snap><Esc><Esc><Esc><Esc><Esc><Esc>",
               dockets_company::Printer(t));
-  // The hire list has begun: its old work file is gone.
-  ASSERT_TRUE(WaitFor([&] { return t.ReadFile("backvw1.001") != "old"; }));
+  // The hire list has begun (its old work file is gone) and waits for the docket files.
+  ASSERT_TRUE(e2e::WaitUntil(
+      gearuse, [&] { return gearuse.WaitsFor(t.DataPath(records::kDocketDat)); }));
+  EXPECT_NE(t.ReadFile("backvw1.001"), "old");
   // Another terminal rebuilding the customer index holds it to itself; the docket files
   // are let go, and the hire list reads its lines and goes on to the customer names.
   auto held = t.Hold(t.DataPath(records::kCustomerIdx), platform::Access::kReadWrite,
                      platform::Deny::kReadWrite);
   dockets_held.reset();
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  EXPECT_TRUE(gearuse.Running());
+  ASSERT_TRUE(e2e::WaitUntil(
+      gearuse, [&] { return gearuse.WaitsFor(t.DataPath(records::kCustomerIdx)); }));
 
   t.WriteFile("go", "");
   const e2e::RunResult d = dockets.Wait();

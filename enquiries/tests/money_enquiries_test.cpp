@@ -3,10 +3,8 @@
 // the picker launch lines, and searches beside terminals holding the files.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <limits>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "enquiries/tests/enquiry_fixture.h"
@@ -617,11 +615,10 @@ TEST_F(CashvwTest, SearchesBesideTerminalsHoldingThePaymentAndCustomerFiles) {
                         platform::Deny::kReadWrite);
     e2e::Process started =
         t_.Start("cashvw", e2e::Launch(), Item(5) + "<Snap><Esc><Esc><Esc>", options_);
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    EXPECT_TRUE(started.Running());
-    // "payment.dat" is free: a terminal can take it whole.
-    EXPECT_NO_THROW(t_.Hold(t_.DataPath("payment.dat"), platform::Access::kReadWrite,
-                            platform::Deny::kReadWrite));
+    EXPECT_TRUE(
+        e2e::WaitUntil(started, [&] { return started.WaitsFor(t_.DataPath("customer.idx")); }));
+    // "payment.dat" is free: no open holds it, so a terminal could take it whole.
+    EXPECT_FALSE(e2e::IsHeld(t_.DataPath("payment.dat")));
     return started;
   }();
   const e2e::RunResult r = p.Wait();

@@ -23,6 +23,7 @@
 
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/sharing.h"
 
 extern char** environ;
 
@@ -346,6 +347,32 @@ bool Process::WaitForKeysRead(size_t bytes, int timeout_ms) {
   return true;
 }
 
+bool Process::WaitsFor(const std::string& path) const {
+  struct stat file;
+  if (pid_ <= 0 || reaped_ || ::stat(path.c_str(), &file) != 0) return false;
+  const std::string fds = "/proc/" + std::to_string(pid_) + "/fd";
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(fds, ec)) {
+    struct stat open;
+    if (::stat(entry.path().c_str(), &open) != 0 || open.st_dev != file.st_dev ||
+        open.st_ino != file.st_ino) {
+      continue;
+    }
+    // "flags:" in the open's fdinfo, in octal.
+    std::istringstream info(ReadBytes("/proc/" + std::to_string(pid_) + "/fdinfo/" +
+                                      entry.path().filename().string()));
+    std::string field;
+    unsigned flags = 0;
+    while (info >> field) {
+      if (field == "flags:" && info >> std::oct >> flags) {
+        if ((flags & O_ACCMODE) == O_RDONLY) return true;
+        break;
+      }
+    }
+  }
+  return false;
+}
+
 RunResult Process::Wait() {
   RunResult result;
   while (Running()) {
@@ -604,6 +631,27 @@ std::unique_ptr<platform::File> Terminal::Hold(const std::string& path, platform
   const int error = files->Open(path, access, deny, platform::Disposition::kOpenOrCreate, &file);
   if (error != 0) throw std::runtime_error("cannot hold " + path + ": " + std::to_string(error));
   return file;
+}
+
+bool IsHeld(const std::string& path) {
+  // Opened for reading only, without following a link or waiting on a FIFO; no lock is
+  // taken on this open, and its close drops none of anyone's (the protocol's locks
+  // belong to the opens that took them).
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool held = !platform::sharing::NoOpenHoldsMarkers(fd);
+  ::close(fd);
+  return held;
+}
+
+bool WaitUntil(Process& p, const std::function<bool()>& done) {
+  const int64_t give_up = NowMs() + 120000;
+  while (!done()) {
+    if (!p.Running()) return done();
+    if (NowMs() > give_up) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
 }
 
 std::vector<std::string> UserLogTexts(const Terminal& t) {

@@ -15,6 +15,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -70,7 +71,9 @@ uint8_t Attribute(int fg, int bg);
 
 struct RunOptions {
   std::string clock = "202403121030";                    // TOKA_CLOCK, yyyymmddhhmm
-  int timeout_ms = 30000;                                // killed after this (status -1, timed_out)
+  // Killed after this (status -1, timed_out): only a program that waits for ever takes
+  // it, however busy the machine.
+  int timeout_ms = 120000;
   // Added to the environment; a PATH is put before the folder of the built programs.
   std::vector<std::pair<std::string, std::string>> env;
   // Run as a user who owns nothing of the test's files ("nobody"), when the tests run as
@@ -146,7 +149,12 @@ class Process {
   // Waits until the program has read its key script up to byte `bytes` (a key there is
   // read once the program asks for the key after it); false when it ends first or after
   // `timeout_ms`. Tests of terminals working at once go on by this, never by a time.
-  bool WaitForKeysRead(size_t bytes, int timeout_ms = 60000);
+  bool WaitForKeysRead(size_t bytes, int timeout_ms = 120000);
+  // Whether the program (not one it started) is waiting now for `path`, which another
+  // terminal holds: while it waits it keeps the file open for reading only, with no
+  // lock, to see it let go (its opens by the lock protocol are for writing as well).
+  // Tests of a program waiting behind a held file go on by this, never by a time.
+  bool WaitsFor(const std::string& path) const;
   // Waits for the end (or the timeout) and collects the result.
   RunResult Wait();
 
@@ -223,6 +231,18 @@ class Terminal {
   std::string root_, dir_, data_dir_, run_dir_;
   mutable int runs_ = 0;
 };
+
+// Whether some open of `path` by the shared-file lock protocol holds it now (a program
+// holding the file, or its claim on the terminal). The look takes no lock and no part in
+// the protocol, so a program opening or claiming the file at that moment is never
+// refused because of it: tests watch the programs' files with this, never with an open
+// of their own. False when the file is missing.
+bool IsHeld(const std::string& path);
+
+// Waits until `done()` holds; false when `p` ends first (`done()` is looked at once
+// more then) or after two minutes, which only a broken program takes. Tests of
+// terminals working at once go on by what the programs did, never by a time.
+bool WaitUntil(Process& p, const std::function<bool()>& done);
 
 // The texts of user 7's activity log ("7.log" in the data directory), trailing blanks
 // dropped, in the order written; a torn last record is not one.

@@ -333,7 +333,6 @@ TEST(PlantedJournalTest, OnlyWhatProvablyBelongsToTheGroupIsTouched) {
     }
 
     RunOptions o;
-    o.timeout_ms = 10000;  // each run ends well within this: nothing is waited for
     const RunResult r = t.Run("chitvw", Launch(), "<Enter>1<Enter><Snap>x", o);
     work.reset();
     ASSERT_FALSE(r.timed_out) << r.screen().ToString();
@@ -382,7 +381,6 @@ TEST(PlantedJournalTest, APlantedJournalRemovesNoFileOfTheTerminalsUser) {
                                                       ~fs::perms::group_exec & ~fs::perms::others_exec);
     RunOptions o;
     o.as_other_user = true;
-    o.timeout_ms = 10000;
     const RunResult r = t.Run("chitvw", Launch(), "<Enter>1<Enter><Snap>x", o);
     ASSERT_FALSE(r.timed_out) << r.screen().ToString();
     EXPECT_EQ(r.status, kStatusUnforeseen) << r.screen().ToString() << r.stderr_text;

@@ -5,11 +5,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/files.h"
@@ -184,8 +182,8 @@ TEST(StartUpTest, BusyMenuConIsWaitedForAndTheProgramGoesOnByItself) {
   Terminal term;
   auto held = term.Hold(term.Path("menu.con"), platform::Access::kWrite, platform::Deny::kNone);
   Process p = term.Start("debtvw", Launch(), "<Esc>");
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  EXPECT_TRUE(p.Running());
+  ASSERT_TRUE(WaitUntil(p, [&] { return p.WaitsFor(term.Path("menu.con")); }))
+      << p.Wait().screen().ToString();
   held.reset();
   const RunResult r = p.Wait();
   // The one key went to the program's own main menu: the busy box waited for none.
@@ -197,7 +195,6 @@ TEST(StartUpTest, ReadersOfMenuConDoNotWaitForOneAnother) {
   Terminal term;
   auto held = term.Hold(term.Path("menu.con"), platform::Access::kRead, platform::Deny::kWrite);
   RunOptions options;
-  options.timeout_ms = 5000;
   const RunResult r = term.Run("shelfchk", Launch(), "<Esc>", options);
   EXPECT_FALSE(r.timed_out);
   EXPECT_EQ(r.status, kStatusNormal);
@@ -223,7 +220,6 @@ TEST(StartUpTest, ProgramAlreadyRunningOnTheTerminalRefusesASecondRun) {
     auto first = term.Hold(term.Path(ClaimFileOf(program)), platform::Access::kReadWrite,
                            platform::Deny::kReadWrite);
     RunOptions options;
-    options.timeout_ms = 10000;
     const RunResult r = term.Run(program, Launch(), "x", options);
     EXPECT_FALSE(r.timed_out);
     EXPECT_EQ(r.status, kStatusRefused) << r.stderr_text;
@@ -259,7 +255,6 @@ Says Damaged(const std::string& claim) {
 void ExpectClaimRefused(const Terminal& term, const std::string& program,
                         const std::string& claim, fs::file_type stands,
                         RunOptions options = {}, const Says& says = {}) {
-  options.timeout_ms = 10000;
   const RunResult r = program == "menu" ? term.Run("menu", "001", "x", options)
                                         : term.Run(program, Launch(), "x", options);
   const Says shown = says.problem.empty() ? Damaged(claim) : says;

@@ -150,7 +150,6 @@ TEST(ReturnCrashTest, KilledAtAnyWriteTheReturnIsMadeOnceOrNotAtAll) {
 void StartAgain(const e2e::Terminal& t) {
   e2e::RunOptions normal;
   normal.env.push_back({"LPT1", t.Path("lpt1.out")});
-  normal.timeout_ms = 20000;
   const e2e::RunResult next = t.Run("credits", e2e::Launch(), "<Enter><Esc><Esc>", normal);
   ASSERT_FALSE(next.timed_out) << next.screen().ToString();
   EXPECT_EQ(next.status, e2e::kStatusNormal) << next.screen().ToString() << next.stderr_text;

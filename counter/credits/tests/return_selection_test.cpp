@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "counter/credits/tests/company.h"
@@ -307,7 +305,8 @@ TEST_F(CreditsTest, WaitsWhileAnotherTerminalHoldsTheDocketFiles) {
                            platform::Deny::kWrite);
     e2e::Process started = term_.Start("credits", e2e::Launch(),
                                        std::string(kDocketSection) + "253<Enter><Snap><Esc>" + kLeaveAll);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(e2e::WaitUntil(
+        started, [&] { return started.WaitsFor(term_.DataPath("docket.dat")); }));
     return started;
   }();
   const e2e::RunResult r = p.Wait();

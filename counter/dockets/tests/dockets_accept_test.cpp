@@ -10,7 +10,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -576,31 +575,21 @@ TEST(DocketConcurrencyTest, KilledWhileHoldingDocketFilesLeavesNothingHeld) {
   for (int i = 0; i < 60000; ++i) work += line;
   first.WriteFile("invoi.001", work);
 
-  std::unique_ptr<platform::FileSystem> files = platform::MakePosixFileSystem();
   bool seen_held = false;
   {
     e2e::Process p = first.Start(
         "dockets", e2e::Launch(),
         FinishAndPick("ACCT") + NoDeliveryOrder("") + "<Enter>Y" + kPrintedAndDone, Printer(first));
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (!seen_held && p.Running() && std::chrono::steady_clock::now() < give_up) {
-      std::unique_ptr<platform::File> probe;
-      const int error =
-          files->Open(first.DataPath("docket.idx"), platform::Access::kWrite, platform::Deny::kNone,
-                      platform::Disposition::kOpenOrCreate, &probe);
-      seen_held = error == 70;
-    }
+    seen_held = e2e::WaitUntil(p, [&] { return e2e::IsHeld(first.DataPath("docket.idx")); });
   }  // killed with SIGKILL here
   ASSERT_TRUE(seen_held) << "dockets never held docket.idx";
 
   e2e::Terminal second;
   JoinCompany(second, first);
   second.WriteFile("invoi.001", WorkLine(P("DRILL01"), 'H', 4500, 1));
-  e2e::RunOptions options = Printer(second);
-  options.timeout_ms = 10000;
   const e2e::RunResult r = second.Run(
       "dockets", e2e::Launch(),
-      FinishAndPick("ACCT") + NoDeliveryOrder("") + "<Enter>Y" + kPrintedAndDone, options);
+      FinishAndPick("ACCT") + NoDeliveryOrder("") + "<Enter>Y" + kPrintedAndDone, Printer(second));
   EXPECT_FALSE(r.timed_out);
   EXPECT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
   EXPECT_EQ(second.ReadFile("invoi.001"), "");

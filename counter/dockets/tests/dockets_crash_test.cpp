@@ -133,8 +133,8 @@ void Join(const e2e::Terminal& t, const e2e::Terminal& shared) {
 // another terminal's line save: neither waits for ever on what the dead save left, and
 // each product's stock out matches the lines on the two dockets.
 TEST(DocketCrashTest, KilledAtEveryWriteOfALineSaveNeitherItsNextStartNorAnotherTerminalHangs) {
+  // A save that waits on a busy file for ever fails at the harness's time limit.
   e2e::RunOptions watchdog;
-  watchdog.timeout_ms = 20000;  // a save that waits on a busy file for ever fails here
   int finished_at = 0;
   for (int k = 1; k < 100 && finished_at == 0; ++k) {
     SCOPED_TRACE("killed at write " + std::to_string(k));
@@ -262,7 +262,6 @@ TEST(DocketCrashTest, PowerCutAtEveryChangeOfALineSaveAndAnAcceptance) {
 
   const auto recover = [&](const platform::testing::CrashState&) {
     e2e::RunOptions o = Printer(t);
-    o.timeout_ms = 20000;
     e2e::RunResult next = t.Run("dockets", e2e::Launch(), "", o);
     ASSERT_FALSE(next.timed_out) << next.screen().ToString();
     if (t.Exists("jdockets.001")) {  // stopped at the printer chooser of a save finished

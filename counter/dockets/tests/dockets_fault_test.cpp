@@ -4,12 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "counter/dockets/tests/company.h"
@@ -64,7 +62,6 @@ TEST(DocketFaultTest, PageLengthOfPrintTerIsOneLineUpTo255) {
     const std::string work = WorkLine(P("DRILL01"), 'H', 4500, 2);
     t.WriteFile("invoi.001", work);
     e2e::RunOptions options = Printer(t);
-    options.timeout_ms = 10000;
     const e2e::RunResult r = t.Run("dockets", e2e::Launch(), AcceptHireDocket(), options);
     ASSERT_FALSE(r.timed_out);
     if (c.usable) {
@@ -139,15 +136,8 @@ TEST(DocketFaultTest, SecondWindowOnTheTerminalIsRefusedWhileTheFirstRuns) {
       t.Hold(t.DataPath("docket.idx"), platform::Access::kReadWrite, platform::Deny::kReadWrite);
   std::optional<e2e::Process> first =
       t.Start("dockets", e2e::Launch(), AcceptHireDocket(), Printer(t));
-  std::unique_ptr<platform::FileSystem> files = platform::MakePosixFileSystem();
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-  bool claimed = false;
-  while (!claimed && first->Running() && std::chrono::steady_clock::now() < give_up) {
-    std::unique_ptr<platform::File> probe;
-    claimed = files->Open(t.Path("tdockets.001"), platform::Access::kRead, platform::Deny::kNone,
-                          platform::Disposition::kOpenExisting, &probe) == 70;
-  }
-  ASSERT_TRUE(claimed) << "the first window never held the terminal";
+  ASSERT_TRUE(e2e::WaitUntil(*first, [&] { return e2e::IsHeld(t.Path("tdockets.001")); }))
+      << "the first window never held the terminal";
 
   const e2e::RunResult second = t.Run("dockets", e2e::Launch(), "<Enter>", Printer(t));
   EXPECT_EQ(second.status, e2e::kStatusRefused);
@@ -179,12 +169,8 @@ TEST(DocketFaultTest, DocketWhoseLinesWentWhileWaitingIsNotNumbered) {
     auto index_busy =
         t.Hold(t.DataPath("docket.idx"), platform::Access::kReadWrite, platform::Deny::kWrite);
     p.emplace(t.Start("dockets", e2e::Launch(), AcceptHireDocket() + "<Snap><Enter>", Printer(t)));
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (p->Running() && std::chrono::steady_clock::now() < give_up &&
-           !t.Exists("jdockets.001")) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    ASSERT_TRUE(t.Exists("jdockets.001")) << "the acceptance never began";
+    ASSERT_TRUE(e2e::WaitUntil(*p, [&] { return t.Exists("jdockets.001"); }))
+        << "the acceptance never began";
     t.WriteFile("invoi.001", "");  // the other window accepted it meanwhile
   }
   const e2e::RunResult r = p->Wait();
@@ -256,7 +242,6 @@ TEST(DocketFaultTest, FileOrFolderThisUserMayNotWriteEndsOnRunError75) {
     }
     e2e::RunOptions options = Printer(t);
     options.as_other_user = true;
-    options.timeout_ms = 10000;
     const e2e::RunResult r =
         t.Run("dockets", e2e::Launch(), AcceptHireDocket() + "<Enter><Enter>", options);
     ::chmod(t.dir().c_str(), 0777);
@@ -334,7 +319,6 @@ TEST(DocketFaultTest, CustomerPickerThatCannotBeStartedEndsTheRunWithTheDocketKe
   e2e::RunOptions options = Printer(t);
   options.env.push_back({"PATH", t.dir() + "/no-programs-here"});
   options.path_replaces = true;
-  options.timeout_ms = 10000;
   const e2e::RunResult r =
       t.Run("dockets", e2e::Launch(), FinishAndPick("ACCT") + "<Snap><Enter>", options);
   EXPECT_FALSE(r.timed_out);
@@ -368,7 +352,6 @@ TEST(DocketFaultTest, AMissingCustomerOrProductFileIsNamedInABox) {
     t.WriteFile("invoi.001", WorkLine(P("DRILL01"), 'H', 4500, 2));
     std::filesystem::remove(t.DataPath(c.removed));
     e2e::RunOptions options = Printer(t);
-    options.timeout_ms = 10000;
     const e2e::RunResult r = t.Run("dockets", e2e::Launch(), AcceptHireDocket(), options);
     ASSERT_FALSE(r.timed_out);
     EXPECT_EQ(r.status, e2e::kStatusUnforeseen) << r.screen().ToString();

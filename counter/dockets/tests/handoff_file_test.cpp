@@ -73,7 +73,6 @@ TEST(DocketHandOffFileTest, HandOffFileOfThreeGigabytesIsNamedAsDamagedAndNothin
   fs::permissions(pickers + "/customer", fs::perms::owner_all);
   e2e::RunOptions options = Printer(t);
   options.env.push_back({"PATH", pickers});
-  options.timeout_ms = 20000;
   const std::map<std::string, std::string> data_before = Contents(t.data_dir());
 
   e2e::RunResult r;

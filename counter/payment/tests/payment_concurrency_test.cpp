@@ -3,9 +3,6 @@
 // saved.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
-#include <thread>
 
 #include "counter/payment/tests/company.h"
 #include "records/allocation.h"
@@ -27,16 +24,6 @@ void WriteOneInvoice(const e2e::Terminal& t) {
   WriteRecords(t, records::kInvoiceTot, std::vector{Total("3", "ACCT", 20240301, 10000)});
   WriteRecords(t, records::kInvoiceDat, std::vector{Line("3", 'D', "ACCT", 10000)});
   WriteRecords(t, records::kAccountTot, std::vector{Account("ACCT", 10000)});
-}
-
-// Waits (at most two minutes: only a broken program takes that long) until `done` holds.
-bool WaitFor(const std::function<bool()>& done) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-  while (std::chrono::steady_clock::now() < until) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return false;
 }
 
 // True once terminal `suffix` has allocated its payment and gone on to the save.
@@ -69,7 +56,9 @@ TEST(PaymentConcurrencyTest, SaveWaitsBehindAHeldInvoiceFileThenFindsTheListOver
   e2e::Process payment =
       t.Start("payment", e2e::Launch(),
               Pick("ACCT") + "100<Enter>Y<Snap> <Snap>70<Enter>Y<Down><Enter><Esc>", Printer(t));
-  ASSERT_TRUE(WaitFor([&] { return Allocated(t, "001"); }));
+  ASSERT_TRUE(e2e::WaitUntil(
+      payment, [&] { return payment.WaitsFor(t.DataPath(records::kInvoiceDat)); }));
+  ASSERT_TRUE(Allocated(t, "001"));
 
   // While it waits it holds none of the other files of its save and has written nothing.
   for (const char* name : {records::kInvoiceTot, records::kAccountTot, records::kPaymentDat}) {
@@ -125,7 +114,11 @@ TEST(PaymentConcurrencyTest, TwoTerminalsPayingOneInvoiceRecordItOnce) {
   e2e::Process one = t.Start("payment", e2e::Launch(), keys, PrinterFor(t, "one.out"));
   e2e::Process two = t.Start("payment", e2e::Launch("", "0007", '2', '1', "12 MAR 2024", "002"),
                              keys, PrinterFor(t, "two.out"));
-  ASSERT_TRUE(WaitFor([&] { return Allocated(t, "001") && Allocated(t, "002"); }));
+  // Both wait in their save for the invoice lines.
+  for (e2e::Process* p : {&one, &two}) {
+    ASSERT_TRUE(e2e::WaitUntil(*p, [&] { return p->WaitsFor(t.DataPath(records::kInvoiceDat)); }));
+  }
+  ASSERT_TRUE(Allocated(t, "001") && Allocated(t, "002"));
   invoice_dat.reset();
   const e2e::RunResult r1 = one.Wait();
   const e2e::RunResult r2 = two.Wait();

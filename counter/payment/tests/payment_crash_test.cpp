@@ -138,7 +138,6 @@ TEST(PaymentCrashTest, PowerCutAtEveryChangeThePaymentIsSavedOnceOrNotAtAll) {
       0, sweep.operations(), 7,
       [&](const platform::testing::CrashState&) {
         e2e::RunOptions o = Printer(t);
-        o.timeout_ms = 20000;
         const e2e::RunResult next = t.Run("payment", e2e::Launch(), kRestartKeys, o);
         ASSERT_FALSE(next.timed_out) << next.screen().ToString();
         ASSERT_EQ(next.status, e2e::kStatusNormal) << next.screen().ToString() << next.stderr_text;

@@ -131,7 +131,6 @@ TEST(PaymentSaveTest, PageLengthNoReceiptFitsStopsThePaymentBeforeItIsSaved) {
     if (c.huge) e2e::WriteHugeFile(t.Path("print.ter"));
     const std::string totals = t.ReadDataFile(records::kInvoiceTot);
     e2e::RunOptions options = Printer(t);
-    options.timeout_ms = 10000;
     const e2e::RunResult r =
         t.Run("payment", e2e::Launch(), Pick("ACCT") + "70<Enter>Y<Snap> <Esc><Esc>", options);
     ASSERT_FALSE(r.timed_out);

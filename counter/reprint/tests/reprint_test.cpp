@@ -242,7 +242,6 @@ e2e::RunOptions Printers(const e2e::Terminal& t) {
   for (int n = 1; n <= 3; ++n) {
     o.env.push_back({"LPT" + std::to_string(n), t.Path("lpt" + std::to_string(n) + ".out")});
   }
-  o.timeout_ms = 20000;
   return o;
 }
 

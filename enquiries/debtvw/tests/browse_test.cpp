@@ -4,11 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <limits>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "enquiries/debtvw/tests/fixture.h"
@@ -255,8 +253,8 @@ TEST_F(BrowseTest, CopyWaitsForAnAcceptanceHoldingTheAccounts) {
     auto held = term_.Hold(term_.DataPath(records::kAccountTot), platform::Access::kReadWrite,
                            platform::Deny::kWrite);
     e2e::Process started = term_.Start("debtvw", e2e::Launch(), "<Enter><Snap>" + std::string(kLeave));
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    EXPECT_TRUE(started.Running());
+    EXPECT_TRUE(e2e::WaitUntil(
+        started, [&] { return started.WaitsFor(term_.DataPath(records::kAccountTot)); }));
     records::AccountTotalRecord added = accounts[3];
     added.customer_code = "EAST";
     added.customer_name = "East Paving";

@@ -5,11 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "records/coding.h"
@@ -533,14 +531,8 @@ TEST(SetbizConcurrencyTest, TwoTerminalsInstallingOneNewCompanyGetRecordsOneAndT
   e2e::Process b = t.Start("setbiz",
                            e2e::SetupLaunch('1', "0007", '2', '0', '1', "12 MAR 2024", "002"),
                            keys, Drive(t));
-  const auto reached = [&](int run) {
-    const std::string pos = e2e::ReadBytes(t.dir() + "/../run/keys-" + std::to_string(run) + ".pos");
-    return !pos.empty() && std::stoul(pos) >= after_y;
-  };
-  for (int waited = 0; waited < 600 && !(reached(1) && reached(2)); ++waited) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  EXPECT_TRUE(reached(1) && reached(2));
+  EXPECT_TRUE(a.WaitForKeysRead(after_y));
+  EXPECT_TRUE(b.WaitForKeysRead(after_y));
   held.reset();
   const e2e::RunResult ra = a.Wait();
   const e2e::RunResult rb = b.Wait();

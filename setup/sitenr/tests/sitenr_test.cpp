@@ -4,12 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <iostream>
 #include <map>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -592,14 +590,8 @@ TEST(SitenrConcurrencyTest, TwoTerminalsAddingOneNumberEndWithOneEntry) {
   const size_t after_y = keys.find("Y<Snap>") + 1;
   e2e::Process a = t.Start("sitenr", e2e::Launch(), keys);
   e2e::Process b = t.Start("sitenr", e2e::Launch("", "0007", '2', '1', "12 MAR 2024", "002"), keys);
-  const auto reached = [&](int run) {
-    const std::string pos = e2e::ReadBytes(t.dir() + "/../run/keys-" + std::to_string(run) + ".pos");
-    return !pos.empty() && std::stoul(pos) >= after_y;
-  };
-  for (int waited = 0; waited < 600 && !(reached(1) && reached(2)); ++waited) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  EXPECT_TRUE(reached(1) && reached(2));
+  EXPECT_TRUE(a.WaitForKeysRead(after_y));
+  EXPECT_TRUE(b.WaitForKeysRead(after_y));
   held.reset();
   const e2e::RunResult ra = a.Wait();
   const e2e::RunResult rb = b.Wait();

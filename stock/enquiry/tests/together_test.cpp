@@ -5,9 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/e2e/fixture.h"
@@ -132,7 +130,7 @@ TEST(EnquiryTogetherTest, PartToDocketFromTheLauncherStartsANewDocket) {
 
 // One terminal copies the DRILLS index (long: many deleted entries behind the live
 // ones) while another saves a DRILL line. A third terminal holds the index first, so
-// that both start waiting on it and then go at once.
+// that the save waits on it while the copy begins, and then both go at once.
 TEST(EnquiryTogetherTest, CopyingAnIndexWhileAnotherTerminalSavesALine) {
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);
@@ -153,7 +151,9 @@ TEST(EnquiryTogetherTest, CopyingAnIndexWhileAnotherTerminalSavesALine) {
                                      std::string(kToDrills) + "<Snap><Esc><Esc><Esc>"));
       // The counter's docket starts with DRILL from its launch line: 3 on hire.
       running.push_back(counter.Start("dockets", e2e::Launch("DRILL     "), "<Enter>3<Enter>Y<Esc>"));
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      // The save waits for the index; the copy, a reader beside a reader, need not.
+      const std::string held = shared.DataPath(records::CategoryIndexFile(1));
+      EXPECT_TRUE(e2e::WaitUntil(running[1], [&] { return running[1].WaitsFor(held); }));
     }
     const e2e::RunResult copy = running[0].Wait();
     const e2e::RunResult save = running[1].Wait();
