@@ -52,6 +52,10 @@ class File {
   // without the bytes passing through the program.
   virtual int CopyFrom(File& from, uint64_t from_offset, uint64_t length, uint64_t offset,
                        uint64_t* n);
+  // The operating system's descriptor of the open beneath this file, for handing it
+  // down to a program this one starts (HandDownClaim); -1 where there is none (a file
+  // kept in memory). A file that wraps another gives the one beneath.
+  virtual int Descriptor() const { return -1; }
 };
 
 // What stands at a name, looked at without following a link there.
@@ -138,7 +142,8 @@ class FileSystem {
 inline constexpr char kClaimVariable[] = "TOKA_CLAIM_FD";
 inline constexpr int kClaimDescriptor = 3;
 
-// Hands `claim` (an open from OpenClaim or InheritClaim of the real file system) down to
+// Hands `claim` (an open from OpenClaim or InheritClaim of the real file system, or of a
+// file system wrapping it) down to
 // every program that this one starts from now on (Programs::Run); null hands nothing
 // down. The caller keeps `claim` open until it hands down another or null.
 void HandDownClaim(const File* claim);

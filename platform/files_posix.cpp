@@ -230,7 +230,7 @@ class PosixFile final : public File {
     return 0;
   }
 
-  int Descriptor() const { return fd_; }
+  int Descriptor() const override { return fd_; }
 
  private:
   int fd_;
@@ -518,8 +518,7 @@ std::string NameOf(const std::string& path) {
 }
 
 void HandDownClaim(const File* claim) {
-  const auto* posix = dynamic_cast<const PosixFile*>(claim);
-  handed_down_descriptor = posix != nullptr ? posix->Descriptor() : -1;
+  handed_down_descriptor = claim != nullptr ? claim->Descriptor() : -1;
 }
 
 int HandedDownDescriptor() { return handed_down_descriptor; }

@@ -46,6 +46,7 @@ class RecordingFile final : public File {
     return err;
   }
   int Size(uint64_t* size) override { return base_->Size(size); }
+  int Descriptor() const override { return base_->Descriptor(); }
   int Truncate(uint64_t size) override {
     const int err = base_->Truncate(size);
     if (err == 0) fs_->Record(Op(PowerCutOp::kTruncate, handle_, size));

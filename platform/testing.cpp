@@ -37,6 +37,7 @@ class FaultyFile final : public File {
     return base_->WriteAt(offset, data);
   }
   int Size(uint64_t* size) override { return base_->Size(size); }
+  int Descriptor() const override { return base_->Descriptor(); }
   int Truncate(uint64_t size) override {
     if (int err = fs_->Take(kWrite, path_)) return err;
     return base_->Truncate(size);
@@ -65,6 +66,7 @@ class CrashingFile final : public File {
     return base_->WriteAt(offset, data);
   }
   int Size(uint64_t* size) override { return base_->Size(size); }
+  int Descriptor() const override { return base_->Descriptor(); }
   int Truncate(uint64_t size) override {
     if (fs_->Count()) CrashingFileSystem::Die();
     return base_->Truncate(size);
@@ -92,6 +94,7 @@ class NamedFile final : public File {
     return base_->WriteAt(offset, data);
   }
   int Size(uint64_t* size) override { return base_->Size(size); }
+  int Descriptor() const override { return base_->Descriptor(); }
   int Truncate(uint64_t size) override { return base_->Truncate(size); }
   int Sync() override { return base_->Sync(); }
   void StartSync() override { base_->StartSync(); }

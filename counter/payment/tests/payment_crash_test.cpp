@@ -61,7 +61,7 @@ TEST(PaymentCrashTest, KilledAtAnyWriteThePaymentIsSavedOnceOrNotAtAll) {
     const e2e::RunResult r = t.Run("payment", e2e::Launch(), kPaymentKeys, Printer(t));
     ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
     saved = SavedFiles(t);
-    ASSERT_NE(saved, original);
+    ASSERT_NE(saved, original) << r.screen().ToString() << r.stderr_text;
     ASSERT_EQ(PaymentLogRecords(t), 1);
   }
   original[records::kPaymentDat] = "";  // created empty by a save rolled back

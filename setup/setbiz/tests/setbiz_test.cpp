@@ -504,7 +504,9 @@ TEST(SetbizTest, AnInstallationMeetingASettingsFileBeyondItsBoundNamesItAndWrite
     EXPECT_TRUE(r.snaps[0].Contains(c.shown)) << r.snaps[0].ToString();
     EXPECT_TRUE(r.snaps[0].Contains("Please Press Any Key to Return To Dos!"));
     EXPECT_EQ(FilesOf(t.data_dir()), data_before);
-    EXPECT_EQ(FilesOf(t.dir()), terminal_before);
+    auto terminal_after = FilesOf(t.dir());
+    terminal_after.erase("tmenu.001");  // the terminal's claim, empty
+    EXPECT_EQ(terminal_after, terminal_before);
     EXPECT_FALSE(std::filesystem::exists(t.Path("backup")));
     for (const std::string& name : c.huge) {
       const std::string path =
