@@ -212,6 +212,9 @@ struct StoredMember {
   std::string bare;  // the name without the hint
   std::string hint;  // a file of the terminal's directory: where its writer found it
   bool skip = false;  // an unnamed member not found here: another terminal's to cut
+  // A file of the terminal's directory not found here as the group's, whose writer's
+  // directory cannot be reached (ChooseTerminalFiles): never taken.
+  bool undecided = false;
   uint64_t original_length = 0;
   bool named = true;
   bool existed = false;
@@ -281,7 +284,8 @@ Verdict ReadHeader(File& f, StoredJournal* out) {
 // when its owner died, and the change it protects was never made: it and anything
 // after it are left. Putting back: writes each record's bytes into `put_back[member]`
 // (null where the member is gone), up to records_end.
-Verdict WalkRecords(File& f, StoredJournal* j, const std::vector<std::unique_ptr<File>>* put_back) {
+Verdict WalkRecords(File& f, StoredJournal* j, const std::vector<std::unique_ptr<File>>* put_back,
+                    bool* differs = nullptr) {
   uint64_t size = 0;
   if (f.Size(&size) != 0) return Verdict::kTorn;
   const uint64_t end = put_back != nullptr ? j->records_end : size;
@@ -319,7 +323,15 @@ Verdict WalkRecords(File& f, StoredJournal* j, const std::vector<std::unique_ptr
       }
       if (put_back != nullptr) {
         File* target = applicable ? (*put_back)[member].get() : nullptr;
-        if (target != nullptr) {
+        if (differs != nullptr) {
+          // Comparing only: whether putting back would change anything.
+          std::vector<uint8_t> now(piece.size());
+          size_t now_got = 0;
+          if (target == nullptr || target->ReadAt(offset + done, now, &now_got) != 0 ||
+              now_got != now.size() || now != piece) {
+            *differs = true;
+          }
+        } else if (target != nullptr) {
           if (int err = target->WriteAt(offset + done, piece)) {
             j->error = err;
             return Verdict::kTorn;
@@ -654,16 +666,26 @@ bool UnnamedIsOurs(FileSystem& files, const StoredJournal& j, const StoredMember
 // this terminal's own directory, or where its writer found it (another terminal's
 // directory on this machine), as what stands there shows. An unnamed member found in
 // neither as the group's is another terminal's to cut back, or cut already: skipped.
-// False when such a file is not the group's here and its writer's directory cannot be
-// reached from here (another machine's): only a terminal that reaches it can tell
-// whether the group finished its set-up and what to cut back, so nothing is done here.
-bool ChooseTerminalFiles(FileSystem& files, StoredJournal* j) {
+// A named file whose ".jnl" is the group's in neither place, its writer's directory
+// out of reach (another machine's, or where the drive was before it moved), is
+// undecided: whether its name is missing or lies out of reach cannot be told here. A
+// missing name of the group's other files shows its set-up was cut short; otherwise the
+// caller takes it as missing only where nothing the group could have done shows (every
+// file at its original length, every undo record matching what is there): else only a
+// terminal that reaches that directory can tell, and nothing is undone or deleted.
+// So is an unnamed member not the group's here (nor cut back) whose writer's directory
+// cannot be reached: only a terminal that reaches it can tell what to cut back, so the
+// caller undoes nothing unless the set-up was cut short.
+void ChooseTerminalFiles(FileSystem& files, StoredJournal* j) {
   for (StoredMember& m : j->members) {
     if (m.hint.empty() || m.hint == m.path) continue;
     const bool hint_usable = CleanPath(files, m.hint) && !EndsWithJournalSuffix(m.hint);
     if (m.named) {
       if (LookAtName(files, m.path + kJournalSuffix, *j) == NameHolds::kJournal) continue;
-      if (!hint_usable) return false;
+      if (!hint_usable) {
+        m.undecided = true;
+        continue;
+      }
       if (LookAtName(files, m.hint + kJournalSuffix, *j) == NameHolds::kJournal) m.path = m.hint;
       continue;
     }
@@ -678,7 +700,8 @@ bool ChooseTerminalFiles(FileSystem& files, StoredJournal* j) {
           f->Size(&size) == 0 && size <= m.original_length) {
         continue;
       }
-      return false;
+      m.undecided = true;
+      continue;
     }
     if (hint_usable && IsSaveJournalName(NameOf(m.hint)) && UnnamedIsOurs(files, *j, m, m.hint)) {
       m.path = m.hint;
@@ -693,7 +716,43 @@ bool ChooseTerminalFiles(FileSystem& files, StoredJournal* j) {
       m.skip = true;  // a save journal of this name, but not the group's
     }
   }
+}
+
+// Whether every member of `j` stands at its original length here: a file the group
+// made, gone or empty; an undecided member's file as this terminal finds it.
+bool AsTheGroupFoundThem(FileSystem& files, const StoredJournal& j) {
+  for (const StoredMember& m : j.members) {
+    if (m.skip) continue;
+    Entry e;
+    if (files.Look(m.path, &e) != 0) return false;
+    if (e.kind == EntryKind::kAbsent) {
+      if (m.original_length != 0 || m.existed || m.undecided) return false;
+      continue;
+    }
+    std::unique_ptr<File> f;
+    uint64_t size = 0;
+    if (e.kind != EntryKind::kFile ||
+        files.Open(m.path, Access::kRead, Deny::kNone, Disposition::kOpenExisting, &f) != 0 ||
+        f->Size(&size) != 0 || size != m.original_length) {
+      return false;
+    }
+  }
   return true;
+}
+
+// Whether every whole undo record of `j` (checked, open in `f`) holds what its member
+// holds there now: putting the records back would change nothing.
+bool NothingToPutBack(FileSystem& files, File& f, StoredJournal* j) {
+  if (j->records_end <= j->records_at) return true;
+  std::vector<std::unique_ptr<File>> now(j->members.size());
+  for (size_t i = 0; i < j->members.size(); ++i) {
+    if (j->undone[i] && files.Open(j->members[i].path, Access::kRead, Deny::kNone,
+                                   Disposition::kOpenExisting, &now[i]) != 0) {
+      return false;
+    }
+  }
+  bool differs = false;
+  return WalkRecords(f, j, &now, &differs) == Verdict::kWhole && !differs;
 }
 
 // Whether rolling `j` back touches only what it may: an unnamed member is never written
@@ -1227,7 +1286,7 @@ int RecoverHotJournal(FileSystem& files, const std::string& path) {
       !ResolveMembers(files, places, &stored)) {
     return Damaged(beside);
   }
-  if (!ChooseTerminalFiles(files, &stored)) return Damaged(beside);
+  ChooseTerminalFiles(files, &stored);
   const std::string own = stored.members[0].path + kJournalSuffix;
   const std::string opened = Absolute(files, path);
   if (std::none_of(stored.members.begin(), stored.members.end(),
@@ -1241,7 +1300,7 @@ int RecoverHotJournal(FileSystem& files, const std::string& path) {
   std::vector<Entry> entries(stored.members.size());
   for (size_t i = 0; i < stored.members.size(); ++i) {
     const StoredMember& m = stored.members[i];
-    if (m.skip) continue;
+    if (m.skip || m.undecided) continue;  // never taken (see below)
     Entry& e = entries[i];
     if (files.Look(m.path, &e) != 0) return Damaged(beside);
     if (e.kind == EntryKind::kAbsent) continue;
@@ -1284,12 +1343,23 @@ int RecoverHotJournal(FileSystem& files, const std::string& path) {
       }
     }
   }
-  bool set_up_finished = own_there;
+  // The journal's own name may lie out of reach as well (beside a file of the
+  // terminal's directory): decided below as the other names.
+  bool set_up_finished = own_there || stored.members[0].undecided;
+  bool undecided = stored.members[0].undecided;  // a named member's name may lie out of reach
+  bool unnamed_undecided = false;  // a save journal's marks may lie out of reach
   std::vector<std::string> names;  // provably its own, other than `own`
   if (!is_pointer && journal_path != own) names.push_back(beside);
   for (size_t i = 1; i < stored.members.size(); ++i) {
     const StoredMember& m = stored.members[i];
-    if (!m.named) continue;
+    if (!m.named) {
+      unnamed_undecided = unnamed_undecided || m.undecided;
+      continue;
+    }
+    if (m.undecided) {
+      undecided = true;
+      continue;
+    }
     const std::string name = m.path + kJournalSuffix;
     switch (LookAtName(files, name, stored)) {
       case NameHolds::kJournal:
@@ -1320,6 +1390,21 @@ int RecoverHotJournal(FileSystem& files, const std::string& path) {
     }
   }
 
+  if (set_up_finished && unnamed_undecided) return Damaged(beside);
+  if (set_up_finished && undecided) {
+    // Every name is here but some of the terminal's directory, whose writer's place is
+    // out of reach. Such a name lies beside its file, so it moves with the drive: this
+    // terminal's own group without it here was cut short in its set-up and changed
+    // nothing, every file standing as the group found it. Another machine's terminal's
+    // group may have changed what this terminal cannot see: where anything shows that
+    // putting back would change, its names may be there, and nothing is undone or
+    // deleted here.
+    if (WalkRecords(*journal_file, &stored, nullptr) == Verdict::kDamaged ||
+        !AsTheGroupFoundThem(files, stored) || !NothingToPutBack(files, *journal_file, &stored)) {
+      return Damaged(beside);
+    }
+    set_up_finished = false;
+  }
   if (!set_up_finished) {
     // The group changes nothing before its set-up is finished and flushed, so a journal
     // without all its names protects nothing, and none of its members need be taken to

@@ -626,6 +626,51 @@ TEST(GroupJournalPosixTest, AGroupOfAnotherMachinesTerminalIsLeftToATerminalThat
   SetFileSystemForTest(nullptr);
 }
 
+// The drive moved with a group of the terminal's own left hot, its name beside the
+// terminal's file missing (its set-up cut short before it): the terminal recovers at
+// the new place, though its writer's place is gone. Where what the group did still
+// shows, that name may lie out of reach on another machine: named in the box, left.
+TEST(GroupJournalPosixTest, AMovedTerminalsGroupMissingItsOwnFilesNameIsUndoneOnlyWhereNothingShows) {
+  for (const bool append_shows : {false, true}) {
+    SCOPED_TRACE(append_shows);
+    testing::TempDir top;
+    std::unique_ptr<FileSystem> posix = MakePosixFileSystem();
+    SetFileSystemForTest(posix.get());
+    InstallRunErrorHandler([](int) { return RunErrorAction::kSkip; });
+    const std::string first = top.File("first"), second = top.File("second");
+    for (const char* dir : {"/data", "/term"}) std::filesystem::create_directories(first + dir);
+    std::ofstream(first + "/data/docket.dat", std::ios::binary) << "0123456789";
+    std::ofstream(first + "/term/termin.dat", std::ios::binary) << "T1";
+    SetJournalRoots({first + "/data", first + "/term", "", {}});
+    try {
+      Group g = OpenGroup({{first + "/data/docket.dat", Access::kReadWrite, Deny::kWrite},
+                           {first + "/term/termin.dat", Access::kWrite, Deny::kWrite}});
+      g[0].WriteAt(10, Bytes("AB"));  // an append: no undo record
+      throw Killed{};
+    } catch (const Killed&) {
+    }
+    std::filesystem::rename(first, second);
+    // As if killed before its last name was made, and so before the append.
+    std::filesystem::remove(second + "/term/termin.dat.jnl");
+    if (!append_shows) std::filesystem::resize_file(second + "/data/docket.dat", 10);
+    SetJournalRoots({second + "/data", second + "/term", "", {}});
+    const int err = RecoverHotJournal(*posix, second + "/data/docket.dat");
+    EXPECT_EQ(testing::ReadBytes(second + "/term/termin.dat"), "T1");
+    if (append_shows) {
+      EXPECT_EQ(err, kErrFileDamaged);
+      EXPECT_EQ(testing::ReadBytes(second + "/data/docket.dat"), "0123456789AB");
+      EXPECT_TRUE(std::filesystem::exists(second + "/data/docket.dat.jnl"));
+    } else {
+      EXPECT_EQ(err, 0);
+      EXPECT_EQ(testing::ReadBytes(second + "/data/docket.dat"), "0123456789");
+      EXPECT_FALSE(std::filesystem::exists(second + "/data/docket.dat.jnl"));
+    }
+    ForgetJournalRootsForTest();
+    InstallRunErrorHandler(nullptr);
+    SetFileSystemForTest(nullptr);
+  }
+}
+
 // A file that lies in none of the terminal's places cannot be named in a journal, so
 // a group never changes it: refused before anything is written.
 TEST(GroupJournalPosixTest, AFileOutsideTheTerminalsPlacesIsNeverJournaled) {
