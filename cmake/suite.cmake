@@ -89,10 +89,15 @@ endfunction()
 # the start after a crash may reach what the crash left (tests/e2e/harness.h,
 # RecoveryWay): <test>/copied, <test>/second_root and <test>/name_inodes, with the way in
 # TOKA_E2E_RECOVERY and the label recovery_ways (ctest -L / -LE recovery_ways).
+# SECOND_ROOT_FILTER, where given, selects the tests for second_root instead.
 function(add_recovery_ways target)
-  cmake_parse_arguments(W "" "FILTER" "" ${ARGN})
+  cmake_parse_arguments(W "" "FILTER;SECOND_ROOT_FILTER" "" ${ARGN})
   foreach(way copied second_root name_inodes)
-    gtest_discover_tests(${target} TEST_FILTER "${W_FILTER}" TEST_SUFFIX "/${way}"
+    set(filter "${W_FILTER}")
+    if(way STREQUAL "second_root" AND W_SECOND_ROOT_FILTER)
+      set(filter "${W_SECOND_ROOT_FILTER}")
+    endif()
+    gtest_discover_tests(${target} TEST_FILTER "${filter}" TEST_SUFFIX "/${way}"
                          DISCOVERY_TIMEOUT 60
                          PROPERTIES TIMEOUT 900 ENVIRONMENT "TOKA_E2E_RECOVERY=${way}"
                                     LABELS recovery_ways)
