@@ -663,12 +663,11 @@ bool UnnamedIsOurs(FileSystem& files, const StoredJournal& j, const StoredMember
 }
 
 // For each file of the terminal's directory, which of its two places is the group's:
-// this terminal's own directory, or where its writer found it (another terminal's
+// this terminal's own directory, or, for a save journal (an unnamed member, only ever
+// cut back past this group's marks), where its writer found it (another terminal's
 // directory on this machine), as what stands there shows. An unnamed member found in
 // neither as the group's is another terminal's to cut back, or cut already: skipped.
-// A named file whose ".jnl" is the group's in neither place, its writer's directory
-// out of reach (another machine's, or where the drive was before it moved), is
-// undecided: whether its name is missing or lies out of reach cannot be told here. A
+// A named file whose ".jnl" is not the group's here is undecided: whether its name is missing or lies out of reach cannot be told here. A
 // missing name of the group's other files shows its set-up was cut short; otherwise the
 // caller takes it as missing only where nothing the group could have done shows (every
 // file at its original length, every undo record matching what is there): else only a
@@ -681,12 +680,13 @@ void ChooseTerminalFiles(FileSystem& files, StoredJournal* j) {
     if (m.hint.empty() || m.hint == m.path) continue;
     const bool hint_usable = CleanPath(files, m.hint) && !EndsWithJournalSuffix(m.hint);
     if (m.named) {
-      if (LookAtName(files, m.path + kJournalSuffix, *j) == NameHolds::kJournal) continue;
-      if (!hint_usable) {
+      // Found only here: a named file is written in place, and its writer's place is
+      // any path at all, whose ".jnl" anyone who may write beside it could plant as a
+      // copy of this journal. Its name not here, whether it is missing or lies out of
+      // reach cannot be told: undecided.
+      if (LookAtName(files, m.path + kJournalSuffix, *j) != NameHolds::kJournal) {
         m.undecided = true;
-        continue;
       }
-      if (LookAtName(files, m.hint + kJournalSuffix, *j) == NameHolds::kJournal) m.path = m.hint;
       continue;
     }
     if (UnnamedIsOurs(files, *j, m, m.path)) continue;

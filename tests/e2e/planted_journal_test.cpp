@@ -243,6 +243,22 @@ TEST(PlantedJournalTest, OnlyWhatProvablyBelongsToTheGroupIsTouched) {
          EXPECT_EQ(ReadBytes(x), "XDATA");
          EXPECT_TRUE(fs::exists(x + ".jnl"));
        }},
+      {"a terminal file whose writer's place lies outside the drive, a copy of the journal "
+       "beside it",
+       [](const Terminal& t, const std::string&, const std::string& victim, const std::string&) {
+         const std::string x = fs::path(victim).parent_path().string() + "/x.dat";
+         WriteBytes(x, "XDATA");
+         const std::string j = Journal3({{"Ddocket.dat", 21}, {"Ttermin.dat\x1f" + x, 5}},
+                                        {{1, 0, "OWNED"}});
+         WriteBytes(x + ".jnl", j);
+         t.WriteDataFile("docket.dat.jnl", j);
+       },
+       Expect::kDamaged,
+       [](const Terminal& t) {
+         const std::string x = fs::path(t.dir()).parent_path().string() + "/x.dat";
+         EXPECT_EQ(ReadBytes(x), "XDATA");
+         EXPECT_TRUE(fs::exists(x + ".jnl"));
+       }},
       {"a pointer by place that climbs out of the data directory",
        [](const Terminal& t, const std::string&, const std::string&, const std::string&) {
          t.WriteDataFile("docket.dat.jnl", Pointer("D../x.dat.jnl", "TOKAJPT2"));
