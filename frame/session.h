@@ -99,9 +99,10 @@ struct Session {
   }
   // The journal of this program's multi-stage saves on this terminal
   // (platform/staged_save.h): "j" + the program's name (up to 7 letters) + "." +
-  // terminal suffix, in the current directory; "jdockets.001".
+  // terminal suffix, in the company's data directory, where every terminal that meets
+  // one of its groups reaches it; "jdockets.001".
   std::string SaveJournalFile() const {
-    return "j" + std::string(rules.name.substr(0, 7)) + "." + launch.terminal_suffix;
+    return data_dir + "j" + std::string(rules.name.substr(0, 7)) + "." + launch.terminal_suffix;
   }
   // The file whose exclusive open marks this program as running on this terminal:
   // "t" + the program's name (up to 7 letters) + "." + terminal suffix, in the

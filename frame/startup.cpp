@@ -9,6 +9,7 @@
 #include "frame/run_error_handler.h"
 #include "frame/screen_kit.h"
 #include "frame/settings_files.h"
+#include "frame/terminal_files.h"
 #include "platform/console_headless.h"
 #include "platform/dos_path.h"
 #include "platform/env.h"
@@ -18,6 +19,7 @@
 #include "records/menu_con.h"
 #include "records/numeric.h"
 #include "records/record_file.h"
+#include "records/setup_files.h"
 
 namespace frame {
 namespace {
@@ -197,6 +199,14 @@ std::string ReadDataDirectory(std::string_view menu_con_record) {
   return dir;
 }
 
+void SetJournalPlaces() {
+  platform::JournalRoots roots;
+  platform::TheEnv().files->CurrentDirectory(&roots.terminal_dir);
+  roots.drive_root = platform::DriveRoot();
+  roots.drive_files = {platform::MapDosPath(records::kKemoConDosPath)};
+  platform::SetJournalRoots(std::move(roots));
+}
+
 void StartUpFrame(Session& session, std::string_view launch_line) {
   InstallHandleRunError(session.rules.handler);
   SetColours(kPlainColours);  // the 80 x 25 text screen, all of it the text area
@@ -206,21 +216,21 @@ void StartUpFrame(Session& session, std::string_view launch_line) {
   }
   if (session.rules.forms_user_no_text) session.user_no_text = UserNoText(session.launch.user_no);
   // The list window scrolls through the console; it needs no preparing.
+  // The places this terminal's journals name files in, before any file that may have to
+  // be recovered ("menu.con" among them) is opened; the data directory once known.
+  SetJournalPlaces();
   if (session.rules.reads_menu_con) {
     session.data_dir = DirectoryPrefix(ReadDataDirectory(session.launch.menu_con_record));
+    platform::SetJournalDataDirectory(session.data_dir);
   }
-  // The places this terminal's journals name files in, as it reaches them: the company's
-  // data directory (a set-up program sets its own once it is known), the terminal's
-  // directory, the drive root. Set before any file is written.
-  platform::JournalRoots roots;
-  roots.data_dir = session.data_dir;
-  platform::TheEnv().files->CurrentDirectory(&roots.terminal_dir);
-  roots.drive_root = platform::DriveRoot();
-  platform::SetJournalRoots(std::move(roots));
   // Before any work file of the terminal or file of the company is touched: two runs on
   // one terminal, or of one program on it, would share its work files.
   ClaimTerminal(session);
   if (session.rules.claims_terminal) ClaimProgram(session);
+  // What a save of this terminal cut short left for its own files is made first.
+  if (session.rules.reads_menu_con) {
+    FinishTerminalFiles(session.data_dir, session.launch.terminal_suffix);
+  }
 }
 
 int RunProgram(const ProgramRules& rules, int argc, char** argv, void (*main_loop)(Session&)) {

@@ -62,6 +62,12 @@ std::shared_ptr<platform::File> TakeClaim(const std::string& claim_file,
 // starts.
 void ClaimTerminal(Session& session);
 
+// Sets the places this terminal's journals name files in (platform/group_journal.h):
+// its own directory (the current one), the drive root and the set-up's own file on the
+// drive ("\kemo\data\kemo.con"). Called at the start, before any file that may have to
+// be recovered is opened; the data directory is set once "menu.con" has named it.
+void SetJournalPlaces();
+
 // Record `menu_con_record` (its numeric value) of "menu.con" in the current directory,
 // opened for reading and denying writes (a terminal rewriting it makes this one wait
 // behind the busy box): the data directory, trailing blanks removed, backslashes read

@@ -19,15 +19,12 @@
 namespace platform {
 namespace {
 
-constexpr char kJournalMagic[] = "TOKAJNL3";
-// Journals written before members were named by place: absolute paths. Still read, and
-// rolled back where those paths lie in this terminal's places.
-constexpr char kPathJournalMagic[] = "TOKAJNL2";
-// Journals written before the undo records had RecordChecksum: their records end in the
-// JournalChecksum of the whole record (and members are absolute paths).
-constexpr char kByteSumJournalMagic[] = "TOKAJNL1";
+constexpr char kJournalMagic[] = "TOKAJNL4";
+// Journals of earlier builds begin "TOKAJNL" and another digit: their groups could span
+// places that another terminal cannot reach, so none is undone here; each is named in
+// the damaged-file box for a person.
+constexpr char kJournalMagicStem[] = "TOKAJNL";
 constexpr char kPointerMagic[] = "TOKAJPT2";
-constexpr char kPathPointerMagic[] = "TOKAJPT1";  // names its journal by absolute path
 constexpr size_t kMagicLength = 8;
 constexpr size_t kIdLength = 16;
 
@@ -188,10 +185,10 @@ std::string NewId() {
   return std::string(id.begin(), id.end());
 }
 
-// In the header, the top bit of a member's path length says the member gets no ".jnl"
-// name of its own (OpenRequest::unnamed); the next bit that the member was there before
-// the group opened it (an empty file is put back empty, not removed).
-constexpr uint64_t kUnnamedBit = 0x8000;
+// In the header, the top bits of a member's name length: one that says the member was
+// there before the group opened it (an empty file is put back empty, not removed); one
+// that no journal of this build sets.
+constexpr uint64_t kReservedBit = 0x8000;
 constexpr uint64_t kExistedBit = 0x4000;
 
 // What a journal's header can hold: no group takes more files, and no path is longer,
@@ -206,30 +203,19 @@ constexpr uint64_t kMaxPointerLength = kMagicLength + kIdLength + 2 + kMaxPathLe
 constexpr size_t kRecordPiece = 1024 * 1024;
 
 struct StoredMember {
-  std::string name;  // as stored: a place's name, or an absolute path (earlier kinds)
+  std::string name;  // as stored: its place's letter and its path there
   std::string path;  // where it is on this terminal (ResolveMembers)
   char place = 0;    // the place it lies in
-  std::string bare;  // the name without the hint
-  std::string hint;  // a file of the terminal's directory: where its writer found it
-  bool skip = false;  // an unnamed member not found here: another terminal's to cut
-  // A file of the terminal's directory not found here as the group's, whose writer's
-  // directory cannot be reached (ChooseTerminalFiles): never taken.
-  bool undecided = false;
   uint64_t original_length = 0;
-  bool named = true;
   bool existed = false;
 };
 
 struct StoredJournal {
-  bool record_sums = true;  // TOKAJNL2 on (else the records end in JournalChecksum)
-  bool by_place = true;     // TOKAJNL3 (else members are absolute paths)
   std::string id;
   std::vector<uint8_t> header;  // its bytes, as read
   std::vector<StoredMember> members;
   uint64_t records_at = 0;   // where the undo records begin
   uint64_t records_end = 0;  // where the last whole one ends
-  // Per member: whether a whole undo record puts bytes back in it.
-  std::vector<bool> undone;
   int error = 0;  // of a write that put bytes back
 };
 
@@ -248,48 +234,49 @@ int ReadUpTo(File& f, uint64_t offset, uint64_t most, std::vector<uint8_t>* out)
 }
 
 // The header of the journal open in `f`. kTorn for one torn as it was begun (its group
-// changed nothing) or spoilt by a commit: nothing to undo.
+// changed nothing) or spoilt by a commit: nothing to undo. kDamaged for a journal of an
+// earlier build, or a header no journal of this build writes.
 Verdict ReadHeader(File& f, StoredJournal* out) {
   std::vector<uint8_t> bytes;
   if (ReadUpTo(f, 0, kMaxHeaderLength, &bytes) != 0) return Verdict::kTorn;
   Reader r(bytes);
   const std::string magic = r.Text(kMagicLength);
-  if (magic != kJournalMagic && magic != kPathJournalMagic && magic != kByteSumJournalMagic) {
-    return Verdict::kTorn;
+  if (magic != kJournalMagic) {
+    return magic.compare(0, sizeof kJournalMagicStem - 1, kJournalMagicStem) == 0
+               ? Verdict::kDamaged
+               : Verdict::kTorn;
   }
-  out->record_sums = magic != kByteSumJournalMagic;
-  out->by_place = magic == kJournalMagic;
   out->id = r.Text(kIdLength);
   const uint64_t count = r.Get(4);
   if (count > kMaxMembers) return Verdict::kTorn;
+  bool reserved = false;
   for (uint64_t i = 0; i < count && !r.bad(); ++i) {
     StoredMember m;
     const uint64_t length = r.Get(2);
-    m.named = (length & kUnnamedBit) == 0;
+    reserved = reserved || (length & kReservedBit) != 0;
     m.existed = (length & kExistedBit) != 0;
-    m.name = r.Text(length & ~(kUnnamedBit | kExistedBit));
+    m.name = r.Text(length & ~(kReservedBit | kExistedBit));
     m.original_length = r.Get(8);
     out->members.push_back(m);
   }
   if (!r.Checked(0)) return Verdict::kTorn;
+  if (reserved) return Verdict::kDamaged;
   out->records_at = r.at();
   out->header.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(r.at()));
   return Verdict::kWhole;
 }
 
 // Walks the undo records of `j` (open in `f`) from the header on. Checking
-// (`put_back` null): sets records_end after the last whole record, and `undone`; a
-// whole record that cannot be applied (a member out of range, bytes beyond what the
-// member held) makes the journal kDamaged. A record that is not whole was being written
-// when its owner died, and the change it protects was never made: it and anything
-// after it are left. Putting back: writes each record's bytes into `put_back[member]`
-// (null where the member is gone), up to records_end.
-Verdict WalkRecords(File& f, StoredJournal* j, const std::vector<std::unique_ptr<File>>* put_back,
-                    bool* differs = nullptr) {
+// (`put_back` null): sets records_end after the last whole record; a whole record that
+// cannot be applied (a member out of range, bytes beyond what the member held) makes
+// the journal kDamaged. A record that is not whole was being written when its owner
+// died, and the change it protects was never made: it and anything after it are left.
+// Putting back: writes each record's bytes into `put_back[member]` (null where the
+// member is gone), up to records_end.
+Verdict WalkRecords(File& f, StoredJournal* j, const std::vector<std::unique_ptr<File>>* put_back) {
   uint64_t size = 0;
   if (f.Size(&size) != 0) return Verdict::kTorn;
   const uint64_t end = put_back != nullptr ? j->records_end : size;
-  if (put_back == nullptr) j->undone.assign(j->members.size(), false);
   std::vector<uint8_t> piece;
   uint64_t at = j->records_at;
   for (;;) {
@@ -303,14 +290,6 @@ Verdict WalkRecords(File& f, StoredJournal* j, const std::vector<std::unique_ptr
     if (at + kRecordHeadLength + n + 4 > end) break;  // torn
     // The data, a piece at a time: summed while checking, written while putting back.
     RecordSum sum(head.data());
-    uint32_t byte_sum = 2166136261u;  // JournalChecksum over head and data, taken along
-    auto add_to_byte_sum = [&byte_sum](const uint8_t* p, size_t k) {
-      for (size_t i = 0; i < k; ++i) {
-        byte_sum ^= p[i];
-        byte_sum *= 16777619u;
-      }
-    };
-    if (!j->record_sums) add_to_byte_sum(head.data(), head.size());
     const bool applicable =
         member < j->members.size() && offset <= j->members[member].original_length &&
         n <= j->members[member].original_length - offset;
@@ -321,26 +300,13 @@ Verdict WalkRecords(File& f, StoredJournal* j, const std::vector<std::unique_ptr
       if (f.ReadAt(at + kRecordHeadLength + done, piece, &got) != 0 || got != want) {
         return Verdict::kTorn;
       }
-      if (put_back != nullptr) {
-        File* target = applicable ? (*put_back)[member].get() : nullptr;
-        if (differs != nullptr) {
-          // Comparing only: whether putting back would change anything.
-          std::vector<uint8_t> now(piece.size());
-          size_t now_got = 0;
-          if (target == nullptr || target->ReadAt(offset + done, now, &now_got) != 0 ||
-              now_got != now.size() || now != piece) {
-            *differs = true;
-          }
-        } else if (target != nullptr) {
-          if (int err = target->WriteAt(offset + done, piece)) {
-            j->error = err;
-            return Verdict::kTorn;
-          }
-        }
-      } else if (j->record_sums) {
+      if (put_back == nullptr) {
         sum.Add(piece.data(), piece.size());
-      } else {
-        add_to_byte_sum(piece.data(), piece.size());
+      } else if (File* target = applicable ? (*put_back)[member].get() : nullptr) {
+        if (int err = target->WriteAt(offset + done, piece)) {
+          j->error = err;
+          return Verdict::kTorn;
+        }
       }
       done += want;
     }
@@ -348,10 +314,8 @@ Verdict WalkRecords(File& f, StoredJournal* j, const std::vector<std::unique_ptr
       std::vector<uint8_t> stored;
       if (ReadUpTo(f, at + kRecordHeadLength + n, 4, &stored) != 0 || stored.size() != 4) break;
       Reader sr(stored);
-      const uint64_t expected = sr.Get(4);
-      if (expected != (j->record_sums ? sum.Finish() : byte_sum)) break;  // torn
+      if (sr.Get(4) != sum.Finish()) break;  // torn
       if (!applicable) return Verdict::kDamaged;
-      if (n > 0) j->undone[member] = true;
     }
     at += kRecordHeadLength + n + 4;
     if (put_back == nullptr) j->records_end = at;
@@ -423,46 +387,10 @@ bool CleanPath(FileSystem& files, const std::string& path) {
   return files.Resolve(path, &resolved) == 0 && resolved == path;
 }
 
-// Whether `file` (a file's name, no folder) is the name of a terminal's multi-stage save
-// journal: "j", up to 7 letters or digits, ".", the 3-character terminal suffix.
-bool IsSaveJournalName(const std::string& file) {
-  const size_t dot = file.find('.');
-  if (file.size() < 6 || file[0] != 'j' || dot == std::string::npos || dot < 2 || dot > 8 ||
-      file.size() - dot - 1 != 3) {
-    return false;
-  }
-  for (size_t i = 1; i < file.size(); ++i) {
-    const char c = file[i];
-    const bool alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    if (i != dot && !alnum) return false;
-  }
-  return true;
-}
-
-// What a stage's mark in a multi-stage save journal says of its group (the group's
-// place, then its id in hex): a mark names the one group it belongs to.
-constexpr char kHintSeparator = '\x1f';
-std::string MarkText(const std::string& place, const std::string& id) {
-  static const char kHex[] = "0123456789abcdef";
-  std::string text = place + kHintSeparator;
-  for (char c : id) {
-    text += kHex[static_cast<uint8_t>(c) >> 4];
-    text += kHex[static_cast<uint8_t>(c) & 15];
-  }
-  return text;
-}
-
-// A file of the terminal's directory is named with, after the separator, its absolute
-// path where the writer found it: another terminal of the same machine, whose directory
-// is another, finds it there (its own file of that name being another's); the file is
-// taken there only when what it holds shows it is the group's.
-std::string WithHint(const std::string& name, const std::string& path) {
-  if (name.empty() || name[0] != kTerminalPlace || path.empty() || path[0] != '/' ||
-      name.size() == path.size() + 1) {
-    return name;  // the place itself is the path (a process that set no places)
-  }
-  return name + kHintSeparator + path;
-}
+// Whether a journal's place letter is one of the shop's shared places (the data
+// directory, set-up's drive files), which every terminal reaches; the terminal's own
+// directory is the other kind. A group's files are all of one kind.
+bool IsSharedPlace(char place) { return place != kTerminalPlace; }
 
 // This terminal's places, resolved once for a group or a recovery.
 class Places {
@@ -482,12 +410,14 @@ class Places {
   }
 
   // The name of the file at `path` (absolute, resolved): empty when it lies in none of
-  // the places. `terminal_only`: only as a file of the terminal's directory.
-  std::string Name(const std::string& path, bool terminal_only) const {
-    if (open_) return (terminal_only ? kTerminalPlace : kDataPlace) + path;
-    if (!terminal_only && Below(data_, path)) return kDataPlace + path.substr(data_.size());
+  // the places.
+  std::string Name(const std::string& path) const {
+    if (open_) return kDataPlace + path;
+    // The shared places first: a company directory or a drive may lie inside the
+    // terminal's directory (a first installation's DATA folder).
+    if (Below(data_, path)) return kDataPlace + path.substr(data_.size());
+    if (IsDriveFile(path)) return kDrivePlace + path.substr(drive_.size());
     if (Below(terminal_, path)) return kTerminalPlace + path.substr(terminal_.size());
-    if (!terminal_only && IsDriveFile(path)) return kDrivePlace + path.substr(drive_.size());
     return {};
   }
 
@@ -501,7 +431,7 @@ class Places {
     if (!CleanParts(rest, open_)) return {};
     std::string path;
     if (open_) {
-      if (p != kDataPlace && p != kTerminalPlace) return {};
+      if (p != kDataPlace) return {};
       path = rest;
     } else if (p == kDataPlace && !data_.empty()) {
       path = data_ + rest;
@@ -513,17 +443,6 @@ class Places {
       return {};
     }
     *place = p;
-    return path;
-  }
-
-  // A member's absolute path from a journal of the earlier kinds: itself where it lies
-  // in this terminal's places, as a journal of today could name it.
-  std::string PathOfAbsolute(const std::string& path, bool terminal_only, char* place) const {
-    *place = 0;
-    if (!CleanParts(path, true) || (!open_ && path[0] != '/')) return {};
-    const std::string name = Name(path, terminal_only);
-    if (name.empty()) return {};
-    *place = name[0];
     return path;
   }
 
@@ -563,41 +482,22 @@ int ReadStart(FileSystem& files, const std::string& path, uint64_t most,
 }
 
 // Where each member of `j` is on this terminal. False when one names nothing in its
-// places, is not already its resolved path, is a journal by its name, is named twice,
-// or (unnamed) is no save journal in the terminal's directory.
+// places, is not already its resolved path, is a journal by its name, or is named
+// twice, or when the members are not all of one kind of place (shared, or the
+// terminal's own).
 bool ResolveMembers(FileSystem& files, const Places& places, StoredJournal* j) {
   for (size_t i = 0; i < j->members.size(); ++i) {
     StoredMember& m = j->members[i];
-    std::string name = m.name;
-    if (const size_t cut = name.find(kHintSeparator); j->by_place && cut != std::string::npos) {
-      m.hint = name.substr(cut + 1);
-      name.resize(cut);
-      if (name.empty() || name[0] != kTerminalPlace || !CleanParts(m.hint, true) ||
-          m.hint[0] != '/') {
-        return false;
-      }
-    }
-    m.bare = name;
-    m.path = j->by_place ? places.Path(name, &m.place)
-                         : places.PathOfAbsolute(name, !m.named, &m.place);
+    m.path = places.Path(m.name, &m.place);
     if (m.path.empty() || !CleanPath(files, m.path) || EndsWithJournalSuffix(m.path)) {
       return false;
     }
-    if (!m.named && (m.place != kTerminalPlace || !IsSaveJournalName(NameOf(m.path)))) {
-      return false;
-    }
+    if (IsSharedPlace(m.place) != IsSharedPlace(j->members[0].place)) return false;
     for (size_t k = 0; k < i; ++k) {
       if (j->members[k].path == m.path) return false;
     }
   }
   return true;
-}
-
-// Whether a file of the terminal's directory that is no save journal: another program
-// may hold such a file for its whole run (a terminal's work file), so recovery never
-// waits for it.
-bool NeverWaitedFor(const StoredMember& m) {
-  return m.place == kTerminalPlace && !IsSaveJournalName(NameOf(m.path));
 }
 
 // What stands at the ".jnl" name of a member, as far as journal `j` is concerned.
@@ -617,170 +517,10 @@ NameHolds LookAtName(FileSystem& files, const std::string& name, const StoredJou
   const std::string magic = r.Text(kMagicLength);
   const std::string id = r.Text(kIdLength);
   const std::string named = r.Text(r.Get(2));
-  const bool of_kind = j.by_place ? magic == kPointerMagic : magic == kPathPointerMagic;
-  return of_kind && id == j.id && r.Checked(0) && named == j.members[0].bare + kJournalSuffix
+  return magic == kPointerMagic && id == j.id && r.Checked(0) &&
+                 named == j.members[0].name + kJournalSuffix
              ? NameHolds::kJournal
              : NameHolds::kOther;
-}
-
-// Whether an unnamed member (a terminal's multi-stage save journal, whose group added
-// its mark at the end) may be cut back to its original length: what lies beyond it is
-// the marks of this group, which name where its journal lies.
-bool MayCutUnnamed(FileSystem& files, const StoredMember& m, const std::string& path,
-                   uint64_t size, const std::string& beside) {
-  std::unique_ptr<File> f;
-  if (files.Open(path, Access::kRead, Deny::kNone, Disposition::kOpenExisting, &f) != 0) {
-    return false;
-  }
-  std::vector<uint8_t> magic;
-  if (ReadUpTo(*f, 0, kMagicLength, &magic) != 0 || !IsStagedSaveJournal(magic)) return false;
-  if (size - m.original_length > kMaxStagedMarksLength) return false;
-  std::vector<uint8_t> tail;
-  if (ReadUpTo(*f, m.original_length, size - m.original_length, &tail) != 0) return false;
-  return MarksNameGroup(tail, beside);
-}
-
-// What the marks of `j`'s group say in a multi-stage save journal (MarkText; the
-// group's place alone in journals of the earlier kinds).
-std::string MarksOf(const StoredJournal& j) {
-  return j.by_place ? MarkText(j.members[0].bare, j.id) : j.members[0].name;
-}
-
-// Whether the file at `path` is unnamed member `m` of `j` as its group left it: a
-// save journal whose bytes beyond the member's original length are this group's marks.
-bool UnnamedIsOurs(FileSystem& files, const StoredJournal& j, const StoredMember& m,
-                   const std::string& path) {
-  Entry e;
-  if (files.Look(path, &e) != 0 || e.kind != EntryKind::kFile) return false;
-  std::unique_ptr<File> f;
-  uint64_t size = 0;
-  if (files.Open(path, Access::kRead, Deny::kNone, Disposition::kOpenExisting, &f) != 0 ||
-      f->Size(&size) != 0) {
-    return false;
-  }
-  f.reset();
-  return size > m.original_length && MayCutUnnamed(files, m, path, size, MarksOf(j));
-}
-
-// For each file of the terminal's directory, which of its two places is the group's:
-// this terminal's own directory, or, for a save journal (an unnamed member, only ever
-// cut back past this group's marks), where its writer found it (another terminal's
-// directory on this machine), as what stands there shows. An unnamed member found in
-// neither as the group's is another terminal's to cut back, or cut already: skipped.
-// A named file whose ".jnl" is not the group's here is undecided: whether its name is missing or lies out of reach cannot be told here. A
-// missing name of the group's other files shows its set-up was cut short; otherwise the
-// caller takes it as missing only where nothing the group could have done shows (every
-// file at its original length, every undo record matching what is there): else only a
-// terminal that reaches that directory can tell, and nothing is undone or deleted.
-// So is an unnamed member not the group's here (nor cut back) whose writer's directory
-// cannot be reached: only a terminal that reaches it can tell what to cut back, so the
-// caller undoes nothing unless the set-up was cut short.
-void ChooseTerminalFiles(FileSystem& files, StoredJournal* j) {
-  for (StoredMember& m : j->members) {
-    if (m.hint.empty() || m.hint == m.path) continue;
-    const bool hint_usable = CleanPath(files, m.hint) && !EndsWithJournalSuffix(m.hint);
-    if (m.named) {
-      // Found only here: a named file is written in place, and its writer's place is
-      // any path at all, whose ".jnl" anyone who may write beside it could plant as a
-      // copy of this journal. Its name not here, whether it is missing or lies out of
-      // reach cannot be told: undecided.
-      if (LookAtName(files, m.path + kJournalSuffix, *j) != NameHolds::kJournal) {
-        m.undecided = true;
-      }
-      continue;
-    }
-    if (UnnamedIsOurs(files, *j, m, m.path)) continue;
-    if (!hint_usable) {
-      // Cut back here already (a rollback cut short after it), or nothing to cut.
-      Entry e;
-      uint64_t size = 0;
-      std::unique_ptr<File> f;
-      if (files.Look(m.path, &e) == 0 && e.kind == EntryKind::kFile &&
-          files.Open(m.path, Access::kRead, Deny::kNone, Disposition::kOpenExisting, &f) == 0 &&
-          f->Size(&size) == 0 && size <= m.original_length) {
-        continue;
-      }
-      m.undecided = true;
-      continue;
-    }
-    if (hint_usable && IsSaveJournalName(NameOf(m.hint)) && UnnamedIsOurs(files, *j, m, m.hint)) {
-      m.path = m.hint;
-      continue;
-    }
-    Entry e;
-    uint64_t size = 0;
-    std::unique_ptr<File> f;
-    if (files.Look(m.path, &e) == 0 && e.kind == EntryKind::kFile &&
-        files.Open(m.path, Access::kRead, Deny::kNone, Disposition::kOpenExisting, &f) == 0 &&
-        f->Size(&size) == 0 && size > m.original_length) {
-      m.skip = true;  // a save journal of this name, but not the group's
-    }
-  }
-}
-
-// Whether every member of `j` stands at its original length here: a file the group
-// made, gone or empty; an undecided member's file as this terminal finds it.
-bool AsTheGroupFoundThem(FileSystem& files, const StoredJournal& j) {
-  for (const StoredMember& m : j.members) {
-    if (m.skip) continue;
-    Entry e;
-    if (files.Look(m.path, &e) != 0) return false;
-    if (e.kind == EntryKind::kAbsent) {
-      if (m.original_length != 0 || m.existed || m.undecided) return false;
-      continue;
-    }
-    std::unique_ptr<File> f;
-    uint64_t size = 0;
-    if (e.kind != EntryKind::kFile ||
-        files.Open(m.path, Access::kRead, Deny::kNone, Disposition::kOpenExisting, &f) != 0 ||
-        f->Size(&size) != 0 || size != m.original_length) {
-      return false;
-    }
-  }
-  return true;
-}
-
-// Whether every whole undo record of `j` (checked, open in `f`) holds what its member
-// holds there now: putting the records back would change nothing.
-bool NothingToPutBack(FileSystem& files, File& f, StoredJournal* j) {
-  if (j->records_end <= j->records_at) return true;
-  std::vector<std::unique_ptr<File>> now(j->members.size());
-  for (size_t i = 0; i < j->members.size(); ++i) {
-    if (j->undone[i] && files.Open(j->members[i].path, Access::kRead, Deny::kNone,
-                                   Disposition::kOpenExisting, &now[i]) != 0) {
-      return false;
-    }
-  }
-  bool differs = false;
-  return WalkRecords(f, j, &now, &differs) == Verdict::kWhole && !differs;
-}
-
-// Whether rolling `j` back touches only what it may: an unnamed member is never written
-// in place, and is cut back only past marks of this group (removed, where the group
-// made it, only when it is empty or holds nothing else); no member is held by this
-// process (its open would wait on itself for ever).
-bool MayRollBack(FileSystem& files, const StoredJournal& j) {
-  for (size_t i = 0; i < j.members.size(); ++i) {
-    const StoredMember& m = j.members[i];
-    if (m.skip) continue;
-    Entry e;
-    if (files.Look(m.path, &e) != 0) return false;
-    if (e.kind == EntryKind::kAbsent) continue;
-    if (files.HeldHere(e)) return false;
-    if (m.named) continue;
-    if (j.undone[i]) return false;
-    std::unique_ptr<File> f;
-    uint64_t size = 0;
-    if (files.Open(m.path, Access::kRead, Deny::kNone, Disposition::kOpenExisting, &f) != 0 ||
-        f->Size(&size) != 0) {
-      return false;
-    }
-    f.reset();
-    if (size > m.original_length && !MayCutUnnamed(files, m, m.path, size, MarksOf(j))) {
-      return false;
-    }
-  }
-  return true;
 }
 
 // Puts the files of a hot journal back as they were before its group wrote, then
@@ -792,11 +532,12 @@ int RollBack(FileSystem& files, File& journal_file, StoredJournal& j,
              const std::string& found) {
   std::vector<std::unique_ptr<File>> held(j.members.size());
   for (size_t i = 0; i < j.members.size(); ++i) {
-    if (j.members[i].skip) continue;
     const int err = files.Open(j.members[i].path, Access::kReadWrite, Deny::kWrite,
                                Disposition::kOpenExisting, &held[i]);
     if (err == kErrNotFound || err == kErrPathNotFound) continue;  // nothing of it to undo
-    if (err == kErrBusy && NeverWaitedFor(j.members[i])) return Damaged(found);
+    // A file of the terminal's own directory that another program holds is held for
+    // that program's whole run (its work file): never waited for.
+    if (err == kErrBusy && !IsSharedPlace(j.members[i].place)) return Damaged(found);
     if (err == kErrBusy && i > 0) {
       // Held by this rollback itself, under another member's name (one file twice, a
       // second name no look tells apart): let go, it opens; held by another, it does not.
@@ -902,22 +643,17 @@ GroupJournal::GroupJournal(FileSystem* files, const std::vector<OpenRequest>& re
     m.file = i < opened.size() ? opened[i] : nullptr;
     m.writable = requests[i].access != Access::kRead && m.file != nullptr;
     m.path = m.writable ? Absolute(*files, requests[i].path) : requests[i].path;
-    m.unnamed = requests[i].unnamed;
     m.existed = i >= existed.size() || existed[i];
     if (m.writable) {
       if (!places) places.emplace(*files);
-      const bool first = journal_path_.empty();
       // Named as its place, which every terminal resolves for itself; empty where it lies
-      // in none (Start refuses to journal it). A file opened unnamed is the terminal's own
-      // (unless the journal lies beside it, which makes it named).
-      m.name = places->Name(m.path, m.unnamed && !first);
-      if (first) {
+      // in none (Start refuses to journal it).
+      m.name = places->Name(m.path);
+      if (journal_path_.empty()) {
         journal_path_ = m.path + kJournalSuffix;
         journal_name_ = m.name + kJournalSuffix;
         id_ = NewId();
-        place_ = m.name.empty() ? std::string() : MarkText(m.name, id_);
       }
-      m.name = WithHint(m.name, m.path);
     }
     members_.push_back(std::move(m));
   }
@@ -935,17 +671,19 @@ int GroupJournal::Start() {
   }
   if (written.size() > kMaxMembers) return kErrTooManyFiles;
   Put(&header, written.size(), 4);
-  // A file that lies in none of this terminal's places is never journaled: refused
-  // before anything is written.
+  // A file that lies in none of this terminal's places is never journaled, nor a group
+  // whose files lie in both kinds of place (the shop's shared places and the terminal's
+  // own directory), which no one terminal could be sure to undo whole: refused before
+  // anything is written.
   for (Member* m : written) {
-    if (m->name.empty()) return kErrPathAccess;
+    if (m->name.empty() || IsSharedPlace(m->name[0]) != IsSharedPlace(written[0]->name[0])) {
+      return kErrPathAccess;
+    }
     if (m->name.size() > kMaxPathLength) return kErrBadFileName;
   }
   for (Member* m : written) {
     if (int err = m->file->Size(&m->original_length)) return err;
-    const bool unnamed = m->unnamed && m->path + kJournalSuffix != journal_path_;
-    Put(&header,
-        m->name.size() | (unnamed ? kUnnamedBit : 0) | (m->existed ? kExistedBit : 0), 2);
+    Put(&header, m->name.size() | (m->existed ? kExistedBit : 0), 2);
     PutBytes(&header, m->name.data(), m->name.size());
     Put(&header, m->original_length, 8);
   }
@@ -960,8 +698,7 @@ int GroupJournal::Start() {
   journal_ = std::move(journal);
   journal_size_ = header.size();
 
-  // Every file the group may change gets its name now (not one opened unnamed: its
-  // reader is told where to look). The journal, any pointers and each directory that
+  // Every file the group may change gets its name now. The journal, any pointers and each directory that
   // gained a name are flushed, once each, with the first records (Settle), before any
   // file is changed: from then on any opener of any of the files finds the journal,
   // after a power cut too. (A name made durable before the journal's bytes names a torn
@@ -973,7 +710,6 @@ int GroupJournal::Start() {
       m->named = true;
       continue;
     }
-    if (m->unnamed) continue;
     if (int err = MakeName(*m)) return err;
     directories.insert(DirectoryOf(m->path));
   }
@@ -1235,8 +971,7 @@ int RecoverHotJournal(FileSystem& files, const std::string& path) {
   const Places places(files);
   Reader r(bytes);
   const std::string magic = r.Text(kMagicLength);
-  const bool is_pointer =
-      magic != kJournalMagic && magic != kPathJournalMagic && magic != kByteSumJournalMagic;
+  const bool is_pointer = magic.compare(0, sizeof kJournalMagicStem - 1, kJournalMagicStem) != 0;
   std::string journal_path;
   std::string pointer_id;
   if (is_pointer) {
@@ -1244,12 +979,9 @@ int RecoverHotJournal(FileSystem& files, const std::string& path) {
     const std::string named = r.Text(r.Get(2));
     // Torn as it was written: its owner died before changing anything. Only the pointer
     // goes, never the file it names.
-    if ((magic != kPointerMagic && magic != kPathPointerMagic) || !r.Checked(0)) {
-      return RemoveIfThere(files, beside);
-    }
+    if (magic != kPointerMagic || !r.Checked(0)) return RemoveIfThere(files, beside);
     char place = 0;
-    journal_path = magic == kPointerMagic ? places.Path(named, &place)
-                                          : places.PathOfAbsolute(named, false, &place);
+    journal_path = places.Path(named, &place);
     // A name outside this terminal's places, or one the file system cannot look at
     // (too long, not permitted): the pointer is what is wrong.
     Entry named_entry;
@@ -1276,31 +1008,34 @@ int RecoverHotJournal(FileSystem& files, const std::string& path) {
     // Torn while it was begun (its group changed nothing), or spoilt by a commit: the
     // name found goes (a pointer, or this name of the journal); the journal's other
     // names go when their files are next opened.
-    if (ReadHeader(*f, &stored) != Verdict::kWhole) return RemoveIfThere(files, beside);
+    switch (ReadHeader(*f, &stored)) {
+      case Verdict::kWhole:
+        break;
+      case Verdict::kTorn:
+        return RemoveIfThere(files, beside);
+      case Verdict::kDamaged:
+        return Damaged(beside);
+    }
   }
   if (is_pointer && stored.id != pointer_id) return RemoveIfThere(files, beside);  // stale
 
   // The journal as its group wrote it: every member named in this terminal's places,
-  // the file opened among its named members, and the journal beside its first member.
-  if (stored.members.empty() || !stored.members[0].named ||
-      !ResolveMembers(files, places, &stored)) {
-    return Damaged(beside);
-  }
-  ChooseTerminalFiles(files, &stored);
+  // all of one kind, the file opened among them, and the journal beside its first.
+  if (stored.members.empty() || !ResolveMembers(files, places, &stored)) return Damaged(beside);
   const std::string own = stored.members[0].path + kJournalSuffix;
   const std::string opened = Absolute(files, path);
   if (std::none_of(stored.members.begin(), stored.members.end(),
-                   [&](const StoredMember& m) { return m.named && m.path == opened; }) ||
+                   [&](const StoredMember& m) { return m.path == opened; }) ||
       (is_pointer && journal_path != own)) {
     return Damaged(beside);
   }
-  // Every member a plain file or gone, and none the journal by what it holds (a second
-  // name of it under a member's name, or a copy). Where the file system tells that two
-  // members are one file, that is refused at once (RollBack finds it out otherwise).
+  // Every member a plain file or gone, not held by this process (its open would wait on
+  // itself for ever), and none the journal by what it holds (a second name of it under
+  // a member's name, or a copy). Where the file system tells that two members are one
+  // file, that is refused at once (RollBack finds it out otherwise).
   std::vector<Entry> entries(stored.members.size());
   for (size_t i = 0; i < stored.members.size(); ++i) {
     const StoredMember& m = stored.members[i];
-    if (m.skip || m.undecided) continue;  // never taken (see below)
     Entry& e = entries[i];
     if (files.Look(m.path, &e) != 0) return Damaged(beside);
     if (e.kind == EntryKind::kAbsent) continue;
@@ -1310,23 +1045,23 @@ int RecoverHotJournal(FileSystem& files, const std::string& path) {
     }
     std::vector<uint8_t> start;
     const int err = ReadStart(files, m.path, stored.header.size(), &start);
-    if (err == kErrBusy) return NeverWaitedFor(m) ? Damaged(beside) : kErrBusy;
+    if (err == kErrBusy) return IsSharedPlace(m.place) ? kErrBusy : Damaged(beside);
     if (err == kErrNotFound) continue;
     if (err != 0 || StartsWith(start, stored.header)) return Damaged(beside);
   }
 
-  // Its names: the journal's own (its first member's ".jnl"), and each named member's
-  // ".jnl" holding its header or a pointer of its group. The journal found under
-  // another name than its own: its own gone means its set-up was cut short (the own
-  // name is made first); its own spoilt means it was committed or rolled back, and the
-  // name found is a copy left over.
+  // Its names: the journal's own (its first member's ".jnl"), and each member's ".jnl"
+  // holding its header or a pointer of its group. The journal found under another name
+  // than its own: its own gone means its set-up was cut short (the own name is made
+  // first); its own spoilt means it was committed or rolled back, and the name found is
+  // a copy left over.
   bool own_there = true;
-  if (journal_path != own) {
+  {
     Entry e;
     if (files.Look(own, &e) != 0) return Damaged(beside);
     if (e.kind == EntryKind::kAbsent) {
       own_there = false;
-    } else {
+    } else if (journal_path != own) {
       if (e.kind != EntryKind::kFile) return Damaged(beside);
       std::vector<uint8_t> own_bytes;
       const int err = ReadStart(files, own, stored.header.size(), &own_bytes);
@@ -1343,24 +1078,11 @@ int RecoverHotJournal(FileSystem& files, const std::string& path) {
       }
     }
   }
-  // The journal's own name may lie out of reach as well (beside a file of the
-  // terminal's directory): decided below as the other names.
-  bool set_up_finished = own_there || stored.members[0].undecided;
-  bool undecided = stored.members[0].undecided;  // a named member's name may lie out of reach
-  bool unnamed_undecided = false;  // a save journal's marks may lie out of reach
+  bool set_up_finished = own_there;
   std::vector<std::string> names;  // provably its own, other than `own`
   if (!is_pointer && journal_path != own) names.push_back(beside);
   for (size_t i = 1; i < stored.members.size(); ++i) {
-    const StoredMember& m = stored.members[i];
-    if (!m.named) {
-      unnamed_undecided = unnamed_undecided || m.undecided;
-      continue;
-    }
-    if (m.undecided) {
-      undecided = true;
-      continue;
-    }
-    const std::string name = m.path + kJournalSuffix;
+    const std::string name = stored.members[i].path + kJournalSuffix;
     switch (LookAtName(files, name, stored)) {
       case NameHolds::kJournal:
         if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
@@ -1390,34 +1112,15 @@ int RecoverHotJournal(FileSystem& files, const std::string& path) {
     }
   }
 
-  if (set_up_finished && unnamed_undecided) return Damaged(beside);
-  if (set_up_finished && undecided) {
-    // Every name is here but some of the terminal's directory, whose writer's place is
-    // out of reach. Such a name lies beside its file, so it moves with the drive: this
-    // terminal's own group without it here was cut short in its set-up and changed
-    // nothing, every file standing as the group found it. Another machine's terminal's
-    // group may have changed what this terminal cannot see: where anything shows that
-    // putting back would change, its names may be there, and nothing is undone or
-    // deleted here.
-    if (WalkRecords(*journal_file, &stored, nullptr) == Verdict::kDamaged ||
-        !AsTheGroupFoundThem(files, stored) || !NothingToPutBack(files, *journal_file, &stored)) {
-      return Damaged(beside);
-    }
-    set_up_finished = false;
-  }
   if (!set_up_finished) {
     // The group changes nothing before its set-up is finished and flushed, so a journal
     // without all its names protects nothing, and none of its members need be taken to
-    // undo it: its owner's own files may well be held by the owner's next run (the
-    // terminal's work file), which must not wait for itself.
+    // undo it.
     for (const std::string& name : names) RemoveIfThere(files, name);
     if (own_there) RemoveIfThere(files, own);
     return is_pointer ? RemoveIfThere(files, beside) : 0;
   }
-  if (WalkRecords(*journal_file, &stored, nullptr) == Verdict::kDamaged ||
-      !MayRollBack(files, stored)) {
-    return Damaged(beside);
-  }
+  if (WalkRecords(*journal_file, &stored, nullptr) == Verdict::kDamaged) return Damaged(beside);
   return RollBack(files, *journal_file, stored, names, own, beside);
 }
 
@@ -1437,11 +1140,5 @@ void AddJournalDriveFile(const std::string& path) {
 }
 
 void ForgetJournalRootsForTest() { Roots() = RootsState{}; }
-
-std::string JournalNamePath(FileSystem& files, const std::string& name) {
-  char place = 0;
-  std::string path = Places(files).Path(name.substr(0, name.find(kHintSeparator)), &place);
-  return !path.empty() && CleanPath(files, path) ? path : std::string();
-}
 
 }  // namespace platform

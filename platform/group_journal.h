@@ -13,45 +13,38 @@
 // under one of the places every terminal resolves for itself (SetJournalRoots):
 //   "D" + path   a file of the company's data directory (from "menu.con" and the drive
 //                root; for a set-up program, the company directory it works on);
-//   "T" + path   a file of the terminal's directory (its current directory): the
-//                set-up's files there and the multi-stage save journals j<prog>.<suffix>;
-//   "R" + path   one of the set-up programs' own files on the drive (as each registers
-//                it, AddJournalDriveFile), under the drive root.
+//   "T" + path   a file of the terminal's own directory (its current directory);
+//   "R" + path   one of the set-up programs' own files on the drive (as registered,
+//                AddJournalDriveFile), under the drive root.
 // The path is relative, with no empty, "." or ".." part. Nothing outside these places
 // can be named, so a group refuses (kErrPathAccess, before anything is written) to
 // journal a file that lies elsewhere. A process that never set its places (a tool or a
-// test) names files by their paths as they stand, after "D" (or "T").
-// A file of the terminal's directory is named "T" + path, then byte 0x1F and its
-// absolute path where the writer found it: another terminal of the same machine, whose
-// directory is another (its own file of that name being its own), finds the writer's
-// file there, and takes it there only when what it holds shows it is the group's (a
-// named member's ".jnl" holding the journal's header; an unnamed member's marks of this
-// group). An unnamed member found as the group's in neither place is another
-// terminal's to cut back (or cut already), and is left alone.
+// test) names files by their paths as they stand, after "D".
+// A group's files are all of one kind: the shop's shared places ("D" and "R"), which
+// every terminal of the shop reaches, or the terminal's own directory ("T"), which only
+// that terminal reaches. So whichever terminal meets a hot group can always undo all of
+// it; a group of both kinds is refused as a file outside the places. (A save that
+// changes both commits its shared part first, with what the terminal's files must
+// become in a shared file of that terminal: frame/terminal_files.h.)
 //
 // Files on disk, for a group whose first file with write access is L and whose other
 // files with write access are M1, M2, ...:
-//   L + ".jnl"   the journal: header (magic "TOKAJNL3", a 16-byte id unique to the group,
+//   L + ".jnl"   the journal: header (magic "TOKAJNL4", a 16-byte id unique to the group,
 //                the member count, per member its name as above (a 2-byte length whose
-//                top bit marks a member opened "unnamed" and whose next bit a file that
-//                was there before the group opened it, then the name) and original
-//                length, a checksum), then undo records (member, offset, length, the
-//                original bytes, a checksum of 8-byte words in four lanes). A torn last
-//                record is ignored: the write it protects was never made, since every
-//                record is flushed first. Journals written before are read alike and
-//                name members by absolute paths: "TOKAJNL2", and "TOKAJNL1" whose
-//                records end in the header's byte-at-a-time checksum. Such a path is
-//                taken where it lies in this terminal's places, by today's rules.
+//                bit 0x4000 marks a file that was there before the group opened it, bit
+//                0x8000 never set, then the name) and original length, a checksum), then
+//                undo records (member, offset, length, the original bytes, a checksum of
+//                8-byte words in four lanes). A torn last record is ignored: the write it
+//                protects was never made, since every record is flushed first. Journals
+//                of earlier builds ("TOKAJNL" and another digit) may name places another
+//                terminal cannot reach: none is undone, each is named in the box.
 //   Mi + ".jnl"  the same journal under a second name (a hard link), made with the
 //                journal before the group's first change; where the file system
 //                cannot link, a pointer instead: magic "TOKAJPT2", the group's id and
-//                the journal's name (L's name + ".jnl", as above), a checksum ("TOKAJPT1"
-//                before, with L's journal's absolute path). Every file a group may
-//                change has a ".jnl" beside it until the commit, so an opener of any of
-//                them finds the journal with one look ("no journal" is one failed stat).
-//                The one exception is a member opened "unnamed" (OpenRequest): a file of
-//                the terminal's own whose reader is told where to look (the multi-stage
-//                save), which saves a flush of the terminal's directory.
+//                the journal's name (L's name + ".jnl", as above), a checksum. Every file
+//                a group may change has a ".jnl" beside it until the commit, so an opener
+//                of any of them finds the journal with one look ("no journal" is one
+//                failed stat).
 // A second name and a pointer are known by what they hold (the journal's header, or the
 // group's id and the journal's name), never by device and inode numbers, which a copy
 // and some network file systems do not keep: a group copied hot, its second names
@@ -69,35 +62,30 @@
 //   - what stands at a ".jnl" name is a plain file (never a link, folder or FIFO), and
 //     a name the file system cannot look at is named as that ".jnl" name;
 //   - every name in the header and in a pointer resolves under this terminal's own
-//     places, and there is already the one path the file system resolves it to (no link
-//     in its folders); a pointer names the journal of its id;
+//     places, all of one kind, and there is already the one path the file system
+//     resolves it to (no link in its folders); a pointer names the journal of its id;
 //   - the journal lies beside its first member (its own name); every member is a plain
 //     file or gone; none is a journal (no ".jnl" name, no journal's header in it), none
 //     is named twice, none is held open by the opener's own process; and the file
-//     opened is among the named members;
+//     opened is among the members;
 //   - every whole undo record fits its member: the member is in the header, and its
 //     bytes lie below the member's original length;
-//   - an unnamed member is a save journal of this suite (j<prog>.<suffix>) in the
-//     terminal's directory; it is never written in place, and is cut back or removed
-//     only where what it holds beyond its original length is the marks of this group
-//     (staged_save.h: each mark names its group's place and id, Group::JournalPlace);
 //   - where the file system tells that two members are one file, or a member holds
 //     the journal's header, the journal is refused; a member that the rollback finds
 //     held, and that opens once the rollback lets go of its other members, is one file
 //     twice, refused too (no inode number is needed to tell);
-//   - a file of the terminal's directory that is no save journal and that another
-//     program holds (a terminal's work file, held for its whole run) is not waited for.
+//   - a file of the terminal's directory that another program holds (a terminal's work
+//     file, held for its whole run) is not waited for.
 // A hot journal that lacks a name its header promises (a member's ".jnl" holding its
 // header, or a pointer with the group's id) was cut short in its set-up, before any
-// change: its names that are provably its own are deleted, and no member is taken (one
-// may be held by the owner's next run, which must not wait for itself). Otherwise the
-// opener takes every member denying writes, puts the original bytes back, cuts each
-// file to its original length (removes a file the group created; one that was there
-// empty stays, empty), flushes, spoils the journal and deletes its names. A pointer
-// whose journal is missing, spoilt or of another group, and a second name whose journal
-// is spoilt, are stale (left by a commit or rollback cut short): the name found is
-// deleted, never the file a pointer names. Journals are read a piece at a time: however
-// long one is, recovery holds no more than a megabyte of it.
+// change: its names that are provably its own are deleted, and no member is taken.
+// Otherwise the opener takes every member denying writes, puts the original bytes back,
+// cuts each file to its original length (removes a file the group created; one that was
+// there empty stays, empty), flushes, spoils the journal and deletes its names. A
+// pointer whose journal is missing, spoilt or of another group, and a second name whose
+// journal is spoilt, are stale (left by a commit or rollback cut short): the name found
+// is deleted, never the file a pointer names. Journals are read a piece at a time:
+// however long one is, recovery holds no more than a megabyte of it.
 #pragma once
 
 #include <cstdint>
@@ -133,10 +121,6 @@ void SetJournalDataDirectory(const std::string& dir);
 void AddJournalDriveFile(const std::string& path);
 // Back to a process that set no places (tests).
 void ForgetJournalRootsForTest();
-// The path on this terminal of a journal's name for a file (GroupJournal::place()),
-// empty when the name is no name of a file in this terminal's places.
-std::string JournalNamePath(FileSystem& files, const std::string& name);
-
 class GroupJournal {
  public:
   // A journal for a group opened from `requests` (in group order), whose files are
@@ -190,10 +174,6 @@ class GroupJournal {
   bool started() const { return journal_ != nullptr; }
   // Where the journal is (or will be) written.
   const std::string& path() const { return journal_path_; }
-  // The journal's name for the file it lies beside (its first member with write
-  // access), as every terminal resolves it (JournalNamePath); empty when it has none.
-  const std::string& place() const { return place_; }
-
   // Whether member `member` was changed (only those need flushing before the commit).
   bool changed(size_t member) const {
     return member < members_.size() && members_[member].changed;
@@ -212,7 +192,6 @@ class GroupJournal {
     std::string name;  // as stored in the journal; empty when it lies in no place
     File* file = nullptr;
     bool writable = false;
-    bool unnamed = false;  // asked for no ".jnl" (OpenRequest::unnamed)
     bool existed = true;   // there before the group opened it
     bool named = false;    // has its ".jnl" (the journal's own member from the start)
     bool changed = false;
@@ -245,7 +224,6 @@ class GroupJournal {
   FileSystem* files_;
   std::vector<Member> members_;
   std::string journal_path_;
-  std::string place_;         // the first writable member's name and the group's id
   std::string journal_name_;  // the journal's own name (the first member's + ".jnl")
   std::string id_;
   std::unique_ptr<File> journal_;

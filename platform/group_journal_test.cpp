@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -138,41 +139,26 @@ TEST_F(GroupJournalTest, KilledGroupIsRolledBackByTheNextOpenerOfAnyOfItsFiles) 
 
 // While its owner runs, a journal is not hot: an opener that may share the file goes
 // on without touching it.
-// A journal left by a terminal of the earlier kind, whose undo records end in the
-// byte-at-a-time checksum of the whole record, is still rolled back, up to its torn
-// last record.
-TEST_F(GroupJournalTest, JournalOfTheEarlierKindIsStillRolledBack) {
-  const auto put = [](std::string* out, uint64_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) out->push_back(static_cast<char>(v >> (8 * i)));
-  };
-  const auto sum = [&](std::string* out, size_t from) {
-    put(out,
-        JournalChecksum(reinterpret_cast<const uint8_t*>(out->data()) + from, out->size() - from),
-        4);
-  };
-  std::string journal = "TOKAJNL1" + std::string(16, 'i');
-  put(&journal, 1, 4);  // one member: account.tot, 12 bytes long before the group
-  put(&journal, 11, 2);
-  journal += "account.tot";
-  put(&journal, 12, 8);
-  sum(&journal, 0);
-  for (const auto& [offset, bytes, whole] :
-       {std::tuple{4, "BBBB", true}, std::tuple{0, "ZZZZ", false}}) {
-    const size_t from = journal.size();
-    put(&journal, 0, 4);
-    put(&journal, static_cast<uint64_t>(offset), 8);
-    put(&journal, 4, 4);
-    journal += bytes;
-    sum(&journal, from);
-    if (!whole) journal.back() ^= 1;  // torn: its write was never made
+// A journal of an earlier build may name files where another terminal cannot reach
+// them: it is named in the box and left as it is, with the file it stands beside.
+TEST_F(GroupJournalTest, AJournalOfAnEarlierBuildIsNamedAndLeft) {
+  for (const char* magic : {"TOKAJNL1", "TOKAJNL2", "TOKAJNL3"}) {
+    SCOPED_TRACE(magic);
+    std::string journal = std::string(magic) + std::string(16, 'i');
+    journal += std::string("\x01\0\0\0\x0b\0", 6);  // one member, 11 bytes of name
+    journal += "account.tot";
+    journal += std::string(1, '\x0c') + std::string(7, '\0');
+    const uint32_t sum =
+        JournalChecksum(reinterpret_cast<const uint8_t*>(journal.data()), journal.size());
+    for (int i = 0; i < 4; ++i) journal.push_back(static_cast<char>(sum >> (8 * i)));
+    env.WriteFile("account.tot.jnl", journal);
+    env.WriteFile("account.tot", "AAAAxxxxCCCCDDDD");
+    EXPECT_EQ(RecoverHotJournal(env.memory(), "account.tot"), kErrFileDamaged);
+    EXPECT_EQ(env.ReadFile("account.tot"), "AAAAxxxxCCCCDDDD");
+    EXPECT_EQ(env.ReadFile("account.tot.jnl"), journal);
   }
-  env.WriteFile("account.tot.jnl", journal);
-  env.WriteFile("account.tot", "AAAAxxxxCCCCDDDD");
-  { SharedFile f = SharedFile::Open("account.tot", Access::kRead, Deny::kNone); }
-  EXPECT_EQ(env.ReadFile("account.tot"), "AAAABBBBCCCC");
-  EXPECT_EQ(Journals(), std::vector<std::string>{});
-  EXPECT_TRUE(errors.empty());
 }
+
 
 TEST_F(GroupJournalTest, JournalOfARunningGroupIsLeftAlone) {
   Group g = WriteEverything();
@@ -311,8 +297,8 @@ TEST_F(GroupJournalTest, StagedSaveKnowsWhichStagesCommittedAfterAKill) {
     throw Killed{};
   } catch (const Killed&) {
   }
-  // The save's journal has no journal name of its own: its mark says where to look.
-  EXPECT_EQ(Journals(), (std::vector<std::string>{"account.tot"}));
+  // The save's journal is one of the stage's files, with its name beside it.
+  EXPECT_EQ(Journals(), (std::vector<std::string>{"account.tot", "jtest.001"}));
 
   StagedSave next("jtest.001");
   ASSERT_TRUE(next.Load());
@@ -584,96 +570,11 @@ TEST(GroupJournalPosixTest, HotGroupRollsBackFromAnotherRootFromACopyAndWithoutI
   }
 }
 
-// A group of a terminal whose directory this terminal cannot reach (another machine's)
-// is no set-up cut short here: named in the box, nothing undone or deleted, and undone
-// by the terminal that reaches its directory.
-TEST(GroupJournalPosixTest, AGroupOfAnotherMachinesTerminalIsLeftToATerminalThatReachesIt) {
-  testing::TempDir top;
-  std::unique_ptr<FileSystem> posix = MakePosixFileSystem();
-  SetFileSystemForTest(posix.get());
-  InstallRunErrorHandler([](int) { return RunErrorAction::kSkip; });
-  for (const char* dir : {"/data", "/term", "/away", "/mine"}) {
-    std::filesystem::create_directories(top.path() + dir);
-  }
-  std::ofstream(top.File("data/docket.dat"), std::ios::binary) << "0123456789";
-  std::ofstream(top.File("term/termin.dat"), std::ios::binary) << "T1";
-  SetJournalRoots({top.File("data"), top.File("term"), "", {}});
-  try {
-    Group g = OpenGroup({{top.File("data/docket.dat"), Access::kReadWrite, Deny::kWrite},
-                         {top.File("term/termin.dat"), Access::kWrite, Deny::kWrite}});
-    g[0].WriteAt(0, Bytes("XX"));
-    g[1].WriteAt(0, Bytes("T2"));
-    throw Killed{};
-  } catch (const Killed&) {
-  }
-  // The writer's directory, out of this machine's reach.
-  std::filesystem::rename(top.File("term"), top.File("away/term"));
-  SetJournalRoots({top.File("data"), top.File("mine"), "", {}});
-  EXPECT_EQ(RecoverHotJournal(*posix, top.File("data/docket.dat")), kErrFileDamaged);
-  EXPECT_EQ(DamagedFilePath(), top.File("data/docket.dat") + kJournalSuffix);
-  EXPECT_EQ(testing::ReadBytes(top.File("data/docket.dat")), "XX23456789");
-  EXPECT_TRUE(std::filesystem::exists(top.File("data/docket.dat.jnl")));
-  EXPECT_TRUE(std::filesystem::exists(top.File("away/term/termin.dat.jnl")));
-  // Its own terminal, wherever it now reaches its directory, undoes it.
-  SetJournalRoots({top.File("data"), top.File("away/term"), "", {}});
-  EXPECT_EQ(RecoverHotJournal(*posix, top.File("data/docket.dat")), 0);
-  EXPECT_EQ(testing::ReadBytes(top.File("data/docket.dat")), "0123456789");
-  EXPECT_EQ(testing::ReadBytes(top.File("away/term/termin.dat")), "T1");
-  EXPECT_FALSE(std::filesystem::exists(top.File("data/docket.dat.jnl")));
-  EXPECT_FALSE(std::filesystem::exists(top.File("away/term/termin.dat.jnl")));
-  ForgetJournalRootsForTest();
-  InstallRunErrorHandler(nullptr);
-  SetFileSystemForTest(nullptr);
-}
-
-// The drive moved with a group of the terminal's own left hot, its name beside the
-// terminal's file missing (its set-up cut short before it): the terminal recovers at
-// the new place, though its writer's place is gone. Where what the group did still
-// shows, that name may lie out of reach on another machine: named in the box, left.
-TEST(GroupJournalPosixTest, AMovedTerminalsGroupMissingItsOwnFilesNameIsUndoneOnlyWhereNothingShows) {
-  for (const bool append_shows : {false, true}) {
-    SCOPED_TRACE(append_shows);
-    testing::TempDir top;
-    std::unique_ptr<FileSystem> posix = MakePosixFileSystem();
-    SetFileSystemForTest(posix.get());
-    InstallRunErrorHandler([](int) { return RunErrorAction::kSkip; });
-    const std::string first = top.File("first"), second = top.File("second");
-    for (const char* dir : {"/data", "/term"}) std::filesystem::create_directories(first + dir);
-    std::ofstream(first + "/data/docket.dat", std::ios::binary) << "0123456789";
-    std::ofstream(first + "/term/termin.dat", std::ios::binary) << "T1";
-    SetJournalRoots({first + "/data", first + "/term", "", {}});
-    try {
-      Group g = OpenGroup({{first + "/data/docket.dat", Access::kReadWrite, Deny::kWrite},
-                           {first + "/term/termin.dat", Access::kWrite, Deny::kWrite}});
-      g[0].WriteAt(10, Bytes("AB"));  // an append: no undo record
-      throw Killed{};
-    } catch (const Killed&) {
-    }
-    std::filesystem::rename(first, second);
-    // As if killed before its last name was made, and so before the append.
-    std::filesystem::remove(second + "/term/termin.dat.jnl");
-    if (!append_shows) std::filesystem::resize_file(second + "/data/docket.dat", 10);
-    SetJournalRoots({second + "/data", second + "/term", "", {}});
-    const int err = RecoverHotJournal(*posix, second + "/data/docket.dat");
-    EXPECT_EQ(testing::ReadBytes(second + "/term/termin.dat"), "T1");
-    if (append_shows) {
-      EXPECT_EQ(err, kErrFileDamaged);
-      EXPECT_EQ(testing::ReadBytes(second + "/data/docket.dat"), "0123456789AB");
-      EXPECT_TRUE(std::filesystem::exists(second + "/data/docket.dat.jnl"));
-    } else {
-      EXPECT_EQ(err, 0);
-      EXPECT_EQ(testing::ReadBytes(second + "/data/docket.dat"), "0123456789");
-      EXPECT_FALSE(std::filesystem::exists(second + "/data/docket.dat.jnl"));
-    }
-    ForgetJournalRootsForTest();
-    InstallRunErrorHandler(nullptr);
-    SetFileSystemForTest(nullptr);
-  }
-}
-
-// A file that lies in none of the terminal's places cannot be named in a journal, so
-// a group never changes it: refused before anything is written.
-TEST(GroupJournalPosixTest, AFileOutsideTheTerminalsPlacesIsNeverJournaled) {
+// A file that lies in none of the terminal's places cannot be named in a journal, nor
+// can a group span the shop's shared places and the terminal's own directory (another
+// terminal meeting it could not undo all of it): refused before anything is written.
+// A journal found naming both kinds is named in the box and left.
+TEST(GroupJournalPosixTest, AGroupOutsideThePlacesOrOfBothKindsIsNeverJournaled) {
   testing::TempDir top;
   std::unique_ptr<FileSystem> posix = MakePosixFileSystem();
   SetFileSystemForTest(posix.get());
@@ -685,21 +586,42 @@ TEST(GroupJournalPosixTest, AFileOutsideTheTerminalsPlacesIsNeverJournaled) {
   for (const char* dir : {"/data", "/term", "/elsewhere"}) {
     std::filesystem::create_directories(top.path() + dir);
   }
-  std::ofstream(top.File("data/docket.dat"), std::ios::binary) << "0123456789";
-  std::ofstream(top.File("elsewhere/notes.txt"), std::ios::binary) << "NOTES";
   SetJournalRoots({top.File("data"), top.File("term"), "/", {}});
-  {
-    Group g = OpenGroup({{top.File("data/docket.dat"), Access::kReadWrite, Deny::kWrite},
-                         {top.File("elsewhere/notes.txt"), Access::kReadWrite, Deny::kWrite}});
-    g[0].WriteAt(0, Bytes("XX"));
-    g[1].WriteAt(0, Bytes("YY"));
+  for (const char* other : {"elsewhere/notes.txt", "term/termin.dat"}) {
+    SCOPED_TRACE(other);
+    errors.clear();
+    std::ofstream(top.File("data/docket.dat"), std::ios::binary) << "0123456789";
+    std::ofstream(top.File(other), std::ios::binary) << "NOTES";
+    {
+      Group g = OpenGroup({{top.File("data/docket.dat"), Access::kReadWrite, Deny::kWrite},
+                           {top.File(other), Access::kReadWrite, Deny::kWrite}});
+      g[0].WriteAt(0, Bytes("XX"));
+      g[1].WriteAt(0, Bytes("YY"));
+    }
+    EXPECT_FALSE(errors.empty());
+    EXPECT_EQ(errors.front(), kErrPathAccess);
+    EXPECT_EQ(testing::ReadBytes(top.File("data/docket.dat")), "0123456789");
+    EXPECT_EQ(testing::ReadBytes(top.File(other)), "NOTES");
+    EXPECT_FALSE(std::filesystem::exists(top.File("data/docket.dat.jnl")));
+    EXPECT_FALSE(std::filesystem::exists(top.File(other) + kJournalSuffix));
   }
-  EXPECT_FALSE(errors.empty());
-  EXPECT_EQ(errors.front(), kErrPathAccess);
-  EXPECT_EQ(testing::ReadBytes(top.File("data/docket.dat")), "0123456789");
-  EXPECT_EQ(testing::ReadBytes(top.File("elsewhere/notes.txt")), "NOTES");
-  EXPECT_FALSE(std::filesystem::exists(top.File("data/docket.dat.jnl")));
-  EXPECT_FALSE(std::filesystem::exists(top.File("elsewhere/notes.txt.jnl")));
+  // A hot journal naming a file of each kind, as no group of this build writes one.
+  std::string journal = std::string("TOKAJNL4") + std::string(16, 'i');
+  journal += std::string("\x02\0\0\0", 4);  // two members
+  for (const char* name : {"Ddocket.dat", "Ttermin.dat"}) {
+    journal.push_back(static_cast<char>(std::strlen(name)));
+    journal.push_back(0x40);
+    journal += name;
+    journal += std::string(1, '\x0a') + std::string(7, '\0');
+  }
+  const uint32_t sum =
+      JournalChecksum(reinterpret_cast<const uint8_t*>(journal.data()), journal.size());
+  for (int i = 0; i < 4; ++i) journal.push_back(static_cast<char>(sum >> (8 * i)));
+  std::ofstream(top.File("data/docket.dat.jnl"), std::ios::binary) << journal;
+  std::ofstream(top.File("data/docket.dat"), std::ios::binary) << "XX23456789AB";
+  EXPECT_EQ(RecoverHotJournal(*posix, top.File("data/docket.dat")), kErrFileDamaged);
+  EXPECT_EQ(testing::ReadBytes(top.File("data/docket.dat")), "XX23456789AB");
+  EXPECT_TRUE(std::filesystem::exists(top.File("data/docket.dat.jnl")));
   ForgetJournalRootsForTest();
   InstallRunErrorHandler(nullptr);
   SetFileSystemForTest(nullptr);

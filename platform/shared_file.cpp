@@ -16,6 +16,14 @@ SharedFile SharedFile::Open(const std::string& path, Access access, Deny deny, D
   return file;
 }
 
+SharedFile SharedFile::OpenAsFound(const std::string& path, Access access, Deny deny) {
+  SharedFile file;
+  RunOpenThroughHandler(path, [&] {
+    return OpenNoRecovery(path, access, deny, Disposition::kOpenExisting, &file);
+  });
+  return file;
+}
+
 namespace {
 // The file whose open was refused as busy last, for the pause before the retry.
 std::string busy_file;
@@ -181,8 +189,6 @@ Group::~Group() noexcept(false) {
     Release();
   }
 }
-
-std::string Group::JournalPlace() const { return journal_ ? journal_->place() : std::string(); }
 
 bool Group::all_open() const {
   return std::all_of(files_.begin(), files_.end(),

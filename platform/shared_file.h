@@ -32,6 +32,10 @@ class SharedFile {
   // back first (group_journal.h).
   static SharedFile Open(const std::string& path, Access access, Deny deny,
                          Disposition disp = Disposition::kOpenExisting);
+  // As Open, without looking for a journal beside the file: only for reading a field no
+  // group ever changes, to learn where the files lie that a group of it may name (the
+  // company directory of a set-up's record in "kemo.con").
+  static SharedFile OpenAsFound(const std::string& path, Access access, Deny deny);
   // As Open, but returns the run-error number instead of reporting it (0 = opened).
   static int TryOpen(const std::string& path, Access access, Deny deny, Disposition disp,
                      SharedFile* out);
@@ -86,10 +90,6 @@ struct OpenRequest {
   Access access;
   Deny deny;
   Disposition disp = Disposition::kOpenExisting;
-  // A file of this terminal's own that gets no journal name beside it, which saves a
-  // flush of its directory. Its reader finds the group's journal another way: the file
-  // itself keeps the name Group::JournalPlace() gave (the multi-stage save's marks).
-  bool unnamed = false;
 };
 
 // Shared files held together (OpenGroup), all or nothing, also across a crash: every
@@ -112,10 +112,6 @@ class Group {
   std::vector<SharedFile>::iterator end() { return files_.end(); }
   // Whether every member is open (false after an open the handler skipped).
   bool all_open() const;
-  // The journal's name for the file beside which the group's journal lies (the first
-  // member that may write), as every terminal resolves it (platform::JournalNamePath);
-  // "" for a group that reads.
-  std::string JournalPlace() const;
 
   // The end of the group: when anything was changed, every member changed is flushed
   // to disk (all at once) and then the journal is spoilt (the commit); then the files

@@ -11,7 +11,9 @@ namespace {
 
 constexpr char kMagic[] = "TOKASAVE";
 constexpr size_t kHeaderLength = 20;
-constexpr size_t kMarkLength = 8;  // without its path
+constexpr size_t kMarkLength = 8;
+// Far more than the marks of every stage.
+constexpr uint64_t kMaxMarksLength = 64 * (8 + 4096);
 constexpr size_t kPayloadAt = kHeaderLength;
 
 void Put32(uint8_t* p, uint32_t v) {
@@ -26,29 +28,15 @@ uint32_t Get32(const uint8_t* p) {
 }  // namespace
 
 bool StagedSave::Load() {
-  std::vector<std::string> beside;
-  if (!Read(&beside)) return false;
-  if (beside.empty()) return true;
-  // A stage's group that never committed is rolled back from where its journal lies
-  // (taking its mark away), and then the journal is read again.
-  for (const std::string& name : beside) {
-    // Named as every terminal resolves it; an absolute path in a mark written before.
-    const std::string path =
-        name[0] == '/' ? name : JournalNamePath(*TheEnv().files, name);
-    if (path.empty()) {
-      // A group this terminal cannot find: its stage may not be taken as done.
-      NoteDamagedFile(path_);
-      RaiseRunError(kErrFileDamaged);
-      return false;
-    }
-    RunThroughHandler([&] { return RecoverHotJournal(*TheEnv().files, path); });
-  }
-  return Read(&beside);
+  // The group of a stage cut short is rolled back first (the journal is one of its
+  // files, with its ".jnl" beside it like any other), taking its mark away: only then
+  // do the marks say which stages are in the files.
+  RunThroughHandler([&] { return RecoverHotJournal(*TheEnv().files, path_); });
+  return Read();
 }
 
-bool StagedSave::Read(std::vector<std::string>* beside) {
+bool StagedSave::Read() {
   payload_.clear();
-  beside->clear();
   for (Stage& s : stages_) s = Stage{};
   if (!FileExists(path_)) return false;
   std::vector<uint8_t> bytes;
@@ -56,7 +44,7 @@ bool StagedSave::Read(std::vector<std::string>* beside) {
     SharedFile f = SharedFile::Open(path_, Access::kRead, Deny::kWrite);
     if (!f.is_open()) return false;
     const uint64_t size = f.Size();
-    if (size > kHeaderLength + kMaxPayloadLength + kMaxStagedMarksLength) {
+    if (size > kHeaderLength + kMaxPayloadLength + kMaxMarksLength) {
       // No save writes this much: left for a person to look at, never read.
       NoteDamagedFile(path_);
       RaiseRunError(kErrFileDamaged);
@@ -74,22 +62,18 @@ bool StagedSave::Read(std::vector<std::string>* beside) {
     RemoveFile(path_);  // torn while it was begun: no stage of it ran
     return false;
   }
-  // The marks. A mark outside a group (no path) is added once its stage's work is done,
-  // so one cut short by a kill still says done; a group's mark cut short was never
-  // committed, and its group's rollback takes it away.
+  // The marks. A mark outside a group is added once its stage's work is done, so one
+  // cut short by a kill still says done; a group's mark cut short was never committed,
+  // and its group's rollback has taken it away. (A mark of an earlier build may carry a
+  // name after its 8 bytes: passed over.)
   for (size_t at = kPayloadAt + length; at + 4 <= bytes.size();) {
     const uint8_t* e = &bytes[at];
     if (e[0] != 'Y' || e[1] >= kMaxStages) break;
-    const size_t path_length = static_cast<size_t>(e[2]) | static_cast<size_t>(e[3]) << 8;
-    const bool entire = at + kMarkLength + path_length <= bytes.size();
-    if (!entire && path_length != 0) break;
+    const size_t name_length = static_cast<size_t>(e[2]) | static_cast<size_t>(e[3]) << 8;
+    const bool entire = at + kMarkLength + name_length <= bytes.size();
+    if (!entire && name_length != 0) break;
     stages_[e[1]] = Stage{true, entire ? static_cast<int32_t>(Get32(e + 4)) : 0};
-    if (path_length != 0) {
-      const std::string path(bytes.begin() + static_cast<std::ptrdiff_t>(at + kMarkLength),
-                             bytes.begin() + static_cast<std::ptrdiff_t>(at + kMarkLength + path_length));
-      if (std::find(beside->begin(), beside->end(), path) == beside->end()) beside->push_back(path);
-    }
-    at += kMarkLength + path_length;
+    at += kMarkLength + name_length;
   }
   payload_.assign(bytes.begin() + kPayloadAt, bytes.begin() + kPayloadAt + length);
   return true;
@@ -124,70 +108,41 @@ int32_t StagedSave::Value(int stage) const {
 }
 
 OpenRequest StagedSave::Member() const {
-  return OpenRequest{path_, Access::kReadWrite, Deny::kReadWrite, Disposition::kOpenExisting,
-                     /*unnamed=*/true};
+  return OpenRequest{path_, Access::kReadWrite, Deny::kReadWrite, Disposition::kOpenExisting};
 }
 
-void StagedSave::Write(SharedFile& file, int stage, int32_t value, const std::string& beside) {
-  if (stage < 0 || stage >= kMaxStages || beside.size() > 0xffff) return;
+void StagedSave::Write(SharedFile& file, int stage, int32_t value) {
+  if (stage < 0 || stage >= kMaxStages) return;
   std::vector<uint8_t> mark(kMarkLength, 0);
   mark[0] = 'Y';
   mark[1] = static_cast<uint8_t>(stage);
-  mark[2] = static_cast<uint8_t>(beside.size());
-  mark[3] = static_cast<uint8_t>(beside.size() >> 8);
   Put32(&mark[4], static_cast<uint32_t>(value));
-  mark.insert(mark.end(), beside.begin(), beside.end());
   file.WriteAt(file.Size(), mark);
   stages_[stage] = Stage{true, value};
 }
 
 void StagedSave::MarkDone(Group& group, int stage, int32_t value) {
   if (group.size() == 0) return;
-  Write(group.back(), stage, value, group.JournalPlace());
+  Write(group.back(), stage, value);
 }
 
 void StagedSave::MarkDone(int stage, int32_t value) {
   SharedFile f = SharedFile::Open(path_, Access::kReadWrite, Deny::kReadWrite);
-  Write(f, stage, value, {});
+  Write(f, stage, value);
   f.Sync();
 }
 
 void StagedSave::End() {
-  // What the save deleted before its end (a work file whose content it saved) is made
-  // durable first: a power cut must not bring such a file back once the journal that
-  // says the save is not finished is gone. Then the journal goes, durably too, so that
-  // it does not come back to finish the save a second time.
+  // What the save deleted before its end (a work file of the terminal whose content it
+  // saved) is made durable first: a power cut must not bring such a file back once the
+  // journal that says the save is not finished is gone. Then the journal goes, durably
+  // too, so that it does not come back to finish the save a second time.
+  RunThroughHandler([&] { return TheEnv().files->SyncDirectory("."); });
   const std::string dir = DirectoryOf(path_);
-  RunThroughHandler([&] { return TheEnv().files->SyncDirectory(dir); });
   RemoveFile(path_);
   RunThroughHandler([&] { return TheEnv().files->SyncDirectory(dir); });
   payload_.clear();
   for (Stage& s : stages_) s = Stage{};
-}
-
-bool IsStagedSaveJournal(std::span<const uint8_t> start) {
-  return start.size() >= 8 && std::equal(kMagic, kMagic + 8, start.begin());
-}
-
-bool MarksNameGroup(std::span<const uint8_t> tail, const std::string& beside) {
-  if (tail.size() > kMaxStagedMarksLength || beside.empty() || beside.size() > 0xffff) {
-    return false;
-  }
-  // Each mark of the group, byte by byte: what it must be, or zero (lost); its stage
-  // and value may be anything a mark holds.
-  const size_t mark = kMarkLength + beside.size();
-  for (size_t at = 0; at < tail.size(); ++at) {
-    const size_t k = at % mark;
-    const uint8_t b = tail[at];
-    bool fits = true;
-    if (k == 0) fits = b == 'Y';
-    if (k == 1) fits = b < StagedSave::kMaxStages;
-    if (k == 2) fits = b == static_cast<uint8_t>(beside.size());
-    if (k == 3) fits = b == static_cast<uint8_t>(beside.size() >> 8);
-    if (k >= kMarkLength) fits = b == static_cast<uint8_t>(beside[k - kMarkLength]);
-    if (!fits && b != 0) return false;
-  }
-  return true;
 }
 
 Group OpenStage(StagedSave& save, std::vector<OpenRequest> requests) {

@@ -2,25 +2,23 @@
 // the terminal dies half way.
 //
 // Each group is all or nothing by itself (OpenGroup's journal). What ties the groups of
-// one save together is a small journal of the terminal, in its current directory: what
-// the save needs to be finished (the program's own bytes, the payload) and which stages
-// have committed with the number each was given. A stage's mark is written inside the
-// stage's own group, the journal taking part as the group's last member, so the mark
-// commits with the stage's files or is rolled back with them: after a kill the journal
-// tells exactly which stages are in the files.
+// one save together is a small journal of the terminal in the company's data directory
+// (where every terminal that meets one of the save's groups reaches it): what the save
+// needs to be finished (the program's own bytes, the payload) and which stages have
+// committed with the number each was given. A stage's mark is written inside the
+// stage's own group, the journal taking part as the group's last member like any other
+// file (with its ".jnl" name beside it), so the mark commits with the stage's files or
+// is rolled back with them, by whichever terminal meets the group first: after a kill
+// the journal tells exactly which stages are in the files.
 //
 // The journal is named "j" + the program's name (up to 7 letters) + "." + terminal
-// suffix (frame::Session::SaveJournalFile()), so that each program of a terminal has
-// its own. Format (little-endian): magic "TOKASAVE", payload length (4), payload
-// checksum (4), checksum of these 16 bytes (4); the payload; then one mark per stage
-// done, in the order done: 'Y', the stage's number, the length of a name (2), the
-// stage's value (4), the name (below). Marks are added at the end, so a group's rollback takes
-// its mark away by cutting the journal back, and the group keeps no bytes of it
-// beforehand. The journal takes part in a stage's group without a journal name of its
-// own (OpenRequest::unnamed, one flush fewer); instead the stage's mark carries the
-// name of the file beside which the group's journal lies (Group::JournalPlace, as every
-// terminal resolves it; an absolute path in marks written before), and Load rolls back
-// from there first when that group never committed.
+// suffix (frame::Session::SaveJournalFile()), so that each program of each terminal has
+// its own (set-up gives every terminal of a company a suffix of its own). Format
+// (little-endian): magic "TOKASAVE", payload length (4), payload checksum (4), checksum
+// of these 16 bytes (4); the payload; then one mark per stage done, in the order done:
+// 'Y', the stage's number, two zero bytes, the stage's value (4). Marks are added at
+// the end, so a group's rollback takes its mark away by cutting the journal back.
+// Load rolls back a group of the journal cut short before it reads the marks.
 //
 // A program's save:
 //   platform::StagedSave save(session.SaveJournalFile());
@@ -54,7 +52,8 @@ class StagedSave {
 
   const std::string& path() const { return path_; }
 
-  // Reads the journal a killed run left, after rolling back the group it died in.
+  // Reads the journal a killed run left, after rolling back the group it died in (where
+  // no other terminal has yet).
   // True when a save was begun and not ended: payload() and the stages then hold what
   // it recorded. A journal torn while it was being begun is deleted (nothing of its
   // save was written). Costs one failed stat when there is no journal.
@@ -88,8 +87,8 @@ class StagedSave {
     bool done = false;
     int32_t value = 0;
   };
-  bool Read(std::vector<std::string>* beside);
-  void Write(SharedFile& file, int stage, int32_t value, const std::string& beside);
+  bool Read();
+  void Write(SharedFile& file, int stage, int32_t value);
 
   std::string path_;
   std::string payload_;
@@ -98,16 +97,5 @@ class StagedSave {
 
 // OpenGroup of `requests` (in the global order) and, last, the save's journal.
 Group OpenStage(StagedSave& save, std::vector<OpenRequest> requests);
-
-// For the rollback of a stage's group, which cuts the journal back to its length before
-// the group: whether `start` (its first bytes) is a multi-stage save journal's, and
-// whether `tail` (what lies beyond that length) is nothing but the marks saying `beside`
-// (what a group's marks say of it: Group::JournalPlace, the group's place and id; the
-// path beside its journal in marks written before) adds, as far as they reached the
-// disk (cut short, or with bytes lost as zeros). A tail longer than
-// kMaxStagedMarksLength is never one.
-bool IsStagedSaveJournal(std::span<const uint8_t> start);
-bool MarksNameGroup(std::span<const uint8_t> tail, const std::string& beside);
-inline constexpr uint64_t kMaxStagedMarksLength = 64 * (8 + 4096);
 
 }  // namespace platform

@@ -20,6 +20,7 @@
 #include "frame/run_error_handler.h"
 #include "frame/screen_kit.h"
 #include "frame/session.h"
+#include "frame/terminal_files.h"
 #include "platform/env.h"
 #include "platform/shared_file.h"
 #include "platform/staged_save.h"
@@ -441,18 +442,18 @@ void FinishLeftAcceptance() {
 void AbortDocket() {
   frame::Session& session = frame::TheSession();
   const std::string work_path = session.WorkFile(kWorkFilePrefix);
-  // From the last line up, each line's stock comes back in one group with the line's
-  // removal from the work file: after a kill, the lines left are exactly those whose
-  // stock is still out.
+  // From the last line up, each line's stock comes back all or nothing with the line's
+  // removal from the work file (by way of the terminal's record): after a kill, the
+  // lines left are exactly those whose stock is still out.
   const std::vector<records::DocketWorkLine> lines = ReadWorkFile(work_path);
   for (size_t n = lines.size(); n >= 1; --n) {
+    frame::TerminalFiles later(session.data_dir, session.launch.terminal_suffix);
+    later.Change(work_path, (n - 1) * records::DocketWorkLine::kLength, "", true);
     const records::MovementRider rider{
-        {{work_path, Access::kReadWrite, Deny::kNone, Disposition::kOpenOrCreate}},
-        [n](platform::Group& group, size_t first) {
-          group[first].Truncate((n - 1) * records::DocketWorkLine::kLength);
-        }};
+        {later.Request()}, [&](platform::Group& group, size_t first) { later.Write(group, first); }};
     const std::vector<records::StockMoveResult> results =
         records::ApplyStockMovements(session.data_dir, {StockBackOf(lines[n - 1])}, &rider);
+    later.Finish();
     if (results[0] == records::StockMoveResult::kOutOfRange) {
       frame::ShowNumbersMessage();  // the lines left stay on the docket
       return;

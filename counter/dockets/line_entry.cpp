@@ -12,6 +12,7 @@
 #include "frame/pictures.h"
 #include "frame/popup_menu.h"
 #include "frame/screen_kit.h"
+#include "frame/terminal_files.h"
 #include "records/code_index.h"
 #include "records/coding.h"
 #include "records/docket_line.h"
@@ -161,7 +162,7 @@ bool SaveQuestion(const DocketWorkLine& line) {
   }
 }
 
-// Writes the line and moves its stock, as one group with the product files: after a
+// Writes the line and moves its stock, all or nothing with the product files: after a
 // kill at any moment the work file and the product files agree (the line is there and
 // its stock out, or neither). A line that replaces a saved one also puts the saved
 // line's quantity back for its own product and type, in the same group, so that the
@@ -185,12 +186,19 @@ void SaveLine(EntryScreen& screen, LineInHand& hand) {
                      .record_no = hand.product_record_no,
                      .line_stock_controlled = hand.line.product.stock_controlled});
   }
+  // The line goes into the work file (the terminal's own) by way of the terminal's
+  // record, written in the product files' group (frame/terminal_files.h).
+  uint8_t encoded[records::DocketWorkLine::kLength];
+  hand.line.EncodeTo(encoded);
+  frame::TerminalFiles later(dir, screen.session.launch.terminal_suffix);
+  later.Change(screen.work.path(), static_cast<uint64_t>(n - 1) * records::DocketWorkLine::kLength,
+               std::string(reinterpret_cast<const char*>(encoded), sizeof encoded), false);
   const records::MovementRider rider{
-      {{screen.work.path(), platform::Access::kReadWrite, platform::Deny::kNone,
-        platform::Disposition::kOpenOrCreate}},
-      [&](platform::Group& group, size_t first) { records::WriteRecord(group[first], n, hand.line); }};
+      {later.Request()},
+      [&](platform::Group& group, size_t first) { later.Write(group, first); }};
   const std::vector<records::StockMoveResult> results =
       records::ApplyStockMovements(dir, moves, &rider);
+  later.Finish();
   for (records::StockMoveResult r : results) {
     if (r == records::StockMoveResult::kOutOfRange) {
       frame::ShowNumbersMessage();

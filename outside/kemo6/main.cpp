@@ -25,6 +25,10 @@ int Answer(const std::string& tail) {
   const std::string dir(records::TrimRight(tail.substr(28, 30)));
   if (dir.empty()) return 2;
   const std::string prefix = dir.back() == '/' ? dir : dir + "/";
+  // Its answer is a file of the company's directory, journaled as the suite does; its
+  // places are known before any file of the company is opened.
+  frame::SetJournalPlaces();
+  platform::SetJournalDataDirectory(prefix);
   int32_t terminals = 0;
   {
     auto file = records::RecordFile<records::TerminalRecord>::OpenIfExists(
@@ -33,11 +37,6 @@ int Answer(const std::string& tail) {
   }
   const std::string menunet = prefix + records::kMenuNetDat;
   if (!platform::FileExists(menunet)) return 2;
-  // Its answer is a file of the company's directory, journaled as the suite does.
-  platform::JournalRoots roots;
-  roots.data_dir = prefix;
-  platform::TheEnv().files->CurrentDirectory(&roots.terminal_dir);
-  platform::SetJournalRoots(std::move(roots));
   const std::string suffix = records::TerminalSuffix(terminals > 0 ? terminals : 1);
   records::WriteTextFile(menunet, suffix + "\r\n0\r\n");
   return 0;

@@ -10,13 +10,34 @@
 #include "frame/screen_kit.h"
 #include "frame/session.h"
 #include "frame/startup.h"
+#include "frame/terminal_files.h"
 #include "outside/kit/launch_lines.h"
 #include "outside/menu/launcher.h"
 #include "platform/console_headless.h"
+#include "platform/env.h"
 #include "platform/files.h"
+#include "platform/group_journal.h"
 #include "platform/run_error.h"
+#include "records/menu_con.h"
+#include "records/record_file.h"
 
 namespace {
+
+// What a save of this terminal cut short left for the terminal's own files, in the
+// data directory of the launcher's company (when "menu.con" names one), is made first.
+void FinishCompanysTerminalFiles(const outside::LauncherSettings& settings,
+                                 frame::Session& session) {
+  auto file = records::RecordFile<records::MenuConRecord>::OpenIfExists(
+      records::kMenuCon, platform::Access::kRead, platform::Deny::kWrite);
+  records::MenuConRecord rec;
+  if (!file.Read(settings.company[0] - '0', &rec)) return;
+  file.Close();
+  const std::string dir = rec.DataDirectory();
+  if (dir.empty() || !platform::TheEnv().files->IsDirectory(dir)) return;
+  session.data_dir = frame::DirectoryPrefix(dir);
+  platform::SetJournalDataDirectory(session.data_dir);
+  frame::FinishTerminalFiles(session.data_dir, settings.terminal_suffix);
+}
 
 // The launcher's run, ended as the suite's programs end theirs. It holds the terminal's
 // claim throughout and hands it down to the programs it starts, so that anything else
@@ -25,8 +46,10 @@ int RunToTheEnd(const outside::LauncherSettings& settings, frame::Session& sessi
   int status = frame::kExitNormal;
   bool claimed = false;
   try {
+    frame::SetJournalPlaces();
     frame::ClaimTerminal(session);
     claimed = true;
+    FinishCompanysTerminalFiles(settings, session);
     outside::RunLauncher(settings);
     frame::SetColours(frame::kPlainColours);
     frame::Con().Clear();

@@ -479,7 +479,6 @@ void WriteTerminalDefaults(const std::string& data_dir, std::string_view suffix,
 }
 
 void SiblingSetupMain(frame::Session& session) {
-  setup::UseJournalPlaces();
   Kemo1(session).Run();
 }
 

@@ -8,6 +8,7 @@
 #include "frame/handoff.h"
 #include "frame/run_error_handler.h"
 #include "frame/startup.h"
+#include "frame/terminal_files.h"
 #include "platform/dos_path.h"
 #include "platform/env.h"
 #include "platform/group_journal.h"
@@ -172,15 +173,27 @@ records::OwnerDetailsFile ReadCompanyOwnerDetails(const std::string& data_dir,
 }
 
 std::string KemoConDataDirectory(std::string_view config_record, frame::ColourPair colours) {
+  // A missing file, or a missing "\kemo\data" on the way to it, is the same to the
+  // operator: the file cannot be found.
+  if (!platform::FileExists(KemoConPath())) StopForFile(kCannotFindFile, "KEMO.CON", colours);
+  const int64_t n = records::NumericValueRounded(config_record);
+  // The company's directory first, as the record stands: no save changes that field,
+  // and a save cut short whose journal lies beside "kemo.con" names the company's files
+  // by their places in it, which must be known before it can be undone.
+  {
+    records::RecordFile<records::KemoConRecord> file(
+        platform::SharedFile::OpenAsFound(KemoConPath(), Access::kRead, Deny::kNone));
+    records::KemoConRecord rec;
+    if (file.is_open() && n >= 1 && n <= file.Count() &&
+        file.Read(static_cast<int32_t>(n), &rec)) {
+      platform::SetJournalDataDirectory(WithSlash(rec.DataDirectory()));
+    }
+  }
   records::KemoConRecord rec;
   {
-    // A missing file, or a missing "\kemo\data" on the way to it, is the same to the
-    // operator: the file cannot be found.
-    if (!platform::FileExists(KemoConPath())) StopForFile(kCannotFindFile, "KEMO.CON", colours);
     auto file = records::RecordFile<records::KemoConRecord>::OpenIfExists(
         KemoConPath(), Access::kRead, Deny::kWrite);
     if (!file.is_open()) StopForFile(kCannotFindFile, "KEMO.CON", colours);
-    const int64_t n = records::NumericValueRounded(config_record);
     if (n < 1 || n > file.Count() || !file.Read(static_cast<int32_t>(n), &rec)) {
       StopForFile(kFileIncomplete, "KEMO.CON", colours);
     }
@@ -190,9 +203,10 @@ std::string KemoConDataDirectory(std::string_view config_record, frame::ColourPa
   return dir;
 }
 
-void UseJournalPlaces() { platform::AddJournalDriveFile(KemoConPath()); }
-
-void UseCompanyDirectory(const std::string& dir) { platform::SetJournalDataDirectory(dir); }
+void UseCompanyDirectory(const std::string& dir) {
+  platform::SetJournalDataDirectory(dir);
+  frame::FinishTerminalFiles(dir, frame::TheSession().launch.terminal_suffix);
+}
 
 std::string Kemo6Tail(char scheme_digit, char first_install_digit, std::string_view pass_through,
                       std::string_view date_text, std::string_view directory) {

@@ -68,13 +68,11 @@ records::OwnerDetailsFile ReadCompanyOwnerDetails(const std::string& data_dir,
 // edition's "\kemo\data\kemo.con". A missing file or a record out of range stops the
 // program (StopForFile).
 std::string KemoConDataDirectory(std::string_view config_record, frame::ColourPair colours);
-// The path of this machine of "\kemo\data\kemo.con".
-// The set-up's own file on the drive that its saves' journals may name ("kemo.con"):
-// called at the program's start.
-void UseJournalPlaces();
 // The company directory the set-up works on, once known: its saves' journals name the
-// company's files there (KemoConDataDirectory calls it).
+// company's files there, and what a save of this terminal cut short left there for the
+// terminal's own files is made first (KemoConDataDirectory calls it).
 void UseCompanyDirectory(const std::string& dir);
+// The path of this machine of "\kemo\data\kemo.con".
 std::string KemoConPath();
 
 // `dir` with a "/" at its end (nothing added when there is one).

@@ -9,6 +9,7 @@
 #include "frame/edit_field.h"
 #include "frame/help_box_field.h"
 #include "frame/screen_kit.h"
+#include "frame/terminal_files.h"
 #include "platform/dos_path.h"
 #include "platform/env.h"
 #include "platform/shared_file.h"
@@ -350,6 +351,9 @@ class OwnerForm {
     replaced.push_back({records::kPrintTer, "PRINT.TER"});
     StopOnOversizedSettingsFiles(replaced);
     std::string suffix;
+    // The terminal's "termin.dat" and "toka.bac" follow the company's files by way of the
+    // terminal's record, written in their group (frame/terminal_files.h).
+    frame::TerminalFiles later(data_dir_, session_.launch.terminal_suffix);
     {
       std::vector<platform::OpenRequest> requests = {
           {data_dir_ + records::kTerminalDat, Access::kReadWrite, Deny::kWrite,
@@ -360,21 +364,13 @@ class OwnerForm {
                               Disposition::kOpenOrCreate});
         }
       }
-      const size_t termin = requests.size();
-      requests.push_back(records::TextFileRequest(records::kTerminDat));
-      requests.push_back(records::TextFileRequest(records::kTokaBac));
-      // A refused installation leaves no empty "termin.dat" or "toka.bac" behind.
-      const bool had_termin = platform::FileExists(records::kTerminDat);
-      const bool had_toka_bac = platform::FileExists(records::kTokaBac);
+      const size_t record = requests.size();
+      requests.push_back(later.Request());
       platform::Group group = platform::OpenGroup(requests);
-      auto release_unwritten = [&] {
-        group.Release();
-        if (!had_termin) platform::RemoveFile(records::kTerminDat);
-        if (!had_toka_bac) platform::RemoveFile(records::kTokaBac);
-      };
       const int32_t n = records::CountRecords(group[0], records::TerminalRecord::kLength);
       if (n != terminals_) {
-        release_unwritten();
+        group.Release();
+        later.Finish();
         checked_ = false;
         frame::Con().Beep();
         setup::ShowBarredBox("Another Terminal Installed this Company", "Press a Key to Continue",
@@ -383,7 +379,8 @@ class OwnerForm {
         return false;
       }
       if (n >= records::TerminalRecord::kMaxTerminals) {
-        release_unwritten();
+        group.Release();
+        later.Finish();
         TooManyTerminals();
         return false;
       }
@@ -400,12 +397,14 @@ class OwnerForm {
           n + 1, terminal_, n > 0 ? first.carried_1 : 0, n > 0 ? first.carried_2 : 0);
       records::WriteRecord(group[0], n + 1, mine);
       suffix = records::TerminalSuffix(n + 1);
-      records::ReplaceText(group[termin],
-                           setup::TextLines({data_dir_, suffix, terminal_, owner_.line(1), "", "",
-                                             "", "", "", ""}));
-      records::ReplaceText(group[termin + 1], "       0\r\n    0\r\n");
+      later.Replace(records::kTerminDat,
+                    setup::TextLines({data_dir_, suffix, terminal_, owner_.line(1), "", "", "",
+                                      "", "", ""}));
+      later.Replace(records::kTokaBac, "       0\r\n    0\r\n");
+      later.Write(group, record);
       group.Release();
     }
+    later.Finish();
     // A "BACKUP" directory is the same one to DOS.
     if (!platform::TheEnv().files->IsDirectory(platform::MapDosPath("backup"))) {
       platform::TheEnv().files->MakeDirectory("backup");
@@ -413,24 +412,44 @@ class OwnerForm {
     return true;
   }
 
-  // One group: the owner's details, the business name in "menu.con" and the log record.
+  // The owner's details and the log record in one group; the business name in the
+  // terminal's "menu.con" follows them by way of the terminal's record.
   void SaveOwner() {
+    frame::TerminalFiles later(data_dir_, session_.launch.terminal_suffix);
+    std::string menu_con;
+    if (RenamedMenuCon(&menu_con)) later.Replace(records::kMenuCon, menu_con);
     frame::SaveLog log(data_dir_, session_.launch.user_no);
     std::vector<platform::OpenRequest> requests = {
-        records::TextFileRequest(data_dir_ + records::kTokaDat),
-        {records::kMenuCon, Access::kReadWrite, Deny::kWrite, Disposition::kOpenExisting}};
+        records::TextFileRequest(data_dir_ + records::kTokaDat), later.Request()};
     log.AddTo(&requests);
     platform::Group group = platform::OpenGroup(requests);
     records::ReplaceText(group[0], records::OwnerDetailsText(owner_));
-    records::MenuConRecord rec;
-    const int32_t n =
-        static_cast<int32_t>(records::NumericValueRounded(session_.launch.menu_con_record));
-    if (group[1].is_open() && records::ReadRecord(group[1], n, &rec)) {
-      rec.business_name = owner_.line(1);
-      records::WriteRecord(group[1], n, rec);
-    }
+    later.Write(group, 1);
     log.Write(group, "Changed Owners Details");
     group.Release();
+    later.Finish();
+  }
+
+  // The whole of "menu.con" with the business name of the company's record set to the
+  // trading name; false when it holds no such record (nothing to rename).
+  bool RenamedMenuCon(std::string* bytes) {
+    const int32_t n =
+        static_cast<int32_t>(records::NumericValueRounded(session_.launch.menu_con_record));
+    StopOnOversizedSettingsFiles({{records::kMenuCon, "MENU.CON"}});
+    platform::SharedFile file;
+    if (!records::OpenIfExists(records::kMenuCon, Access::kRead, Deny::kWrite, &file) ||
+        !records::ReadWholeFile(file, records::kSettingsFileLimit, bytes)) {
+      return false;
+    }
+    records::MenuConRecord rec;
+    if (!records::ReadRecord(file, n, &rec)) return false;
+    rec.business_name = owner_.line(1);
+    uint8_t encoded[records::MenuConRecord::kLength];
+    rec.EncodeTo(encoded);
+    bytes->replace(static_cast<size_t>(n - 1) * records::MenuConRecord::kLength,
+                   records::MenuConRecord::kLength, reinterpret_cast<const char*>(encoded),
+                   records::MenuConRecord::kLength);
+    return true;
   }
 
   frame::Session& session_;
@@ -488,13 +507,17 @@ Installed MessageScreen(frame::Session& session, const std::string& data_dir) {
   }
   std::string text;
   for (const std::string& line : lines) text += setup::TextLines({line});
+  // The log record in its group; "termin.dat" follows by way of the terminal's record.
+  frame::TerminalFiles later(data_dir, session.launch.terminal_suffix);
+  later.Replace(records::kTerminDat, text);
   frame::SaveLog log(data_dir, session.launch.user_no);
-  std::vector<platform::OpenRequest> requests = {records::TextFileRequest(records::kTerminDat)};
+  std::vector<platform::OpenRequest> requests = {later.Request()};
   log.AddTo(&requests);
   platform::Group group = platform::OpenGroup(requests);
-  records::ReplaceText(group[0], text);
+  later.Write(group, 0);
   log.Write(group, "Changed Details at Bottom of the Invoice");
   group.Release();
+  later.Finish();
   return {"saved", data_dir};
 }
 

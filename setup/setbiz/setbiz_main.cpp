@@ -25,7 +25,6 @@ void CheckMenuConRecord(const frame::Session& session) {
 }  // namespace
 
 void SetupMain(frame::Session& session) {
-  setup::UseJournalPlaces();
   const std::string& mode = session.launch.setup_mode;
   if (mode == "1" || mode == "2") {
     if (mode == "1" && setup::IsRootDirectory(setup::CurrentDirectory())) {
