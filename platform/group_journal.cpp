@@ -979,6 +979,11 @@ int RecoverHotJournal(FileSystem& files, const std::string& path) {
     const std::string named = r.Text(r.Get(2));
     // Torn as it was written: its owner died before changing anything. Only the pointer
     // goes, never the file it names.
+    // A pointer of an earlier build names its journal as that build did: named in the
+    // box with its journal.
+    if (magic != kPointerMagic && magic.compare(0, 7, kPointerMagic, 7) == 0 && r.Checked(0)) {
+      return Damaged(beside);
+    }
     if (magic != kPointerMagic || !r.Checked(0)) return RemoveIfThere(files, beside);
     char place = 0;
     journal_path = places.Path(named, &place);

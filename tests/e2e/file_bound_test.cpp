@@ -92,9 +92,9 @@ TEST(FileBoundTest, AFileBeyondItsBoundIsNamedAndNothingIsWritten) {
       {"dockets' work file at its bound", "dockets", Launch(), "<Snap>", "invoi.001", false,
        uint64_t{100000} * 198 + 197, "Delivery Docket Screen", kStatusScriptEnded},
       // A save's journal: its payload at most 64 MiB and its marks; one beyond is never read.
-      {"dockets' save journal", "dockets", Launch(), "x", "jdockets.001", false, kHuge,
+      {"dockets' save journal", "dockets", Launch(), "x", "jdockets.001", true, kHuge,
        "File Damaged:- jdockets.001", kStatusUnforeseen},
-      {"payment's save journal", "payment", Launch(), "x", "jpayment.001", false, kHuge,
+      {"payment's save journal", "payment", Launch(), "x", "jpayment.001", true, kHuge,
        "File Damaged:- jpayment.001", kStatusUnforeseen},
       // Read in blocks, never whole: no bound. Each is long enough that loading it would
       // take more than the limit (a category index of 256 MiB some 1.1 GiB decoded, the

@@ -134,7 +134,7 @@ TEST_F(ReturnTest, TwoLinesOfADocketIntoEmptyReturnFiles) {
   EXPECT_NE(printed.find("D251     DRILL      HAMMER DRILL WIT"), std::string::npos);
   EXPECT_FALSE(term_.Exists("credits.001"));
   EXPECT_FALSE(term_.Exists("ret.001"));
-  EXPECT_FALSE(term_.Exists("jcredits.001"));
+  EXPECT_FALSE(term_.DataExists("jcredits.001"));
   const std::string log = term_.ReadDataFile("7.log");
   EXPECT_NE(log.find("Created Return Docket 1 "), std::string::npos);
   EXPECT_NE(log.find("Printed Above Return Docket"), std::string::npos);

@@ -169,7 +169,7 @@ TEST(DocketFaultTest, DocketWhoseLinesWentWhileWaitingIsNotNumbered) {
     auto index_busy =
         t.Hold(t.DataPath("docket.idx"), platform::Access::kReadWrite, platform::Deny::kWrite);
     p.emplace(t.Start("dockets", e2e::Launch(), AcceptHireDocket() + "<Snap><Enter>", Printer(t)));
-    ASSERT_TRUE(e2e::WaitUntil(*p, [&] { return t.Exists("jdockets.001"); }))
+    ASSERT_TRUE(e2e::WaitUntil(*p, [&] { return t.DataExists("jdockets.001"); }))
         << "the acceptance never began";
     t.WriteFile("invoi.001", "");  // the other window accepted it meanwhile
   }
@@ -180,7 +180,7 @@ TEST(DocketFaultTest, DocketWhoseLinesWentWhileWaitingIsNotNumbered) {
   EXPECT_EQ(t.ReadDataFile("docket.idx"), "");
   EXPECT_EQ(t.ReadDataFile("docket.dat"), "");
   EXPECT_EQ(t.ReadDataFile("accout.dat"), "");
-  EXPECT_FALSE(t.Exists("jdockets.001"));
+  EXPECT_FALSE(t.DataExists("jdockets.001"));
   EXPECT_FALSE(t.Exists("lpt1.out"));
 }
 

@@ -88,7 +88,7 @@ TEST(DocketHandOffFileTest, HandOffFileOfThreeGigabytesIsNamedAsDamagedAndNothin
   EXPECT_EQ(Contents(t.data_dir()), data_before);
   EXPECT_EQ(t.ReadFile("invoi.001"), work);
   EXPECT_EQ(fs::file_size(t.Path("cust8-1.001")), uint64_t{3} << 30);
-  for (const std::string& name : t.ListFiles()) {
+  for (const std::string& name : t.ListDataFiles()) {
     EXPECT_NE(name.rfind("jdockets", 0), 0u) << name;  // no save begun
   }
 }
