@@ -13,14 +13,16 @@ namespace frame {
 namespace {
 
 // The first line of the file into *line ("" when the file cannot be opened); false when
-// the file is larger than a hand-off file can be, and is not read.
+// the file is damaged: larger than a hand-off file can be, or no plain file (a link put
+// in its place), and is not read.
 bool ReadFirstLine(const std::string& path, std::string* line) {
   line->clear();
   platform::SharedFile file;
-  if (platform::SharedFile::TryOpen(path, platform::Access::kRead, platform::Deny::kNone,
-                                    platform::Disposition::kOpenExisting, &file) != 0) {
-    return true;
-  }
+  const int err = platform::SharedFile::TryOpen(path, platform::Access::kRead,
+                                                platform::Deny::kNone,
+                                                platform::Disposition::kOpenExisting, &file);
+  if (err == platform::kErrFileDamaged) return false;
+  if (err != 0) return true;
   std::string bytes;
   if (!records::ReadWholeFile(file, kHandOffLimit, &bytes)) return false;
   *line = bytes.substr(0, bytes.find_first_of("\r\n"));

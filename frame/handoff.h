@@ -49,8 +49,8 @@ bool StartAndWait(std::string_view program, std::string_view launch_line);
 // all: a box names it ("Cannot Start Program:- " + program), and after a key the program
 // ends (platform::ProgramEnd, kExitUnforeseen) with the work in hand kept. A picker that
 // runs and picks nothing, or deletes or garbles the hand-off file, reads as nothing
-// picked. A hand-off file larger than kHandOffLimit is damaged: it is not read, and the
-// "File Damaged:- " box names it (`handoff_file` as given) and ends the program the same
+// picked. A hand-off file larger than kHandOffLimit, or anything but a plain file at its
+// name (a symbolic link), is damaged: it is not read, and the "File Damaged:- " box names it (`handoff_file` as given) and ends the program the same
 // way, leaving the file where it is for a person to look at.
 // `work_kept` says whether the program holds work that its next start takes up (a docket,
 // a return, a payment); where it holds none (the enquiry programs) the boxes say only

@@ -25,7 +25,8 @@ using platform::testing::ReadBytes;
 // how many arguments it got and the launch line, then answers through the hand-off file
 // named by the suffix in positions 18-20, as the pickers do. What it answers is read
 // from "answer" in the current directory: a missing file leaves the empty line, the
-// word DELETE removes the hand-off file.
+// word DELETE removes the hand-off file, the word LINK puts a link to "elsewhere" (a
+// file it writes "C1234" in) in its place.
 class HandOffTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -38,6 +39,8 @@ class HandOffTest : public ::testing::Test {
                              "f=cust8-1.$(printf '%s' \"$1\" | cut -c18-20)\n"
                              "if [ -f answer ]; then\n"
                              "  if [ \"$(cat answer)\" = DELETE ]; then rm -f \"$f\";\n"
+                             "  elif [ \"$(cat answer)\" = LINK ]; then\n"
+                             "    rm -f \"$f\"; printf 'C1234\\r\\n' > elsewhere; ln -s elsewhere \"$f\";\n"
                              "  else cat answer > \"$f\"; fi\n"
                              "fi\n";
     fs::permissions(picker, fs::perms::owner_all);
@@ -120,8 +123,9 @@ TEST_F(HandOffTest, MissingPickerNamesItselfAndEndsTheRun) {
   EXPECT_FALSE(fs::exists("cust8-1.001"));
 }
 
-// A hand-off file is one short line: one up to kHandOffLimit bytes is read, one larger
-// is damaged and named in a box that ends the run, and is left where it is, unread.
+// A hand-off file is one short plain file: one up to kHandOffLimit bytes is read, one
+// larger, or a link in its place, is damaged and named in a box that ends the run, and
+// is left where it is, unread.
 TEST_F(HandOffTest, FileLargerThanAHandOffFileIsNamedAsDamaged) {
   const std::string line = "C1234\r\n";
   const struct {
@@ -132,6 +136,7 @@ TEST_F(HandOffTest, FileLargerThanAHandOffFileIsNamedAsDamaged) {
       {"at the bound", line + std::string(kHandOffLimit - line.size(), ' '), false},
       {"one byte over", line + std::string(kHandOffLimit + 1 - line.size(), ' '), true},
       {"one long line", std::string(5000, 'A'), true},
+      {"a link to a file", "LINK", true},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -150,7 +155,13 @@ TEST_F(HandOffTest, FileLargerThanAHandOffFileIsNamedAsDamaged) {
       EXPECT_NE(Con().ScreenText().find("File Damaged:- cust8-1.001"), std::string::npos)
           << Con().ScreenText();
       EXPECT_NE(Con().ScreenText().find("Your Work is Kept for the Next Start"), std::string::npos);
-      EXPECT_EQ(ReadBytes("cust8-1.001"), c.bytes);
+      if (c.bytes == "LINK") {
+        EXPECT_TRUE(fs::is_symlink("cust8-1.001"));
+        EXPECT_EQ(ReadBytes("elsewhere"), line);
+        fs::remove("cust8-1.001");
+      } else {
+        EXPECT_EQ(ReadBytes("cust8-1.001"), c.bytes);
+      }
     } else {
       EXPECT_EQ(answer, "C1234");
       EXPECT_FALSE(fs::exists("cust8-1.001"));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/printers.h"
@@ -39,6 +40,18 @@ TEST_F(PrintersTest, FileMappingAppendsEachJob) {
   EXPECT_EQ(Job(1, "first\r\n"), 0);
   EXPECT_EQ(Job(1, "second\f"), 0);
   EXPECT_EQ(testing::ReadBytes(out), "first\r\nsecond\f");
+}
+
+// A port's mapping is the installation's own setting, not a file anyone else may put
+// there: a device, or a link to the printer's file, is printed to as it stands.
+TEST_F(PrintersTest, FileMappingMayNameADeviceOrALink) {
+  ::setenv("LPT1", "/dev/null", 1);
+  EXPECT_EQ(Job(1, "to the device\r\n"), 0);
+  const std::string out = dir_.File("printer.txt");
+  std::filesystem::create_symlink(out, dir_.File("lpt2"));
+  ::setenv("LPT2", dir_.File("lpt2").c_str(), 1);
+  EXPECT_EQ(Job(2, "through the link"), 0);
+  EXPECT_EQ(testing::ReadBytes(out), "through the link");
 }
 
 TEST_F(PrintersTest, CommandMappingPipesTheJob) {

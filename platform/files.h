@@ -79,6 +79,13 @@ struct Entry {
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
+  // Opens the plain file `path` as `disp` says. Only a plain file is opened: a symbolic
+  // link at the last part of `path` is never followed, dangling or not (links in the
+  // folders on the way are), and a FIFO, a device or a socket there is not even opened,
+  // so the call never blocks on one. A link, a FIFO, a device or a socket at the name
+  // gives kErrFileDamaged (80), a folder there kErrBadFileName (64): nothing is opened,
+  // made or changed, at the name or wherever a link there points. Otherwise 0 with
+  // *out set, or the run error of the open (53, 75, 76...).
   virtual int Open(const std::string& path, Access access, Deny deny, Disposition disp,
                    std::unique_ptr<File>* out) = 0;
   virtual int Remove(const std::string& path) = 0;  // 53 when missing

@@ -82,6 +82,7 @@ class MemoryFileSystem final : public FileSystem {
     out->reset();
     if (sharing::BadName(path)) return kErrBadFileName;
     std::lock_guard lock(state_->mu);
+    if (state_->dirs.count(path) == 1) return kErrBadFileName;  // a folder where the file should be
     auto it = state_->files.find(path);
     if (it != state_->files.end() && disp == Disposition::kCreateNew) return kErrPathAccess;
     if (it == state_->files.end()) {

@@ -82,6 +82,61 @@ int MapErrno(int err, const std::string& path) {
   }
 }
 
+// An open of a name as a plain file and nothing else (OpenPlain).
+struct PlainOpen {
+  int fd = -1;             // the open, or -1
+  uint64_t device = 0;     // which file it is
+  uint64_t inode = 0;
+  int error = 0;           // errno of an open that failed with nothing refused
+  bool refused = false;    // no plain file stood at the name: nothing was opened or made
+  bool directory = false;  // ... but a folder
+};
+
+// Opens `path` (with `flags`: access and creation) where a plain file stands at its last
+// part, or where nothing does and `flags` make one; `one_name` also refuses a plain file
+// with a further name (a hard link). A symbolic link there is never followed, dangling
+// or not (links in the folders on the way are), so a create through one makes nothing
+// anywhere. What stands at the name is looked at first, so that a FIFO, a device or a
+// socket is not even opened; what was opened is looked at too, as it may have been put
+// there since, through an open that never waits (a FIFO's) and never takes a terminal,
+// made a plain blocking open once it is known to be a plain file.
+PlainOpen OpenPlain(const std::string& path, int flags, bool one_name) {
+  PlainOpen result;
+  const auto plain = [one_name](const struct stat& st) {
+    return S_ISREG(st.st_mode) && (!one_name || st.st_nlink == 1);
+  };
+  const auto refuse = [&result](const struct stat& st) {
+    result.refused = true;
+    result.directory = S_ISDIR(st.st_mode);
+    return result;
+  };
+  struct stat st;
+  if (::lstat(path.c_str(), &st) == 0 && !plain(st)) return refuse(st);
+  const int fd =
+      ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    result.error = errno;
+    // Something else put at the name since the look (a link gives ELOOP): what stands
+    // there now says which.
+    if (::lstat(path.c_str(), &st) == 0 && !plain(st)) return refuse(st);
+    return result;
+  }
+  if (::fstat(fd, &st) != 0) {
+    result.error = errno;
+    ::close(fd);
+    return result;
+  }
+  if (!plain(st)) {
+    ::close(fd);
+    return refuse(st);
+  }
+  ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);  // the status flags but O_NONBLOCK, as asked
+  result.fd = fd;
+  result.device = static_cast<uint64_t>(st.st_dev);
+  result.inode = static_cast<uint64_t>(st.st_ino);
+  return result;
+}
+
 int LockMarker(int fd, int k, short type, bool wait) {
   struct flock fl = {};
   fl.l_type = type;
@@ -142,7 +197,11 @@ OpenFiles::Key KeyOf(int fd) {
 class PosixFile final : public File {
  public:
   PosixFile(int fd, Access access, std::string path)
-      : fd_(fd), access_(access), path_(std::move(path)), key_(KeyOf(fd)) {
+      : PosixFile(fd, access, std::move(path), KeyOf(fd)) {}
+  PosixFile(const PlainOpen& opened, Access access, std::string path)
+      : PosixFile(opened.fd, access, std::move(path), {opened.device, opened.inode}) {}
+  PosixFile(int fd, Access access, std::string path, OpenFiles::Key key)
+      : fd_(fd), access_(access), path_(std::move(path)), key_(key) {
     OpenFiles::Of().Add(key_);
   }
   ~PosixFile() override {
@@ -250,23 +309,29 @@ class PosixFileSystem final : public FileSystem {
     // The descriptor is opened for reading and writing where the file allows it, so
     // that it can take the exclusive gate lock whatever the access asked for.
     bool gated = true;
-    int fd = ::open(path.c_str(), O_RDWR | create | O_CLOEXEC, 0666);
-    if (fd < 0 && (errno == EACCES || errno == EROFS) && access == Access::kRead) {
+    PlainOpen opened = OpenPlain(path, O_RDWR | create, /*one_name=*/false);
+    if (opened.fd < 0 && (opened.error == EACCES || opened.error == EROFS) &&
+        access == Access::kRead) {
       // A file this user may only read: no gate can be taken, so the test of the
       // others' markers and the taking of ours are not one step.
       gated = false;
-      fd = ::open(path.c_str(), O_RDONLY | create | O_CLOEXEC, 0666);
+      opened = OpenPlain(path, O_RDONLY | create, /*one_name=*/false);
     }
-    if (fd < 0 && errno == EEXIST && disp == Disposition::kCreateNew) return kErrPathAccess;
-    if (fd < 0) return MapErrno(errno, path);
+    // A folder where the file should be is a name that cannot be opened; a link, a FIFO,
+    // a device or a socket stands there only where someone put it in the file's place.
+    if (opened.refused) return opened.directory ? kErrBadFileName : kErrFileDamaged;
+    if (opened.fd < 0 && opened.error == EEXIST && disp == Disposition::kCreateNew) {
+      return kErrPathAccess;
+    }
+    if (opened.fd < 0) return MapErrno(opened.error, path);
 
-    int err = Share(fd, access, deny, gated);
-    if (err == 0 && disp == Disposition::kCreateTruncate) err = Empty(fd, path);
+    int err = Share(opened.fd, access, deny, gated);
+    if (err == 0 && disp == Disposition::kCreateTruncate) err = Empty(opened.fd, path);
     if (err != 0) {
-      ::close(fd);
+      ::close(opened.fd);
       return err;
     }
-    *out = std::make_unique<PosixFile>(fd, access, path);
+    *out = std::make_unique<PosixFile>(opened, access, path);
     return 0;
   }
 
@@ -360,49 +425,22 @@ class PosixFileSystem final : public FileSystem {
   int OpenClaim(const std::string& path, std::unique_ptr<File>* out) override {
     out->reset();
     if (BadName(path)) return kErrBadFileName;
-    // A plain file with this one name: what a claim is, and all it may be.
-    const auto claimable = [](const struct stat& st) {
-      return S_ISREG(st.st_mode) && st.st_nlink == 1;
-    };
-    // Another run may make or remove the claim between a look and an open: then look again.
-    for (int look = 0; look < 3; ++look) {
-      struct stat st;
-      int fd = -1;
-      if (::lstat(path.c_str(), &st) == 0) {
-        // Looked at first, so that a FIFO or a device is not even opened.
-        if (!claimable(st)) return kErrBadFileName;
-        fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0) {
-          if (errno == ENOENT) continue;
-          // A plain file this user may not open (another user's) gives 75 as it is.
-          const bool not_a_claim = errno == ELOOP || errno == EISDIR || errno == ENXIO ||
-                                   errno == ENODEV || errno == ETXTBSY ||
-                                   errno == EWOULDBLOCK;
-          return not_a_claim ? kErrBadFileName : MapErrno(errno, path);
-        }
-      } else if (errno == ENOENT) {
-        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0) {
-          if (errno == EEXIST) continue;
-          return MapErrno(errno, path);
-        }
-      } else {
-        return MapErrno(errno, path);
-      }
-      // What was opened may not be what was looked at: the open file is looked at too.
-      int err = ::fstat(fd, &st) != 0 ? MapErrno(errno, path)
-                : claimable(st)       ? 0
-                                      : kErrBadFileName;
-      if (err == 0) err = Share(fd, Access::kReadWrite, Deny::kReadWrite, /*gated=*/true);
-      if (err != 0) {
-        ::close(fd);
-        return err;
-      }
-      *out = std::make_unique<PosixFile>(fd, Access::kReadWrite, path);
-      return 0;
+    // A plain file with this one name: what a claim is, and all it may be. Made where
+    // nothing stands (another run making it at the same moment opens the same file).
+    const PlainOpen opened = OpenPlain(path, O_RDWR | O_CREAT, /*one_name=*/true);
+    if (opened.refused) return kErrBadFileName;
+    if (opened.fd < 0) {
+      // A plain file this user may not open (another user's) gives 75 as it is; one in
+      // use as a program, or under another's lease, is no claim either.
+      const bool not_a_claim = opened.error == ETXTBSY || opened.error == EWOULDBLOCK;
+      return not_a_claim ? kErrBadFileName : MapErrno(opened.error, path);
     }
-    // Something keeps appearing and vanishing at the name: it is no claim of ours.
-    return kErrBadFileName;
+    if (int err = Share(opened.fd, Access::kReadWrite, Deny::kReadWrite, /*gated=*/true)) {
+      ::close(opened.fd);
+      return err;
+    }
+    *out = std::make_unique<PosixFile>(opened, Access::kReadWrite, path);
+    return 0;
   }
 
   int InheritClaim(const std::string& path, std::unique_ptr<File>* out) override {

@@ -1,10 +1,16 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/programs.h"
@@ -327,6 +333,126 @@ TEST(NameInodeFilesTest, EveryNameIsAFileOfItsOwnAndHeldOnlyThroughItsOwnOpen) {
   Entry missing;
   ASSERT_EQ(share.Look(dir.File("none"), &missing), 0);
   EXPECT_EQ(missing.kind, EntryKind::kAbsent);
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Only a plain file is opened at a file's name, however it is opened: a link there
+// (whatever it points at, or nothing), a FIFO or a socket is a damaged file, a folder a
+// name that cannot be opened; nothing is opened, made or changed, at the name or where a
+// link points. A link in a folder on the way is followed as ever.
+TEST(PosixFilesTest, OnlyAPlainFileIsOpenedAtTheLastPartOfAName) {
+  testing::TempDir dir;
+  const std::string target = dir.File("other/target.dat");
+  const std::string nowhere = dir.File("other/made.dat");
+  const struct {
+    const char* what;
+    void (*plant)(const std::string& name, const std::string& target, const std::string& nowhere);
+    int error;
+    fs::file_type stands;
+  } kinds[] = {
+      {"link to a plain file",
+       [](const std::string& n, const std::string& t, const std::string&) {
+         fs::create_symlink(t, n);
+       },
+       kErrFileDamaged, fs::file_type::symlink},
+      {"link to nothing",
+       [](const std::string& n, const std::string&, const std::string& m) {
+         fs::create_symlink(m, n);
+       },
+       kErrFileDamaged, fs::file_type::symlink},
+      {"link to itself",
+       [](const std::string& n, const std::string&, const std::string&) {
+         fs::create_symlink(fs::path(n).filename(), n);
+       },
+       kErrFileDamaged, fs::file_type::symlink},
+      {"link to a folder",
+       [](const std::string& n, const std::string& t, const std::string&) {
+         fs::create_directory_symlink(fs::path(t).parent_path(), n);
+       },
+       kErrFileDamaged, fs::file_type::symlink},
+      {"FIFO",
+       [](const std::string& n, const std::string&, const std::string&) {
+         ASSERT_EQ(::mkfifo(n.c_str(), 0666), 0);
+       },
+       kErrFileDamaged, fs::file_type::fifo},
+      {"socket",
+       [](const std::string& n, const std::string&, const std::string&) {
+         const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         ASSERT_GE(s, 0);
+         sockaddr_un a = {};
+         a.sun_family = AF_UNIX;
+         ASSERT_LT(n.size(), sizeof a.sun_path);
+         std::memcpy(a.sun_path, n.c_str(), n.size() + 1);
+         ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+         ::close(s);
+       },
+       kErrFileDamaged, fs::file_type::socket},
+      {"folder",
+       [](const std::string& n, const std::string&, const std::string&) {
+         fs::create_directory(n);
+       },
+       kErrBadFileName, fs::file_type::directory},
+  };
+  const Disposition kDispositions[] = {Disposition::kOpenExisting, Disposition::kOpenOrCreate,
+                                       Disposition::kCreateTruncate, Disposition::kCreateNew};
+  const Access kAccesses[] = {Access::kRead, Access::kWrite, Access::kReadWrite};
+  auto files = MakePosixFileSystem();
+  fs::create_directory(dir.File("other"));
+  std::ofstream(target, std::ios::binary) << "TARGET";
+  for (size_t k = 0; k < std::size(kinds); ++k) {
+    SCOPED_TRACE(kinds[k].what);
+    const std::string name = dir.File("f" + std::to_string(k) + ".dat");
+    kinds[k].plant(name, target, nowhere);
+    for (const Disposition disp : kDispositions) {
+      for (const Access access : kAccesses) {
+        SCOPED_TRACE(static_cast<int>(disp) * 10 + static_cast<int>(access));
+        std::unique_ptr<File> f;
+        EXPECT_EQ(files->Open(name, access, Deny::kNone, disp, &f), kinds[k].error);
+        EXPECT_EQ(f, nullptr);
+        EXPECT_EQ(fs::symlink_status(name).type(), kinds[k].stands);
+      }
+    }
+    EXPECT_EQ(ReadBytes(target), "TARGET");
+    EXPECT_FALSE(fs::exists(nowhere));
+  }
+
+  // A folder reached through a link: its files are opened, and made, as anywhere.
+  fs::create_directory_symlink(dir.File("other"), dir.File("linked"));
+  for (const Disposition disp : kDispositions) {
+    SCOPED_TRACE(static_cast<int>(disp));
+    const std::string name =
+        dir.File(disp == Disposition::kOpenExisting ? "linked/target.dat" : "linked/new.dat");
+    std::unique_ptr<File> f;
+    ASSERT_EQ(files->Open(name, Access::kReadWrite, Deny::kWrite, disp, &f), 0);
+    // A plain open from here on: reads and writes wait as they do on any file.
+    EXPECT_EQ(::fcntl(f->Descriptor(), F_GETFL) & O_NONBLOCK, 0);
+    f.reset();
+    ASSERT_TRUE(files->Remove(dir.File("linked/new.dat")) == 0 ||
+                disp == Disposition::kOpenExisting);
+  }
+  EXPECT_EQ(ReadBytes(target), "TARGET");
+}
+
+// The in-memory file system keeps no links; a folder at a file's name is refused there
+// as on the real one.
+TEST(MemoryFilesTest, AFolderAtAFilesNameIsNoFile) {
+  auto files = MakeMemoryFileSystem();
+  ASSERT_EQ(files->MakeDirectory("data"), 0);
+  for (const Disposition disp : {Disposition::kOpenExisting, Disposition::kOpenOrCreate,
+                                 Disposition::kCreateTruncate, Disposition::kCreateNew}) {
+    std::unique_ptr<File> f;
+    EXPECT_EQ(files->Open("data", Access::kReadWrite, Deny::kNone, disp, &f), kErrBadFileName);
+    EXPECT_EQ(f, nullptr);
+  }
+  EXPECT_TRUE(files->IsDirectory("data"));
+  EXPECT_FALSE(files->Exists("data"));
 }
 
 }  // namespace

@@ -55,6 +55,8 @@ DirectoryProbe ProbeDirectoryForWriting(const std::string& dir) {
     platform::SharedFile probe;
     const int error = platform::SharedFile::TryOpen(path, Access::kWrite, Deny::kReadWrite,
                                                     platform::Disposition::kCreateNew, &probe);
+    // Something other than a plain file at that name (a link put there): another name.
+    if (error == platform::kErrFileDamaged) continue;
     if (error == platform::kErrPathAccess) {
       // A file of that name: another name. No such file: the directory refuses new files.
       if (platform::TheEnv().files->Exists(path)) continue;
