@@ -232,6 +232,19 @@ TEST_F(ReadDataDirectoryTest, TrailingBlanksGoAndBackslashesReadAsSlashes) {
   EXPECT_EQ(ReadDataDirectory("3"), full);
 }
 
+// A DOS path names the data directory from the drive root, as each terminal of a shop
+// reaches the drive (whatever the case of its names, and no higher than the root); a
+// path of this machine is taken as it is.
+TEST_F(ReadDataDirectoryTest, DosPathsAreReadFromTheDriveRootAndAPathOfThisMachineAsItIs) {
+  ::setenv("TOKA_DRIVE_ROOT", root_.path().c_str(), 1);
+  WriteMenuCon(Record("C:\\DATA\\") + Record("\\data\\") + Record("c:\\..\\..\\Data\\") +
+               Record(root_.File("data") + "/"));
+  for (const char* company : {"1", "2", "3", "4"}) {
+    EXPECT_EQ(DirectoryPrefix(ReadDataDirectory(company)), root_.File("data") + "/") << company;
+  }
+  ::unsetenv("TOKA_DRIVE_ROOT");
+}
+
 // A clock whose first pause lets the holding process go and waits until it has ended: the
 // test goes on by what the program does, not by how long anything takes.
 class LetGoClock final : public platform::Clock {

@@ -88,6 +88,19 @@ std::string ResolvedBelowRoot(std::string_view rest) {
   return out;
 }
 
+// `dir` as the file system resolves it (from the root, no links), ending in "/"; empty
+// when it cannot be resolved (it is not there).
+std::string ResolvedDirectory(std::string dir) {
+  if (dir.empty()) dir = ".";
+  if (dir.back() != '/') dir += '/';
+  std::string out;
+  if (TheEnv().files->Resolve(dir + "x", &out) != 0 || out.empty() || out.back() != 'x') {
+    return {};
+  }
+  out.pop_back();
+  return out;
+}
+
 }  // namespace
 
 std::string DriveRoot() {
@@ -139,6 +152,15 @@ std::string FindNameAnyCase(const std::string& dir, std::string_view name) {
     if (SameIgnoringCase(entry, name) && (found.empty() || entry < found)) found = entry;
   }
   return found;
+}
+
+std::string DosDirectoryOf(const std::string& dir) {
+  const std::string root = ResolvedDirectory(DriveRoot());
+  const std::string resolved = ResolvedDirectory(dir);
+  if (root.empty() || resolved.empty() || resolved.compare(0, root.size(), root) != 0) return {};
+  std::string out = "\\" + resolved.substr(root.size());
+  std::replace(out.begin(), out.end(), '/', '\\');
+  return out;
 }
 
 }  // namespace platform

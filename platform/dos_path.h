@@ -37,4 +37,13 @@ std::string MapDosPath(std::string_view path);
 // several do); empty when there is none. "." and ".." are taken as they are.
 std::string FindNameAnyCase(const std::string& dir, std::string_view name);
 
+// The existing directory `dir` of this machine (absolute, or relative to the current
+// directory) as a DOS path: "\" followed by each of its names below the drive root and a
+// "\" ("\" alone for the root itself), spelt as on the disk, so that MapDosPath finds it
+// again on any machine that mounts the drive elsewhere. Both `dir` and the drive root are
+// taken as the file system resolves them (no links, "." or ".."), so a directory reached
+// through a link that leads off the drive is not on it. Empty when `dir` does not lie
+// under the drive root, or is not there: no DOS path names it.
+std::string DosDirectoryOf(const std::string& dir);
+
 }  // namespace platform

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -117,6 +119,54 @@ TEST(DosPathTest, NamesTakeTheCaseOfTheEntriesThere) {
   EXPECT_EQ(MapDosPath("NEWCO"), "NEWCO");
   EXPECT_EQ(FindNameAnyCase("", "mEtRo"), "Metro");
   EXPECT_EQ(FindNameAnyCase("", "NEWCO"), "");
+  ASSERT_EQ(::chdir(here), 0);
+}
+
+// A directory of this machine as a DOS path from the drive root, whatever the path it is
+// reached by; nothing names one off the drive, nor one that is not there.
+TEST(DosPathTest, ADirectoryOnTheDriveHasADosPathAndOneOffItNone) {
+  testing::TempDir top;
+  const std::string drive = top.File("drive");
+  for (const char* dir : {"drive", "drive/Metro", "drive/Metro/DATA", "away"}) {
+    ASSERT_EQ(::mkdir(top.File(dir).c_str(), 0777), 0) << dir;
+  }
+  ASSERT_EQ(::symlink(top.File("away").c_str(), top.File("drive/AWAY").c_str()), 0);
+  ASSERT_EQ(::symlink(top.File("drive/Metro").c_str(), top.File("metro-link").c_str()), 0);
+  ASSERT_EQ(::symlink(drive.c_str(), top.File("drive-link").c_str()), 0);
+  char here[4096];
+  ASSERT_NE(::getcwd(here, sizeof here), nullptr);
+  ASSERT_EQ(::chdir(top.File("drive/Metro").c_str()), 0);
+  const struct {
+    std::string root;  // TOKA_DRIVE_ROOT
+    std::string dir;
+    const char* want;
+  } cases[] = {
+      {drive, drive, "\\"},
+      {drive + "/", drive + "/Metro/DATA/", "\\Metro\\DATA\\"},
+      {drive, drive + "/Metro/./DATA/../DATA", "\\Metro\\DATA\\"},
+      {drive, "DATA", "\\Metro\\DATA\\"},            // from the current directory
+      {drive, "", "\\Metro\\"},                      // the current directory
+      {drive, top.File("metro-link"), "\\Metro\\"},  // a link off the drive leading onto it
+      {top.File("drive-link"), drive + "/Metro", "\\Metro\\"},  // the drive reached by a link
+      {drive, top.File("away"), ""},
+      {drive, drive + "/AWAY", ""},  // a link on the drive leading off it
+      {drive, top.path(), ""},       // above the drive
+      {drive, drive + "/NOWHERE", ""},
+      {drive, drive + "/Metro/DATA/../../..", ""},
+  };
+  for (const auto& c : cases) {
+    ::setenv("TOKA_DRIVE_ROOT", c.root.c_str(), 1);
+    EXPECT_EQ(DosDirectoryOf(c.dir), c.want) << c.dir << " on " << c.root;
+  }
+  ::unsetenv("TOKA_DRIVE_ROOT");
+  // Unset, the drive root is "/": every directory is on it.
+  EXPECT_EQ(DosDirectoryOf("/"), "\\");
+  char* real = ::realpath(".", nullptr);
+  ASSERT_NE(real, nullptr);
+  std::string whole = std::string(real) + "/";
+  std::free(real);
+  std::replace(whole.begin(), whole.end(), '/', '\\');
+  EXPECT_EQ(DosDirectoryOf(""), whole);
   ASSERT_EQ(::chdir(here), 0);
 }
 

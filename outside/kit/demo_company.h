@@ -13,7 +13,8 @@ namespace outside {
 struct DemoPlaces {
   std::string data_dir;
   std::string terminal_dir;
-  // The data directory as "menu.con" names it (at most 60 characters, ending in '/').
+  // The data directory as "menu.con" names it (at most 60 characters): a DOS path from
+  // the drive root, ending in '\', or a path of this machine, ending in '/'.
   std::string menu_con_data_dir;
   // The demo's date (yyyymmdd): the purchase orders are dated in the month before it.
   int32_t today = 0;

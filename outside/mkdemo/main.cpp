@@ -1,7 +1,10 @@
 // `mkdemo <data-dir> <terminal-dir> [<drive-root>]`: writes a demo equipment-hire
 // company with a few months of trade up to today (the clock, or TOKA_CLOCK), its shared
 // files in the data directory and a terminal's "menu.con" and "print.ter" in the
-// terminal directory; with a drive root, the other edition's "kemo.con" under it.
+// terminal directory. With a drive root (the TOKA_DRIVE_ROOT the programs will run
+// with), "menu.con" names the data directory by its DOS path from it ("\data\"), as a
+// shop whose machines mount the drive at different places names it, and the other
+// edition's "kemo.con" is written under it too; without, by this machine's path.
 // Refuses to write over a company that is already there.
 #include <algorithm>
 #include <cstdio>
@@ -34,15 +37,16 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr size_t kMenuConDirectoryWidth = records::MenuConRecord::kDataDirectoryWidth;
+constexpr size_t kKemoConDirectoryWidth = 16;
 
 std::string WithSlash(std::string dir) {
   if (dir.empty() || dir.back() != '/') dir += '/';
   return dir;
 }
 
-// The data directory as "menu.con" names it: the absolute path when it fits the
-// 60-character field, else the path relative to the terminal directory (the programs
-// run in the terminal directory); empty when neither fits.
+// The data directory as "menu.con" names it without a drive root: the absolute path
+// when it fits the 60-character field, else the path relative to the terminal directory
+// (the programs run in the terminal directory); empty when neither fits.
 std::string MenuConDirectory(const fs::path& data, const fs::path& terminal) {
   std::error_code ec;
   const std::string absolute = WithSlash(fs::absolute(data, ec).lexically_normal().string());
@@ -53,16 +57,16 @@ std::string MenuConDirectory(const fs::path& data, const fs::path& terminal) {
   return text.size() <= kMenuConDirectoryWidth ? text : std::string();
 }
 
-// The data directory as the other edition's "kemo.con" names it: from the drive root,
-// the DOS way ("\data\"), at most 16 characters; empty when it does not fit.
-std::string KemoConDirectory(const fs::path& data, const fs::path& drive_root) {
+// The data directory as a DOS path from the drive root ("\data\"), at most `width`
+// characters; empty when it does not lie under the drive root or does not fit.
+std::string DosDirectory(const fs::path& data, const fs::path& drive_root, size_t width) {
   std::error_code ec;
   const fs::path relative =
       fs::relative(fs::absolute(data, ec), fs::absolute(drive_root, ec), ec);
   if (ec || relative.empty() || relative.string().starts_with("..")) return {};
-  std::string text = "\\" + relative.string() + "\\";
+  std::string text = relative == "." ? "\\" : "\\" + relative.string() + "\\";
   std::replace(text.begin(), text.end(), '/', '\\');
-  return text.size() <= 16 ? text : std::string();
+  return text.size() <= width ? text : std::string();
 }
 
 // "<drive root>/kemo/data/kemo.con" with record 1 naming the demo company.
@@ -101,10 +105,22 @@ int main(int argc, char** argv) {
   outside::DemoPlaces places;
   places.data_dir = WithSlash(data.string());
   places.terminal_dir = WithSlash(terminal.string());
-  places.menu_con_data_dir = MenuConDirectory(data, terminal);
   places.today = frame::DateNumber(platform::TheEnv().clock->Now());
-  if (places.menu_con_data_dir.empty()) {
-    return Fail("the data directory's path is longer than MENU.CON can hold (60 characters)");
+  std::string kemo_con;
+  if (argc == 4) {
+    const fs::path drive_root(argv[3]);
+    places.menu_con_data_dir = DosDirectory(data, drive_root, kMenuConDirectoryWidth);
+    kemo_con = DosDirectory(data, drive_root, kKemoConDirectoryWidth);
+    if (kemo_con.empty()) {
+      return Fail(
+          "the data directory is not under the drive root, or its DOS path is longer "
+          "than KEMO.CON can hold (16 characters)");
+    }
+  } else {
+    places.menu_con_data_dir = MenuConDirectory(data, terminal);
+    if (places.menu_con_data_dir.empty()) {
+      return Fail("the data directory's path is longer than MENU.CON can hold (60 characters)");
+    }
   }
   for (const char* name : {records::kCustomerDat, records::kProductsDat, records::kDocketDat,
                            records::kInvoiceDat, records::kInvoiceTot, records::kAccountTot,
@@ -130,11 +146,7 @@ int main(int argc, char** argv) {
   try {
     outside::WriteDemoCompany(places);
     mkdemo::WriteDemoHistory(places.data_dir, places.today);
-    if (argc == 4) {
-      const std::string kemo_con = KemoConDirectory(data, fs::path(argv[3]));
-      if (kemo_con.empty()) return Fail("the data directory is not under the drive root");
-      WriteKemoCon(fs::path(argv[3]), kemo_con);
-    }
+    if (argc == 4) WriteKemoCon(fs::path(argv[3]), kemo_con);
   } catch (const platform::ProgramEnd& end) {
     return end.status;
   }

@@ -109,10 +109,11 @@ void CheckLetterStarts(const std::vector<LetterStartRecord>& starts,
 // The demo's date in the tests: the history runs back over four month ends.
 constexpr int32_t kToday = 20261217;
 
-// mkdemo with its clock at `today`, 10:30.
-int MakeDemo(const std::string& data, const std::string& terminal, int32_t today) {
+// mkdemo with its clock at `today`, 10:30 (and the drive root, when one is given).
+int MakeDemo(const std::string& data, const std::string& terminal, int32_t today,
+             const std::string& drive_root = "") {
   ::setenv("TOKA_CLOCK", (std::to_string(today) + "1030").c_str(), 1);
-  const int status = outside::test::RunMkdemo(data, terminal);
+  const int status = outside::test::RunMkdemo(data, terminal, drive_root);
   ::unsetenv("TOKA_CLOCK");
   return status;
 }
@@ -535,6 +536,44 @@ TEST_F(DemoCompanyTest, TheOtherEditionsOwnerScreenShowsEachValueUnderItsLabel) 
   }
   // Left at the business name: nothing rewritten.
   EXPECT_EQ(t.ReadDataFile("kemo1.dat"), e2e::ReadBytes(data_ + "kemo1.dat"));
+}
+
+// With the drive root the programs run with (as scripts/demo gives it), "menu.con" names
+// the data directory by its DOS path from that root, as a shop whose machines mount the
+// drive at different places names it, and so does the other edition's "kemo.con"; the
+// launcher and the program it starts find the company by it.
+TEST(DemoOnADriveTest, MenuConNamesTheDataDirectoryByItsDosPathAndTheDemoRuns) {
+  e2e::Terminal t;
+  const std::string drive = fs::path(t.dir()).parent_path().string();
+  ASSERT_EQ(MakeDemo(t.data_dir(), t.dir(), kToday, drive), 0);
+  EXPECT_EQ(t.ReadFile("menu.con"), e2e::MenuConRecord("METRO EQUIPMENT HIRE", "\\data\\"));
+  EXPECT_EQ(
+      e2e::ReadBytes(drive + "/kemo/data/kemo.con"),
+      records::PadTo("DEMO HIRE", 30) + records::PadTo("\\data\\", 16) + std::string(8, '\0'));
+  e2e::RunOptions o;
+  o.clock = std::to_string(kToday) + "1030";
+  o.env.push_back({"TOKA_DRIVE_ROOT", drive});
+  // User 7, the tenth program (debtvw), its full account listing; then out of both.
+  const e2e::RunResult r =
+      t.Run("menu", "001",
+            "7<Enter><Down><Down><Down><Down><Down><Down><Down><Down><Down><Enter><Enter><Snap>"
+            "<Esc>Y<Esc><Esc><Esc>",
+            o);
+  EXPECT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
+  ASSERT_FALSE(r.snaps.empty());
+  EXPECT_TRUE(r.snaps[0].Contains("ABBEYCON   ABBEY CONSTRUCTIONS")) << r.snaps[0].ToString();
+  EXPECT_TRUE(r.snaps[0].Contains("End of File")) << r.snaps[0].ToString();
+}
+
+// A data directory off the drive cannot be named from it: nothing is written.
+TEST(DemoOnADriveTest, ADataDirectoryOffTheDriveIsRefused) {
+  e2e::Terminal t;
+  const std::string drive = t.dir() + "/drive";
+  fs::create_directory(drive);
+  EXPECT_EQ(MakeDemo(t.data_dir(), t.dir(), kToday, drive), 1);
+  EXPECT_TRUE(t.ListDataFiles().empty());
+  EXPECT_EQ(t.ReadFile("menu.con"), e2e::MenuConRecord("Company 1", t.data_dir()));
+  EXPECT_TRUE(fs::is_empty(drive));
 }
 
 TEST_F(DemoCompanyTest, RefusesToWriteOverACompany) {

@@ -1,4 +1,5 @@
-// Runs the built mkdemo with its two directories and returns its exit status.
+// Runs the built mkdemo with its two directories (and the drive root, when one is given)
+// and returns its exit status.
 #pragma once
 
 #include <sys/wait.h>
@@ -8,14 +9,20 @@
 
 namespace outside::test {
 
-inline int RunMkdemo(const std::string& data_dir, const std::string& terminal_dir) {
+inline int RunMkdemo(const std::string& data_dir, const std::string& terminal_dir,
+                     const std::string& drive_root = "") {
   const std::string program = std::string(TOKA_BIN) + "/mkdemo";
   const pid_t pid = ::fork();
   if (pid == 0) {
     // Quiet: the tests read the files, not the message.
     ::freopen("/dev/null", "w", stdout);
-    ::execl(program.c_str(), "mkdemo", data_dir.c_str(), terminal_dir.c_str(),
-            static_cast<char*>(nullptr));
+    if (drive_root.empty()) {
+      ::execl(program.c_str(), "mkdemo", data_dir.c_str(), terminal_dir.c_str(),
+              static_cast<char*>(nullptr));
+    } else {
+      ::execl(program.c_str(), "mkdemo", data_dir.c_str(), terminal_dir.c_str(), drive_root.c_str(),
+              static_cast<char*>(nullptr));
+    }
     ::_exit(127);
   }
   int status = 0;

@@ -149,18 +149,24 @@ class Kemo1 {
     const std::string& mode = s_.launch.setup_mode;
     if (mode == "1" || mode == "2") {
       const std::string here = setup::CurrentDirectory();
+      if (mode == "1" && setup::IsRootDirectory(here)) {
+        setup::ShowRootRefusal(Pair(s_, 5));
+        return;
+      }
+      // The data directory is named from the current directory as DOS shows it: one off
+      // the drive has no such name, and no data directory is made or found from it.
+      here_dos_ = setup::DosCurrentDirectory();
+      if (here_dos_.empty()) {
+        NotFound();
+        return;
+      }
       if (mode == "1") {
-        if (setup::IsRootDirectory(here)) {
-          setup::ShowRootRefusal(Pair(s_, 5));
-          return;
-        }
         // "DATA" as DOS finds it: a "data" directory is the same one.
         data_dir_ = setup::WithSlash(here) + platform::MapDosPath("DATA\\");
+        dos_dir_ = here_dos_ + "DATA\\";
         setup::UseCompanyDirectory(data_dir_);
         if (!platform::TheEnv().files->IsDirectory(data_dir_)) {
-          frame::Con().Beep();
-          setup::ShowBarredBox(" This Directory Was Not Found  ", "   Press a Key to Continue     ",
-                               Pair(s_, 5));
+          NotFound();
           return;
         }
         ChooseColours();
@@ -168,8 +174,9 @@ class Kemo1 {
       screen_mode_ = 1;
       lines_.assign(kOwnerLines, "");
       if (!OwnerScreen()) return;
-      setup::RegisterWithKemo6(s_, lines_[3], data_dir_, static_cast<char>('0' + s_.launch.scheme),
-                               mode == "1" ? '1' : '0', Pair(s_, 5));
+      setup::RegisterWithKemo6(s_, lines_[3], data_dir_, dos_dir_,
+                               static_cast<char>('0' + s_.launch.scheme), mode == "1" ? '1' : '0',
+                               Pair(s_, 5));
       WriteTerminalDefaults(data_dir_, "001", s_.launch.scheme);
     } else if (mode == "5" || mode == "6") {
       data_dir_ = setup::KemoConDataDirectory(s_.launch.menu_con_record, Pair(s_, 5));
@@ -184,6 +191,12 @@ class Kemo1 {
   }
 
  private:
+  void NotFound() {
+    frame::Con().Beep();
+    setup::ShowBarredBox(" This Directory Was Not Found  ", "   Press a Key to Continue     ",
+                         Pair(s_, 5));
+  }
+
   void ChooseColours() {
     static constexpr frame::MenuItem kItems[] = {
         {13, 28, "1.Colour System for MONO  ",
@@ -353,6 +366,7 @@ class Kemo1 {
         }
         dir_name_ = name;
         data_dir_ = here + name + "/";
+        dos_dir_ = here_dos_ + name + "\\";
         setup::UseCompanyDirectory(data_dir_);
         return true;
       }
@@ -464,6 +478,10 @@ class Kemo1 {
   frame::Session& s_;
   int screen_mode_ = 1;
   std::string data_dir_;
+  // The current directory and the data directory as DOS names them, each ending in "\":
+  // what the other edition's files and kemo6 are given.
+  std::string here_dos_;
+  std::string dos_dir_;
   std::string dir_name_;
   std::vector<std::string> lines_;
 };

@@ -98,6 +98,8 @@ std::string CurrentDirectory() {
   return dir;
 }
 
+std::string DosCurrentDirectory() { return platform::DosDirectoryOf(CurrentDirectory()); }
+
 std::string WithSlash(std::string dir) {
   if (dir.empty() || dir.back() != '/') dir += '/';
   return dir;
@@ -232,14 +234,18 @@ std::string TextLines(std::initializer_list<std::string_view> lines) {
 
 std::optional<std::string> RegisterWithKemo6(const frame::Session& session,
                                              std::string_view trading_name,
-                                             const std::string& data_dir, char scheme_digit,
+                                             const std::string& data_dir,
+                                             const std::string& dos_dir, char scheme_digit,
                                              char first_install_digit, frame::ColourPair colours) {
   // The tail holds 30 characters of directory: a longer one is passed relative to the
-  // current directory.
-  std::string dir = data_dir;
+  // current directory when it lies below it.
+  std::string dir = dos_dir;
   if (dir.size() > 30) {
-    const std::string here = WithSlash(CurrentDirectory());
-    if (dir.compare(0, here.size(), here) == 0) dir = dir.substr(here.size());
+    const std::string here = DosCurrentDirectory();
+    const std::string there = platform::DosDirectoryOf(data_dir);
+    if (!here.empty() && there.size() > here.size() && there.compare(0, here.size(), here) == 0) {
+      dir = there.substr(here.size());
+    }
   }
   std::optional<std::string> suffix;
   if (dir.size() <= 30) {
@@ -262,7 +268,7 @@ std::optional<std::string> RegisterWithKemo6(const frame::Session& session,
         suffix = lines[0];
         const std::string second = lines.size() > 1 ? lines[1] : "";
         records::WriteTextFile(records::kKemo1Tmp,
-                               TextLines({trading_name, data_dir, *suffix, second}));
+                               TextLines({trading_name, dos_dir, *suffix, second}));
       }
     }
   }

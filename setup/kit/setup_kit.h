@@ -36,6 +36,10 @@ void ShowCannotWriteIn(std::string_view shown, frame::ColourPair colours);
 
 // The current directory; "/" when it cannot be told.
 std::string CurrentDirectory();
+// The current directory as DOS shows it, without its drive: "\" and its names below the
+// drive root, each followed by "\" ("\" at the root); empty when it does not lie under
+// the drive root (platform::DosDirectoryOf).
+std::string DosCurrentDirectory();
 // True for "/" or the drive root: no program of the suite is installed there.
 bool IsRootDirectory(const std::string& dir);
 
@@ -79,15 +83,18 @@ std::string KemoConPath();
 std::string WithSlash(std::string dir);
 
 // The other edition's registration after an installation: "menunet.dat" in the data
-// directory holds two empty lines, kemo6 runs with the 58-character tail, and its two
-// answer lines are written with the trading name and data directory to "kemo1.tmp".
+// directory `data_dir` (a path of this machine) holds two empty lines, kemo6 runs with
+// the 58-character tail, and its two answer lines are written with the trading name and
+// the data directory to "kemo1.tmp". The tail and "kemo1.tmp" name the data directory by
+// `dos_dir`, its DOS path ending in "\", which every machine on the drive reads alike.
 // The tail carries `scheme_digit` and `first_install_digit` at positions 15 and 16.
 // A step that fails (the directory does not fit the tail, kemo6 did not run, or its
 // answer is no terminal suffix) shows "Terminal Not Registered" in `colours` and
 // writes no "kemo1.tmp". Returns the suffix kemo6 gave, or nothing.
 std::optional<std::string> RegisterWithKemo6(const frame::Session& session,
                                              std::string_view trading_name,
-                                             const std::string& data_dir, char scheme_digit,
+                                             const std::string& data_dir,
+                                             const std::string& dos_dir, char scheme_digit,
                                              char first_install_digit, frame::ColourPair colours);
 
 // The 58-character tail: "1", 13 blanks, scheme digit, first-installation digit, the

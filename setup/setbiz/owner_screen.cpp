@@ -1,5 +1,6 @@
 // The owner screen of an installation and of the owner's details, and the message
 // screen of the invoice messages, with their saves.
+#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
@@ -111,6 +112,18 @@ void StopOnOversizedSettingsFiles(const std::vector<std::pair<std::string, std::
   }
 }
 
+// The data directory as the terminal's files name it, from the directory path typed
+// (blanks removed) and the DOS path of the directory it names (`on_drive`): what was
+// typed, with "\" for "/" (DOS takes either) and a "\" at its end; a path of this
+// machine (a leading "/") by its DOS path, as no other machine may find it so.
+std::string DosDirectoryTyped(std::string_view compact, const std::string& on_drive) {
+  if (!compact.empty() && compact[0] == '/') return on_drive;
+  std::string dos(compact);
+  std::replace(dos.begin(), dos.end(), '/', '\\');
+  if (dos.empty() || dos.back() != '\\') dos += '\\';
+  return dos;
+}
+
 class OwnerForm {
  public:
   OwnerForm(frame::Session& session, ScreenMode mode, const std::string& data_dir)
@@ -138,7 +151,9 @@ class OwnerForm {
           i = kDirectoryField;
           continue;
         }
-        if (Save()) return {std::string(records::TrimRight(owner_.line(1))), data_dir_};
+        if (Save()) {
+          return {std::string(records::TrimRight(owner_.line(1))), data_dir_, dos_dir_};
+        }
         i = kDirectoryField;  // another terminal came first: the directory again
         continue;
       }
@@ -243,8 +258,15 @@ class OwnerForm {
       if (c != ' ') compact += c;
     }
     const std::string dir = setup::WithSlash(platform::MapDosPath(compact));
-    const setup::DirectoryProbe probe = compact.empty() ? setup::DirectoryProbe::kNotFound
-                                                        : setup::ProbeDirectoryForWriting(dir);
+    // An installation names the data directory in the terminal's files by its DOS path,
+    // so it must lie on the drive: one off it (a path of this machine elsewhere, a
+    // relative one from a terminal directory elsewhere, a link leading away) is not
+    // found.
+    const std::string on_drive = compact.empty() ? "" : platform::DosDirectoryOf(dir);
+    const bool off_drive = mode_ == ScreenMode::kInstall && on_drive.empty();
+    const setup::DirectoryProbe probe = compact.empty() || off_drive
+                                            ? setup::DirectoryProbe::kNotFound
+                                            : setup::ProbeDirectoryForWriting(dir);
     if (probe == setup::DirectoryProbe::kNotWritable) {
       setup::ShowCannotWriteIn(compact, frame::kMessageColours);
       // The directory is there: what was typed stays, to be taken again once it can be
@@ -263,6 +285,7 @@ class OwnerForm {
     }
     dir_text_ = compact;
     data_dir_ = dir;
+    dos_dir_ = DosDirectoryTyped(compact, on_drive);
     setup::UseCompanyDirectory(data_dir_);
     checked_ = true;
     if (mode_ == ScreenMode::kOwner) {
@@ -398,7 +421,7 @@ class OwnerForm {
       records::WriteRecord(group[0], n + 1, mine);
       suffix = records::TerminalSuffix(n + 1);
       later.Replace(records::kTerminDat,
-                    setup::TextLines({data_dir_, suffix, terminal_, owner_.line(1), "", "", "",
+                    setup::TextLines({dos_dir_, suffix, terminal_, owner_.line(1), "", "", "",
                                       "", "", ""}));
       later.Replace(records::kTokaBac, "       0\r\n    0\r\n");
       later.Write(group, record);
@@ -455,6 +478,7 @@ class OwnerForm {
   frame::Session& session_;
   ScreenMode mode_;
   std::string data_dir_;
+  std::string dos_dir_;  // the data directory's DOS path, as the terminal's files keep it
   std::string dir_text_;
   std::string terminal_;
   records::OwnerDetailsFile owner_;
@@ -518,7 +542,7 @@ Installed MessageScreen(frame::Session& session, const std::string& data_dir) {
   log.Write(group, "Changed Details at Bottom of the Invoice");
   group.Release();
   later.Finish();
-  return {"saved", data_dir};
+  return {"saved", data_dir, {}};
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ void SetupMain(frame::Session& session);
 struct Installed {
   std::string trading_name;  // empty: left without saving
   std::string data_dir;      // mapped, ending in "/"
+  std::string dos_dir;       // as the terminal's files name it: a DOS path ending in "\"
 };
 
 // The owner screen (install and owner modes) or the message screen, with its saves.

@@ -34,8 +34,8 @@ void SetupMain(frame::Session& session) {
     const Installed installed = OwnerScreen(session, ScreenMode::kInstall);
     if (installed.trading_name.empty()) return;
     if (mode == "2") {
-      setup::RegisterWithKemo6(session, installed.trading_name, installed.data_dir, '2', '0',
-                               frame::kMessageColours);
+      setup::RegisterWithKemo6(session, installed.trading_name, installed.data_dir,
+                               installed.dos_dir, '2', '0', frame::kMessageColours);
     }
     records::WriteDefaultPrintTer();
   } else if (mode == "5" || mode == "6") {

@@ -13,10 +13,39 @@ namespace {
 
 using records::PadTo;
 
+// A drive of its own in the terminal's directory: the terminal's directory lies off it.
 e2e::RunOptions Drive(const e2e::Terminal& t) {
   e2e::RunOptions o;
   o.env.push_back({"TOKA_DRIVE_ROOT", t.dir() + "/drive"});
   return o;
+}
+
+// The shop's drive: the folder that holds the terminal's directory, "\term" on it.
+std::string ShopDrive(const e2e::Terminal& t) {
+  return std::filesystem::path(t.dir()).parent_path().string();
+}
+e2e::RunOptions Shop(const e2e::Terminal& t) {
+  e2e::RunOptions o;
+  o.env.push_back({"TOKA_DRIVE_ROOT", ShopDrive(t)});
+  return o;
+}
+
+// kemo6 as built, first on the PATH of `o` behind a script that keeps the tail it is
+// given; returns the file the tail is kept in.
+std::string KeepKemo6Tail(const e2e::Terminal& t, e2e::RunOptions* o) {
+  const std::string fake = ShopDrive(t) + "/fake";
+  std::filesystem::create_directory(fake);
+  e2e::WriteBytes(fake + "/kemo6", "#!/bin/sh\nprintf '%s' \"$1\" >" + fake + "/tail\nexec " +
+                                       e2e::BinDir() + "/kemo6 \"$1\"\n");
+  ::chmod((fake + "/kemo6").c_str(), 0755);
+  o->env.push_back({"PATH", fake});
+  return fake + "/tail";
+}
+
+// The 58-character tail kemo6 is given: the scheme and first-installation digits, the
+// pass-through character "0", the date and the data directory's DOS path.
+std::string Kemo6Tail(std::string_view digits, std::string_view dos_dir) {
+  return "1" + std::string(13, ' ') + std::string(digits) + "012 MAR 2024" + PadTo(dos_dir, 30);
 }
 
 // Business name to dealer's licence: the postcode refused once, then accepted.
@@ -33,11 +62,12 @@ std::string OwnerFile(std::string_view full, std::string_view single) {
 TEST(Kemo1Test, FirstInstallationInTheProgramsDataDirectory) {
   e2e::Terminal t;
   std::filesystem::create_directory(t.Path("DATA"));
+  e2e::RunOptions o = Shop(t);
+  const std::string tail = KeepKemo6Tail(t, &o);
   // The colour menu opens on the launch line's scheme (colour); Up picks mono.
-  const e2e::RunResult r = t.Run("kemo1", e2e::SetupLaunch('1'),
-                                 "<Snap><Up><Enter>" + std::string(kOwner) +
-                                     "12<Enter><Snap>345<Enter><Snap>Y",
-                                 Drive(t));
+  const e2e::RunResult r =
+      t.Run("kemo1", e2e::SetupLaunch('1'),
+            "<Snap><Up><Enter>" + std::string(kOwner) + "12<Enter><Snap>345<Enter><Snap>Y", o);
   ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
   EXPECT_TRUE(r.snaps[0].Contains("2.Colour System for COLOUR")) << r.snaps[0].ToString();
   EXPECT_TRUE(r.snaps[1].Contains("Postcode Needs 4 Numbers")) << r.snaps[1].ToString();
@@ -55,34 +85,66 @@ TEST(Kemo1Test, FirstInstallationInTheProgramsDataDirectory) {
               for (int k = 0; k < 25; ++k) s += "Y0";
               return s;
             }() + "\r\n");
-  // kemo6 answered, and kemo1.tmp holds its answer.
+  // kemo6, given the data directory as the program's directory on the drive + "\DATA\",
+  // answered there, and kemo1.tmp holds its answer with that directory.
+  EXPECT_EQ(e2e::ReadBytes(tail), Kemo6Tail("11", "\\term\\DATA\\"));
   EXPECT_EQ(e2e::ReadBytes(data + "menunet.dat"), "001\r\n0\r\n");
-  EXPECT_EQ(t.ReadFile("kemo1.tmp"), "BOBS WRECKERS\r\n" + data + "\r\n001\r\n0\r\n");
+  EXPECT_EQ(t.ReadFile("kemo1.tmp"), "BOBS WRECKERS\r\n\\term\\DATA\\\r\n001\r\n0\r\n");
   EXPECT_FALSE(t.Exists("print.ter"));
 }
 
-TEST(Kemo1Test, ModeOneWithoutItsDataDirectoryEnds) {
-  e2e::Terminal t;
-  const e2e::RunResult r = t.Run("kemo1", e2e::SetupLaunch('1'), "x", Drive(t));
-  EXPECT_EQ(r.status, e2e::kStatusNormal);
-  EXPECT_TRUE(r.screen().Contains(" This Directory Was Not Found  ")) << r.screen().ToString();
-  EXPECT_EQ(t.ListFiles(), (std::vector<std::string>{"menu.con", "tmenu.001"}));
+// No data directory can be named: mode 1 without its "DATA", or either mode in a
+// terminal directory off the drive (its DOS path names it on no machine). The box, and
+// nothing written.
+TEST(Kemo1Test, AnInstallationWithoutADataDirectoryOnTheDriveEnds) {
+  const struct {
+    const char* what;
+    char mode;
+    bool on_drive;
+    bool data;  // a "DATA" in the terminal's directory
+  } cases[] = {
+      {"mode 1 without DATA", '1', true, false},
+      {"mode 1 off the drive", '1', false, true},
+      {"mode 2 off the drive", '2', false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    e2e::Terminal t;
+    if (c.data) std::filesystem::create_directory(t.Path("DATA"));
+    const e2e::RunResult r =
+        t.Run("kemo1", e2e::SetupLaunch(c.mode), "x", c.on_drive ? Shop(t) : Drive(t));
+    EXPECT_EQ(r.status, e2e::kStatusNormal);
+    EXPECT_TRUE(r.screen().Contains(" This Directory Was Not Found  ")) << r.screen().ToString();
+    std::vector<std::string> left = {"menu.con", "tmenu.001"};
+    if (c.data) left.insert(left.begin(), "DATA");
+    EXPECT_EQ(t.ListFiles(), left);
+    if (c.data) {
+      EXPECT_TRUE(std::filesystem::is_empty(t.Path("DATA")));
+    }
+  }
 }
 
 // N at the accept box goes back to the directory name, which Enter keeps.
 TEST(Kemo1Test, ModeTwoMakesTheNamedDirectoryAndRefusesOtherNames) {
   e2e::Terminal t;
   std::filesystem::create_directory(t.Path("OLD"));
+  e2e::RunOptions o = Shop(t);
+  const std::string tail = KeepKemo6Tail(t, &o);
   const e2e::RunResult r =
       t.Run("kemo1", e2e::SetupLaunch('2'),
             std::string(kOwner) + "7<Enter>8<Enter>old<Enter><Snap>x..<Enter>A/B<Enter>" +
                 "\\X<Enter>new 1<Enter>N<Enter>Y",
-            Drive(t));
+            o);
   ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
   EXPECT_TRUE(r.snaps[1].Contains(" This Directory Already Exists ")) << r.snaps[1].ToString();
   EXPECT_TRUE(std::filesystem::is_directory(t.Path("NEW1/backup")));
   EXPECT_EQ(t.ReadFile("NEW1/kemo1.dat"), OwnerFile("000007", "000008"));
   EXPECT_TRUE(t.Exists("NEW1/kemo1.001"));
+  // The data directory is the current one as DOS shows it, without its drive, + "\" +
+  // the name + "\".
+  EXPECT_EQ(e2e::ReadBytes(tail), Kemo6Tail("20", "\\term\\NEW1\\"));
+  EXPECT_EQ(t.ReadFile("NEW1/menunet.dat"), "001\r\n0\r\n");
+  EXPECT_EQ(t.ReadFile("kemo1.tmp"), "BOBS WRECKERS\r\n\\term\\NEW1\\\r\n001\r\n0\r\n");
 }
 
 // DOS names match whatever their case: a directory "exist" or "Mixed" is the one typed
@@ -94,7 +156,7 @@ TEST(Kemo1Test, AnExistingDirectoryIsFoundWhateverItsCase) {
   e2e::RunResult r = t.Run("kemo1", e2e::SetupLaunch('2'),
                            std::string(kOwner) + "7<Enter>8<Enter>exist<Enter><Snap>x" +
                                "MIXED<Enter><Snap>xnew2<Enter>Y",
-                           Drive(t));
+                           Shop(t));
   ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
   ASSERT_EQ(r.snaps.size(), 4u);  // kOwner's postcode refusal first, the last screen last
   for (size_t i : {1u, 2u}) {
@@ -108,10 +170,13 @@ TEST(Kemo1Test, AnExistingDirectoryIsFoundWhateverItsCase) {
   e2e::Terminal first;
   std::filesystem::create_directory(first.Path("data"));
   r = first.Run("kemo1", e2e::SetupLaunch('1'),
-                "<Enter>" + std::string(kOwner) + "12<Enter>345<Enter>Y", Drive(first));
+                "<Enter>" + std::string(kOwner) + "12<Enter>345<Enter>Y", Shop(first));
   ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
   EXPECT_EQ(first.ReadFile("data/kemo1.dat"), OwnerFile("000012", "000345"));
   EXPECT_FALSE(std::filesystem::exists(first.Path("DATA")));
+  // Named "\term\DATA\" as DOS names it, and found so by kemo6.
+  EXPECT_EQ(first.ReadFile("data/menunet.dat"), "001\r\n0\r\n");
+  EXPECT_EQ(first.ReadFile("kemo1.tmp"), "BOBS WRECKERS\r\n\\term\\DATA\\\r\n001\r\n0\r\n");
 }
 
 // Mode 2 makes the company's folder in the current one at the save: a current folder
@@ -121,7 +186,7 @@ TEST(Kemo1Test, ModeTwoInAFolderThatCannotBeWrittenIsNamedAtTheDirectoryName) {
   e2e::Terminal t;
   e2e::OpenToAll(t);
   ::chmod(t.dir().c_str(), 0555);
-  e2e::RunOptions o = Drive(t);
+  e2e::RunOptions o = Shop(t);
   o.as_other_user = true;
   const e2e::RunResult r = t.Run(
       "kemo1", e2e::SetupLaunch('2'), std::string(kOwner) + "7<Enter>8<Enter>new1<Enter><Snap>x<Snap>", o);

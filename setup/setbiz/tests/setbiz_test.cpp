@@ -43,10 +43,11 @@ std::string TerminalBytes(std::string_view name, int n, uint8_t carried_1 = 0,
       .str();
 }
 
-// The data directory typed at the directory path, without its last "/".
-std::string Typed(const e2e::Terminal& t) {
-  return t.data_dir().substr(0, t.data_dir().size() - 1);
-}
+// The data directory as the operator types it at the directory path, on the drive of
+// Shop(t).
+constexpr char kTypedData[] = "C:\\DATA";
+// ... and as the terminal's files name it.
+constexpr char kDosData[] = "C:\\DATA\\";
 
 // Keys that replace the directory path with `dir` and accept it.
 std::string DirectoryKeys(const std::string& dir) {
@@ -55,17 +56,36 @@ std::string DirectoryKeys(const std::string& dir) {
   return dir + std::string(11 > dir.size() ? 11 - dir.size() : 0, ' ') + "<Enter>";
 }
 
+// A drive of its own in the terminal's directory: the data directory lies off it.
 e2e::RunOptions Drive(const e2e::Terminal& t) {
   e2e::RunOptions o;
   o.env.push_back({"TOKA_DRIVE_ROOT", t.dir() + "/drive"});
   return o;
 }
 
+// The shop's drive: the folder that holds the terminal's directory ("\term") and the
+// data directory ("\data").
+std::string ShopDrive(const e2e::Terminal& t) {
+  return std::filesystem::path(t.dir()).parent_path().string();
+}
+e2e::RunOptions Shop(const e2e::Terminal& t) {
+  e2e::RunOptions o;
+  o.env.push_back({"TOKA_DRIVE_ROOT", ShopDrive(t)});
+  return o;
+}
+
+// "termin.dat" of an installation, byte for byte: the data directory as a DOS path.
+std::string TerminDat(std::string_view dos_dir, std::string_view suffix,
+                      std::string_view terminal) {
+  return std::string(dos_dir) + "\r\n" + std::string(suffix) + "\r\n" + std::string(terminal) +
+         "\r\nACME EQUIPMENT HIRE\r\n\r\n\r\n\r\n\r\n\r\n\r\n";
+}
+
 TEST(SetbizTest, FirstInstallationWritesTheCompanyAndTheTerminal) {
   e2e::Terminal t;
   const e2e::RunResult r =
       t.Run("setbiz", e2e::SetupLaunch('1'),
-            "<Snap>" + DirectoryKeys(Typed(t)) + kOwnerKeys + "<Snap>Y", Drive(t));
+            "<Snap>" + DirectoryKeys(kTypedData) + kOwnerKeys + "<Snap>Y", Shop(t));
   ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
   // Box captions sit in the frame's top edge between the joints.
   EXPECT_EQ(r.snaps[0].Text(19, 32, 19), "\u2524 DIRECTORY PATH. \u251c") << r.snaps[0].ToString();
@@ -78,8 +98,7 @@ TEST(SetbizTest, FirstInstallationWritesTheCompanyAndTheTerminal) {
   EXPECT_EQ(t.ReadDataFile("toka.dat"), kToka);
   EXPECT_EQ(t.ReadDataFile("dateinv.dat"), " 3 \r\n");
   EXPECT_EQ(t.ReadDataFile("datemain.dat"), " 3 \r\n");
-  EXPECT_EQ(t.ReadFile("termin.dat"), t.data_dir() + "\r\n001\r\nSERVER\r\nACME EQUIPMENT HIRE\r\n" +
-                                          "\r\n\r\n\r\n\r\n\r\n\r\n");
+  EXPECT_EQ(t.ReadFile("termin.dat"), TerminDat(kDosData, "001", "SERVER"));
   EXPECT_EQ(t.ReadFile("toka.bac"), "       0\r\n    0\r\n");
   EXPECT_EQ(t.ReadFile("print.ter"), "Y\r\n 66 \r\n2Y0Y0Y0Y0Y0Y0\r\n");
   EXPECT_TRUE(std::filesystem::is_directory(t.Path("backup")));
@@ -93,7 +112,7 @@ TEST(SetbizTest, SecondTerminalGetsTheNextRecordAndLeavesTheOwnersDetails) {
   std::filesystem::create_directory(t.Path("backup"));  // already there: no matter
   const e2e::RunResult r =
       t.Run("setbiz", e2e::SetupLaunch('1'),
-            DirectoryKeys(Typed(t)) + "<Snap>front desk<Enter><Snap>Y", Drive(t));
+            DirectoryKeys(kTypedData) + "<Snap>front desk<Enter><Snap>Y", Shop(t));
   ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
   // The existing company's details are shown, not entered.
   EXPECT_EQ(r.snaps[0].Text(7, 19, 19), "ACME EQUIPMENT HIRE") << r.snaps[0].ToString();
@@ -102,7 +121,7 @@ TEST(SetbizTest, SecondTerminalGetsTheNextRecordAndLeavesTheOwnersDetails) {
             TerminalBytes("SERVER", 1, 5, 9) + TerminalBytes("FRONT DESK", 2, 5, 9));
   EXPECT_EQ(t.ReadDataFile("toka.dat"), kToka);
   EXPECT_FALSE(t.DataExists("dateinv.dat"));
-  EXPECT_EQ(t.ReadFile("termin.dat").substr(t.data_dir().size(), 19), "\r\n002\r\nFRONT DESK\r\n");
+  EXPECT_EQ(t.ReadFile("termin.dat"), TerminDat(kDosData, "002", "FRONT DESK"));
 }
 
 TEST(SetbizTest, NothingIsWrittenOnEscModeThreeOrInARootDirectory) {
@@ -132,19 +151,41 @@ TEST(SetbizTest, NothingIsWrittenOnEscModeThreeOrInARootDirectory) {
   }
 }
 
-TEST(SetbizTest, UnknownDirectoryIsRefusedAndAnExistingTestFileIsLeftAlone) {
-  e2e::Terminal t;
-  t.WriteDataFile("test.dat", "keep me");
-  const e2e::RunResult r =
-      t.Run("setbiz", e2e::SetupLaunch('1'),
-            DirectoryKeys(t.dir() + "/nowhere") + "<Snap>x" + DirectoryKeys(Typed(t)) +
-                kOwnerKeys + "Y",
-            Drive(t));
-  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
-  EXPECT_TRUE(r.snaps[0].Contains("\u2502 This Directory Was Not Found  \u2502"))
-      << r.snaps[0].ToString();
-  EXPECT_EQ(t.ReadDataFile("test.dat"), "keep me");
-  EXPECT_EQ(t.ReadDataFile("terminal.dat"), TerminalBytes("SERVER", 1));
+// A directory path that names no directory on the drive is refused and another is asked
+// for: one that is not there, and those off the drive, which the terminal's files could
+// name only by this machine's own path (a path of this machine elsewhere, a path from a
+// terminal directory off the drive, a link on the drive leading away). Nothing is
+// written there, and an existing "test.dat" is left alone.
+TEST(SetbizTest, ADirectoryNotOnTheDriveIsRefusedAndAnotherAskedFor) {
+  const struct {
+    const char* what;
+    bool machine_path;  // the data directory's path of this machine, else `typed`
+    const char* typed;
+  } cases[] = {
+      {"not there", false, "C:\\NOWHERE"},
+      {"a path of this machine off the drive", true, ""},
+      {"relative, from a terminal directory off the drive", false, "..\\data"},
+      {"a link on the drive leading off it", false, "C:\\AWAY"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    e2e::Terminal t;
+    const std::string drive = t.dir() + "/drive";
+    std::filesystem::create_directories(drive + "/GOOD");
+    std::filesystem::create_directory_symlink(t.data_dir(), drive + "/AWAY");
+    t.WriteDataFile("test.dat", "keep me");
+    const std::string typed = c.machine_path ? t.data_dir() : c.typed;
+    const e2e::RunResult r = t.Run(
+        "setbiz", e2e::SetupLaunch('1'),
+        DirectoryKeys(typed) + "<Snap>x" + DirectoryKeys("C:\\GOOD") + kOwnerKeys + "Y", Drive(t));
+    ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
+    EXPECT_TRUE(r.snaps[0].Contains("\u2502 This Directory Was Not Found  \u2502"))
+        << r.snaps[0].ToString();
+    EXPECT_EQ(t.ListDataFiles(), std::vector<std::string>{"test.dat"});
+    EXPECT_EQ(t.ReadDataFile("test.dat"), "keep me");
+    EXPECT_EQ(e2e::ReadBytes(drive + "/GOOD/terminal.dat"), TerminalBytes("SERVER", 1));
+    EXPECT_EQ(t.ReadFile("termin.dat"), TerminDat("C:\\GOOD\\", "001", "SERVER"));
+  }
 }
 
 // A typed DOS path climbs no higher than the drive root: "C:\\..\\X" is the X at the
@@ -161,7 +202,8 @@ TEST(SetbizTest, TypedDotDotStaysUnderTheDriveRoot) {
   EXPECT_EQ(e2e::ReadBytes(drive + "/X/terminal.dat"), TerminalBytes("SERVER", 1));
   EXPECT_EQ(e2e::ReadBytes(drive + "/X/toka.dat"), kToka);
   EXPECT_TRUE(std::filesystem::is_empty(t.dir() + "/X"));
-  EXPECT_EQ(t.ReadFile("termin.dat").substr(0, drive.size() + 5), drive + "/X/\r\n");
+  // The terminal's files name it as it was typed, a DOS path.
+  EXPECT_EQ(t.ReadFile("termin.dat"), TerminDat("C:\\..\\X\\", "001", "SERVER"));
 }
 
 // DOS names match whatever their case: a typed path finds the directories there, and an
@@ -177,7 +219,7 @@ TEST(SetbizTest, ATypedPathFindsItsDirectoriesWhateverTheirCase) {
   EXPECT_EQ(e2e::ReadBytes(drive + "/Metro/DATA/terminal.dat"), TerminalBytes("SERVER", 1));
   EXPECT_EQ(e2e::ReadBytes(drive + "/Metro/DATA/toka.dat"), kToka);
   EXPECT_FALSE(std::filesystem::exists(drive + "/metro"));
-  EXPECT_EQ(t.ReadFile("termin.dat").substr(0, drive.size() + 14), drive + "/Metro/DATA/\r\n");
+  EXPECT_EQ(t.ReadFile("termin.dat"), TerminDat("c:\\metro\\data\\", "001", "SERVER"));
   EXPECT_FALSE(std::filesystem::exists(t.Path("backup")));
 }
 
@@ -197,23 +239,22 @@ TEST(SetbizTest, DirectoryThatCannotBeWrittenIsNamedBeforeAnyWrite) {
     SCOPED_TRACE(c.what);
     e2e::Terminal t;
     e2e::OpenToAll(t);
-    const std::string read_only = c.terminal_read_only ? t.dir() : Typed(t);
+    const std::string read_only = c.terminal_read_only ? t.dir() : t.data_dir();
     ::chmod(read_only.c_str(), 0555);
-    e2e::RunOptions o = Drive(t);
+    e2e::RunOptions o = Shop(t);
     o.as_other_user = true;
     const std::string form = c.terminal_read_only ? kOwnerKeys : "";
     const e2e::RunResult r =
-        t.Run("setbiz", e2e::SetupLaunch('1'), DirectoryKeys(Typed(t)) + form + c.keys, o);
+        t.Run("setbiz", e2e::SetupLaunch('1'), DirectoryKeys(kTypedData) + form + c.keys, o);
     ::chmod(read_only.c_str(), 0777);
     ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
-    const std::string shown = c.terminal_read_only ? t.dir() : Typed(t);
+    const std::string shown = c.terminal_read_only ? t.dir() : kTypedData;
     const e2e::Screen& box = r.snaps[0];
     EXPECT_TRUE(box.Contains("\u2502 Cannot Write In:- " + shown + " \u2502")) << box.ToString();
     EXPECT_TRUE(box.Contains("Press a Key to Continue")) << box.ToString();
     // Back at the directory path, the typed values kept.
     const e2e::Screen& form_again = r.snaps[1];
-    EXPECT_EQ(form_again.Text(4, 19, static_cast<int>(Typed(t).size())), Typed(t))
-        << form_again.ToString();
+    EXPECT_EQ(form_again.Text(4, 19, 7), kTypedData) << form_again.ToString();
     if (c.terminal_read_only) {
       EXPECT_EQ(form_again.Text(7, 19, 19), "ACME EQUIPMENT HIRE") << form_again.ToString();
     }
@@ -233,25 +274,66 @@ TEST(SetbizTest, NineHundredAndNinetyNineTerminalsAreRefused) {
   t.WriteDataFile("terminal.dat", terminals);
   t.WriteDataFile("toka.dat", kToka);
   const e2e::RunResult r =
-      t.Run("setbiz", e2e::SetupLaunch('1'), DirectoryKeys(Typed(t)) + "<Snap>x<Esc>", Drive(t));
+      t.Run("setbiz", e2e::SetupLaunch('1'), DirectoryKeys(kTypedData) + "<Snap>x<Esc>", Shop(t));
   ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
   EXPECT_TRUE(r.snaps[0].Contains("This Company has 999 Terminals")) << r.snaps[0].ToString();
   EXPECT_EQ(t.ReadDataFile("terminal.dat"), terminals);
   EXPECT_EQ(t.ListFiles(), (std::vector<std::string>{"menu.con", "tmenu.001"}));
 }
 
-TEST(SetbizTest, ModeTwoRegistersThroughKemo6) {
-  e2e::Terminal t;
-  t.WriteDataFile("terminal.dat", TerminalBytes("SERVER", 1));
-  t.WriteDataFile("toka.dat", kToka);
-  const e2e::RunResult r =
-      t.Run("setbiz", e2e::SetupLaunch('2', "0007", '2', 'Q'),
-            DirectoryKeys(Typed(t)) + "till two<Enter>Y", Drive(t));
-  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
-  // The stand-in answered with the record count of the company's terminal register.
-  EXPECT_EQ(t.ReadDataFile("menunet.dat"), "002\r\n0\r\n");
-  EXPECT_EQ(t.ReadFile("kemo1.tmp"), "ACME EQUIPMENT HIRE\r\n" + t.data_dir() + "\r\n002\r\n0\r\n");
-  EXPECT_EQ(t.ReadFile("print.ter"), "Y\r\n 66 \r\n2Y0Y0Y0Y0Y0Y0\r\n");
+// An installation with the kemo6 step names the data directory by its DOS path in each
+// file it leaves, whatever machine reads them: as typed ("\" for "/", a "\" at its end) in
+// line 1 of "termin.dat", line 2 of "kemo1.tmp" and the tail kemo6 is given, which finds
+// the company's "menunet.dat" by it; a path of this machine by the DOS path of its
+// directory. A directory longer than the tail's 30 characters is named there from the
+// terminal's directory.
+TEST(SetbizTest, ModeTwoNamesTheDataDirectoryByItsDosPathInEveryFile) {
+  const struct {
+    const char* what;
+    const char* company;  // the data directory, from the drive's root
+    const char* typed;    // nullptr: the data directory's path of this machine
+    const char* dos;
+    const char* in_tail;
+  } cases[] = {
+      {"a drive letter", "data", "C:\\DATA", "C:\\DATA\\", "C:\\DATA\\"},
+      {"\"/\" for \"\\\"", "data", "c:/data", "c:\\data\\", "c:\\data\\"},
+      {"from the root, ending in \"\\\"", "data", "\\DATA\\", "\\DATA\\", "\\DATA\\"},
+      {"from the terminal's directory", "data", "..\\data", "..\\data\\", "..\\data\\"},
+      {"a path of this machine on the drive", "data", nullptr, "\\data\\", "\\data\\"},
+      {"longer than the tail holds", "term/ACCOUNTS/COMPANY1/DATAFILES",
+       "C:\\TERM\\ACCOUNTS\\COMPANY1\\DATAFILES", "C:\\TERM\\ACCOUNTS\\COMPANY1\\DATAFILES\\",
+       "ACCOUNTS\\COMPANY1\\DATAFILES\\"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    e2e::Terminal t;
+    const std::string company = ShopDrive(t) + "/" + c.company + "/";
+    std::filesystem::create_directories(company);
+    e2e::WriteBytes(company + "terminal.dat", TerminalBytes("SERVER", 1));
+    e2e::WriteBytes(company + "toka.dat", kToka);
+    // kemo6 as built, its tail kept.
+    const std::string fake = ShopDrive(t) + "/fake";
+    std::filesystem::create_directory(fake);
+    e2e::WriteBytes(fake + "/kemo6", "#!/bin/sh\nprintf '%s' \"$1\" >" + fake + "/tail\nexec " +
+                                         e2e::BinDir() + "/kemo6 \"$1\"\n");
+    ::chmod((fake + "/kemo6").c_str(), 0755);
+    e2e::RunOptions o = Shop(t);
+    o.env.push_back({"PATH", fake});
+    const std::string typed = c.typed != nullptr ? c.typed : t.data_dir();
+    const e2e::RunResult r = t.Run("setbiz", e2e::SetupLaunch('2', "0007", '2', 'Q'),
+                                   DirectoryKeys(typed) + "till two<Enter>Y", o);
+    ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
+    EXPECT_EQ(t.ReadFile("termin.dat"), TerminDat(c.dos, "002", "TILL TWO"));
+    EXPECT_EQ(t.ReadFile("kemo1.tmp"),
+              "ACME EQUIPMENT HIRE\r\n" + std::string(c.dos) + "\r\n002\r\n0\r\n");
+    EXPECT_EQ(e2e::ReadBytes(fake + "/tail"),
+              "1" + std::string(13, ' ') + "20Q12 MAR 2024" + PadTo(c.in_tail, 30));
+    // The stand-in answered in the company's directory with the record count of its
+    // terminal register.
+    EXPECT_EQ(e2e::ReadBytes(company + "menunet.dat"), "002\r\n0\r\n");
+    EXPECT_EQ(e2e::ReadBytes(company + "terminal.dat").size(), 2 * kTerminalLen);
+    EXPECT_EQ(t.ReadFile("print.ter"), "Y\r\n 66 \r\n2Y0Y0Y0Y0Y0Y0\r\n");
+  }
 }
 
 TEST(SetbizTest, ModeTwoWithoutAnAnswerFromKemo6ShowsTheBoxAndWritesNoKemo1Tmp) {
@@ -263,10 +345,10 @@ TEST(SetbizTest, ModeTwoWithoutAnAnswerFromKemo6ShowsTheBoxAndWritesNoKemo1Tmp) 
   std::filesystem::create_directory(fake);
   e2e::WriteBytes(fake + "/kemo6", "#!/bin/sh\nexit 0\n");
   ::chmod((fake + "/kemo6").c_str(), 0755);
-  e2e::RunOptions o = Drive(t);
+  e2e::RunOptions o = Shop(t);
   o.env.push_back({"PATH", fake});
   const e2e::RunResult r = t.Run("setbiz", e2e::SetupLaunch('2'),
-                                 DirectoryKeys(Typed(t)) + "till two<Enter>Y<Snap>x", o);
+                                 DirectoryKeys(kTypedData) + "till two<Enter>Y<Snap>x", o);
   ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
   EXPECT_TRUE(r.snaps[0].Contains("Terminal Not Registered")) << r.snaps[0].ToString();
   EXPECT_FALSE(t.Exists("kemo1.tmp"));
@@ -430,7 +512,7 @@ TEST(SetbizTest, JoiningACompanyWithoutWholeOwnersDetailsNamesTokaDat) {
       t.WriteDataFile("toka.dat", c.toka);
     }
     const e2e::RunResult r =
-        t.Run("setbiz", e2e::SetupLaunch('1'), DirectoryKeys(Typed(t)) + "<Snap>x", Drive(t));
+        t.Run("setbiz", e2e::SetupLaunch('1'), DirectoryKeys(kTypedData) + "<Snap>x", Shop(t));
     EXPECT_TRUE(r.snaps[0].Contains(c.shown)) << r.snaps[0].ToString();
     EXPECT_TRUE(r.snaps[0].Contains("Please Press Any Key to Return To Dos!"));
     EXPECT_FALSE(r.screen().Contains("Error")) << r.screen().ToString();
@@ -487,11 +569,11 @@ TEST(SetbizTest, AnInstallationMeetingASettingsFileBeyondItsBoundNamesItAndWrite
     if (c.shown == nullptr) t.WriteFile("print.ter", std::string(4096, 'P'));
     const auto data_before = FilesOf(t.data_dir());
     const auto terminal_before = FilesOf(t.dir());
-    e2e::RunOptions o = Drive(t);
+    e2e::RunOptions o = Shop(t);
     o.address_space_limit = uint64_t{1} << 30;
     const std::string form = c.company_exists ? "front desk<Enter>" : kOwnerKeys;
     const e2e::RunResult r =
-        t.Run("setbiz", e2e::SetupLaunch(c.mode), DirectoryKeys(Typed(t)) + form + "Y<Snap>x", o);
+        t.Run("setbiz", e2e::SetupLaunch(c.mode), DirectoryKeys(kTypedData) + form + "Y<Snap>x", o);
     EXPECT_EQ(r.stderr_text.find("bad_alloc"), std::string::npos) << r.stderr_text;
     ASSERT_FALSE(r.snaps.empty()) << r.screen().ToString() << r.stderr_text;
     if (c.shown == nullptr) {
@@ -525,14 +607,12 @@ TEST(SetbizConcurrencyTest, TwoTerminalsInstallingOneNewCompanyGetRecordsOneAndT
   auto held = t.Hold(t.DataPath("terminal.dat"), platform::Access::kRead, platform::Deny::kWrite);
   // The one told goes back to the directory path (Enter keeps it), finds the company
   // existing, and names its terminal.
-  const std::string keys =
-      DirectoryKeys(Typed(t)) + kOwnerKeys + "Y<Snap>x<Enter>two<Enter>Y";
+  const std::string keys = DirectoryKeys(kTypedData) + kOwnerKeys + "Y<Snap>x<Enter>two<Enter>Y";
   const size_t after_y = keys.find("Y<Snap>x") + 1;
-  e2e::Process a = t.Start("setbiz", e2e::SetupLaunch('1'), keys, Drive(t));
+  e2e::Process a = t.Start("setbiz", e2e::SetupLaunch('1'), keys, Shop(t));
   // The second terminal shares the first one's folder under its own suffix.
-  e2e::Process b = t.Start("setbiz",
-                           e2e::SetupLaunch('1', "0007", '2', '0', '1', "12 MAR 2024", "002"),
-                           keys, Drive(t));
+  e2e::Process b = t.Start(
+      "setbiz", e2e::SetupLaunch('1', "0007", '2', '0', '1', "12 MAR 2024", "002"), keys, Shop(t));
   EXPECT_TRUE(a.WaitForKeysRead(after_y));
   EXPECT_TRUE(b.WaitForKeysRead(after_y));
   held.reset();
