@@ -201,6 +201,13 @@ std::string DateForm(int32_t yyyymmdd) {
          std::string(Mid(s, 1, 4));
 }
 
+std::string DateColumn(int32_t yyyymmdd) {
+  constexpr size_t kWidth = 10;  // dd-mm-yyyy
+  std::string s = DateForm(yyyymmdd);
+  if (s.size() < kWidth) s.append(kWidth - s.size(), ' ');
+  return s;
+}
+
 std::string ViewDateForm(int32_t yyyymmdd) {
   const std::string s = NumberDigits(yyyymmdd);
   const std::string_view last_two = std::string_view(s).substr(s.size() > 2 ? s.size() - 2 : 0);

@@ -103,6 +103,9 @@ int16_t TimeNow();
 // and lists print it; a date that is not eight digits long (0 for no date) yields the
 // same cut of its shorter text ("--0").
 std::string DateForm(int32_t yyyymmdd);
+// The same in a column of a list or report line: padded with blanks on the right to the
+// 10 positions of dd-mm-yyyy, so that no date ("--0") moves nothing after it.
+std::string DateColumn(int32_t yyyymmdd);
 // A stored date as the enquiries' full record views write it: the last two digits,
 // "-", digits 5 and 6, "-", digits 1 to 4. The same as DateForm for an eight-digit
 // date; a shorter one keeps its last digits in front, so no date (0) reads "0--0".

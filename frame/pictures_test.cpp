@@ -121,21 +121,26 @@ TEST(DateFormTest, StoredDatesAndTimes) {
 
 // Printed dates cut the number's text at fixed places; the full views take the day from
 // its last two digits. The two agree on every real date and part on shorter numbers.
+// In a list or report column the printed form always takes its 10 positions.
 TEST(DateFormTest, PrintedAndViewFormsOfShortNumbers) {
   const struct {
     int32_t date;
     const char* printed;
     const char* view;
+    const char* column;
   } kCases[] = {
-      {20010309, "09-03-2001", "09-03-2001"},
-      {0, "--0", "0--0"},
-      {7, "--7", "7--7"},
-      {1234567, "7-56-1234", "67-56-1234"},
-      {12345, "-5-1234", "45-5-1234"},
+      {20010309, "09-03-2001", "09-03-2001", "09-03-2001"},
+      {0, "--0", "0--0", "--0       "},
+      {7, "--7", "7--7", "--7       "},
+      {1234567, "7-56-1234", "67-56-1234", "7-56-1234 "},
+      {12345, "-5-1234", "45-5-1234", "-5-1234   "},
+      {-1, "---1", "-1---1", "---1      "},
+      {123456789, "78-56-1234", "89-56-1234", "78-56-1234"},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(DateForm(c.date), c.printed) << c.date;
     EXPECT_EQ(ViewDateForm(c.date), c.view) << c.date;
+    EXPECT_EQ(DateColumn(c.date), c.column) << c.date;
   }
 }
 

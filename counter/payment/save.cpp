@@ -8,6 +8,7 @@
 #include <set>
 #include <utility>
 
+#include "counter/payment/invoice_lines.h"
 #include "counter/payment/payment.h"
 #include "platform/shared_file.h"
 #include "records/account_total.h"
@@ -90,56 +91,6 @@ class HeldRecords {
  private:
   size_t offset_, width_;
   std::map<size_t, R> kept_;
-};
-
-// The lines of some invoices in "invoice.dat": for each, the lines that carry its number,
-// found from the end of the file back to the first line of a lower invoice number.
-class InvoiceLinesSearch {
- public:
-  explicit InvoiceLinesSearch(std::vector<std::string> invoice_nos) {
-    for (std::string& no : invoice_nos) found_[std::move(no)];
-  }
-
-  // Searches records `last` back to `first` of `lines` (0 for the file's last record),
-  // for the invoices not stopped yet.
-  void Search(platform::SharedFile& lines, int32_t first, int32_t last = 0) {
-    std::set<std::string> open;
-    for (const auto& [no, f] : found_) {
-      if (!f.stopped) open.insert(no);
-    }
-    records::BlockScan scan(lines, records::InvoiceLineRecord::kLength,
-                            records::ScanDirection::kBackward, last);
-    int32_t n = 0;
-    for (const uint8_t* bytes = nullptr; !open.empty() && (bytes = scan.Next(&n)) != nullptr &&
-                                         n >= first;) {
-      const std::string no = records::GetText(bytes + records::InvoiceLineRecord::kInvoiceNoAt, 7);
-      for (auto it = open.begin(); it != open.end();) {
-        Found& f = found_[*it];
-        if (no < *it) {
-          f.stopped = true;
-          it = open.erase(it);
-          continue;
-        }
-        if (no == *it) f.records.push_back(n);
-        ++it;
-      }
-    }
-  }
-
-  bool Has(const std::string& invoice_no) const { return found_.count(invoice_no) != 0; }
-  // The records found for `invoice_no`, the newest first, and whether the search stopped
-  // at a lower number (rather than passing record 1 or where it was told to end).
-  const std::vector<int32_t>& Records(const std::string& invoice_no) const {
-    return found_.at(invoice_no).records;
-  }
-  bool Stopped(const std::string& invoice_no) const { return found_.at(invoice_no).stopped; }
-
- private:
-  struct Found {
-    std::vector<int32_t> records;
-    bool stopped = false;
-  };
-  std::map<std::string, Found> found_;
 };
 
 // The invoices the save would pay in full (an allocation of all the entry owes on an

@@ -193,6 +193,85 @@ TEST_F(SavePaymentTest, LinesChangedBeforeTheHoldAreMarkedAsTheyStandUnderIt) {
   }
 }
 
+// One payment of several invoices: the lines of each invoice paid in full are marked, from
+// the end of "invoice.dat" back to the first line of a lower number, and no line of an
+// invoice paid in part or not paid, nor any line of a paid one beyond that lower line.
+// Also when lines of the paid invoices are appended before the save holds the file.
+TEST_F(SavePaymentTest, LinesOfEachInvoicePaidInFullAndOfNoOtherAreMarked) {
+  const std::vector<int> kBefore = {9, 10, 10, 11, 12, 11, 12, 13, 14, 12, 14, 15};
+  struct Case {
+    const char* what;
+    std::vector<int> meanwhile;  // "invoice.dat" when the save's files are held
+    std::vector<int> marked;     // its lines marked paid, counted from 1
+  } cases[] = {
+      // 10: lines 3 and 2, up to the 9; 12: 10 and 7, up to the 11 on line 6; 14: 11, up
+      // to the 12 on line 10.
+      {"as the list found them", kBefore, {2, 3, 7, 10, 11}},
+      // Now 14 stops at the 12 appended on line 14, and that 12 is marked with 12's
+      // others.
+      {"lines appended before the hold",
+       {9, 10, 10, 11, 12, 11, 12, 13, 14, 12, 14, 15, 14, 12, 16, 14},
+       {2, 3, 7, 10, 14, 16}},
+  };
+  auto no = [](int n) { return records::PadTo(std::string(7 - std::to_string(n).size(), ' ') +
+                                                  std::to_string(n), 7); };
+  auto image = [&](const std::vector<int>& nos) {
+    std::vector<records::InvoiceLineRecord> lines;
+    for (int n : nos) {
+      records::InvoiceLineRecord l;
+      l.invoice_no = no(n);
+      l.customer_code = records::PadTo("CASHD", 10);
+      lines.push_back(l);
+    }
+    return records::test::Image(lines);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    // Invoices 10 to 14 owe 100.00 each: 10, 12 and 14 paid in full, 11 in part, 13 not.
+    std::vector<records::InvoiceTotalRecord> totals;
+    save_.list.clear();
+    const int64_t allocated[] = {10000, 5000, 10000, 0, 10000};
+    save_.amount_cents = 0;
+    for (int i = 0; i < 5; ++i) {
+      totals.push_back(Total(no(10 + i).c_str(), 10000));
+      save_.list.push_back(
+          {no(10 + i), "CASHD     ", "01-03-2024", 10000, 0, 10000, allocated[i], allocated[i]});
+      save_.amount_cents += allocated[i];
+    }
+    Write(records::kInvoiceTot, records::test::Image(totals));
+    save_.deposit_taken_cents = 0;
+    Write(records::kInvoiceDat, image(kBefore));
+    // Another terminal holds "invoice.tot" when the save comes to take its files, and
+    // changes "invoice.dat" before it lets go.
+    auto held = std::make_unique<platform::SharedFile>(platform::SharedFile::Open(
+        dir_.File(records::kInvoiceTot), platform::Access::kRead, platform::Deny::kWrite));
+    platform::InstallRunErrorHandler([&](int error) {
+      if (error != platform::kErrBusy) return platform::RunErrorAction::kSkip;
+      if (held) {
+        Write(records::kInvoiceDat, image(c.meanwhile));
+        held.reset();
+      }
+      return platform::RunErrorAction::kRetry;
+    });
+    ASSERT_EQ(SavePayment(save_), SaveResult::kSaved);
+    records::test::InstallTestHandler();
+    const std::string bytes = Read(records::kInvoiceDat);
+    std::vector<int> marked;
+    for (size_t at = 0; at + records::InvoiceLineRecord::kLength <= bytes.size();
+         at += records::InvoiceLineRecord::kLength) {
+      const auto line = records::InvoiceLineRecord::Decode(
+          reinterpret_cast<const uint8_t*>(bytes.data() + at));
+      if (line.paid_flag == 'Y') {
+        marked.push_back(static_cast<int>(at / records::InvoiceLineRecord::kLength) + 1);
+        EXPECT_EQ(line.paid_by, 7);
+        EXPECT_EQ(line.date_paid, 20240312);
+      }
+    }
+    EXPECT_EQ(marked, c.marked);
+  }
+}
+
 TEST(PaymentPayloadTest, DecodesWhatWasEncoded) {
   PaymentSave s;
   s.data_dir = "/srv/data/";

@@ -58,7 +58,7 @@ std::string Heading(int, int row) {
 std::string LineStart(const Deposit& d) {
   return "D" + records::PadTo(enquiry::NumberWithoutBlanks(d.docket_no), 7) + " " +
          d.customer_code + " " + d.customer_name.substr(0, 18) + " " +
-         frame::DateForm(d.date_taken) + " ";
+         frame::DateColumn(d.date_taken) + " ";
 }
 
 std::string Amount(int32_t cents) { return frame::FormatCents("#####.##", cents); }

@@ -96,7 +96,7 @@ std::string Heading(int, int row) {
 // Columns 2 to 68 of the list line: number, customer code and name, date paid.
 std::string LineStart(const PaymentHistoryRecord& h) {
   return records::PadTo(enquiry::NumberWithoutBlanks(h.invoice_no), 7) + "   " + h.customer_code +
-         "  " + h.customer_name + "  " + frame::DateForm(h.date_paid) + "   ";
+         "  " + h.customer_name + "  " + frame::DateColumn(h.date_paid) + "   ";
 }
 
 std::string ListLine(int, const uint8_t* bytes) {

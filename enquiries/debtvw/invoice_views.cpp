@@ -50,7 +50,7 @@ void Put(int row, int column, std::string_view text) {
 std::string UnpaidLine(const InvoiceTotalRecord& t) {
   const std::string last_paid =
       t.date_last_paid != 0 ? frame::DateForm(t.date_last_paid) : std::string("  -  -    ");
-  return InvoiceNumber(t.invoice_no) + "  " + frame::DateForm(t.invoice_date) + " " +
+  return InvoiceNumber(t.invoice_no) + "  " + frame::DateColumn(t.invoice_date) + " " +
          Money(t.invoice_total_cents) + " " + Money(t.amount_owing_cents) + " " +
          Money(t.last_paid_cents) + " " + last_paid + " " + Money(t.first_line_record);
 }

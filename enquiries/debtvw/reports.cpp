@@ -50,7 +50,7 @@ std::string AmountColumns(const Amount (&amounts)[5]) {
 }  // namespace
 
 std::string NoteLine(const records::NoteRecord& note) {
-  return frame::DateForm(note.note_date) + "\xB3" + frame::TimeForm(note.note_time) + "\xB3" +
+  return frame::DateColumn(note.note_date) + "\xB3" + frame::TimeForm(note.note_time) + "\xB3" +
          records::PadTo(frame::PrintableText(note.note_text), records::NoteRecord::kTextWidth);
 }
 

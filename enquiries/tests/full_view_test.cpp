@@ -241,7 +241,7 @@ TEST(FullViewTest, NextRecordLeavesNothingOfTheOneBeforeInEveryView) {
        Item(7),
        "<Esc><Esc><Esc><Esc>",
        {{14, 24, kZeroDate}, {15, 26, "    0.50  "}},
-       {{5, 41, "--0 "}}},
+       {{5, 41, kPrintedZeroDate + " "}}},
       {"cashvw",
        "cashvw",
        11, 23,

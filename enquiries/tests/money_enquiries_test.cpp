@@ -687,3 +687,70 @@ TEST(DamagedFiguresTest, EnquiriesListViewAndReportThemAndEndNormally) {
     }
   }
 }
+
+// ---- no date ----
+
+// A deposit taken, or a payment made, on no date (0): the date shows as "--0" in its ten
+// positions and every column after it stays where it is, in the list and on paper.
+TEST(NoDateTest, ListAndReportKeepTheColumnsAfterTheDate) {
+  struct At {
+    size_t column;  // counted from 1
+    std::string text;
+  };
+  const struct {
+    const char* program;
+    const char* file;
+    std::string image;
+    std::string keys;
+    std::vector<At> listed;   // list line 1 (row 5)
+    std::vector<At> printed;  // the report's first line
+  } kCases[] = {
+      {"bondvw", "deposit.dat",
+       DepositFile({{20240306, "1004", "BRIGGS", "J & M BRIGGS", 3000, 1500, 0},
+                    {0, "1005", "BRIGGS", "J & M BRIGGS", 1234, 500, 0}}),
+       Item(7),
+       {{2, "D1005    BRIGGS     J & M BRIGGS       "},
+        {41, "--0        "},
+        {52, "   12.34"},
+        {60, std::string(12, ' ')},
+        {72, "    5.00"}},
+       {{1, "D1005    BRIGGS     J & M BRIGGS       "},
+        {40, "--0        "},
+        {51, "   12.34"},
+        {59, std::string(12, ' ')},
+        {71, "    5.00"}}},
+      {"cashvw", "payment.dat",
+       PaymentFile({{"501", "ABBEYCON", 20240305, 4950}, {"505", "ABBEYCON", 0, 4321}}),
+       Item(2) + "501<Enter>505<Enter>",
+       {{2, "505       ABBEYCON    ABBEY CONSTRUCTIONS           "},
+        {54, "  --0          "},
+        {69, "      43.21"}},
+       {{1, "505       ABBEYCON    ABBEY CONSTRUCTIONS           "},
+        {53, "  --0          "},
+        {68, "       43.21"}}},
+  };
+  for (const auto& c : kCases) {
+    e2e::Terminal t;
+    const e2e::RunOptions options = enquiry_test::FakePickers(t);
+    enquiry_test::WriteCompanyFiles(t);
+    enquiry_test::WriteReportSettings(t);
+    t.WriteDataFile(c.file, c.image);
+    const e2e::RunResult r =
+        t.Run(c.program, e2e::Launch(), c.keys + "<Snap><Esc><Enter><Enter><Enter><Esc>", options);
+    ASSERT_EQ(r.status, e2e::kStatusNormal) << c.program << "\n" << r.screen().ToString();
+    const e2e::Screen& list = r.snaps.at(0);
+    const std::vector<std::string> printed = enquiry_test::PrintedLines(t);
+    ASSERT_EQ(printed.size(), 9u) << c.program << ::testing::PrintToString(printed);
+    // The line of the record with a date is as long as the one without.
+    EXPECT_EQ(printed[6].size(), printed[7].size()) << c.program;
+    for (const At& at : c.listed) {
+      EXPECT_EQ(list.Text(5, static_cast<int>(at.column), static_cast<int>(at.text.size())),
+                at.text)
+          << c.program << " list column " << at.column << "\n" << list.ToString();
+    }
+    for (const At& at : c.printed) {
+      EXPECT_EQ(printed[6].substr(at.column - 1, at.text.size()), at.text)
+          << c.program << " printed column " << at.column << "\n" << printed[6];
+    }
+  }
+}

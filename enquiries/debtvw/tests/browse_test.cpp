@@ -11,6 +11,7 @@
 
 #include "enquiries/debtvw/tests/fixture.h"
 #include "records/account_total.h"
+#include "records/invoice.h"
 #include "records/test_support.h"
 #include "tests/e2e/fixture.h"
 #include "tests/e2e/harness.h"
@@ -110,6 +111,23 @@ TEST_F(BrowseTest, UnpaidTotalsCarryTheRunningTotal) {
   EXPECT_FALSE(term_.Exists("invoice.001"));
   EXPECT_EQ(LogTexts(term_), (std::vector<std::string>{"Checked Account details for all Customers",
                                                        "Checked Unpaid Invoices for Cust CARR"}));
+}
+
+// An invoice of no date (0) shows "--0" in the date's ten positions: the amounts after it
+// stay in their columns.
+TEST_F(BrowseTest, UnpaidInvoiceOfNoDateKeepsTheColumnsAfterIt) {
+  term_.WriteDataFile(records::kInvoiceTot,
+                      records::test::Image(std::vector<records::InvoiceTotalRecord>{
+                          debtvw_fixture::Total("101", "CARR", 0, 10000, 0, 0),
+                          debtvw_fixture::Total("103", "CARR", 20240303, 7000, 2000, 20240310),
+                      }));
+  const e2e::RunResult r =
+      RunDebtvw(term_, std::string(kToCarr) + "<Down><Down><Enter><Snap><Esc>" + kLeave);
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.stderr_text << r.screen().ToString();
+  const e2e::Screen& list = r.snaps.at(0);
+  EXPECT_EQ(list.Row(5), kBar + "    101  --0             100.00      100.00        0.00   -  -          100.00" + kBar)
+      << list.ToString();
+  EXPECT_EQ(list.Row(6), kBar + "    103  03-03-2024       70.00       50.00       20.00 10-03-2024      150.00" + kBar);
 }
 
 TEST_F(BrowseTest, InvoiceLinesOfACustomerAndOfOneInvoice) {

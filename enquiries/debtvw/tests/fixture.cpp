@@ -27,21 +27,6 @@ records::AccountTotalRecord Account(std::string code, std::string name, double c
   return a;
 }
 
-records::InvoiceTotalRecord Total(std::string no, std::string code, int32_t date, double total,
-                                  double paid, int32_t last_paid_date) {
-  records::InvoiceTotalRecord t;
-  t.invoice_no = records::PadTo(std::string(7 - no.size(), ' ') + no, 7);
-  t.customer_code = code;
-  t.invoice_date = date;
-  t.invoice_total_cents = total;
-  t.amount_paid_cents = paid;
-  t.amount_owing_cents = total - paid;
-  t.last_paid_cents = paid;
-  t.date_last_paid = last_paid_date;
-  t.first_line_record = 99;
-  return t;
-}
-
 records::InvoiceLineRecord Line(std::string no, std::string code, std::string product,
                                 char paid_flag, double total) {
   records::InvoiceLineRecord l;
@@ -81,6 +66,21 @@ records::CustomerRecord Customer(std::string name) {
 }
 
 }  // namespace
+
+records::InvoiceTotalRecord Total(std::string no, std::string code, int32_t date, double total,
+                                  double paid, int32_t last_paid_date) {
+  records::InvoiceTotalRecord t;
+  t.invoice_no = records::PadTo(std::string(7 - no.size(), ' ') + no, 7);
+  t.customer_code = code;
+  t.invoice_date = date;
+  t.invoice_total_cents = total;
+  t.amount_paid_cents = paid;
+  t.amount_owing_cents = total - paid;
+  t.last_paid_cents = paid;
+  t.date_last_paid = last_paid_date;
+  t.first_line_record = 99;
+  return t;
+}
 
 std::vector<records::AccountTotalRecord> Accounts() {
   return {

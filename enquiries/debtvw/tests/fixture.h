@@ -18,6 +18,9 @@ void WriteCompany(const e2e::Terminal& t);
 // print.ter with the page length and options given.
 void WritePrintTer(const e2e::Terminal& t, int page_length, const std::string& options);
 records::NoteRecord Note(std::string code, int32_t date, int16_t time, std::string text);
+// An invoice total of `total` cents with `paid` paid, the last payment on `last_paid_date`.
+records::InvoiceTotalRecord Total(std::string no, std::string code, int32_t date, double total,
+                                  double paid, int32_t last_paid_date);
 
 // Runs debtvw with user `user` (4 digits), LPT1 to LPT3 mapped to files of the
 // terminal ("lpt1.txt" ...), beeps noted in "beeps.txt"; killed at its `crash_at`-th

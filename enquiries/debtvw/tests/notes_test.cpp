@@ -305,6 +305,28 @@ TEST_F(NotesTest, ARecordOfZerosIsNotShownAsANote) {
   EXPECT_EQ(s.Text(5, 4, 74), std::string(74, ' ')) << s.ToString();
 }
 
+// A note of no date (0) shows "--0" in the date's ten positions: the time and the text
+// keep their columns on the screen and in the report.
+TEST_F(NotesTest, NoteOfNoDateKeepsItsTimeAndTextInTheirColumns) {
+  term_.WriteDataFile(records::kNotesDat,
+                      records::test::Image(std::vector<NoteRecord>{
+                          Note("CARR", 0, 900, "UNDATED"), Note("CARR", 20240102, 905, "DATED")}));
+  // The notes, then "Print Report", the 1st printer, "FINISHED NOTES".
+  const std::string keys =
+      kToNotes + "<Snap><Down><Down><Down><Enter><Enter><Down><Enter>" + kLeave;
+  const e2e::RunResult r = RunDebtvw(term_, keys);
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.stderr_text << r.screen().ToString();
+  const e2e::Screen& s = r.snaps.at(0);
+  EXPECT_EQ(s.Text(3, 4, 24), "--0       " + kBar + "09:00" + kBar + "UNDATED") << s.ToString();
+  EXPECT_EQ(s.Text(4, 4, 22), "02-01-2024" + kBar + "09:05" + kBar + "DATED");
+  const std::string printed = term_.ReadFile("lpt1.txt");
+  const std::string bar = "\xB3";  // the same bar in code page 437
+  EXPECT_NE(printed.find("\r\n--0       " + bar + "09:00" + bar + "UNDATED"), std::string::npos)
+      << printed;
+  EXPECT_NE(printed.find("\r\n02-01-2024" + bar + "09:05" + bar + "DATED"), std::string::npos)
+      << printed;
+}
+
 TEST_F(NotesTest, ReportPrintsThisCustomersNotesAndNotAStaleSpool) {
   WriteTwentyNotes();
   term_.WriteFile("notes-7.001", "ANOTHER CUSTOMER'S NOTES\r\n");  // left by an earlier run
