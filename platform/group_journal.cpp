@@ -220,7 +220,7 @@ struct StoredJournal {
 };
 
 // What a look at a journal or pointer found.
-enum class Verdict { kWhole, kTorn, kDamaged };
+enum class Verdict { kWhole, kSpoilt, kTorn, kDamaged };
 
 int ReadUpTo(File& f, uint64_t offset, uint64_t most, std::vector<uint8_t>* out) {
   uint64_t size = 0;
@@ -239,6 +239,20 @@ int ReadUpTo(File& f, uint64_t offset, uint64_t most, std::vector<uint8_t>* out)
 Verdict ReadHeader(File& f, StoredJournal* out) {
   std::vector<uint8_t> bytes;
   if (ReadUpTo(f, 0, kMaxHeaderLength, &bytes) != 0) return Verdict::kTorn;
+  // A journal spoilt by its commit or rollback: its magic zeroed (or part of it, where
+  // a kill tore that write), the rest as written and flushed long before.
+  bool spoilt = bytes.size() >= kMagicLength;
+  bool zeroed = false;
+  for (size_t i = 0; spoilt && i < kMagicLength; ++i) {
+    zeroed = zeroed || bytes[i] == 0;
+    spoilt = bytes[i] == 0 || bytes[i] == static_cast<uint8_t>(kJournalMagic[i]);
+  }
+  spoilt = spoilt && zeroed;
+  uint8_t as_read[kMagicLength] = {};
+  if (spoilt) {
+    std::copy(bytes.begin(), bytes.begin() + kMagicLength, as_read);
+    std::copy(kJournalMagic, kJournalMagic + kMagicLength, bytes.begin());
+  }
   Reader r(bytes);
   const std::string magic = r.Text(kMagicLength);
   if (magic != kJournalMagic) {
@@ -260,9 +274,13 @@ Verdict ReadHeader(File& f, StoredJournal* out) {
     out->members.push_back(m);
   }
   if (!r.Checked(0)) return Verdict::kTorn;
-  if (reserved) return Verdict::kDamaged;
+  if (reserved) return spoilt ? Verdict::kTorn : Verdict::kDamaged;
   out->records_at = r.at();
   out->header.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(r.at()));
+  if (spoilt) {
+    std::copy(as_read, as_read + kMagicLength, out->header.begin());  // as its names hold it
+    return Verdict::kSpoilt;
+  }
   return Verdict::kWhole;
 }
 
@@ -971,20 +989,19 @@ int RecoverHotJournal(FileSystem& files, const std::string& path) {
   const Places places(files);
   Reader r(bytes);
   const std::string magic = r.Text(kMagicLength);
-  const bool is_pointer = magic.compare(0, sizeof kJournalMagicStem - 1, kJournalMagicStem) != 0;
+  // A pointer by its magic's stem; anything else is read as a journal (whole, spoilt,
+  // torn, or of an earlier build).
+  const bool is_pointer = magic.compare(0, 7, kPointerMagic, 7) == 0;
   std::string journal_path;
   std::string pointer_id;
   if (is_pointer) {
     pointer_id = r.Text(kIdLength);
     const std::string named = r.Text(r.Get(2));
     // Torn as it was written: its owner died before changing anything. Only the pointer
-    // goes, never the file it names.
-    // A pointer of an earlier build names its journal as that build did: named in the
-    // box with its journal.
-    if (magic != kPointerMagic && magic.compare(0, 7, kPointerMagic, 7) == 0 && r.Checked(0)) {
-      return Damaged(beside);
-    }
-    if (magic != kPointerMagic || !r.Checked(0)) return RemoveIfThere(files, beside);
+    // goes, never the file it names. A pointer of an earlier build names its journal as
+    // that build did: named in the box with its journal.
+    if (!r.Checked(0)) return RemoveIfThere(files, beside);
+    if (magic != kPointerMagic) return Damaged(beside);
     char place = 0;
     journal_path = places.Path(named, &place);
     // A name outside this terminal's places, or one the file system cannot look at
@@ -1016,6 +1033,20 @@ int RecoverHotJournal(FileSystem& files, const std::string& path) {
     switch (ReadHeader(*f, &stored)) {
       case Verdict::kWhole:
         break;
+      case Verdict::kSpoilt:
+        // Committed or rolled back, its names left by a crash: the one found goes, with
+        // every other name holding it (or a pointer of its group), so that none lingers
+        // beside a file no one opens again soon (a log whose stage was done).
+        if (ResolveMembers(files, places, &stored)) {
+          for (const StoredMember& m : stored.members) {
+            const std::string name = m.path + kJournalSuffix;
+            if (name != Absolute(files, beside) &&
+                LookAtName(files, name, stored) == NameHolds::kJournal) {
+              RemoveIfThere(files, name);
+            }
+          }
+        }
+        return RemoveIfThere(files, beside);
       case Verdict::kTorn:
         return RemoveIfThere(files, beside);
       case Verdict::kDamaged:
