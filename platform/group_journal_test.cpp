@@ -209,6 +209,32 @@ TEST_F(GroupJournalTest, NamesOfASpoiltOrMissingJournalAreDeleted) {
   EXPECT_TRUE(errors.empty());
 }
 
+// A commit cut short after it spoilt the journal (wholly, or torn half way through its
+// magic) and before its names went: the first of them found takes the others with it,
+// so none lingers beside a file no one opens again soon.
+TEST_F(GroupJournalTest, ASpoiltJournalFoundUnderOneNameTakesItsOtherNames) {
+  for (const size_t zeroed : {size_t{8}, size_t{4}}) {
+    SCOPED_TRACE(zeroed);
+    env.WriteFile("account.tot", "AAAABBBBCCCC");
+    try {
+      Group g = WriteEverything();
+      throw Killed{};
+    } catch (const Killed&) {
+    }
+    std::unique_ptr<File> f;
+    ASSERT_EQ(env.memory().Open("docket.idx.jnl", Access::kWrite, Deny::kNone,
+                                Disposition::kOpenExisting, &f),
+              0);
+    ASSERT_EQ(f->WriteAt(0, Bytes(std::string(zeroed, '\0'))), 0);
+    f.reset();
+    { SharedFile opened = SharedFile::Open("account.tot", Access::kRead, Deny::kNone); }
+    EXPECT_EQ(env.ReadFile("account.tot"), "AAzzzz");
+    EXPECT_TRUE(Journals().empty());
+    env.memory().Remove("new.dat");
+  }
+  EXPECT_TRUE(errors.empty());
+}
+
 // The memory file system, but the first look for one journal finds nothing: as if its
 // terminal died just after this group looked and before it opened the file.
 class LateJournal final : public testing::ForwardingFileSystem {
