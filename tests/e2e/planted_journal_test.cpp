@@ -1,11 +1,12 @@
-// A journal or journal pointer found beside a data file is a file any terminal can
-// write: what it says is checked like any record. One that names files not provably of
-// its group, or whose undo records cannot be applied, is named in a box and left where
-// it is; nothing it names is written, cut or removed, and the program never waits on
-// itself.
-#include <unistd.h>
-
+// A journal or journal pointer found beside a file is a file any terminal can write:
+// what it says is checked like any record. One that names files not provably of its
+// group, or whose undo records cannot be applied, is named in a box and left where it
+// is; nothing it names is written, cut or removed, and the program never waits on
+// itself or on another terminal's work file. Each planted journal below is one a
+// rollback would act on but for the one fault its row names (its other names are
+// there, its undo records would change something that is checked).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/group_journal.h"
+#include "platform/shared_file.h"
 #include "tests/e2e/harness.h"
 
 namespace e2e {
@@ -28,10 +30,16 @@ void PutSum(std::string* out) {
       4);
 }
 
+// The top bits of a member's name length: the file was there before the group; a bit
+// no journal of this build sets.
+constexpr uint16_t kExisted = 0x4000;
+constexpr uint16_t kReserved = 0x8000;
+constexpr char kId[] = "0123456789abcdef";
+
 struct Member {
-  std::string path;
+  std::string name;  // "D" + path in the data directory, "T" + in the terminal's folder
   uint64_t original_length;
-  bool unnamed = false;
+  uint16_t bits = kExisted;
 };
 struct Undo {
   uint32_t member;
@@ -39,16 +47,14 @@ struct Undo {
   std::string bytes;
 };
 
-// A whole journal as a group writes it: today's kind (members named by place, "D" the
-// data directory, "T" the terminal's) or, by default, the earlier kind (absolute paths).
+// A whole journal as a group writes it.
 std::string Journal(const std::vector<Member>& members, const std::vector<Undo>& undo,
-                    const char* magic = "TOKAJNL2") {
-  std::string j = magic;
-  j += std::string("0123456789abcdef");  // the group's id
+                    const char* magic = "TOKAJNL4", const std::string& id = kId) {
+  std::string j = magic + id;
   Put(&j, members.size(), 4);
   for (const Member& m : members) {
-    Put(&j, m.path.size() | (m.unnamed ? 0x8000 : 0), 2);
-    j += m.path;
+    Put(&j, m.name.size() | m.bits, 2);
+    j += m.name;
     Put(&j, m.original_length, 8);
   }
   PutSum(&j);
@@ -67,306 +73,327 @@ std::string Journal(const std::vector<Member>& members, const std::vector<Undo>&
   return j;
 }
 
-std::string Journal3(const std::vector<Member>& members, const std::vector<Undo>& undo) {
-  return Journal(members, undo, "TOKAJNL3");
-}
-
-// A pointer naming a journal: by absolute path (the earlier kind) or by place.
-std::string Pointer(const std::string& journal_path, const char* magic = "TOKAJPT1") {
-  std::string p = magic;
-  p += std::string("0123456789abcdef");
-  Put(&p, journal_path.size(), 2);
-  p += journal_path;
+// A pointer of group kId naming its journal.
+std::string Pointer(const std::string& journal_name, const char* magic = "TOKAJPT2") {
+  std::string p = std::string(magic) + kId;
+  Put(&p, journal_name.size(), 2);
+  p += journal_name;
   PutSum(&p);
   return p;
 }
 
+// `journal` at the ".jnl" name of each of `paths`.
+void Beside(const std::vector<std::string>& paths, const std::string& journal) {
+  for (const std::string& p : paths) WriteBytes(p + ".jnl", journal);
+}
+
 std::string Canonical(const std::string& path) { return fs::weakly_canonical(path).string(); }
 
-constexpr char kDockets[] = "D-LINES-AS-THEY-STAND";
+constexpr char kDockets[] = "D-LINES-AS-THEY-STAND";  // 21 bytes
+
+std::string Changed() {
+  std::string changed = kDockets;
+  return changed.replace(0, 7, "CHANGED");
+}
+
+// Where a row plants: the test tree's top folder (outside the drive's company and the
+// terminal), and a file there.
+struct Outside {
+  std::string dir;
+  std::string victim;  // holds "VICTIM"
+  std::string x;       // x.dat there, holding "XDATA"
+};
+
+struct Killed {};
 
 TEST(PlantedJournalTest, OnlyWhatProvablyBelongsToTheGroupIsTouched) {
   enum class Expect { kDamaged, kRolledBack };
   struct Case {
     const char* what;
-    // Writes the planted files; `docket` is the canonical path of docket.dat, `victim`
-    // a file outside the company's directories, `other` the other company's docket.dat.
-    std::function<void(const Terminal&, const std::string& docket, const std::string& victim,
-                       const std::string& other)>
-        plant;
+    std::function<void(const Terminal&, const Outside&)> plant;
     Expect expect;
-    // Files of the company, checked after the run.
-    std::function<void(const Terminal&)> also = nullptr;
-    // Another running terminal's work file, held for the whole run.
-    bool work_file_held = false;
+    // Checked after the run, beside the files every row checks.
+    std::function<void(const Terminal&, const Outside&)> also = nullptr;
+    // The name found and named in the box: beside docket.dat, or (in_terminal) beside
+    // "menu.con", which every program opens first.
+    bool in_terminal = false;
+    // A file of the terminal's folder another running terminal holds for the whole run.
+    const char* held = nullptr;
+  };
+  const auto x_stays = [](const Terminal&, const Outside& o) {
+    EXPECT_EQ(ReadBytes(o.x), "XDATA");
+    EXPECT_TRUE(fs::exists(o.x + ".jnl"));
+  };
+  const auto other_stays = [](const Terminal& t, const Outside&) {
+    EXPECT_EQ(t.ReadDataFile("other.dat"), "OTHER");
+    EXPECT_TRUE(t.DataExists("other.dat.jnl"));
   };
   const Case cases[] = {
-      {"a pointer naming a file outside the company",
-       [](const Terminal& t, const std::string&, const std::string& victim, const std::string&) {
-         t.WriteDataFile("docket.dat.jnl", Pointer(victim));
+      // Pointers.
+      {"a pointer naming a journal in the terminal's folder",
+       [](const Terminal& t, const Outside&) {
+         t.WriteFile("x.dat", "XDATA");
+         t.WriteFile("x.dat.jnl", Journal({{"Tx.dat", 5}, {"Ddocket.dat", 21}}, {{0, 0, "OWNED"}}));
+         t.WriteDataFile("docket.dat.jnl", Pointer("Tx.dat.jnl"));
+       },
+       Expect::kDamaged,
+       [](const Terminal& t, const Outside&) {
+         EXPECT_EQ(t.ReadFile("x.dat"), "XDATA");
+         EXPECT_TRUE(t.Exists("x.dat.jnl"));
+       }},
+      {"a pointer naming a journal outside the company by its absolute path",
+       [](const Terminal& t, const Outside& o) {
+         Beside({o.x}, Journal({{"D" + o.x, 5}, {"Ddocket.dat", 21}}, {{0, 0, "OWNED"}}));
+         t.WriteDataFile("docket.dat.jnl", Pointer("D" + o.x + ".jnl"));
+       },
+       Expect::kDamaged, x_stays},
+      {"a pointer climbing with .. to a journal planted outside the drive",
+       [](const Terminal& t, const Outside& o) {
+         Beside({o.x}, Journal({{"D../x.dat", 5}, {"Ddocket.dat", 21}}, {{0, 0, "OWNED"}}));
+         t.WriteDataFile("docket.dat.jnl", Pointer("D../x.dat.jnl"));
+       },
+       Expect::kDamaged, x_stays},
+      // A pointer the file system cannot look at is named itself, not the data file.
+      {"a pointer to a name too long for the file system",
+       [](const Terminal& t, const Outside&) {
+         t.WriteDataFile("docket.dat.jnl", Pointer("D" + std::string(300, 'x') + ".jnl"));
        },
        Expect::kDamaged},
-      {"a pointer naming a journal by a path with ..",
-       [](const Terminal& t, const std::string&, const std::string&, const std::string&) {
-         t.WriteDataFile("docket.dat.jnl", Pointer(t.data_dir() + "../data/x.jnl"));
+      // Members that lie outside the journal's places, or are not plainly what they name.
+      {"members outside the company by absolute paths, given bytes back and made",
+       [](const Terminal& t, const Outside& o) {
+         WriteBytes(o.victim + ".empty", "");
+         const std::string j =
+             Journal({{"Ddocket.dat", 21}, {"D" + o.victim, 6}, {"D" + o.victim + ".empty", 0, 0}},
+                     {{1, 0, "OWNED"}});
+         Beside({t.DataPath("docket.dat"), o.victim, o.victim + ".empty"}, j);
+       },
+       Expect::kDamaged,
+       [](const Terminal&, const Outside& o) { EXPECT_TRUE(fs::exists(o.victim + ".empty")); }},
+      {"a member in the other company's directory, by a path with ..",
+       [](const Terminal& t, const Outside& o) {
+         const std::string j =
+             Journal({{"Ddocket.dat", 21}, {"D../other/docket.dat", 21}}, {{1, 0, "OWNED"}});
+         Beside({t.DataPath("docket.dat"), o.dir + "/other/docket.dat"}, j);
        },
        Expect::kDamaged},
-      {"an unnamed member outside the company given bytes back",
-       [](const Terminal& t, const std::string& docket, const std::string& victim,
-          const std::string&) {
-         t.WriteDataFile("docket.dat.jnl",
-                         Journal({{docket, 21}, {victim, 5, true}}, {{1, 0, "OWNED"}}));
+      {"a drive member that is not the set-up's registered file",
+       [](const Terminal& t, const Outside& o) {
+         const std::string drive = DriveNow().empty() ? "/" : DriveNow();
+         const std::string j = Journal(
+             {{"Ddocket.dat", 21}, {"R" + fs::relative(o.victim, Canonical(drive)).string(), 6}},
+             {{1, 0, "OWNED"}});
+         Beside({t.DataPath("docket.dat"), o.victim}, j);
        },
        Expect::kDamaged},
-      {"an unnamed member outside the company that the group made",
-       [](const Terminal& t, const std::string& docket, const std::string& victim,
-          const std::string&) {
-         t.WriteDataFile("docket.dat.jnl", Journal({{docket, 21}, {victim, 0, true}}, {}));
+      {"a member whose name holds a NUL",
+       [](const Terminal& t, const Outside&) {
+         t.WriteDataFile("notes.dat", "");
+         const std::string j =
+             Journal({{"Ddocket.dat", 21}, {"Dnotes.dat" + std::string(1, '\0') + "x", 0, 0}}, {});
+         Beside({t.DataPath("docket.dat"), t.DataPath("notes.dat")}, j);
        },
-       Expect::kDamaged},
-      {"a member in the other company's directory given bytes back",
-       [](const Terminal& t, const std::string& docket, const std::string&,
-          const std::string& other) {
-         t.WriteDataFile("docket.dat.jnl",
-                         Journal({{docket, 21}, {other, 21, true}}, {{1, 0, "OWNED"}}));
-       },
-       Expect::kDamaged},
-      {"a member by a relative path with ..",
-       [](const Terminal& t, const std::string& docket, const std::string&, const std::string&) {
-         t.WriteDataFile("docket.dat.jnl",
-                         Journal({{docket, 21}, {"../victim.txt", 0, true}}, {}));
-       },
-       Expect::kDamaged},
-      {"a member whose path holds a NUL",
-       [](const Terminal& t, const std::string& docket, const std::string& victim,
-          const std::string&) {
-         t.WriteDataFile("docket.dat.jnl",
-                         Journal({{docket, 21}, {victim + std::string(1, '\0') + "x", 0, true}},
-                                 {}));
-       },
-       Expect::kDamaged},
+       Expect::kDamaged,
+       [](const Terminal& t, const Outside&) { EXPECT_TRUE(t.DataExists("notes.dat")); }},
       {"a journal that names itself as a member",
-       [](const Terminal& t, const std::string& docket, const std::string&, const std::string&) {
-         t.WriteDataFile("docket.dat.jnl", Journal({{docket, 21}, {docket + ".jnl", 0}}, {}));
+       [](const Terminal& t, const Outside&) {
+         t.WriteDataFile("docket.dat.jnl",
+                         Journal({{"Ddocket.dat", 21}, {"Ddocket.dat.jnl", 0, 0}}, {}));
        },
        Expect::kDamaged},
+      {"a journal whose second name under a member's own name is a member",
+       [](const Terminal& t, const Outside&) {
+         t.WriteDataFile("docket.dat.jnl", Journal({{"Ddocket.dat", 21}, {"Dcopy.dat", 0, 0}}, {}));
+         fs::create_hard_link(t.DataPath("docket.dat.jnl"), t.DataPath("copy.dat"));
+         fs::create_hard_link(t.DataPath("docket.dat.jnl"), t.DataPath("copy.dat.jnl"));
+       },
+       Expect::kDamaged,
+       [](const Terminal& t, const Outside&) { EXPECT_TRUE(t.DataExists("copy.dat")); }},
       {"one file as two members",
-       [](const Terminal& t, const std::string& docket, const std::string&, const std::string&) {
-         fs::create_hard_link(docket, t.DataPath("docket2.dat"));
+       [](const Terminal& t, const Outside&) {
+         fs::create_hard_link(t.DataPath("docket.dat"), t.DataPath("docket2.dat"));
          t.WriteDataFile("docket.dat.jnl",
-                         Journal({{docket, 21}, {Canonical(t.DataPath("docket2.dat")), 21}}, {}));
+                         Journal({{"Ddocket.dat", 21}, {"Ddocket2.dat", 21}}, {{1, 0, "OWNED"}}));
          fs::create_hard_link(t.DataPath("docket.dat.jnl"), t.DataPath("docket2.dat.jnl"));
        },
        Expect::kDamaged},
       {"a member that is a symbolic link",
-       [](const Terminal& t, const std::string& docket, const std::string& victim,
-          const std::string&) {
-         fs::create_symlink(victim, t.DataPath("link.dat"));
-         t.WriteDataFile("docket.dat.jnl",
-                         Journal({{docket, 21}, {Canonical(t.DataPath("") ) + "/link.dat", 0, true}},
-                                 {}));
+       [](const Terminal& t, const Outside& o) {
+         fs::create_symlink(o.victim, t.DataPath("link.dat"));
+         const std::string j = Journal({{"Ddocket.dat", 21}, {"Dlink.dat", 6}}, {{1, 0, "OWNED"}});
+         Beside({t.DataPath("docket.dat"), t.DataPath("link.dat")}, j);
        },
        Expect::kDamaged},
+      // Undo records that cannot be applied.
       {"an undo record at byte 2^63 - 8",
-       [](const Terminal& t, const std::string& docket, const std::string&, const std::string&) {
-         t.WriteDataFile("docket.dat.jnl",
-                         Journal({{docket, 21}}, {{0, (uint64_t{1} << 63) - 8, "OWNEDXYZ"}}));
+       [](const Terminal& t, const Outside&) {
+         t.WriteDataFile("docket.dat.jnl", Journal({{"Ddocket.dat", 21}},
+                                                   {{0, (uint64_t{1} << 63) - 8, "OWNEDXYZ"}}));
        },
        Expect::kDamaged},
       {"an undo record for a member out of range",
-       [](const Terminal& t, const std::string& docket, const std::string&, const std::string&) {
-         t.WriteDataFile("docket.dat.jnl", Journal({{docket, 21}}, {{3, 0, "OWNED"}}));
+       [](const Terminal& t, const Outside&) {
+         t.WriteDataFile("docket.dat.jnl",
+                         Journal({{"Ddocket.dat", 21}}, {{0, 0, "OWNED"}, {3, 0, "OWNED"}}));
        },
        Expect::kDamaged},
+      // Names of a journal that are not where its group made them.
       {"the journal's own name is a symbolic link",
-       [](const Terminal& t, const std::string& docket, const std::string& victim,
-          const std::string&) {
-         fs::path parent = fs::path(victim).parent_path();
-         const std::string target = (parent / "elsewhere.jnl").string();
-         WriteBytes(target, Journal({{docket, 21}}, {{0, 0, "OWNED"}}));
-         fs::create_symlink(target, t.DataPath("docket.dat.jnl"));
+       [](const Terminal& t, const Outside& o) {
+         WriteBytes(o.dir + "/elsewhere.jnl", Journal({{"Ddocket.dat", 21}}, {{0, 0, "OWNED"}}));
+         fs::create_symlink(o.dir + "/elsewhere.jnl", t.DataPath("docket.dat.jnl"));
        },
        Expect::kDamaged},
-      // Whatever a planted journal names, nothing but the company's own files can be
-      // touched: not an empty file elsewhere, nor one of the terminal's folder that is no
-      // save journal, nor a file beside a journal planted outside the drive.
-      {"an empty file outside the drive, as a file the group made",
-       [](const Terminal& t, const std::string& docket, const std::string& victim,
-          const std::string&) {
-         WriteBytes(victim + ".empty", "");
-         t.WriteDataFile("docket.dat.jnl",
-                         Journal({{docket, 21}, {victim + ".empty", 0, true}}, {}));
-       },
-       Expect::kDamaged,
-       [](const Terminal& t) {
-         const std::string outside = fs::path(t.dir()).parent_path().string();
-         EXPECT_TRUE(fs::exists(Canonical(outside + "/victim.txt.empty")));
-       }},
-      {"an empty file of the terminal's folder that is no save journal, as a file made",
-       [](const Terminal& t, const std::string&, const std::string&, const std::string&) {
-         t.WriteFile("notes.txt", "");
-         t.WriteDataFile("docket.dat.jnl", Journal3({{"Ddocket.dat", 21}, {"Tnotes.txt", 0, true}}, {}));
-       },
-       Expect::kDamaged, [](const Terminal& t) { EXPECT_TRUE(t.Exists("notes.txt")); }},
-      {"an empty file of the terminal's folder by its absolute path, as a file made",
-       [](const Terminal& t, const std::string& docket, const std::string&, const std::string&) {
-         t.WriteFile("notes.txt", "");
-         t.WriteDataFile("docket.dat.jnl",
-                         Journal({{docket, 21}, {Canonical(t.Path("notes.txt")), 0, true}}, {}));
-       },
-       Expect::kDamaged, [](const Terminal& t) { EXPECT_TRUE(t.Exists("notes.txt")); }},
       {"a second name of a journal planted beside a file outside the drive",
-       [](const Terminal& t, const std::string& docket, const std::string& victim,
-          const std::string&) {
-         const std::string x = fs::path(victim).parent_path().string() + "/x.dat";
-         WriteBytes(x, "XDATA");
-         WriteBytes(x + ".jnl", Journal({{x, 5}, {docket, 21}}, {{0, 0, "OWNED"}}));
-         fs::create_hard_link(x + ".jnl", t.DataPath("docket.dat.jnl"));
+       [](const Terminal& t, const Outside& o) {
+         Beside({o.x}, Journal({{"D../x.dat", 5}, {"Ddocket.dat", 21}}, {{0, 0, "OWNED"}}));
+         fs::create_hard_link(o.x + ".jnl", t.DataPath("docket.dat.jnl"));
+       },
+       Expect::kDamaged, x_stays},
+      // A group lies in one kind of place: the shop's shared files, or one terminal's.
+      {"a journal naming a file of the data directory and one of the terminal's folder",
+       [](const Terminal& t, const Outside&) {
+         t.WriteFile("notes.txt", "");
+         const std::string j =
+             Journal({{"Ddocket.dat", 21}, {"Tnotes.txt", 0, 0}}, {{0, 0, "OWNED"}});
+         Beside({t.DataPath("docket.dat"), t.Path("notes.txt")}, j);
        },
        Expect::kDamaged,
-       [](const Terminal& t) {
-         const std::string x = fs::path(t.dir()).parent_path().string() + "/x.dat";
-         EXPECT_EQ(ReadBytes(x), "XDATA");
-         EXPECT_TRUE(fs::exists(x + ".jnl"));
-       }},
-      {"a pointer to a journal planted beside a file outside the drive",
-       [](const Terminal& t, const std::string& docket, const std::string& victim,
-          const std::string&) {
-         const std::string x = fs::path(victim).parent_path().string() + "/x.dat";
-         WriteBytes(x, "XDATA");
-         WriteBytes(x + ".jnl", Journal({{x, 5}, {docket, 21}}, {{0, 0, "OWNED"}}));
-         t.WriteDataFile("docket.dat.jnl", Pointer(x + ".jnl"));
-       },
-       Expect::kDamaged,
-       [](const Terminal& t) {
-         const std::string x = fs::path(t.dir()).parent_path().string() + "/x.dat";
-         EXPECT_EQ(ReadBytes(x), "XDATA");
-         EXPECT_TRUE(fs::exists(x + ".jnl"));
-       }},
-      {"a terminal file whose writer's place lies outside the drive, a copy of the journal "
-       "beside it",
-       [](const Terminal& t, const std::string&, const std::string& victim, const std::string&) {
-         const std::string x = fs::path(victim).parent_path().string() + "/x.dat";
-         WriteBytes(x, "XDATA");
-         const std::string j = Journal3({{"Ddocket.dat", 21}, {"Ttermin.dat\x1f" + x, 5}},
-                                        {{1, 0, "OWNED"}});
-         WriteBytes(x + ".jnl", j);
-         t.WriteDataFile("docket.dat.jnl", j);
-       },
-       Expect::kDamaged,
-       [](const Terminal& t) {
-         const std::string x = fs::path(t.dir()).parent_path().string() + "/x.dat";
-         EXPECT_EQ(ReadBytes(x), "XDATA");
-         EXPECT_TRUE(fs::exists(x + ".jnl"));
-       }},
-      {"a pointer by place that climbs out of the data directory",
-       [](const Terminal& t, const std::string&, const std::string&, const std::string&) {
-         t.WriteDataFile("docket.dat.jnl", Pointer("D../x.dat.jnl", "TOKAJPT2"));
-       },
-       Expect::kDamaged},
+       [](const Terminal& t, const Outside&) { EXPECT_TRUE(t.Exists("notes.txt")); }},
       // Another terminal holds its work file for its whole run: a journal naming it is
       // no reason to wait.
-      {"another running terminal's work file, as a file the group made",
-       [](const Terminal& t, const std::string&, const std::string&, const std::string&) {
-         t.WriteDataFile("docket.dat.jnl",
-                         Journal3({{"Ddocket.dat", 21}, {"Tinvoi.002", 0, true}}, {}));
+      {"another running terminal's work file as a member",
+       [](const Terminal& t, const Outside&) {
+         t.WriteFile("invoi.002", "WORK");
+         const std::string j = Journal(
+             {{"Tmenu.con", t.ReadFile("menu.con").size()}, {"Tinvoi.002", 4}}, {{1, 0, "LOST"}});
+         Beside({t.Path("menu.con"), t.Path("invoi.002")}, j);
        },
-       Expect::kDamaged, [](const Terminal& t) { EXPECT_EQ(t.ReadFile("invoi.002"), "WORK"); },
-       true},
-      {"another running terminal's work file, as a member with its journal name",
-       [](const Terminal& t, const std::string&, const std::string&, const std::string&) {
-         const std::string j = Journal3({{"Ddocket.dat", 21}, {"Tinvoi.002", 4}}, {{1, 0, "LOST"}});
-         t.WriteDataFile("docket.dat.jnl", j);
-         t.WriteFile("invoi.002.jnl", j);
+       Expect::kDamaged,
+       [](const Terminal& t, const Outside&) { EXPECT_EQ(t.ReadFile("invoi.002"), "WORK"); }, true,
+       "invoi.002"},
+      // What no journal of this build writes.
+      {"a member's name length with the reserved bit",
+       [](const Terminal& t, const Outside&) {
+         t.WriteDataFile("other.dat", "OTHER");
+         const std::string j = Journal(
+             {{"Ddocket.dat", 21}, {"Dother.dat", 5, kExisted | kReserved}}, {{1, 0, "OWNED"}});
+         Beside({t.DataPath("docket.dat"), t.DataPath("other.dat")}, j);
        },
-       Expect::kDamaged, [](const Terminal& t) { EXPECT_EQ(t.ReadFile("invoi.002"), "WORK"); },
-       true},
-      // A pointer the file system cannot look at is named itself, not the data file.
-      {"a pointer by place to a name too long for the file system",
-       [](const Terminal& t, const std::string&, const std::string&, const std::string&) {
-         t.WriteDataFile("docket.dat.jnl", Pointer("D" + std::string(300, 'x') + ".jnl", "TOKAJPT2"));
-       },
-       Expect::kDamaged},
-      {"a pointer by path to a name too long for the file system",
-       [](const Terminal& t, const std::string&, const std::string&, const std::string&) {
-         t.WriteDataFile("docket.dat.jnl",
-                         Pointer(Canonical(t.DataPath("")) + "/" + std::string(300, 'x') + ".jnl"));
+       Expect::kDamaged, other_stays},
+      {"a journal of an earlier build naming files by absolute paths",
+       [](const Terminal& t, const Outside&) {
+         t.WriteDataFile("docket.dat.jnl", Journal({{Canonical(t.DataPath("docket.dat")), 21}},
+                                                   {{0, 0, "OWNED"}}, "TOKAJNL2"));
        },
        Expect::kDamaged},
-      // A journal of today's kind, and one whose second name became a copy (a backup
-      // restored by a tool that keeps no links), are undone as written.
-      {"a hot journal of today's kind (rolled back)",
-       [](const Terminal& t, const std::string&, const std::string&, const std::string&) {
-         t.WriteDataFile("docket.dat.jnl", Journal3({{"Ddocket.dat", 21}}, {{0, 0, "D-LINES"}}));
-         std::string changed = kDockets;
-         changed.replace(0, 7, "CHANGED");
-         t.WriteDataFile("docket.dat", changed + "APPENDED");
+      {"a journal of an earlier build naming files by place",
+       [](const Terminal& t, const Outside&) {
+         t.WriteDataFile("docket.dat.jnl",
+                         Journal({{"Ddocket.dat", 21}}, {{0, 0, "OWNED"}}, "TOKAJNL3"));
+       },
+       Expect::kDamaged},
+      {"a pointer of an earlier build",
+       [](const Terminal& t, const Outside&) {
+         t.WriteDataFile("other.dat", "OTHER");
+         t.WriteDataFile("other.dat.jnl",
+                         Journal({{"Dother.dat", 5}, {"Ddocket.dat", 21}}, {{0, 0, "OWNED"}}));
+         t.WriteDataFile("docket.dat.jnl", Pointer("Dother.dat.jnl", "TOKAJPT1"));
+       },
+       Expect::kDamaged, other_stays},
+      // A hot group as written is undone, also where its second name became a copy (a
+      // backup restored by a tool that keeps no links).
+      {"a hot journal (rolled back)",
+       [](const Terminal& t, const Outside&) {
+         t.WriteDataFile("docket.dat.jnl", Journal({{"Ddocket.dat", 21}}, {{0, 0, "D-LINES"}}));
+         t.WriteDataFile("docket.dat", Changed() + "APPENDED");
        },
        Expect::kRolledBack},
       {"a hot group whose second name is a copy (rolled back)",
-       [](const Terminal& t, const std::string&, const std::string&, const std::string&) {
-         const std::string j = Journal3({{"Dother.dat", 5}, {"Ddocket.dat", 21}},
-                                        {{0, 0, "OTHER"}, {1, 0, "D-LINES"}});
-         t.WriteDataFile("other.dat.jnl", j);
-         t.WriteDataFile("docket.dat.jnl", j);
+       [](const Terminal& t, const Outside&) {
+         const std::string j = Journal({{"Dother.dat", 5}, {"Ddocket.dat", 21}},
+                                       {{0, 0, "OTHER"}, {1, 0, "D-LINES"}});
+         Beside({t.DataPath("other.dat"), t.DataPath("docket.dat")}, j);
          t.WriteDataFile("other.dat", "NEWER+MORE");
-         std::string changed = kDockets;
-         changed.replace(0, 7, "CHANGED");
-         t.WriteDataFile("docket.dat", changed);
+         t.WriteDataFile("docket.dat", Changed());
        },
        Expect::kRolledBack,
-       [](const Terminal& t) {
+       [](const Terminal& t, const Outside&) {
          EXPECT_EQ(t.ReadDataFile("other.dat"), "OTHER");
          EXPECT_FALSE(t.DataExists("other.dat.jnl"));
        }},
-      // The test's own journal is read rightly: a group cut short, as written, is undone.
+      // The group itself, killed half way, leaves what this table plants.
       {"a hot journal of the group itself (rolled back)",
-       [](const Terminal& t, const std::string& docket, const std::string&, const std::string&) {
-         t.WriteDataFile("docket.dat", std::string(kDockets) + "APPENDED");
-         t.WriteDataFile("docket.dat.jnl", Journal({{docket, 21}}, {{0, 0, "D-LINES"}}));
-         std::string changed = kDockets;
-         changed.replace(0, 7, "CHANGED");
-         t.WriteDataFile("docket.dat", changed + "APPENDED");
+       [](const Terminal& t, const Outside&) {
+         platform::SetJournalRoots(
+             {t.data_dir(), t.dir(), DriveNow().empty() ? "/" : DriveNow(), {}});
+         try {
+           platform::Group g = platform::OpenGroup(
+               {{t.DataPath("docket.dat"), platform::Access::kReadWrite, platform::Deny::kWrite},
+                {t.DataPath("new.dat"), platform::Access::kReadWrite, platform::Deny::kWrite,
+                 platform::Disposition::kOpenOrCreate}});
+           const std::string changed = Changed() + "APPENDED";
+           g[0].WriteAt(0, {reinterpret_cast<const uint8_t*>(changed.data()), changed.size()});
+           g[1].WriteAt(0, {reinterpret_cast<const uint8_t*>("made"), 4});
+           throw Killed{};
+         } catch (const Killed&) {
+         }
+         platform::ForgetJournalRootsForTest();
+         const std::string j = t.ReadDataFile("docket.dat.jnl");
+         ASSERT_GT(j.size(), 24u);
+         const std::string header =
+             Journal({{"Ddocket.dat", 21}, {"Dnew.dat", 0, 0}}, {}, "TOKAJNL4", j.substr(8, 16));
+         EXPECT_EQ(j.substr(0, header.size()), header);
+         EXPECT_EQ(t.ReadDataFile("new.dat"), "made");
        },
-       Expect::kRolledBack},
+       Expect::kRolledBack,
+       [](const Terminal& t, const Outside&) {
+         EXPECT_FALSE(t.DataExists("new.dat"));
+         EXPECT_FALSE(t.DataExists("new.dat.jnl"));
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Terminal t;
-    const std::string outside = fs::path(t.dir()).parent_path().string();
-    const std::string victim = Canonical(outside + "/victim.txt");
-    WriteBytes(victim, "VICTIM");
-    fs::create_directories(outside + "/other");
-    WriteBytes(outside + "/other/docket.dat", kDockets);
+    Outside o;
+    o.dir = Canonical(fs::path(t.dir()).parent_path().string());
+    o.victim = o.dir + "/victim.txt";
+    o.x = o.dir + "/x.dat";
+    WriteBytes(o.victim, "VICTIM");
+    WriteBytes(o.x, "XDATA");
+    fs::create_directories(o.dir + "/other");
+    WriteBytes(o.dir + "/other/docket.dat", kDockets);
     t.WriteDataFile("docket.dat", kDockets);
-    const std::string docket = Canonical(t.DataPath("docket.dat"));
-    c.plant(t, docket, victim, Canonical(outside + "/other/docket.dat"));
-    const std::string planted = t.ReadDataFile("docket.dat.jnl");
+    c.plant(t, o);
+    const char* found = c.in_terminal ? "menu.con.jnl" : "docket.dat.jnl";
+    const std::string found_path = c.in_terminal ? t.Path(found) : t.DataPath(found);
+    const std::string planted = ReadBytes(found_path);
     std::unique_ptr<platform::File> work;
-    if (c.work_file_held) {
-      t.WriteFile("invoi.002", "WORK");
-      work = t.Hold(t.Path("invoi.002"), platform::Access::kReadWrite, platform::Deny::kReadWrite);
+    if (c.held != nullptr) {
+      work = t.Hold(t.Path(c.held), platform::Access::kReadWrite, platform::Deny::kReadWrite);
     }
 
-    RunOptions o;
-    const RunResult r = t.Run("chitvw", Launch(), "<Enter>1<Enter><Snap>x", o);
+    const RunResult r = t.Run("chitvw", Launch(), "<Enter>1<Enter><Snap>x");
     work.reset();
-    ASSERT_FALSE(r.timed_out) << r.screen().ToString();
-    EXPECT_EQ(ReadBytes(victim), "VICTIM");
-    EXPECT_EQ(ReadBytes(outside + "/other/docket.dat"), kDockets);
+    if (r.timed_out) {
+      ADD_FAILURE() << "waited for ever\n" << r.screen().ToString();
+      continue;
+    }
+    EXPECT_EQ(ReadBytes(o.victim), "VICTIM");
+    EXPECT_EQ(ReadBytes(o.dir + "/other/docket.dat"), kDockets);
+    EXPECT_EQ(t.ReadDataFile("docket.dat"), kDockets);
     if (c.expect == Expect::kDamaged) {
       EXPECT_EQ(r.status, kStatusUnforeseen) << r.screen().ToString() << r.stderr_text;
       ASSERT_FALSE(r.snaps.empty());
-      EXPECT_TRUE(r.snaps[0].Contains("File Damaged:- docket.dat.jnl")) << r.snaps[0].ToString();
+      EXPECT_TRUE(r.snaps[0].Contains(std::string("File Damaged:- ") + found))
+          << r.snaps[0].ToString();
       EXPECT_FALSE(r.snaps[0].Contains("not been foreseen")) << r.snaps[0].ToString();
-      EXPECT_EQ(t.ReadDataFile("docket.dat"), kDockets);
-      EXPECT_EQ(t.ReadDataFile("docket.dat.jnl"), planted) << "left for a person to look at";
+      EXPECT_EQ(ReadBytes(found_path), planted) << "left for a person to look at";
     } else {
       EXPECT_NE(r.status, kStatusUnforeseen) << r.screen().ToString() << r.stderr_text;
-      EXPECT_EQ(t.ReadDataFile("docket.dat"), kDockets);
       EXPECT_FALSE(t.DataExists("docket.dat.jnl"));
     }
-    if (c.also) c.also(t);
+    if (c.also) c.also(t, o);
   }
 }
 
@@ -387,14 +414,16 @@ TEST(PlantedJournalTest, APlantedJournalRemovesNoFileOfTheTerminalsUser) {
   }
   ASSERT_EQ(::chown(t.dir().c_str(), kNobody, kNobody), 0);
   fs::permissions(t.dir(), fs::perms::owner_all);
+  // By its place in the terminal's folder (in a group of the data directory's files,
+  // first or after), or by its absolute path.
   for (const std::string& journal :
-       {Journal3({{"Ddocket.dat", 21}, {"Tnotes.txt", 0, true}}, {}),
-        Journal({{Canonical(t.DataPath("docket.dat")), 21},
-                 {fs::path(t.dir()).string() + "/notes.txt", 0, true}},
-                {})}) {
+       {Journal({{"Ddocket.dat", 21}, {"Tnotes.txt", 0, 0}}, {}),
+        Journal({{"Tnotes.txt", 0, 0}, {"Ddocket.dat", 21}}, {}),
+        Journal({{"Ddocket.dat", 21}, {"D" + Canonical(t.Path("notes.txt")), 0, 0}}, {})}) {
     t.WriteDataFile("docket.dat.jnl", journal);
     fs::permissions(t.DataPath("docket.dat.jnl"), fs::perms::all & ~fs::perms::owner_exec &
-                                                      ~fs::perms::group_exec & ~fs::perms::others_exec);
+                                                      ~fs::perms::group_exec &
+                                                      ~fs::perms::others_exec);
     RunOptions o;
     o.as_other_user = true;
     const RunResult r = t.Run("chitvw", Launch(), "<Enter>1<Enter><Snap>x", o);
@@ -404,6 +433,7 @@ TEST(PlantedJournalTest, APlantedJournalRemovesNoFileOfTheTerminalsUser) {
     EXPECT_TRUE(r.snaps[0].Contains("File Damaged:- docket.dat.jnl")) << r.snaps[0].ToString();
     EXPECT_TRUE(fs::exists(t.Path("notes.txt")));
     EXPECT_EQ(t.ReadDataFile("docket.dat"), kDockets);
+    EXPECT_EQ(t.ReadDataFile("docket.dat.jnl"), journal);
   }
 }
 
