@@ -73,6 +73,14 @@ std::string Journal(const std::vector<Member>& members, const std::vector<Undo>&
   return j;
 }
 
+// A journal as its group's commit leaves it: its magic zeroed.
+std::string Spoilt(std::string journal) { return journal.replace(0, 8, 8, '\0'); }
+
+// A hot journal of another group than kId's.
+std::string OtherGroupsJournal() {
+  return Journal({{"Dother.dat", 5}}, {{0, 0, "OWNED"}}, "TOKAJNL4", "fedcba9876543210");
+}
+
 // A pointer of group kId naming its journal.
 std::string Pointer(const std::string& journal_name, const char* magic = "TOKAJPT2") {
   std::string p = std::string(magic) + kId;
@@ -107,7 +115,8 @@ struct Outside {
 struct Killed {};
 
 TEST(PlantedJournalTest, OnlyWhatProvablyBelongsToTheGroupIsTouched) {
-  enum class Expect { kDamaged, kRolledBack };
+  // Named in the box and left; undone; or (spoilt) the name found deleted.
+  enum class Expect { kDamaged, kRolledBack, kSpoiltGone };
   struct Case {
     const char* what;
     std::function<void(const Terminal&, const Outside&)> plant;
@@ -301,6 +310,26 @@ TEST(PlantedJournalTest, OnlyWhatProvablyBelongsToTheGroupIsTouched) {
          t.WriteDataFile("docket.dat.jnl", Pointer("Dother.dat.jnl", "TOKAJPT1"));
        },
        Expect::kDamaged, other_stays},
+      // A spoilt journal found protects nothing: the name found goes, with the names
+      // that provably hold it, and nothing else.
+      {"a spoilt journal naming a file beside which another group's journal stands",
+       [](const Terminal& t, const Outside&) {
+         t.WriteDataFile("other.dat", "OTHER");
+         t.WriteDataFile("other.dat.jnl", OtherGroupsJournal());
+         t.WriteDataFile("docket.dat.jnl",
+                         Spoilt(Journal({{"Ddocket.dat", 21}, {"Dother.dat", 5}}, {})));
+       },
+       Expect::kSpoiltGone,
+       [](const Terminal& t, const Outside&) {
+         EXPECT_EQ(t.ReadDataFile("other.dat.jnl"), OtherGroupsJournal());
+         EXPECT_EQ(t.ReadDataFile("other.dat"), "OTHER");
+       }},
+      {"a spoilt journal naming a file outside the drive with a copy of it beside",
+       [](const Terminal& t, const Outside& o) {
+         Beside({t.DataPath("docket.dat"), o.x},
+                Spoilt(Journal({{"Ddocket.dat", 21}, {"D../x.dat", 5}}, {})));
+       },
+       Expect::kSpoiltGone, x_stays},
       // A hot group as written is undone, also where its second name became a copy (a
       // backup restored by a tool that keeps no links).
       {"a hot journal (rolled back)",
@@ -391,7 +420,7 @@ TEST(PlantedJournalTest, OnlyWhatProvablyBelongsToTheGroupIsTouched) {
       EXPECT_EQ(ReadBytes(found_path), planted) << "left for a person to look at";
     } else {
       EXPECT_NE(r.status, kStatusUnforeseen) << r.screen().ToString() << r.stderr_text;
-      EXPECT_FALSE(t.DataExists("docket.dat.jnl"));
+      EXPECT_FALSE(t.DataExists(found));
     }
     if (c.also) c.also(t, o);
   }
