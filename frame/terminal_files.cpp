@@ -7,6 +7,7 @@
 #include "platform/run_error.h"
 #include "records/menu_con.h"
 #include "records/printer_settings.h"
+#include "records/record_file.h"
 #include "records/setup_files.h"
 #include "records/text_file.h"
 
@@ -103,8 +104,9 @@ void MakeChanges(const std::vector<Parsed>& changes) {
 }
 
 bool Empty(const std::string& path) {
-  platform::SharedFile f = platform::SharedFile::Open(path, platform::Access::kRead, platform::Deny::kNone);
-  return f.is_open() && f.Size() == 0;
+  platform::SharedFile f;
+  return records::OpenIfExists(path, platform::Access::kRead, platform::Deny::kNone, &f) &&
+         f.Size() == 0;
 }
 
 void Done(const std::string& path) {
@@ -158,9 +160,10 @@ void FinishTerminalFiles(const std::string& data_dir, std::string_view suffix) {
   if (!platform::FileExists(path)) return;
   std::string record;
   {
-    platform::SharedFile f = platform::SharedFile::Open(path, platform::Access::kRead,
-                                                        platform::Deny::kWrite);
-    if (!f.is_open()) return;  // rolled back: its group made it
+    // Its open rolls back a save cut short, which takes the record away with it: no
+    // file is then no error.
+    platform::SharedFile f;
+    if (!records::OpenIfExists(path, platform::Access::kRead, platform::Deny::kWrite, &f)) return;
     if (!records::ReadWholeFile(f, kMaxRecordLength, &record)) record.clear();
   }
   if (record.empty() && Empty(path)) {
