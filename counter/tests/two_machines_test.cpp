@@ -573,6 +573,8 @@ const char* LayoutName(Layout layout) {
   return layout == Layout::kOwnPaths ? "OwnPaths" : "OneCommonPath";
 }
 
+void PrintTo(Layout layout, std::ostream* os) { *os << LayoutName(layout); }
+
 void PrintTo(const Sweep& s, std::ostream* os) {
   *os << kKinds[s.kind].name << " " << LayoutName(s.layout);
 }
