@@ -71,17 +71,22 @@ function(add_suite_program name)
   add_dependencies(suite_programs ${name})
 endfunction()
 
-# add_suite_test(<name> SOURCES ... [LIBS ...])
-# A GoogleTest executable registered with CTest. Tests can find the built programs in
-# TOKA_BIN (the bin/ folder) and their fixtures under TOKA_SOURCE_DIR.
+# add_suite_test(<name> SOURCES ... [LIBS ...] [LABELS ...])
+# A GoogleTest executable registered with CTest, each test with the LABELS given (ctest
+# -L / -LE). Tests can find the built programs in TOKA_BIN (the bin/ folder) and their
+# fixtures under TOKA_SOURCE_DIR.
 function(add_suite_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   suite_test_code(${name})
   suite_test_pch(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 900)
+  if(T_LABELS)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 900 LABELS "${T_LABELS}")
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 900)
+  endif()
 endfunction()
 
 # add_recovery_ways(<test target> FILTER <GoogleTest filter>)

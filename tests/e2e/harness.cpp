@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <grp.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -162,7 +164,78 @@ void CopyWithoutLinks(const std::string& dir) {
   }
 }
 
+// In the child, between fork and exec: a mount namespace of the machine's own (see
+// MachineView). What fails is said on `err` (the run's stderr file); false then.
+bool EnterMachine(const MachineView& view, int err) {
+  const auto fail = [err](const std::string& what) {
+    const std::string text = what + ": " + std::strerror(errno) + "\n";
+    if (err >= 0) {
+      const ssize_t written = ::write(err, text.data(), text.size());
+      static_cast<void>(written);  // nothing more to say where the saying fails
+    }
+    return false;
+  };
+  if (::unshare(CLONE_NEWNS) != 0) return fail("unshare(CLONE_NEWNS)");
+  // Nothing mounted here reaches the test's namespace, nor anything of it this one.
+  if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+    return fail("making the mount tree private");
+  }
+  for (const auto& [folder, place] : view.binds) {
+    if (::mount(folder.c_str(), place.c_str(), nullptr, MS_BIND | MS_REC, nullptr) != 0) {
+      return fail("bind-mounting " + folder + " at " + place);
+    }
+  }
+  for (const std::string& folder : view.hidden) {
+    if (::mount("none", folder.c_str(), "tmpfs", MS_RDONLY | MS_NOSUID | MS_NODEV | MS_NOEXEC,
+                "size=4k,mode=0555") != 0) {
+      return fail("hiding " + folder);
+    }
+  }
+  return true;
+}
+
 }  // namespace
+
+std::string MountNamespaceBlocker() {
+  static const std::string reason = []() -> std::string {
+    // A namespace of its own, as a run on a MachineView makes: a folder bind-mounted at
+    // another and a third hidden.
+    const std::string dir = TempRoot();
+    const std::string places[] = {dir + "/folder", dir + "/place", dir + "/hidden"};
+    for (const std::string& place : places) fs::create_directory(place);
+    MachineView view;
+    view.binds.emplace_back(places[0], places[1]);
+    view.hidden.push_back(places[2]);
+    int pipe_fds[2];
+    if (::pipe(pipe_fds) != 0) return "pipe failed";
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+      ::close(pipe_fds[0]);
+      ::close(pipe_fds[1]);
+      return "fork failed";
+    }
+    if (pid == 0) {
+      ::close(pipe_fds[0]);
+      ::_exit(EnterMachine(view, pipe_fds[1]) ? 0 : 1);
+    }
+    ::close(pipe_fds[1]);
+    std::string said;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0;) {
+      said.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(pipe_fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {};
+    if (!said.empty() && said.back() == '\n') said.pop_back();
+    return "programs cannot run in a mount namespace of their own here (" +
+           (said.empty() ? std::string("the check did not finish") : said) + ")";
+  }();
+  return reason;
+}
 
 // With kNameInodes the test's own opens (another terminal taking the files, TakeFiles)
 // go through the same file system as the programs': set before the first of them.
@@ -566,18 +639,21 @@ Process Terminal::Start(std::string_view program, std::string_view launch_line,
   envp.push_back(nullptr);
   char* argv[] = {const_cast<char*>(arg0.c_str()), const_cast<char*>(arg1.c_str()), nullptr};
 
+  const std::string current_dir = options.current_dir.empty() ? dir_ : options.current_dir;
+
   const pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
     ::setpgid(0, 0);
     const int in = ::open("/dev/null", O_RDONLY);
     const int err = ::open(stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (options.machine && !EnterMachine(*options.machine, err)) ::_exit(126);
     if (other_user && !BecomeOtherUser()) ::_exit(126);
     if (options.address_space_limit != 0) {
       const rlimit limit{options.address_space_limit, options.address_space_limit};
       if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(126);
     }
-    if (::chdir(dir_.c_str()) != 0) ::_exit(126);
+    if (::chdir(current_dir.c_str()) != 0) ::_exit(126);
     if (in >= 0) ::dup2(in, 0);
     if (err >= 0) {
       ::dup2(err, 1);

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -69,6 +70,25 @@ struct Screen {
 // The PC attribute of a colour pair, as the console stores it.
 uint8_t Attribute(int fg, int bg);
 
+// What one machine of a shop sees when several machines mount the shop's drive, each at
+// a place of its own, each with its terminals' folders on its own disk. A program run on
+// it (RunOptions::machine) runs in a mount namespace of its own, made in the child
+// between fork and exec and private from the test's: each folder of `binds` is
+// bind-mounted at its place there (the drive at this machine's root, a terminal's folder
+// where this machine's install keeps it), then an empty read-only file system is
+// mounted over each folder of `hidden` (what lies on other machines, and the folders
+// the test keeps the drive in), so that the program reaches nothing else of them. The
+// test's own process sees the files where it made them. A test that uses it skips
+// where MountNamespaceBlocker() names a reason.
+struct MachineView {
+  std::vector<std::pair<std::string, std::string>> binds;  // (a folder, where it is seen)
+  std::vector<std::string> hidden;
+};
+
+// Why programs cannot be run on a MachineView here (a mount namespace or its mounts
+// refused: not root, or a container that forbids them); empty when they can.
+std::string MountNamespaceBlocker();
+
 struct RunOptions {
   std::string clock = "202403121030";                    // TOKA_CLOCK, yyyymmddhhmm
   // Killed after this (status -1, timed_out): only a program that waits for ever takes
@@ -89,6 +109,11 @@ struct RunOptions {
   // (RLIMIT_AS, set in the child before it starts); 0: no limit. A test that sets it
   // skips itself where AddressLimitBlocker() names a reason.
   uint64_t address_space_limit = 0;
+  // The machine the program runs on (MachineView); none: the files as the test sees them.
+  std::optional<MachineView> machine;
+  // The program's current directory, where not the terminal's own (a path as `machine`
+  // shows it: a terminal folder bind-mounted at its install's place).
+  std::string current_dir;
 };
 
 // Why a run under an address-space limit cannot be made in this build (AddressSanitizer
