@@ -250,7 +250,16 @@ std::optional<std::string> RegisterWithKemo6(const frame::Session& session,
   std::optional<std::string> suffix;
   if (dir.size() <= 30) {
     const std::string menunet = data_dir + records::kMenuNetDat;
-    records::WriteTextFile(menunet, "\r\n\r\n", Deny::kReadWrite);
+    {
+      // Held denying everything, so opened for reading as well: the journal of its group
+      // reads the bytes a former answer leaves there through this open, since no other
+      // open of the file may read it meanwhile.
+      platform::Group group = platform::OpenGroup({{menunet, Access::kReadWrite,
+                                                    Deny::kReadWrite,
+                                                    platform::Disposition::kOpenOrCreate}});
+      records::ReplaceText(group[0], "\r\n\r\n");
+      group.Release();
+    }
     const std::string tail = Kemo6Tail(scheme_digit, first_install_digit,
                                        session.launch.pass_through_char, session.launch.date_text,
                                        dir);

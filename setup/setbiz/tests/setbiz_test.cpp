@@ -311,6 +311,8 @@ TEST(SetbizTest, ModeTwoNamesTheDataDirectoryByItsDosPathInEveryFile) {
     std::filesystem::create_directories(company);
     e2e::WriteBytes(company + "terminal.dat", TerminalBytes("SERVER", 1));
     e2e::WriteBytes(company + "toka.dat", kToka);
+    // The answer to the first terminal's registration, replaced by this one's.
+    e2e::WriteBytes(company + "menunet.dat", "001\r\n0\r\n");
     // kemo6 as built, its tail kept.
     const std::string fake = ShopDrive(t) + "/fake";
     std::filesystem::create_directory(fake);
