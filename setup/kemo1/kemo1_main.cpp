@@ -28,6 +28,8 @@ using platform::Deny;
 constexpr char kOwnerFile[] = "kemo1.dat";
 constexpr char kSaveMarks[] = "kemo1-1.dat";
 constexpr size_t kOwnerLines = 20;
+// An installation makes the terminal settings file of the first terminal.
+constexpr std::string_view kTerminalDefaultsSuffix = "001";
 constexpr std::string_view kRequired = "You have to fill in this choice";
 
 frame::ColourPair Pair(const frame::Session& s, int pair) {
@@ -112,19 +114,18 @@ bool ValidDirectoryName(std::string_view name) {
   return true;
 }
 
-// A file larger than any valid one stops the program, nothing written.
+// The 20 lines of the company's "kemo1.dat", empty where it has fewer (or none).
 std::vector<std::string> ReadOwnerFile(const std::string& data_dir, frame::ColourPair colours) {
-  std::vector<std::string> lines;
-  platform::SharedFile f;
-  if (records::OpenIfExists(data_dir + kOwnerFile, Access::kRead, Deny::kWrite, &f)) {
-    std::string text;
-    if (!records::ReadWholeFile(f, records::kSettingsFileLimit, &text)) {
-      setup::StopForFile(setup::kFileDamaged, "KEMO1.DAT", colours);
-    }
-    lines = records::SplitLines(text);
-  }
+  std::string text;
+  setup::ReadSettingsFile(data_dir + kOwnerFile, colours, &text);
+  std::vector<std::string> lines = records::SplitLines(text);
   lines.resize(kOwnerLines);
   return lines;
+}
+
+// The terminal settings file of `suffix`: "kemo1." + suffix.
+std::string TerminalDefaultsName(std::string_view suffix) {
+  return "kemo1." + std::string(suffix);
 }
 
 std::string OwnerFileText(const std::vector<std::string>& lines) {
@@ -177,7 +178,7 @@ class Kemo1 {
       setup::RegisterWithKemo6(s_, lines_[3], data_dir_, dos_dir_,
                                static_cast<char>('0' + s_.launch.scheme), mode == "1" ? '1' : '0',
                                Pair(s_, 5));
-      WriteTerminalDefaults(data_dir_, "001", s_.launch.scheme);
+      WriteTerminalDefaults(data_dir_, kTerminalDefaultsSuffix, s_.launch.scheme);
     } else if (mode == "5" || mode == "6") {
       data_dir_ = setup::KemoConDataDirectory(s_.launch.menu_con_record, Pair(s_, 5));
       lines_ = ReadOwnerFile(data_dir_, Pair(s_, 5));
@@ -382,6 +383,7 @@ class Kemo1 {
   // False, with the box shown, when the company's directory (mode 2) cannot be made:
   // nothing is written and the form goes back to the directory name.
   bool Save() {
+    StopOnOversizedFiles();
     if (s_.launch.setup_mode == "2") {
       platform::TheEnv().files->MakeDirectory(data_dir_.substr(0, data_dir_.size() - 1));
       if (setup::ProbeDirectoryForWriting(data_dir_) != setup::DirectoryProbe::kWritable) {
@@ -396,6 +398,21 @@ class Kemo1 {
       SaveOwnerFile(false, nullptr);
     }
     return true;
+  }
+
+  // The files this run's save replaces whole, each named in the damaged-file box before
+  // anything is written when it is longer than any valid one: "kemo1.dat", and after an
+  // installation the hand-off files with kemo6 and the terminal settings file. (The line
+  // a save adds to "kemo1-1.dat" goes at its end, whatever its length: its group keeps
+  // only that length to undo it.)
+  void StopOnOversizedFiles() {
+    std::vector<std::string> replaced = {data_dir_ + kOwnerFile};
+    if (screen_mode_ == 1) {
+      replaced.push_back(data_dir_ + records::kMenuNetDat);
+      replaced.push_back(records::kKemo1Tmp);
+      replaced.push_back(data_dir_ + TerminalDefaultsName(kTerminalDefaultsSuffix));
+    }
+    setup::StopOnOversizedSettingsFiles(replaced, Pair(s_, 5));
   }
 
   // One group: "kemo1.dat" whole; the business name in "kemo.con" (`rename`) or a line
@@ -472,6 +489,7 @@ class Kemo1 {
       lines_[static_cast<size_t>(14 + k)] = std::string(records::TrimRight(r.text));
       ++k;
     }
+    StopOnOversizedFiles();
     SaveOwnerFile(false, "Changed Details at Bottom of the Invoice");
   }
 
@@ -491,7 +509,7 @@ class Kemo1 {
 void WriteTerminalDefaults(const std::string& data_dir, std::string_view suffix, int scheme) {
   std::string settings = "Y0N";
   for (int k = 0; k < 25; ++k) settings += "Y0";
-  records::WriteTextFile(data_dir + "kemo1." + std::string(suffix),
+  records::WriteTextFile(data_dir + TerminalDefaultsName(suffix),
                          "Y\r\n" + records::NumberAsWritten(scheme) + "\r\n" +
                              records::NumberAsWritten(66) + "\r\n" + settings + "\r\n");
 }

@@ -153,21 +153,48 @@ void StopForFile(std::string_view problem, std::string_view file_name, frame::Co
   throw platform::ProgramEnd{frame::kExitUnforeseen};
 }
 
+namespace {
+
+// The name a box shows for `path`: its file name in capitals.
+std::string ShownName(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return frame::UpperCase(slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
+}  // namespace
+
+void StopOnOversizedSettingsFiles(const std::vector<std::string>& paths,
+                                  frame::ColourPair colours) {
+  for (const std::string& path : paths) {
+    // (A file whose directory is not made yet is missing too.)
+    if (!platform::FileExists(path)) continue;
+    platform::SharedFile f;
+    if (!records::OpenIfExists(path, Access::kRead, Deny::kNone, &f)) continue;
+    if (f.Size() > records::kSettingsFileLimit) {
+      f.Close();
+      StopForFile(kFileDamaged, ShownName(path), colours);
+    }
+  }
+}
+
+bool ReadSettingsFile(const std::string& path, frame::ColourPair colours, std::string* text) {
+  text->clear();
+  platform::SharedFile f;
+  if (!records::OpenIfExists(path, Access::kRead, Deny::kWrite, &f)) return false;
+  if (!records::ReadWholeFile(f, records::kSettingsFileLimit, text)) {
+    f.Close();
+    StopForFile(kFileDamaged, ShownName(path), colours);
+  }
+  return true;
+}
+
 std::string KemoConPath() { return platform::MapDosPath(records::kKemoConDosPath); }
 
 records::OwnerDetailsFile ReadCompanyOwnerDetails(const std::string& data_dir,
                                                   frame::ColourPair colours) {
-  const std::string path = data_dir + records::kTokaDat;
-  if (!platform::FileExists(path)) StopForFile(kCannotFindFile, "TOKA.DAT", colours);
   std::string text;
-  {
-    platform::SharedFile f;
-    if (!records::OpenIfExists(path, Access::kRead, Deny::kWrite, &f)) {
-      StopForFile(kCannotFindFile, "TOKA.DAT", colours);
-    }
-    if (!records::ReadWholeFile(f, records::kSettingsFileLimit, &text)) {
-      StopForFile(kFileDamaged, "TOKA.DAT", colours);
-    }
+  if (!ReadSettingsFile(data_dir + records::kTokaDat, colours, &text)) {
+    StopForFile(kCannotFindFile, "TOKA.DAT", colours);
   }
   records::OwnerDetailsFile owner;
   if (!records::ParseOwnerDetails(text, &owner)) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "frame/screen_kit.h"
 #include "frame/session.h"
@@ -62,6 +63,23 @@ bool AcceptBox(frame::ColourPair colours, frame::ColourPair help_colours);
 inline constexpr std::string_view kCannotFindFile = "Cannot Find File:- ";
 inline constexpr std::string_view kFileIncomplete = "File Incomplete:- ";
 inline constexpr std::string_view kFileDamaged = "File Damaged:- ";
+
+// The small text files a set-up program reads or replaces whole (the owner's details,
+// "termin.dat", "toka.bac", "print.ter", "menunet.dat", "kemo1.tmp", "menu.con", the
+// other edition's owner and terminal files) are never longer than
+// records::kSettingsFileLimit; a longer one is damaged. The box names it by its file
+// name in capitals, as DOS shows it ("TOKA.DAT").
+//
+// Each of `paths` (paths of this machine) that is longer than the bound stops the program
+// (StopForFile, kFileDamaged) naming the first such in order; a missing one is no fault.
+// A save calls it before it writes anything, so such a file is never loaded, never
+// replaced, and its old bytes are never kept in a journal to undo the save.
+void StopOnOversizedSettingsFiles(const std::vector<std::string>& paths,
+                                  frame::ColourPair colours);
+// The whole text of the settings file `path` (opened for input denying writes) into
+// *text; false, *text empty, when there is no such file (a missing directory goes to the
+// handler). One longer than the bound stops the program as above.
+bool ReadSettingsFile(const std::string& path, frame::ColourPair colours, std::string* text);
 
 // The owner's details of the company in `data_dir`, which already has terminals: a
 // missing or short "toka.dat" stops the program (StopForFile, naming TOKA.DAT).

@@ -13,6 +13,7 @@
 #include "frame/terminal_files.h"
 #include "platform/dos_path.h"
 #include "platform/env.h"
+#include "platform/run_error.h"
 #include "platform/shared_file.h"
 #include "records/coding.h"
 #include "records/menu_con.h"
@@ -20,6 +21,7 @@
 #include "records/owner_details.h"
 #include "records/printer_settings.h"
 #include "records/record_file.h"
+#include "records/run_errors.h"
 #include "records/setup_files.h"
 #include "records/text_file.h"
 #include "setup/kit/setup_kit.h"
@@ -86,30 +88,23 @@ void Caption(std::string_view caption, frame::ColourPair colours) {
   frame::CentreText(2, "\xB4" + std::string(caption) + "\xC3");
 }
 
-// The lines of a settings file ("termin.dat"); one larger than any valid one stops the
-// program, nothing written.
-std::vector<std::string> ReadLines(const std::string& path) {
-  platform::SharedFile f;
-  if (!records::OpenIfExists(path, Access::kRead, Deny::kWrite, &f)) return {};
+// The lines of the terminal's "termin.dat"; none when it is missing.
+std::vector<std::string> ReadTerminDat() {
   std::string text;
-  if (!records::ReadWholeFile(f, records::kSettingsFileLimit, &text)) {
-    setup::StopForFile(setup::kFileDamaged, "TERMIN.DAT", frame::kMessageColours);
-  }
+  setup::ReadSettingsFile(records::kTerminDat, frame::kMessageColours, &text);
   return records::SplitLines(text);
 }
 
-// The settings files an installation replaces whole, each with the name its box shows:
-// one longer than any the suite writes is damaged, and is named before anything is
-// written (its old bytes would otherwise have to be kept to undo the save).
-void StopOnOversizedSettingsFiles(const std::vector<std::pair<std::string, std::string_view>>& files) {
-  for (const auto& [path, name] : files) {
-    platform::SharedFile f;
-    if (!records::OpenIfExists(path, Access::kRead, Deny::kNone, &f)) continue;
-    if (f.Size() > records::kSettingsFileLimit) {
-      f.Close();
-      setup::StopForFile(setup::kFileDamaged, name, frame::kMessageColours);
-    }
+// The owner's details of the company in `data_dir` into *owner, left as they are when it
+// has no "toka.dat". Fewer than 14 lines are read past the file's end (62).
+void ReadOwnerDetailsInto(const std::string& data_dir, records::OwnerDetailsFile* owner) {
+  std::string text;
+  if (!setup::ReadSettingsFile(data_dir + records::kTokaDat, frame::kMessageColours, &text)) {
+    return;
   }
+  records::OwnerDetailsFile read;
+  if (!records::ParseOwnerDetails(text, &read)) platform::RaiseRunError(records::kErrInputPastEnd);
+  *owner = read;
 }
 
 // The data directory as the terminal's files name it, from the directory path typed
@@ -131,9 +126,9 @@ class OwnerForm {
 
   Installed Run() {
     if (mode_ == ScreenMode::kOwner) {
-      owner_ = records::ReadOwnerDetails(data_dir_);
+      ReadOwnerDetailsInto(data_dir_, &owner_);
       dir_text_ = std::string(records::TrimRight(data_dir_));
-      const std::vector<std::string> termin = ReadLines(records::kTerminDat);
+      const std::vector<std::string> termin = ReadTerminDat();
       terminal_ = termin.size() >= 3 ? termin[2] : "";
       checked_ = true;
     } else {
@@ -289,9 +284,7 @@ class OwnerForm {
     setup::UseCompanyDirectory(data_dir_);
     checked_ = true;
     if (mode_ == ScreenMode::kOwner) {
-      if (platform::FileExists(data_dir_ + records::kTokaDat)) {
-        owner_ = records::ReadOwnerDetails(data_dir_);
-      }
+      ReadOwnerDetailsInto(data_dir_, &owner_);
       Draw();
       return true;
     }
@@ -358,21 +351,21 @@ class OwnerForm {
   // One group: the terminal register, for a new company its owner's details and month
   // markers, and the terminal's own "termin.dat" and "toka.bac".
   bool SaveInstallation() {
-    std::vector<std::pair<std::string, std::string_view>> replaced = {
-        {records::kTerminDat, "TERMIN.DAT"}, {records::kTokaBac, "TOKA.BAC"}};
+    // Each is named before anything is written when it is longer than any valid one.
+    std::vector<std::string> replaced = {records::kTerminDat, records::kTokaBac};
     if (!existing_) {
-      replaced.push_back({data_dir_ + records::kTokaDat, "TOKA.DAT"});
-      replaced.push_back({data_dir_ + records::kDateInvDat, "DATEINV.DAT"});
-      replaced.push_back({data_dir_ + records::kDateMainDat, "DATEMAIN.DAT"});
+      for (const char* name : {records::kTokaDat, records::kDateInvDat, records::kDateMainDat}) {
+        replaced.push_back(data_dir_ + name);
+      }
     }
     // Written once the save is done: the other edition's hand-off files (mode "2"), then
     // the printer settings.
     if (session_.launch.setup_mode == "2") {
-      replaced.push_back({data_dir_ + records::kMenuNetDat, "MENUNET.DAT"});
-      replaced.push_back({records::kKemo1Tmp, "KEMO1.TMP"});
+      replaced.push_back(data_dir_ + records::kMenuNetDat);
+      replaced.push_back(records::kKemo1Tmp);
     }
-    replaced.push_back({records::kPrintTer, "PRINT.TER"});
-    StopOnOversizedSettingsFiles(replaced);
+    replaced.push_back(records::kPrintTer);
+    setup::StopOnOversizedSettingsFiles(replaced, frame::kMessageColours);
     std::string suffix;
     // The terminal's "termin.dat" and "toka.bac" follow the company's files by way of the
     // terminal's record, written in their group (frame/terminal_files.h).
@@ -438,6 +431,8 @@ class OwnerForm {
   // The owner's details and the log record in one group; the business name in the
   // terminal's "menu.con" follows them by way of the terminal's record.
   void SaveOwner() {
+    setup::StopOnOversizedSettingsFiles({data_dir_ + records::kTokaDat, records::kMenuCon},
+                                        frame::kMessageColours);
     frame::TerminalFiles later(data_dir_, session_.launch.terminal_suffix);
     std::string menu_con;
     if (RenamedMenuCon(&menu_con)) later.Replace(records::kMenuCon, menu_con);
@@ -458,7 +453,6 @@ class OwnerForm {
   bool RenamedMenuCon(std::string* bytes) {
     const int32_t n =
         static_cast<int32_t>(records::NumericValueRounded(session_.launch.menu_con_record));
-    StopOnOversizedSettingsFiles({{records::kMenuCon, "MENU.CON"}});
     platform::SharedFile file;
     if (!records::OpenIfExists(records::kMenuCon, Access::kRead, Deny::kWrite, &file) ||
         !records::ReadWholeFile(file, records::kSettingsFileLimit, bytes)) {
@@ -489,7 +483,7 @@ class OwnerForm {
 
 // The invoice messages: lines 5 to 10 of "termin.dat", lines 1 to 4 kept.
 Installed MessageScreen(frame::Session& session, const std::string& data_dir) {
-  std::vector<std::string> lines = ReadLines(records::kTerminDat);
+  std::vector<std::string> lines = ReadTerminDat();
   lines.resize(10);
   frame::SetColours(frame::kPlainColours);
   frame::Con().Clear();

@@ -1,12 +1,15 @@
 // setbiz, whole program: a company installed on terminals, the owner's details and the
 // invoice messages, the kemo6 step, and the refusals; the files read back byte by byte.
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -492,27 +495,22 @@ TEST(SetbizTest, MissingKemoConOrABadRecordEndsWithNothingWritten) {
 }
 
 // Joining a company whose owner's details are missing or cut short: the box names the
-// file, and nothing is registered.
+// file, and nothing is registered. (One beyond its bound: SetupFileBoundTest.)
 TEST(SetbizTest, JoiningACompanyWithoutWholeOwnersDetailsNamesTokaDat) {
   const struct {
     const char* what;
-    const char* toka;  // nullptr: no file; "HUGE": 3 GiB, never loaded
+    const char* toka;  // nullptr: no file
     const char* shown;
   } cases[] = {
       {"no toka.dat", nullptr, "Cannot Find File:- TOKA.DAT"},
       {"three lines", "ACME\r\nACME PTY\r\nPO BOX 4\r\n", "File Incomplete:- TOKA.DAT"},
       {"empty", "", "File Incomplete:- TOKA.DAT"},
-      {"3 GiB", "HUGE", "File Damaged:- TOKA.DAT"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     e2e::Terminal t;
     t.WriteDataFile("terminal.dat", TerminalBytes("SERVER", 1));
-    if (c.toka != nullptr && std::string_view(c.toka) == "HUGE") {
-      e2e::WriteHugeFile(t.DataPath("toka.dat"));
-    } else if (c.toka != nullptr) {
-      t.WriteDataFile("toka.dat", c.toka);
-    }
+    if (c.toka != nullptr) t.WriteDataFile("toka.dat", c.toka);
     const e2e::RunResult r =
         t.Run("setbiz", e2e::SetupLaunch('1'), DirectoryKeys(kTypedData) + "<Snap>x", Shop(t));
     EXPECT_TRUE(r.snaps[0].Contains(c.shown)) << r.snaps[0].ToString();
@@ -523,81 +521,226 @@ TEST(SetbizTest, JoiningACompanyWithoutWholeOwnersDetailsNamesTokaDat) {
   }
 }
 
-// Every file of `dir` with its bytes, a file longer than a megabyte by its length alone.
-std::map<std::string, std::string> FilesOf(const std::string& dir) {
+constexpr uint64_t kBound = 4096;
+constexpr uint64_t kHuge = uint64_t{3} << 30;
+
+// Every file under `root` but the harness's own ("run/"), by its path from there, with
+// its bytes; a file longer than a megabyte by its length alone.
+std::map<std::string, std::string> FilesUnder(const std::string& root) {
   std::map<std::string, std::string> out;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) {
-    if (!e.is_regular_file()) continue;
-    out[e.path().filename().string()] = e.file_size() > (1u << 20)
-                                            ? "length " + std::to_string(e.file_size())
-                                            : e2e::ReadBytes(e.path().string());
+  namespace fs = std::filesystem;
+  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
+       ++it) {
+    const std::string name = fs::relative(it->path(), root).string();
+    if (name == "run") it.disable_recursion_pending();
+    if (!it->is_regular_file()) continue;
+    out[name] = it->file_size() > (1u << 20) ? "length " + std::to_string(it->file_size())
+                                             : e2e::ReadBytes(it->path().string());
   }
   return out;
 }
 
-// The files an installation replaces whole, met 3 GiB long (sparse) under an address
-// space of 1 GiB: the first in the save's order is named as damaged before anything is
-// written, and the program ends on the box; none is loaded, and none is kept whole for
-// an undo. A file at the bound is replaced as usual.
-TEST(SetbizTest, AnInstallationMeetingASettingsFileBeyondItsBoundNamesItAndWritesNothing) {
+// Bytes on the disk behind `path` (0 for a file of holes only).
+uint64_t AllocatedBytes(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return 0;
+  return static_cast<uint64_t>(st.st_blocks) * 512;
+}
+
+// The last `n` bytes of `path`.
+std::string LastBytes(const std::string& path, size_t n) {
+  std::ifstream in(path, std::ios::binary);
+  in.seekg(-static_cast<std::streamoff>(n), std::ios::end);
+  std::string bytes(n, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(n));
+  return bytes;
+}
+
+// While it lives, no file this process or a program it starts writes may grow past
+// `bytes` (RLIMIT_FSIZE): a program that tried is stopped (SIGXFSZ) at once.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(uint64_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit limit = old_;
+    limit.rlim_cur = std::min<rlim_t>(bytes, old_.rlim_max);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &old_); }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit old_{};
+};
+
+// `text` made exactly as long as the bound with a last line of filler, which no reader
+// takes (each reads its first lines).
+std::string AtBound(std::string text) {
+  text.resize(kBound, 'x');
+  return text;
+}
+
+// The small text files the set-up programs read or replace whole, each met at its bound
+// (4,096 bytes), one byte beyond it, and 3 GiB long (sparse), under an address space of
+// 1 GiB and a file-size limit of a megabyte (so no journal of it can be made). Beyond the
+// bound the file is named in the damaged-file box before anything is written: every file
+// stays as it was, the planted one still all holes, and no journal is left. At the bound
+// the run goes on, and a file it replaces is replaced. "kemo1-1.dat" has no bound: each
+// save adds its line at the end, whatever the length, and its group keeps nothing of it.
+TEST(SetupFileBoundTest, ASetUpFileBeyondItsBoundIsNamedBeforeAnythingIsWritten) {
   if (const std::string why = e2e::AddressLimitBlocker(); !why.empty()) GTEST_SKIP() << why;
+  enum class Company {
+    kNew,        // setbiz: no company in the data directory yet
+    kExisting,   // setbiz: terminal 1 and the owner's details there
+    kKemoCon,    // both: "kemo.con" names the data directory, which holds the owner files
+    kKemo1Data,  // kemo1: a "DATA" in the terminal's directory
+  };
+  const std::string kemo1_owner =
+      "bob<Enter>bobs wreckers<Enter>1 pit st<Enter>ryde<Enter>nsw<Enter>2112<Enter>111<Enter>"
+      "222<Enter>333<Enter>444<Enter>bob smith<Enter>99<Enter>12<Enter>345<Enter>";
+  const std::string kemo1_dat =
+      "000012\r\n000345\r\nBOB\r\nBOBS WRECKERS\r\n1 PIT ST\r\nRYDE\r\nNSW\r\n2112\r\n111\r\n"
+      "222\r\n333\r\n444\r\nBOB SMITH\r\n99\r\n\r\n\r\n\r\n\r\n\r\n\r\n";
+  std::string settings = "Y0N";
+  for (int k = 0; k < 25; ++k) settings += "Y0";
+  const std::string messages = "D\r\n001\r\nSERVER\r\nACME\r\nOLD ONE\r\n\r\n\r\n\r\n\r\n\r\n";
+  std::string downs;
+  for (int k = 0; k < 15; ++k) downs += "<Down>";
+  const std::string join = DirectoryKeys(kTypedData) + "front desk<Enter>Y";
+  const std::string mode_two = DirectoryKeys(kTypedData) + "till two<Enter>Y";
+  const std::string install = DirectoryKeys(kTypedData) + kOwnerKeys + "Y";
+  const std::string kemo1_install = "<Enter>" + kemo1_owner + "Y";
   const struct {
     const char* what;
-    bool company_exists;
-    std::vector<std::string> huge;  // "data/" for the data directory
-    const char* shown;               // nullptr: the installation is saved
-    char mode = '1';
+    const char* program;
+    char mode;
+    Company company;
+    const char* file;  // from the terminal's directory
+    std::string valid;  // its lines before the filler, at the bound
+    std::string keys;
+    std::optional<std::string> replaced;  // what the run at the bound leaves; none: kept
+    std::vector<const char*> later = {};   // planted alike, met after `file` by the save
+    bool appended = false;                 // a line added at its end, at every length
   } cases[] = {
-      {"print.ter", true, {"print.ter"}, "File Damaged:- PRINT.TER"},
-      {"termin.dat", true, {"termin.dat"}, "File Damaged:- TERMIN.DAT"},
-      {"toka.bac", true, {"toka.bac"}, "File Damaged:- TOKA.BAC"},
-      {"all three", true, {"print.ter", "termin.dat", "toka.bac"}, "File Damaged:- TERMIN.DAT"},
-      {"a new company's month marker", false, {"data/datemain.dat"},
-       "File Damaged:- DATEMAIN.DAT"},
-      {"the other edition's hand-off file", true, {"data/menunet.dat"},
-       "File Damaged:- MENUNET.DAT", '2'},
-      {"print.ter at its bound", true, {}, nullptr},
+      {"print.ter", "setbiz", '1', Company::kExisting, "print.ter", "", join,
+       "Y\r\n 66 \r\n2Y0Y0Y0Y0Y0Y0\r\n"},
+      {"termin.dat", "setbiz", '1', Company::kExisting, "termin.dat", "", join,
+       TerminDat(kDosData, "002", "FRONT DESK")},
+      {"toka.bac", "setbiz", '1', Company::kExisting, "toka.bac", "", join,
+       "       0\r\n    0\r\n"},
+      {"the first of three in the save's order", "setbiz", '1', Company::kExisting, "termin.dat",
+       "", join, TerminDat(kDosData, "002", "FRONT DESK"), {"print.ter", "toka.bac"}},
+      {"toka.dat of the company joined", "setbiz", '1', Company::kExisting, "../data/toka.dat",
+       kToka, join, std::nullopt},
+      {"toka.dat of a new company", "setbiz", '1', Company::kNew, "../data/toka.dat", "",
+       install, kToka},
+      {"a new company's month marker", "setbiz", '1', Company::kNew, "../data/datemain.dat", "",
+       install, " 3 \r\n"},
+      {"the hand-off file with kemo6", "setbiz", '2', Company::kExisting, "../data/menunet.dat",
+       "", mode_two, "002\r\n0\r\n"},
+      {"kemo1.tmp", "setbiz", '2', Company::kExisting, "kemo1.tmp", "", mode_two,
+       "ACME EQUIPMENT HIRE\r\nC:\\DATA\\\r\n002\r\n0\r\n"},
+      {"toka.dat of the owner's details", "setbiz", '5', Company::kKemoCon, "../data/toka.dat",
+       kToka, downs + "Y", kToka},
+      {"menu.con renamed by the owner's details", "setbiz", '5', Company::kKemoCon, "menu.con",
+       e2e::MenuConRecord("OLD NAME", "X"), downs + "Y",
+       AtBound(e2e::MenuConRecord("ACME EQUIPMENT HIRE", "X"))},
+      {"termin.dat read by the owner's details", "setbiz", '5', Company::kKemoCon, "termin.dat",
+       "x\r\n001\r\nSERVER\r\n", downs + "Y", std::nullopt},
+      {"termin.dat of the messages", "setbiz", '6', Company::kKemoCon, "termin.dat", messages,
+       "<Enter><Enter><Enter><Enter><Enter><Enter>Y", messages},
+      {"kemo1's terminal settings", "kemo1", '1', Company::kKemo1Data, "DATA/kemo1.001", "",
+       kemo1_install, "Y\r\n 2 \r\n 66 \r\n" + settings + "\r\n"},
+      {"kemo1.dat of an installation", "kemo1", '1', Company::kKemo1Data, "DATA/kemo1.dat", "",
+       kemo1_install, kemo1_dat},
+      {"kemo1's hand-off file with kemo6", "kemo1", '1', Company::kKemo1Data,
+       "DATA/menunet.dat", "", kemo1_install, "001\r\n0\r\n"},
+      {"kemo1's kemo1.tmp", "kemo1", '1', Company::kKemo1Data, "kemo1.tmp", "", kemo1_install,
+       "BOBS WRECKERS\r\n\\term\\DATA\\\r\n001\r\n0\r\n"},
+      {"kemo1.dat of the owner's details", "kemo1", '5', Company::kKemoCon, "../data/kemo1.dat",
+       kemo1_dat, downs.substr(0, 12 * 6) + "Y", kemo1_dat},
+      {"kemo1-1.dat, appended to", "kemo1", '1', Company::kKemo1Data, "DATA/kemo1-1.dat", "",
+       kemo1_install, std::nullopt, {}, true},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    e2e::Terminal t;
-    if (c.company_exists) {
-      t.WriteDataFile("terminal.dat", TerminalBytes("SERVER", 1));
-      t.WriteDataFile("toka.dat", kToka);
-    }
-    for (const std::string& name : c.huge) {
-      e2e::WriteHugeFile(name.starts_with("data/") ? t.DataPath(name.substr(5)) : t.Path(name));
-    }
-    if (c.shown == nullptr) t.WriteFile("print.ter", std::string(4096, 'P'));
-    const auto data_before = FilesOf(t.data_dir());
-    const auto terminal_before = FilesOf(t.dir());
-    e2e::RunOptions o = Shop(t);
-    o.address_space_limit = uint64_t{1} << 30;
-    const std::string form = c.company_exists ? "front desk<Enter>" : kOwnerKeys;
-    const e2e::RunResult r =
-        t.Run("setbiz", e2e::SetupLaunch(c.mode), DirectoryKeys(kTypedData) + form + "Y<Snap>x", o);
-    EXPECT_EQ(r.stderr_text.find("bad_alloc"), std::string::npos) << r.stderr_text;
-    ASSERT_FALSE(r.snaps.empty()) << r.screen().ToString() << r.stderr_text;
-    if (c.shown == nullptr) {
-      EXPECT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
-      EXPECT_EQ(t.ReadFile("print.ter"), "Y\r\n 66 \r\n2Y0Y0Y0Y0Y0Y0\r\n");
-      EXPECT_EQ(t.ReadFile("toka.bac"), "       0\r\n    0\r\n");
-      continue;
-    }
-    EXPECT_EQ(r.status, e2e::kStatusUnforeseen) << r.screen().ToString() << r.stderr_text;
-    EXPECT_TRUE(r.snaps[0].Contains(c.shown)) << r.snaps[0].ToString();
-    EXPECT_TRUE(r.snaps[0].Contains("Please Press Any Key to Return To Dos!"));
-    EXPECT_EQ(FilesOf(t.data_dir()), data_before);
-    auto terminal_after = FilesOf(t.dir());
-    terminal_after.erase("tmenu.001");  // the terminal's claim, empty
-    EXPECT_EQ(terminal_after, terminal_before);
-    EXPECT_FALSE(std::filesystem::exists(t.Path("backup")));
-    for (const std::string& name : c.huge) {
-      const std::string path =
-          name.starts_with("data/") ? t.DataPath(name.substr(5)) : t.Path(name);
-      struct stat st {};
-      ASSERT_EQ(::stat(path.c_str(), &st), 0);
-      EXPECT_EQ(st.st_blocks, 0) << name << " still all holes";
+    for (const uint64_t length : {kBound, kBound + 1, kHuge}) {
+      SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(length) + " bytes");
+      e2e::Terminal t;
+      e2e::RunOptions o = Shop(t);
+      switch (c.company) {
+        case Company::kNew:
+          break;
+        case Company::kExisting:
+          t.WriteDataFile("terminal.dat", TerminalBytes("SERVER", 1));
+          t.WriteDataFile("toka.dat", kToka);
+          break;
+        case Company::kKemoCon:
+          WriteKemoCon(t, "..\\data\\");
+          t.WriteDataFile("toka.dat", kToka);
+          t.WriteDataFile("kemo1.dat", kemo1_dat);
+          t.WriteFile("termin.dat", "x\r\n001\r\nSERVER\r\n");
+          o = Drive(t);
+          break;
+        case Company::kKemo1Data:
+          std::filesystem::create_directory(t.Path("DATA"));
+          break;
+      }
+      std::vector<std::string> planted = {t.Path(c.file)};
+      for (const char* name : c.later) planted.push_back(t.Path(name));
+      const std::string at_bound = AtBound(c.valid);
+      for (const std::string& path : planted) {
+        if (length == kHuge) {
+          e2e::WriteHugeFile(path);
+        } else {
+          e2e::WriteBytes(path, at_bound + std::string(length - kBound, 'x'));
+        }
+      }
+      const std::string root = ShopDrive(t);
+      const auto before = FilesUnder(root);
+      o.address_space_limit = uint64_t{1} << 30;
+      e2e::RunResult r;
+      {
+        const FileSizeLimit no_big_journal(c.appended ? kHuge + (1u << 20) : 1u << 20);
+        r = t.Run(c.program, e2e::SetupLaunch(c.mode), c.keys + "x", o);
+      }
+      EXPECT_EQ(r.stderr_text.find("bad_alloc"), std::string::npos) << r.stderr_text;
+      for (const auto& [name, bytes] : FilesUnder(root)) {
+        EXPECT_FALSE(name.ends_with(".jnl")) << name;
+      }
+      if (length == kBound || c.appended) {
+        EXPECT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
+        for (const e2e::Screen& s : r.snaps) {
+          EXPECT_FALSE(s.Contains("File Damaged")) << s.ToString();
+        }
+        if (c.appended && length == kHuge) {
+          EXPECT_EQ(std::filesystem::file_size(t.Path(c.file)), kHuge + 2);
+          EXPECT_EQ(LastBytes(t.Path(c.file), 4), std::string(2, '\0') + "\r\n");
+          EXPECT_LT(AllocatedBytes(t.Path(c.file)), 1u << 20);
+        } else if (c.appended) {
+          EXPECT_EQ(e2e::ReadBytes(t.Path(c.file)),
+                    at_bound + std::string(length - kBound, 'x') + "\r\n");
+        } else {
+          EXPECT_EQ(e2e::ReadBytes(t.Path(c.file)), c.replaced.value_or(at_bound));
+        }
+        continue;
+      }
+      EXPECT_EQ(r.status, e2e::kStatusUnforeseen) << r.screen().ToString() << r.stderr_text;
+      std::string name = std::filesystem::path(c.file).filename().string();
+      std::transform(name.begin(), name.end(), name.begin(), ::toupper);
+      EXPECT_TRUE(r.screen().Contains("File Damaged:- " + name)) << r.screen().ToString();
+      EXPECT_TRUE(r.screen().Contains("Please Press Any Key to Return To Dos!"));
+      auto after = FilesUnder(root);
+      // The run's claim on the terminal, empty, may be new.
+      std::erase_if(after, [&](const auto& f) { return !before.contains(f.first) && f.second.empty(); });
+      EXPECT_EQ(after, before);
+      EXPECT_FALSE(std::filesystem::exists(t.Path("backup")));
+      for (const std::string& path : planted) {
+        EXPECT_EQ(std::filesystem::file_size(path), length) << path;
+        if (length == kHuge) {
+          EXPECT_EQ(AllocatedBytes(path), 0u) << path << " still all holes";
+        }
+      }
     }
   }
 }
