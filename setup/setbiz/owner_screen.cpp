@@ -107,6 +107,15 @@ void ReadOwnerDetailsInto(const std::string& data_dir, records::OwnerDetailsFile
   *owner = read;
 }
 
+// The directory path as it is taken: every blank removed.
+std::string Compact(std::string_view typed) {
+  std::string compact;
+  for (char c : typed) {
+    if (c != ' ') compact += c;
+  }
+  return compact;
+}
+
 // The data directory as the terminal's files name it, from the directory path typed
 // (blanks removed) and the DOS path of the directory it names (`on_drive`): what was
 // typed, with "\" for "/" (DOS takes either) and a "\" at its end; a path of this
@@ -169,7 +178,10 @@ class OwnerForm {
       if (i == kDirectoryField) {
         if (r.exit == FieldExit::kEsc) return {};
         if (r.exit == FieldExit::kUp) continue;
-        if (r.exit == FieldExit::kDown && checked_) {
+        // Down, or Enter on the path the form already took, goes on with what the other
+        // fields hold; only another path reads the company's files again.
+        const bool same_path = !r.typed || Compact(r.text) == Compact(dir_text_);
+        if (checked_ && (r.exit == FieldExit::kDown || same_path)) {
           i = AfterDirectory();
           continue;
         }
@@ -248,10 +260,7 @@ class OwnerForm {
   // The directory path accepted: it must be a directory a file can be made in; then the
   // company's terminals are counted.
   bool CheckDirectory(const std::string& typed) {
-    std::string compact;
-    for (char c : typed) {
-      if (c != ' ') compact += c;
-    }
+    const std::string compact = Compact(typed);
     const std::string dir = setup::WithSlash(platform::MapDosPath(compact));
     // An installation names the data directory in the terminal's files by its DOS path,
     // so it must lie on the drive: one off it (a path of this machine elsewhere, a

@@ -393,6 +393,67 @@ TEST(SetbizTest, ModeFiveRewritesTheOwnersDetailsRenamesTheCompanyAndLogs) {
   EXPECT_EQ(log.substr(6, 50), PadTo("Changed Owners Details", 50));
 }
 
+// The owner's details: back at the directory path, Enter on the path the form took
+// (untyped, or typed over with itself) goes on with what the other fields hold, and the
+// save stores it; another path reads that company's details in their place.
+TEST(SetbizTest, ModeFiveKeepsTypedDetailsAcrossAnEnterOnTheSamePath) {
+  std::string other_toka = kToka;
+  other_toka.replace(0, 19, "OTHER HIRE");
+  const struct {
+    const char* what;
+    const char* at_path;   // keys at the directory path, once back there
+    const char* new_path;  // typed over the path shown, then Enter; or none
+    const char* trading;   // the trading name shown afterwards
+    const char* saved;     // the company whose "toka.dat" the save writes
+  } cases[] = {
+      {"Enter without typing", "<Enter>", nullptr, "NEW TRADING NAME", "data"},
+      {"the same path taken through the editor", "<Right><Enter>", nullptr, "NEW TRADING NAME",
+       "data"},
+      {"another company's path", "", "..\\other", "OTHER HIRE", "other"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    e2e::Terminal t;
+    WriteKemoCon(t, "..\\data\\");
+    t.WriteDataFile("toka.dat", kToka);
+    t.WriteFile("termin.dat", "x\r\n001\r\nSERVER\r\n");
+    const std::string other = ShopDrive(t) + "/other/";
+    std::filesystem::create_directory(other);
+    e2e::WriteBytes(other + "toka.dat", other_toka);
+    std::string at_path = c.at_path;
+    if (c.new_path != nullptr) {
+      // Typed over the path shown ("../data/"), blanks clearing what is left of it.
+      at_path = std::string(c.new_path) + "  <Enter>";
+    }
+    std::string downs;
+    for (int k = 0; k < 14; ++k) downs += "<Down>";
+    // Down to the business name, the trading name typed, Up to the directory path.
+    const e2e::RunResult r = t.Run(
+        "setbiz", e2e::SetupLaunch('5'),
+        "<Down><Down>new trading name   <Enter><Up><Up><Up><Snap>" + at_path + "<Snap>" + downs +
+            "Y",
+        Drive(t));
+    ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
+    ASSERT_EQ(r.snaps.size(), 3u);
+    EXPECT_NE(r.snaps[0].Row(19).find(" DIRECTORY PATH. "), std::string::npos)
+        << r.snaps[0].ToString();
+    EXPECT_EQ(r.snaps[0].Text(4, 19, 10), "../data/  ") << r.snaps[0].ToString();
+    // Entry goes on at the business name with the trading name of the company the path
+    // names: the one typed for the same path.
+    const e2e::Screen& s = r.snaps[1];
+    EXPECT_NE(s.Row(19).find(" BUSINESS NAME "), std::string::npos) << s.ToString();
+    EXPECT_EQ(records::TrimRight(s.Text(7, 19, 30)), c.trading) << s.ToString();
+    const bool same = std::string_view(c.saved) == "data";
+    std::string toka = same ? kToka : other_toka;
+    if (same) toka.replace(0, 19, "NEW TRADING NAME");
+    EXPECT_EQ(e2e::ReadBytes(ShopDrive(t) + "/" + c.saved + "/toka.dat"), toka);
+    if (!same) {
+      EXPECT_EQ(t.ReadDataFile("toka.dat"), kToka);
+    }
+    EXPECT_EQ(t.ReadFile("menu.con").substr(0, 30), PadTo(c.trading, 30));
+  }
+}
+
 // The owner's details of either set-up program: Enter without typing is refused with
 // a beep on every field and the same field is asked again; Down keeps the stored value;
 // setbiz's directory path alone takes Enter as keeping its value. The details saved
