@@ -474,6 +474,26 @@ TEST_F(GroupJournalTest, HeldBackWriteRefusedWhenTheBatchIsMadeIsRetried) {
 
 // A file that was there, empty, when the group opened it is put back empty; only a
 // file the group made is removed.
+// A member opened for writing only and denying everything, written in place: the
+// bytes it loses are kept though no other open of it could read them, and put back.
+TEST_F(GroupJournalTest, AWriteOnlyMemberDenyingEverythingIsKeptAndPutBack) {
+  InstallRunErrorHandler([this](int error) {
+    errors.push_back(error);
+    return RunErrorAction::kSkip;  // a refused read beside it would otherwise retry for ever
+  });
+  try {
+    Group g = OpenGroup({{"account.tot", Access::kWrite, Deny::kReadWrite}});
+    g[0].WriteAt(4, Bytes("bbbb"));
+    g[0].Sync();
+    throw Killed{};
+  } catch (const Killed&) {
+  }
+  EXPECT_EQ(env.ReadFile("account.tot"), "AAAAbbbbCCCC");
+  { SharedFile reader = SharedFile::Open("account.tot", Access::kRead, Deny::kNone); }
+  EXPECT_EQ(env.ReadFile("account.tot"), "AAAABBBBCCCC");
+  EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(GroupJournalTest, AFileThatWasThereEmptyIsPutBackEmpty) {
   env.WriteFile("notes.dat", "");
   env.memory().Remove("new.dat");

@@ -252,8 +252,14 @@ Group OpenGroup(const std::vector<OpenRequest>& requests) {
       if (writes && s.access != Access::kRead && s.disp != Disposition::kOpenExisting) {
         existed[i] = TheEnv().files->Exists(s.path);
       }
+      // A member that writes in place keeps the bytes it overwrites, read beside it when
+      // it is opened for writing only; denying reads, it could not be read beside (its
+      // own open would refuse that), so it is opened for reading as well.
+      const Access access =
+          writes && s.access == Access::kWrite && s.deny == Deny::kReadWrite ? Access::kReadWrite
+                                                                             : s.access;
       RunOpenThroughHandler(s.path, [&] {
-        int err = SharedFile::OpenNoRecovery(s.path, s.access, s.deny, s.disp, &group.files_[i]);
+        int err = SharedFile::OpenNoRecovery(s.path, access, s.deny, s.disp, &group.files_[i]);
         if (err == kErrBusy) {
           busy = true;
           busy_file = s.path;
