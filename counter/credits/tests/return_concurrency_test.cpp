@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "counter/credits/tests/company.h"
@@ -29,7 +30,13 @@ e2e::RunOptions Printer(const e2e::Terminal& t) {
   return o;
 }
 
-// A second terminal working on `shared`'s company.
+// The launch line of terminal `suffix`: each terminal of a company has its own (a save's
+// journal lies in the shared data directory by that name).
+std::string LaunchOn(std::string_view suffix) {
+  return e2e::Launch("", "0007", '2', '1', "12 MAR 2024", suffix);
+}
+
+// A second terminal working on `shared`'s company, on a suffix of its own.
 std::unique_ptr<e2e::Terminal> Join(const e2e::Terminal& shared) {
   auto t = std::make_unique<e2e::Terminal>();
   t->WriteMenuCon({shared.data_dir()});
@@ -54,7 +61,7 @@ TEST(ReturnConcurrencyTest, TwoTerminalsReturningOneDocketLineMakeOneReturn) {
     auto held = a.Hold(a.DataPath("returns.idx"), platform::Access::kReadWrite,
                        platform::Deny::kReadWrite);
     running.push_back(a.Start("credits", e2e::Launch(), keys, Printer(a)));
-    running.push_back(b->Start("credits", e2e::Launch(), keys, Printer(*b)));
+    running.push_back(b->Start("credits", LaunchOn("002"), keys, Printer(*b)));
     for (auto& p : running) EXPECT_TRUE(p.WaitForKeysRead(keys.find("Y<Snap>")));
   }
   int boxes = 0;
@@ -73,8 +80,10 @@ TEST(ReturnConcurrencyTest, TwoTerminalsReturningOneDocketLineMakeOneReturn) {
   const auto drill = e2e::FindProduct(a.ReadDataFile("products.dat"), "DRILL");
   EXPECT_EQ(drill.stock_available, 7 + 4);
   EXPECT_EQ(drill.on_hire_qty, 5 - 4);
-  EXPECT_FALSE(b->Exists("credits.001"));
+  EXPECT_FALSE(b->Exists("credits.002"));
   EXPECT_FALSE(a.Exists("credits.001"));
+  EXPECT_FALSE(a.DataExists("jcredits.001"));
+  EXPECT_FALSE(a.DataExists("jcredits.002"));
 }
 
 TEST(ReturnConcurrencyTest, AReturnBesideADocketAcceptanceBothFinish) {
@@ -87,7 +96,7 @@ TEST(ReturnConcurrencyTest, AReturnBesideADocketAcceptanceBothFinish) {
   line.set_line_type('H');
   line.set_unit_price_cents(4000);
   line.set_quantity(1);
-  d->WriteFile("invoi.001", records::test::Encoded(line));
+  d->WriteFile("invoi.002", records::test::Encoded(line));
 
   std::vector<e2e::Process> running;
   {
@@ -100,7 +109,7 @@ TEST(ReturnConcurrencyTest, AReturnBesideADocketAcceptanceBothFinish) {
     const std::string docket_keys =
         "<Esc>ACCT<Enter><Enter><Down><Down><Enter><Enter><Enter>Y<Enter><Esc>";
     running.push_back(a.Start("credits", e2e::Launch(), return_keys, Printer(a)));
-    running.push_back(d->Start("dockets", e2e::Launch(), docket_keys, Printer(*d)));
+    running.push_back(d->Start("dockets", LaunchOn("002"), docket_keys, Printer(*d)));
     const std::string number = "251<Enter>";
     EXPECT_TRUE(running[0].WaitForKeysRead(return_keys.find(number) + number.size()));
     EXPECT_TRUE(running[1].WaitForKeysRead(docket_keys.rfind('Y') + 1));

@@ -139,7 +139,7 @@ TEST(ReturnCrashTest, KilledAtAnyWriteTheReturnIsMadeOnceOrNotAtAll) {
     }
 
     ExpectReturnedOnceOrNotAtAll(t, docket_before, products_before);
-    EXPECT_FALSE(t.Exists("jcredits.001")) << k;
+    EXPECT_FALSE(t.DataExists("jcredits.001")) << k;
   }
   EXPECT_GT(completed_at, 10);
   EXPECT_GT(printed_again, 0);
@@ -153,7 +153,7 @@ void StartAgain(const e2e::Terminal& t) {
   const e2e::RunResult next = t.Run("credits", e2e::Launch(), "<Enter><Esc><Esc>", normal);
   ASSERT_FALSE(next.timed_out) << next.screen().ToString();
   EXPECT_EQ(next.status, e2e::kStatusNormal) << next.screen().ToString() << next.stderr_text;
-  EXPECT_FALSE(t.Exists("jcredits.001"));
+  EXPECT_FALSE(t.DataExists("jcredits.001"));
 }
 
 // A return with its credit invoice, and a money credit, each run once, then every state

@@ -128,7 +128,8 @@ TEST_F(ReturnTest, TwoLinesOfADocketIntoEmptyReturnFiles) {
   for (const char* file : {"invoice.idx", "invoice.dat", "invoice.tot", "account.tot"}) {
     EXPECT_FALSE(term_.DataExists(file)) << file;
   }
-  // Printed and logged; nothing left in the terminal's directory.
+  // Printed and logged; nothing left in the terminal's directory, nor its save journal in
+  // the data directory.
   const std::string printed = term_.ReadFile("lpt1.out");
   EXPECT_NE(printed.find("Above Goods Have Been Received Back into Stock"), std::string::npos);
   EXPECT_NE(printed.find("D251     DRILL      HAMMER DRILL WIT"), std::string::npos);
@@ -454,7 +455,7 @@ TEST_F(ReturnTest, DamagedOrFullNumberIndexStopsTheReturnWithNothingWritten) {
     for (size_t i = 0; i < files_before.size(); ++i) {
       EXPECT_EQ(t.ReadDataFile(files_before[i]), bytes_before[i]) << files_before[i];
     }
-    EXPECT_FALSE(t.Exists("jcredits.001"));
+    EXPECT_FALSE(t.DataExists("jcredits.001"));
     EXPECT_FALSE(t.Exists("lpt1.out"));
   }
 }

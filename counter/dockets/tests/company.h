@@ -3,6 +3,7 @@
 // readers of the fields of the files a run leaves.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -112,6 +113,26 @@ constexpr size_t kInvoiceLineLen = 105;
 constexpr size_t kInvoiceTotalLen = 61;
 constexpr size_t kAccountLen = 96;
 constexpr size_t kDepositLen = 63;
+
+// ---- terminals ----
+
+// Each terminal of one company has a suffix of its own: a save's journal and the changes
+// a save leaves for the terminal's files lie in the shared data directory by that name.
+// The launch line of terminal `suffix` (user 7, company 1, 12 MAR 2024).
+inline std::string LaunchOn(std::string_view suffix, std::string_view tail = "") {
+  return e2e::Launch(tail, "0007", '2', '1', "12 MAR 2024", suffix);
+}
+// The suffix of the n-th terminal (from 1) of a company: "001", "002", ...
+inline std::string SuffixOf(int n) {
+  std::string digits = std::to_string(n);
+  return std::string(3 - std::min<size_t>(3, digits.size()), '0') + digits;
+}
+// The docket entry screen's work file of terminal `suffix`.
+inline std::string WorkFileOf(std::string_view suffix) { return "invoi." + std::string(suffix); }
+// The save journal of dockets on terminal `suffix`, in the data directory.
+inline std::string SaveJournalOf(std::string_view suffix) {
+  return "jdockets." + std::string(suffix);
+}
 
 // One docket line as the docket entry screen leaves it in "invoi." + suffix.
 inline std::string WorkLine(const Product& p, char type, int32_t price, int32_t qty) {

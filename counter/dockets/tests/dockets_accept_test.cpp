@@ -475,7 +475,8 @@ TEST(DocketAcceptanceTest, MissingSettingsFileStopsBeforeAnythingIsWritten) {
 
 // ---- several terminals on one data directory ----
 
-// A terminal of its own whose "menu.con" names `shared`'s data directory.
+// A terminal of its own whose "menu.con" names `shared`'s data directory (it runs on a
+// suffix of its own).
 void JoinCompany(const e2e::Terminal& t, const e2e::Terminal& shared) {
   t.WriteMenuCon({shared.data_dir()});
   t.WriteFile("print.ter", kPrintTer);
@@ -490,10 +491,11 @@ std::vector<std::unique_ptr<e2e::Terminal>> JoinTerminals(const e2e::Terminal& s
   return terms;
 }
 
-// Starts dockets with `keys` on every terminal while another terminal holds the number
-// index `held` (allocating a number): all of them queue behind the busy box once they
-// have answered the acceptance (the last Y of `keys`), then go at once when it is
-// released. Each run must end normally.
+// Starts dockets with `keys` on every terminal (the first on suffix "001", the next on
+// "002", ...) while another terminal holds the number index `held` (allocating a
+// number): all of them queue behind the busy box once they have answered the acceptance
+// (the last Y of `keys`), then go at once when it is released. Each run must end
+// normally.
 void RunBehindHeldIndex(const e2e::Terminal& shared, const char* held,
                         const std::vector<std::unique_ptr<e2e::Terminal>>& terms,
                         const std::string& keys) {
@@ -501,7 +503,10 @@ void RunBehindHeldIndex(const e2e::Terminal& shared, const char* held,
   {
     auto holder =
         shared.Hold(shared.DataPath(held), platform::Access::kReadWrite, platform::Deny::kWrite);
-    for (auto& t : terms) running.push_back(t->Start("dockets", e2e::Launch(), keys, Printer(*t)));
+    for (size_t i = 0; i < terms.size(); ++i) {
+      running.push_back(terms[i]->Start("dockets", LaunchOn(SuffixOf(static_cast<int>(i) + 1)),
+                                        keys, Printer(*terms[i])));
+    }
     for (auto& p : running) EXPECT_TRUE(p.WaitForKeysRead(keys.rfind('Y') + 1));
   }
   for (auto& p : running) {
@@ -551,7 +556,7 @@ TEST(DocketConcurrencyTest, TwoTerminalsInvoicingAtOnceGetConsecutiveInvoiceNumb
   WriteCompany(shared);
   const auto terms = JoinTerminals(shared, 2);
   for (int i = 0; i < 2; ++i) {
-    terms[i]->WriteFile("invoi.001", WorkLine(P("BLADE9"), 'S', 495, i + 1));
+    terms[i]->WriteFile(WorkFileOf(SuffixOf(i + 1)), WorkLine(P("BLADE9"), 'S', 495, i + 1));
   }
   const std::string keys =
       FinishAndPick("CASHZ") + NoDeliveryOrder("") + "<Enter>Y" + kPrintedAndDone;
@@ -586,13 +591,13 @@ TEST(DocketConcurrencyTest, KilledWhileHoldingDocketFilesLeavesNothingHeld) {
 
   e2e::Terminal second;
   JoinCompany(second, first);
-  second.WriteFile("invoi.001", WorkLine(P("DRILL01"), 'H', 4500, 1));
+  second.WriteFile(WorkFileOf("002"), WorkLine(P("DRILL01"), 'H', 4500, 1));
   const e2e::RunResult r = second.Run(
-      "dockets", e2e::Launch(),
+      "dockets", LaunchOn("002"),
       FinishAndPick("ACCT") + NoDeliveryOrder("") + "<Enter>Y" + kPrintedAndDone, Printer(second));
   EXPECT_FALSE(r.timed_out);
   EXPECT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
-  EXPECT_EQ(second.ReadFile("invoi.001"), "");
+  EXPECT_EQ(second.ReadFile(WorkFileOf("002")), "");
   const std::vector<std::string> index = Records(first.ReadDataFile("docket.idx"), 12);
   ASSERT_FALSE(index.empty());
   EXPECT_EQ(index.back().substr(0, 7), PadTo("", 6) + std::to_string(index.size()));

@@ -32,11 +32,14 @@ const char* const kDataFiles[] = {"docket.idx",  "docket.dat",  "accout.dat",  "
                                   "products.dat", "products.idx", "p1.dat",     "p1.idx"};
 
 // Another terminal opening every data file, as the next save of any terminal would:
-// any group a killed terminal left half written is rolled back.
-void TakeEveryFile(const e2e::Terminal& t) {
+// any group a killed terminal left half written is rolled back. The record of changes
+// for a terminal's work file ("tfile." + suffix) is written in the groups of a line
+// save: it is taken for each of `suffixes`, as that terminal's next line save would.
+void TakeEveryFile(const e2e::Terminal& t, const std::vector<std::string>& suffixes = {"001"}) {
   std::vector<std::string> paths;
   for (const char* name : kDataFiles) paths.push_back(t.DataPath(name));
   paths.push_back(t.DataPath("7.log"));  // the user's log is written in the save's groups
+  for (const std::string& suffix : suffixes) paths.push_back(t.DataPath("tfile." + suffix));
   e2e::TakeFiles(t, paths);
 }
 
@@ -117,11 +120,12 @@ void ExpectOneConsistentOutcome(const e2e::Terminal& t, const e2e::Screen& last_
   for (const Product& p : kProducts) {
     EXPECT_EQ(ProductRec(t, "p1.dat", p.code), ProductRec(t, "products.dat", p.code)) << p.code;
   }
-  EXPECT_TRUE(JournalsIn(t.dir()).empty());
-  EXPECT_TRUE(JournalsIn(t.data_dir()).empty());
+  EXPECT_EQ(JournalsIn(t.dir()), std::vector<std::string>{});
+  EXPECT_EQ(JournalsIn(t.data_dir()), std::vector<std::string>{});
 }
 
-// A terminal of its own whose "menu.con" names `shared`'s data directory.
+// A terminal of its own whose "menu.con" names `shared`'s data directory (it runs on a
+// suffix of its own).
 void Join(const e2e::Terminal& t, const e2e::Terminal& shared) {
   t.WriteMenuCon({shared.data_dir()});
   t.WriteFile("print.ter", kPrintTer);
@@ -155,17 +159,22 @@ TEST(DocketCrashTest, KilledAtEveryWriteOfALineSaveNeitherItsNextStartNorAnother
     const e2e::RunResult next = t.Run("dockets", e2e::Launch(), kEnterTwoDrills, watchdog);
     ASSERT_FALSE(next.timed_out) << "the next start hangs: " << next.screen().ToString();
     EXPECT_EQ(next.status, e2e::kStatusScriptEnded) << next.screen().ToString() << next.stderr_text;
+    // What the dead save left for the terminal's work file was made (or undone) at the
+    // start.
+    EXPECT_FALSE(t.DataExists("tfile.001"));
 
     e2e::Terminal other;
     Join(other, t);
-    const e2e::RunResult o = other.Run("dockets", e2e::Launch(), kEnterTwoDrills, watchdog);
+    const e2e::RunResult o = other.Run("dockets", LaunchOn("002"), kEnterTwoDrills, watchdog);
     ASSERT_FALSE(o.timed_out) << "another terminal hangs: " << o.screen().ToString();
     EXPECT_EQ(o.status, e2e::kStatusScriptEnded) << o.screen().ToString() << o.stderr_text;
+    EXPECT_FALSE(t.DataExists("tfile.002"));
 
-    TakeEveryFile(t);
+    TakeEveryFile(t, {"001", "002"});
     int drill_lines = 0;
-    for (const e2e::Terminal* term : {&t, &other}) {
-      for (const std::string& line : Records(term->ReadFile("invoi.001"), kProductLen)) {
+    for (const std::string& work :
+         {t.ReadFile(WorkFileOf("001")), other.ReadFile(WorkFileOf("002"))}) {
+      for (const std::string& line : Records(work, kProductLen)) {
         drill_lines += line.substr(0, 10) == PadTo("DRILL01", 10) ? 1 : 0;
       }
     }
@@ -173,8 +182,8 @@ TEST(DocketCrashTest, KilledAtEveryWriteOfALineSaveNeitherItsNextStartNorAnother
     const std::string drill = ProductRec(t, "products.dat", "DRILL01");
     EXPECT_EQ(I32At(drill, 73), 7 - 2 * drill_lines);
     EXPECT_EQ(ProductRec(t, "p1.dat", "DRILL01"), drill);
-    EXPECT_TRUE(JournalsIn(t.dir()).empty());
-    EXPECT_TRUE(JournalsIn(t.data_dir()).empty());
+    EXPECT_EQ(JournalsIn(t.dir()), std::vector<std::string>{});
+    EXPECT_EQ(JournalsIn(t.data_dir()), std::vector<std::string>{});
     if (::testing::Test::HasFailure()) break;
   }
   std::cerr << "line save of " << finished_at - 1 << " writes, killed at each\n";
@@ -214,7 +223,7 @@ TEST(DocketCrashTest, KilledAtEveryWriteOfALineSaveAndAnAcceptanceThenStartedAga
     // The next start, until it waits for the operator: a save left half done is finished
     // (and its documents printed) before the docket screen.
     e2e::RunResult next = t.Run("dockets", e2e::Launch(), "", Printer(t));
-    if (t.Exists("jdockets.001")) {  // stopped at the printer chooser of a save finished
+    if (t.DataExists("jdockets.001")) {  // stopped at the printer chooser of a save finished
       EXPECT_TRUE(next.screen().Contains("Print")) << next.screen().ToString();
       // It says what it prints again, over the docket entry screen drawn whole.
       const e2e::Screen& again = next.screen();
@@ -231,7 +240,7 @@ TEST(DocketCrashTest, KilledAtEveryWriteOfALineSaveAndAnAcceptanceThenStartedAga
     EXPECT_EQ(next.status, e2e::kStatusScriptEnded) << next.screen().ToString() << next.stderr_text;
     EXPECT_TRUE(next.screen().Contains("Delivery Docket Screen"))
         << next.screen().ToString();
-    EXPECT_FALSE(t.Exists("jdockets.001"));
+    EXPECT_FALSE(t.DataExists("jdockets.001"));
 
     TakeEveryFile(t);
     bool accepted = false;
@@ -264,12 +273,12 @@ TEST(DocketCrashTest, PowerCutAtEveryChangeOfALineSaveAndAnAcceptance) {
     e2e::RunOptions o = Printer(t);
     e2e::RunResult next = t.Run("dockets", e2e::Launch(), "", o);
     ASSERT_FALSE(next.timed_out) << next.screen().ToString();
-    if (t.Exists("jdockets.001")) {  // stopped at the printer chooser of a save finished
+    if (t.DataExists("jdockets.001")) {  // stopped at the printer chooser of a save finished
       next = t.Run("dockets", e2e::Launch(), "<Enter>", o);
       ASSERT_FALSE(next.timed_out) << next.screen().ToString();
     }
     EXPECT_EQ(next.status, e2e::kStatusScriptEnded) << next.screen().ToString() << next.stderr_text;
-    EXPECT_FALSE(t.Exists("jdockets.001"));
+    EXPECT_FALSE(t.DataExists("jdockets.001"));
     TakeEveryFile(t);
     bool accepted = false;
     ExpectOneConsistentOutcome(t, next.screen(), &accepted, /*printed_kept=*/false);
@@ -319,14 +328,18 @@ TEST(DocketCrashTest, KilledAtRandomMomentsOfTheSaveWhileAnotherTerminalGoesOn) 
   for (int run = 0; run < 36; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
     const Ledger before = LedgerOf(shared);
+    // Every terminal of the company on a suffix of its own.
+    const std::string mine_suffix = SuffixOf(2 * run + 1), other_suffix = SuffixOf(2 * run + 2);
+    const std::string journal = SaveJournalOf(mine_suffix), work = WorkFileOf(mine_suffix);
     e2e::Terminal t;
     Join(t, shared);
-    t.WriteFile("invoi.001", big);
+    t.WriteFile(work, big);
     {
-      e2e::Process p = t.Start("dockets", e2e::Launch(), big_keys, Printer(t));
+      e2e::Process p = t.Start("dockets", LaunchOn(mine_suffix), big_keys, Printer(t));
       // The save has begun once the terminal's save journal is there.
       const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-      while (!t.Exists("jdockets.001") && p.Running() && std::chrono::steady_clock::now() < give_up) {
+      while (!shared.DataExists(journal) && p.Running() &&
+             std::chrono::steady_clock::now() < give_up) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
       }
       std::this_thread::sleep_for(std::chrono::microseconds(delay_us(random)));
@@ -336,16 +349,19 @@ TEST(DocketCrashTest, KilledAtRandomMomentsOfTheSaveWhileAnotherTerminalGoesOn) 
 
     e2e::Terminal other;
     Join(other, shared);
-    other.WriteFile("invoi.001", WorkLine(P("BLADE9"), 'S', 495, 1));
-    const e2e::RunResult o = other.Run("dockets", e2e::Launch(), small_keys, Printer(other));
+    other.WriteFile(WorkFileOf(other_suffix), WorkLine(P("BLADE9"), 'S', 495, 1));
+    const e2e::RunResult o =
+        other.Run("dockets", LaunchOn(other_suffix), small_keys, Printer(other));
     ASSERT_EQ(o.status, e2e::kStatusNormal) << o.screen().ToString() << o.stderr_text;
 
-    e2e::RunResult next = t.Run("dockets", e2e::Launch(), "", Printer(t));
-    if (t.Exists("jdockets.001")) next = t.Run("dockets", e2e::Launch(), "<Enter>", Printer(t));
-    EXPECT_FALSE(t.Exists("jdockets.001"));
-    const bool accepted = t.ReadFile("invoi.001").empty();
+    e2e::RunResult next = t.Run("dockets", LaunchOn(mine_suffix), "", Printer(t));
+    if (shared.DataExists(journal)) {
+      next = t.Run("dockets", LaunchOn(mine_suffix), "<Enter>", Printer(t));
+    }
+    EXPECT_FALSE(shared.DataExists(journal));
+    const bool accepted = t.ReadFile(work).empty();
     if (!accepted) {
-      EXPECT_EQ(t.ReadFile("invoi.001"), big);
+      EXPECT_EQ(t.ReadFile(work), big);
     }
     finished_later += accepted ? 1 : 0;
 
@@ -375,7 +391,7 @@ TEST(DocketCrashTest, KilledAtRandomMomentsOfTheSaveWhileAnotherTerminalGoesOn) 
                           : 1;
   }
   EXPECT_EQ(lines.size(), expected_lines);
-  EXPECT_TRUE(JournalsIn(shared.data_dir()).empty());
+  EXPECT_EQ(JournalsIn(shared.data_dir()), std::vector<std::string>{});
   std::cerr << killed << " of 36 runs killed during the save; " << finished_later
             << " dockets of them saved\n";
   EXPECT_GT(killed, 0);  // some kills fell inside the save (how many varies with the machine)
@@ -400,7 +416,10 @@ TEST(DocketCrashTest, EightTerminalsAtOnceKeepNumbersLinesAndStockExact) {
     terms.push_back(std::make_unique<e2e::Terminal>());
     Join(*terms.back(), shared);
   }
-  for (auto& t : terms) running.push_back(t->Start("dockets", e2e::Launch(), keys, Printer(*t)));
+  for (int i = 0; i < kTerminals; ++i) {
+    const e2e::Terminal& t = *terms[static_cast<size_t>(i)];
+    running.push_back(t.Start("dockets", LaunchOn(SuffixOf(i + 1)), keys, Printer(t)));
+  }
   for (auto& p : running) {
     const e2e::RunResult r = p.Wait();
     EXPECT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
@@ -421,7 +440,10 @@ TEST(DocketCrashTest, EightTerminalsAtOnceKeepNumbersLinesAndStockExact) {
   EXPECT_EQ(I32At(drill, 73), 7 - kDockets);
   EXPECT_EQ(I32At(drill, 160), 3 + kDockets);
   EXPECT_EQ(ProductRec(shared, "p1.dat", "DRILL01"), drill);
-  EXPECT_TRUE(JournalsIn(shared.data_dir()).empty());
+  EXPECT_EQ(JournalsIn(shared.data_dir()), std::vector<std::string>{});
+  for (int i = 1; i <= kTerminals; ++i) {
+    EXPECT_FALSE(shared.DataExists(SaveJournalOf(SuffixOf(i)))) << SuffixOf(i);
+  }
 }
 
 // The cost of a save, for the closing figures: not run with the tests (no timing is

@@ -108,6 +108,7 @@ TEST(PaymentCrashTest, KilledAtAnyWriteThePaymentIsSavedOnceOrNotAtAll) {
       EXPECT_EQ(as_found, original) << said.ToString();
       EXPECT_EQ(PaymentLogRecords(t), 0);
     }
+    EXPECT_FALSE(t.DataExists("jpayment.001"));  // the save journal, done with
     for (const std::string& name : t.ListDataFiles()) {
       EXPECT_EQ(name.find(".jnl"), std::string::npos) << name;
     }
@@ -152,6 +153,7 @@ TEST(PaymentCrashTest, PowerCutAtEveryChangeThePaymentIsSavedOnceOrNotAtAll) {
         } else {
           EXPECT_TRUE(files == saved || files == original) << said.ToString();
         }
+        EXPECT_FALSE(t.DataExists("jpayment.001"));  // the save journal, done with
         std::vector<std::string> paths;
         for (const char* name : kSavedFiles) paths.push_back(t.DataPath(name));
         paths.push_back(t.DataPath("7.log"));  // written in the save's last group

@@ -141,6 +141,7 @@ TEST(EnquiryTogetherTest, CopyingAnIndexWhileAnotherTerminalSavesALine) {
     for (int i = 0; i < 200000; ++i) index += deleted;
     shared.WriteDataFile(records::CategoryIndexFile(1), index);
 
+    // The counter is another terminal of the company, on a suffix of its own.
     e2e::Terminal counter;
     counter.WriteMenuCon({shared.data_dir()});
     std::vector<e2e::Process> running;
@@ -150,7 +151,9 @@ TEST(EnquiryTogetherTest, CopyingAnIndexWhileAnotherTerminalSavesALine) {
       running.push_back(shared.Start("enquiry", e2e::Launch("2"),
                                      std::string(kToDrills) + "<Snap><Esc><Esc><Esc>"));
       // The counter's docket starts with DRILL from its launch line: 3 on hire.
-      running.push_back(counter.Start("dockets", e2e::Launch("DRILL     "), "<Enter>3<Enter>Y<Esc>"));
+      running.push_back(counter.Start(
+          "dockets", e2e::Launch("DRILL     ", "0007", '2', '1', "12 MAR 2024", "002"),
+          "<Enter>3<Enter>Y<Esc>"));
       // The save waits for the index; the copy, a reader beside a reader, need not.
       const std::string held = shared.DataPath(records::CategoryIndexFile(1));
       EXPECT_TRUE(e2e::WaitUntil(running[1], [&] { return running[1].WaitsFor(held); }));
@@ -165,6 +168,7 @@ TEST(EnquiryTogetherTest, CopyingAnIndexWhileAnotherTerminalSavesALine) {
     ExpectStock(shared, "DRILL", 7, 3);
     EXPECT_EQ(shared.ReadDataFile(records::CategoryIndexFile(1)), index);
     EXPECT_FALSE(shared.Exists("p1.001"));
+    EXPECT_EQ(DecodeAll<DocketWorkLine>(counter.ReadFile("invoi.002")).size(), 1u);
   }
 }
 
