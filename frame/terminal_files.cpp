@@ -157,7 +157,11 @@ void TerminalFiles::Finish() const {
 
 void FinishTerminalFiles(const std::string& data_dir, std::string_view suffix) {
   const std::string path = RecordPath(data_dir, suffix);
-  if (!platform::FileExists(path)) return;
+  // A journal beside a record not there yet is of a save cut short before its first
+  // change: the open below clears it too.
+  if (!platform::FileExists(path) && !platform::FileExists(path + platform::kJournalSuffix)) {
+    return;
+  }
   std::string record;
   {
     // Its open rolls back a save cut short, which takes the record away with it: no
