@@ -466,5 +466,70 @@ TEST(PlantedJournalTest, APlantedJournalRemovesNoFileOfTheTerminalsUser) {
   }
 }
 
+// A terminal's record of changes to its own files ("tfile." + suffix) lies in the data
+// folder, which every terminal writes: one naming a file not in its short list (a path,
+// another terminal's work file, a file of no set-up), or not whole, is named in the box
+// and nothing is written; a whole one is made and goes.
+TEST(PlantedJournalTest, ATerminalRecordChangesOnlyTheTerminalsOwnListedFiles) {
+  struct Change {
+    std::string name;
+    std::string bytes;
+  };
+  const auto record = [](const std::vector<Change>& changes, bool whole = true) {
+    std::string r = "TOKATFL1";
+    Put(&r, changes.size(), 2);
+    for (const Change& c : changes) {
+      r.push_back(static_cast<char>(c.name.size()));
+      r += c.name;
+      Put(&r, 0, 4);
+      Put(&r, c.bytes.size(), 4);
+      r.push_back(1);
+      r += c.bytes;
+    }
+    PutSum(&r);
+    if (!whole) r.back() ^= 1;
+    return r;
+  };
+  const struct {
+    const char* what;
+    std::string planted;
+    bool made;
+  } cases[] = {
+      {"a path out of the terminal's folder", record({{"../victim.txt", "OWNED"}}), false},
+      {"a file of no set-up", record({{"notes.txt", "OWNED"}}), false},
+      {"another terminal's work file", record({{"invoi.002", "OWNED"}}), false},
+      {"a listed file after one that is not",
+       record({{"termin.dat", "NEW"}, {"notes.txt", "OWNED"}}), false},
+      {"a record not whole", record({{"termin.dat", "NEW"}}, false), false},
+      {"the terminal's own termin.dat", record({{"termin.dat", "NEW"}}), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Terminal t;
+    const std::string victim = fs::path(t.dir()).parent_path().string() + "/victim.txt";
+    WriteBytes(victim, "VICTIM");
+    t.WriteFile("notes.txt", "NOTES");
+    t.WriteFile("invoi.002", "WORK");
+    t.WriteFile("termin.dat", "OLD");
+    t.WriteDataFile("tfile.001", c.planted);
+    const RunResult r = t.Run("chitvw", Launch(), "<Snap>x");
+    ASSERT_FALSE(r.timed_out) << r.screen().ToString();
+    EXPECT_EQ(ReadBytes(victim), "VICTIM");
+    EXPECT_EQ(t.ReadFile("notes.txt"), "NOTES");
+    EXPECT_EQ(t.ReadFile("invoi.002"), "WORK");
+    ASSERT_FALSE(r.snaps.empty());
+    if (c.made) {
+      EXPECT_NE(r.status, kStatusUnforeseen) << r.screen().ToString() << r.stderr_text;
+      EXPECT_EQ(t.ReadFile("termin.dat"), "NEW");
+      EXPECT_FALSE(t.DataExists("tfile.001"));
+    } else {
+      EXPECT_EQ(r.status, kStatusUnforeseen) << r.screen().ToString() << r.stderr_text;
+      EXPECT_TRUE(r.snaps[0].Contains("File Damaged:- tfile.001")) << r.snaps[0].ToString();
+      EXPECT_EQ(t.ReadFile("termin.dat"), "OLD");
+      EXPECT_EQ(t.ReadDataFile("tfile.001"), c.planted) << "left for a person to look at";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace e2e
