@@ -7,28 +7,16 @@
 #include <string>
 
 #include "records/coding.h"
+#include "setup/setbiz/tests/drives.h"
 #include "tests/e2e/harness.h"
 
 namespace {
 
 using records::PadTo;
 
-// A drive of its own in the terminal's directory: the terminal's directory lies off it.
-e2e::RunOptions Drive(const e2e::Terminal& t) {
-  e2e::RunOptions o;
-  o.env.push_back({"TOKA_DRIVE_ROOT", t.dir() + "/drive"});
-  return o;
-}
-
-// The shop's drive: the folder that holds the terminal's directory, "\term" on it.
-std::string ShopDrive(const e2e::Terminal& t) {
-  return std::filesystem::path(t.dir()).parent_path().string();
-}
-e2e::RunOptions Shop(const e2e::Terminal& t) {
-  e2e::RunOptions o;
-  o.env.push_back({"TOKA_DRIVE_ROOT", ShopDrive(t)});
-  return o;
-}
+using setup_test::Drive;
+using setup_test::Shop;
+using setup_test::ShopDrive;
 
 // kemo6 as built, first on the PATH of `o` behind a script that keeps the tail it is
 // given; returns the file the tail is kept in.

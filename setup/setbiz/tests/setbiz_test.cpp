@@ -15,6 +15,7 @@
 
 #include "records/coding.h"
 #include "records/test_support.h"
+#include "setup/setbiz/tests/drives.h"
 #include "tests/e2e/harness.h"
 
 namespace {
@@ -59,23 +60,9 @@ std::string DirectoryKeys(const std::string& dir) {
   return dir + std::string(11 > dir.size() ? 11 - dir.size() : 0, ' ') + "<Enter>";
 }
 
-// A drive of its own in the terminal's directory: the data directory lies off it.
-e2e::RunOptions Drive(const e2e::Terminal& t) {
-  e2e::RunOptions o;
-  o.env.push_back({"TOKA_DRIVE_ROOT", t.dir() + "/drive"});
-  return o;
-}
-
-// The shop's drive: the folder that holds the terminal's directory ("\term") and the
-// data directory ("\data").
-std::string ShopDrive(const e2e::Terminal& t) {
-  return std::filesystem::path(t.dir()).parent_path().string();
-}
-e2e::RunOptions Shop(const e2e::Terminal& t) {
-  e2e::RunOptions o;
-  o.env.push_back({"TOKA_DRIVE_ROOT", ShopDrive(t)});
-  return o;
-}
+using setup_test::Drive;
+using setup_test::Shop;
+using setup_test::ShopDrive;
 
 // "termin.dat" of an installation, byte for byte: the data directory as a DOS path.
 std::string TerminDat(std::string_view dos_dir, std::string_view suffix,
