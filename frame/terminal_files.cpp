@@ -15,6 +15,8 @@ namespace frame {
 namespace {
 
 constexpr char kMagic[] = "TOKATFL1";
+// A record made only for the folder that holds its marker (TerminalFiles::MarkThisFolder).
+constexpr char kMarkedMagic[] = "TOKATFL2";
 constexpr size_t kMagicLength = 8;
 // Far beyond a docket line or the set-up's few small files.
 constexpr uint64_t kMaxRecordLength = 1024 * 1024;
@@ -52,6 +54,8 @@ uint32_t Checksum(const std::string& bytes, size_t size) {
 std::string RecordPath(const std::string& data_dir, std::string_view suffix) {
   return data_dir + "tfile." + std::string(suffix);
 }
+// The marker of the folder a marked record is for: a file of that name in it.
+std::string MarkerPath(std::string_view suffix) { return "tfile." + std::string(suffix); }
 
 struct Parsed {
   std::string name;
@@ -61,10 +65,11 @@ struct Parsed {
 };
 
 // The changes a record holds; false when it is no record of this terminal's.
-bool Parse(const std::string& record, std::string_view suffix, std::vector<Parsed>* out) {
-  if (record.size() < kMagicLength + 2 + 4 || record.compare(0, kMagicLength, kMagic) != 0) {
-    return false;
-  }
+bool Parse(const std::string& record, std::string_view suffix, std::vector<Parsed>* out,
+           bool* marked) {
+  if (record.size() < kMagicLength + 2 + 4) return false;
+  *marked = record.compare(0, kMagicLength, kMarkedMagic) == 0;
+  if (!*marked && record.compare(0, kMagicLength, kMagic) != 0) return false;
   const size_t end = record.size() - 4;
   size_t at = end;
   bool bad = false;
@@ -128,8 +133,14 @@ platform::OpenRequest TerminalFiles::Request() const {
                                platform::Disposition::kOpenOrCreate};
 }
 
+void TerminalFiles::MarkThisFolder() {
+  records::WriteWorkFile(MarkerPath(suffix_), "");
+  platform::SyncDirectoryOf(MarkerPath(suffix_));
+  marked_ = true;
+}
+
 void TerminalFiles::Write(platform::Group& group, size_t member) const {
-  std::string record(kMagic, kMagicLength);
+  std::string record(marked_ ? kMarkedMagic : kMagic, kMagicLength);
   Put(&record, items_.size(), 2);
   for (const Item& i : items_) {
     record.push_back(static_cast<char>(i.name.size()));
@@ -144,22 +155,25 @@ void TerminalFiles::Write(platform::Group& group, size_t member) const {
 }
 
 void TerminalFiles::Finish() const {
-  if (!platform::FileExists(path_)) return;
-  if (Empty(path_)) {
-    Done(path_);  // made by a group that wrote nothing into it
-    return;
+  if (platform::FileExists(path_)) {
+    // Empty: made by a group that wrote nothing into it.
+    if (!Empty(path_)) {
+      std::vector<Parsed> changes;
+      for (const Item& i : items_) changes.push_back(Parsed{i.name, i.offset, i.bytes, i.ends});
+      MakeChanges(changes);
+    }
+    Done(path_);
   }
-  std::vector<Parsed> changes;
-  for (const Item& i : items_) changes.push_back(Parsed{i.name, i.offset, i.bytes, i.ends});
-  MakeChanges(changes);
-  Done(path_);
+  if (marked_) platform::RemoveFile(MarkerPath(suffix_));
 }
 
 void FinishTerminalFiles(const std::string& data_dir, std::string_view suffix) {
   const std::string path = RecordPath(data_dir, suffix);
+  const std::string marker = MarkerPath(suffix);
   // A journal beside a record not there yet is of a save cut short before its first
   // change: the open below clears it too.
   if (!platform::FileExists(path) && !platform::FileExists(path + platform::kJournalSuffix)) {
+    if (platform::FileExists(marker)) platform::RemoveFile(marker);  // its save undone
     return;
   }
   std::string record;
@@ -167,7 +181,10 @@ void FinishTerminalFiles(const std::string& data_dir, std::string_view suffix) {
     // Its open rolls back a save cut short, which takes the record away with it: no
     // file is then no error.
     platform::SharedFile f;
-    if (!records::OpenIfExists(path, platform::Access::kRead, platform::Deny::kWrite, &f)) return;
+    if (!records::OpenIfExists(path, platform::Access::kRead, platform::Deny::kWrite, &f)) {
+      if (platform::FileExists(marker)) platform::RemoveFile(marker);
+      return;
+    }
     if (!records::ReadWholeFile(f, kMaxRecordLength, &record)) record.clear();
   }
   if (record.empty() && Empty(path)) {
@@ -175,13 +192,18 @@ void FinishTerminalFiles(const std::string& data_dir, std::string_view suffix) {
     return;
   }
   std::vector<Parsed> changes;
-  if (!Parse(record, suffix, &changes)) {
+  bool marked = false;
+  if (!Parse(record, suffix, &changes, &marked)) {
     platform::NoteDamagedFile(path);
     platform::RaiseRunError(platform::kErrFileDamaged);
     return;
   }
+  // An installation's record is for the folder it was made from, which may have shared
+  // its launcher's suffix with a terminal of the company: only there is it made.
+  if (marked && !platform::FileExists(marker)) return;
   MakeChanges(changes);
   Done(path);
+  if (marked) platform::RemoveFile(marker);
 }
 
 }  // namespace frame

@@ -15,7 +15,10 @@
 // name (a length byte, then the name: one of the terminal's set-up files or its work
 // file, never a path), the offset (4), the length (4), a byte saying whether the file
 // ends after the bytes (1), the bytes; then the checksum of all before it (4). A
-// record found holding anything else is named in the damaged-file box and left.
+// record found holding anything else is named in the damaged-file box and left. A record
+// of an installation ("TOKATFL2", otherwise alike) is made only by the folder that holds
+// its marker, "tfile." + suffix: the suffix an installation runs under may still be
+// another terminal's.
 //
 //   frame::TerminalFiles later(session.data_dir, session.launch.terminal_suffix);
 //   later.Replace(records::kTerminDat, text);
@@ -45,6 +48,12 @@ class TerminalFiles {
   // The whole of `name` to be `bytes`.
   void Replace(std::string name, std::string bytes) { Change(std::move(name), 0, std::move(bytes), true); }
 
+  // For a save whose terminal suffix may not be its folder's own yet (an installation,
+  // run under whatever suffix its launcher gives): marks this folder ("tfile." + suffix
+  // in it, flushed) before the save's group, so that the record is made here only, never
+  // in another terminal's folder on the same suffix. Finish takes the mark away.
+  void MarkThisFolder();
+
   // The record as a member of the save's group of shared files (made by it).
   platform::OpenRequest Request() const;
   // Within that group: writes the record through `group[member]`.
@@ -64,6 +73,7 @@ class TerminalFiles {
   std::string path_;
   std::string suffix_;
   std::vector<Item> items_;
+  bool marked_ = false;
 };
 
 // At the start of a program of this terminal, once the company's data directory is

@@ -475,8 +475,9 @@ TEST(PlantedJournalTest, ATerminalRecordChangesOnlyTheTerminalsOwnListedFiles) {
     std::string name;
     std::string bytes;
   };
-  const auto record = [](const std::vector<Change>& changes, bool whole = true) {
-    std::string r = "TOKATFL1";
+  const auto record = [](const std::vector<Change>& changes, bool whole = true,
+                         const char* magic = "TOKATFL1") {
+    std::string r = magic;
     Put(&r, changes.size(), 2);
     for (const Change& c : changes) {
       r.push_back(static_cast<char>(c.name.size()));
@@ -490,18 +491,27 @@ TEST(PlantedJournalTest, ATerminalRecordChangesOnlyTheTerminalsOwnListedFiles) {
     if (!whole) r.back() ^= 1;
     return r;
   };
+  // An installation's record ("TOKATFL2") is made only in the folder holding its mark:
+  // another terminal on the suffix the installation ran under leaves it, and says nothing.
+  enum class Outcome { kMade, kDamaged, kLeft };
   const struct {
     const char* what;
     std::string planted;
-    bool made;
+    Outcome outcome;
+    bool marked_here = false;
   } cases[] = {
-      {"a path out of the terminal's folder", record({{"../victim.txt", "OWNED"}}), false},
-      {"a file of no set-up", record({{"notes.txt", "OWNED"}}), false},
-      {"another terminal's work file", record({{"invoi.002", "OWNED"}}), false},
+      {"a path out of the terminal's folder", record({{"../victim.txt", "OWNED"}}),
+       Outcome::kDamaged},
+      {"a file of no set-up", record({{"notes.txt", "OWNED"}}), Outcome::kDamaged},
+      {"another terminal's work file", record({{"invoi.002", "OWNED"}}), Outcome::kDamaged},
       {"a listed file after one that is not",
-       record({{"termin.dat", "NEW"}, {"notes.txt", "OWNED"}}), false},
-      {"a record not whole", record({{"termin.dat", "NEW"}}, false), false},
-      {"the terminal's own termin.dat", record({{"termin.dat", "NEW"}}), true},
+       record({{"termin.dat", "NEW"}, {"notes.txt", "OWNED"}}), Outcome::kDamaged},
+      {"a record not whole", record({{"termin.dat", "NEW"}}, false), Outcome::kDamaged},
+      {"the terminal's own termin.dat", record({{"termin.dat", "NEW"}}), Outcome::kMade},
+      {"an installation's record in a folder without its mark",
+       record({{"termin.dat", "NEW"}}, true, "TOKATFL2"), Outcome::kLeft},
+      {"an installation's record in the folder it marked",
+       record({{"termin.dat", "NEW"}}, true, "TOKATFL2"), Outcome::kMade, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -512,16 +522,22 @@ TEST(PlantedJournalTest, ATerminalRecordChangesOnlyTheTerminalsOwnListedFiles) {
     t.WriteFile("invoi.002", "WORK");
     t.WriteFile("termin.dat", "OLD");
     t.WriteDataFile("tfile.001", c.planted);
+    if (c.marked_here) t.WriteFile("tfile.001", "");
     const RunResult r = t.Run("chitvw", Launch(), "<Snap>x");
     ASSERT_FALSE(r.timed_out) << r.screen().ToString();
     EXPECT_EQ(ReadBytes(victim), "VICTIM");
     EXPECT_EQ(t.ReadFile("notes.txt"), "NOTES");
     EXPECT_EQ(t.ReadFile("invoi.002"), "WORK");
     ASSERT_FALSE(r.snaps.empty());
-    if (c.made) {
+    if (c.outcome == Outcome::kMade) {
       EXPECT_NE(r.status, kStatusUnforeseen) << r.screen().ToString() << r.stderr_text;
       EXPECT_EQ(t.ReadFile("termin.dat"), "NEW");
       EXPECT_FALSE(t.DataExists("tfile.001"));
+      EXPECT_FALSE(t.Exists("tfile.001"));
+    } else if (c.outcome == Outcome::kLeft) {
+      EXPECT_NE(r.status, kStatusUnforeseen) << r.screen().ToString() << r.stderr_text;
+      EXPECT_EQ(t.ReadFile("termin.dat"), "OLD");
+      EXPECT_EQ(t.ReadDataFile("tfile.001"), c.planted);
     } else {
       EXPECT_EQ(r.status, kStatusUnforeseen) << r.screen().ToString() << r.stderr_text;
       EXPECT_TRUE(r.snaps[0].Contains("File Damaged:- tfile.001")) << r.snaps[0].ToString();

@@ -331,12 +331,25 @@ Files Read(const Shop& s, const SaveKind& kind, int logged) {
 }
 
 // Journals and terminal records anywhere in the shop.
+// An installation's mark in its own folder ("tfile.001" there) may outlive a record
+// undone by another terminal where the next start on the folder works on another
+// company: it stays until the folder's next installation or a start of that company,
+// and authorises nothing while no record stands. Any record left is a leftover.
 std::vector<std::string> Leftovers(const Shop& s) {
   std::vector<std::string> found;
+  bool record = false;
+  std::vector<std::string> marks;
   for (const fs::path& p : s.Entries()) {
     const std::string name = p.filename().string();
-    if (name.ends_with(".jnl") || name.starts_with("tfile.")) found.push_back(p.string());
+    if (name.starts_with("tfile.") && !name.ends_with(".jnl") &&
+        p.parent_path() == fs::path(s.a.dir())) {
+      marks.push_back(p.string());
+    } else if (name.ends_with(".jnl") || name.starts_with("tfile.")) {
+      found.push_back(p.string());
+      record = record || name.starts_with("tfile.");
+    }
   }
+  if (record) found.insert(found.end(), marks.begin(), marks.end());
   return found;
 }
 
