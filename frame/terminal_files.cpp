@@ -29,7 +29,7 @@ bool MayChange(std::string_view name, std::string_view suffix) {
                                 std::string_view(records::kKemo1Tmp)}) {
     if (name == kept) return true;
   }
-  return name == "invoi." + std::string(suffix);
+  return name == std::string(kDocketWorkFilePrefix) + std::string(suffix);
 }
 
 void Put(std::string* out, uint64_t v, int bytes) {
@@ -108,15 +108,48 @@ void MakeChanges(const std::vector<Parsed>& changes) {
   platform::SyncDirectoryOf(records::kMenuCon);  // the terminal's directory: made names stay
 }
 
-bool Empty(const std::string& path) {
-  platform::SharedFile f;
-  return records::OpenIfExists(path, platform::Access::kRead, platform::Deny::kNone, &f) &&
-         f.Size() == 0;
-}
-
 void Done(const std::string& path) {
   platform::RemoveFile(path);
   platform::SyncDirectoryOf(path);
+}
+
+// Makes what the record at `path` holds for terminal `suffix`, then deletes it; takes
+// away the folder's mark once no record is left for it.
+void FinishRecord(const std::string& path, std::string_view suffix) {
+  const std::string marker = MarkerPath(suffix);
+  const auto unmark = [&] {
+    if (platform::FileExists(marker)) platform::RemoveFile(marker);
+  };
+  std::string record;
+  bool whole = true;
+  {
+    // Its open rolls back a save cut short, which takes a record it made away with it:
+    // no file is then no error, and its save left nothing to make.
+    platform::SharedFile f;
+    if (!records::OpenIfExists(path, platform::Access::kRead, platform::Deny::kWrite, &f)) {
+      unmark();
+      return;
+    }
+    whole = records::ReadWholeFile(f, kMaxRecordLength, &record);
+  }
+  if (whole && record.empty()) {
+    Done(path);  // made by a group that wrote nothing into it
+    unmark();
+    return;
+  }
+  std::vector<Parsed> changes;
+  bool marked = false;
+  if (!whole || !Parse(record, suffix, &changes, &marked)) {
+    platform::NoteDamagedFile(path);
+    platform::RaiseRunError(platform::kErrFileDamaged);
+    return;
+  }
+  // An installation's record is for the folder it was made from, which may have shared
+  // its launcher's suffix with a terminal of the company: only there is it made.
+  if (marked && !platform::FileExists(marker)) return;
+  MakeChanges(changes);
+  Done(path);
+  unmark();
 }
 
 }  // namespace
@@ -131,6 +164,10 @@ void TerminalFiles::Change(std::string name, uint64_t offset, std::string bytes,
 platform::OpenRequest TerminalFiles::Request() const {
   return platform::OpenRequest{path_, platform::Access::kReadWrite, platform::Deny::kReadWrite,
                                platform::Disposition::kOpenOrCreate};
+}
+
+records::MovementRider TerminalFiles::Rider() const {
+  return {{Request()}, [this](platform::Group& group, size_t first) { Write(group, first); }};
 }
 
 void TerminalFiles::MarkThisFolder() {
@@ -154,56 +191,17 @@ void TerminalFiles::Write(platform::Group& group, size_t member) const {
   records::ReplaceText(group[member], record);
 }
 
-void TerminalFiles::Finish() const {
-  if (platform::FileExists(path_)) {
-    // Empty: made by a group that wrote nothing into it.
-    if (!Empty(path_)) {
-      std::vector<Parsed> changes;
-      for (const Item& i : items_) changes.push_back(Parsed{i.name, i.offset, i.bytes, i.ends});
-      MakeChanges(changes);
-    }
-    Done(path_);
-  }
-  if (marked_) platform::RemoveFile(MarkerPath(suffix_));
-}
+void TerminalFiles::Finish() const { FinishRecord(path_, suffix_); }
 
 void FinishTerminalFiles(const std::string& data_dir, std::string_view suffix) {
   const std::string path = RecordPath(data_dir, suffix);
-  const std::string marker = MarkerPath(suffix);
   // A journal beside a record not there yet is of a save cut short before its first
-  // change: the open below clears it too.
-  if (!platform::FileExists(path) && !platform::FileExists(path + platform::kJournalSuffix)) {
-    if (platform::FileExists(marker)) platform::RemoveFile(marker);  // its save undone
+  // change: the open in FinishRecord clears it too.
+  if (!platform::FileExists(path) && !platform::FileExists(path + platform::kJournalSuffix) &&
+      !platform::FileExists(MarkerPath(suffix))) {
     return;
   }
-  std::string record;
-  {
-    // Its open rolls back a save cut short, which takes the record away with it: no
-    // file is then no error.
-    platform::SharedFile f;
-    if (!records::OpenIfExists(path, platform::Access::kRead, platform::Deny::kWrite, &f)) {
-      if (platform::FileExists(marker)) platform::RemoveFile(marker);
-      return;
-    }
-    if (!records::ReadWholeFile(f, kMaxRecordLength, &record)) record.clear();
-  }
-  if (record.empty() && Empty(path)) {
-    Done(path);  // made by a group that wrote nothing into it
-    return;
-  }
-  std::vector<Parsed> changes;
-  bool marked = false;
-  if (!Parse(record, suffix, &changes, &marked)) {
-    platform::NoteDamagedFile(path);
-    platform::RaiseRunError(platform::kErrFileDamaged);
-    return;
-  }
-  // An installation's record is for the folder it was made from, which may have shared
-  // its launcher's suffix with a terminal of the company: only there is it made.
-  if (marked && !platform::FileExists(marker)) return;
-  MakeChanges(changes);
-  Done(path);
-  if (marked) platform::RemoveFile(marker);
+  FinishRecord(path, suffix);
 }
 
 }  // namespace frame

@@ -35,8 +35,12 @@
 #include <vector>
 
 #include "platform/shared_file.h"
+#include "records/stock_movement.h"
 
 namespace frame {
+
+// A docket's work file on the terminal: this + suffix, in its own directory.
+inline constexpr std::string_view kDocketWorkFilePrefix = "invoi.";
 
 class TerminalFiles {
  public:
@@ -58,9 +62,12 @@ class TerminalFiles {
   platform::OpenRequest Request() const;
   // Within that group: writes the record through `group[member]`.
   void Write(platform::Group& group, size_t member) const;
-  // Once that group has committed: makes the changes in the terminal's files, flushed,
-  // then deletes the record, durably. Nothing when the record is not there (the group
-  // did not write it).
+  // The record as the rider of a stock movement's group (Request and Write); this object
+  // must outlive it.
+  records::MovementRider Rider() const;
+  // Once that group has ended: makes the changes the record holds in the terminal's
+  // files, flushed, then deletes the record, durably (FinishTerminalFiles). Nothing when
+  // the group wrote no record.
   void Finish() const;
 
  private:

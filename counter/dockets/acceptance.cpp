@@ -449,8 +449,7 @@ void AbortDocket() {
   for (size_t n = lines.size(); n >= 1; --n) {
     frame::TerminalFiles later(session.data_dir, session.launch.terminal_suffix);
     later.Change(work_path, (n - 1) * records::DocketWorkLine::kLength, "", true);
-    const records::MovementRider rider{
-        {later.Request()}, [&](platform::Group& group, size_t first) { later.Write(group, first); }};
+    const records::MovementRider rider = later.Rider();
     const std::vector<records::StockMoveResult> results =
         records::ApplyStockMovements(session.data_dir, {StockBackOf(lines[n - 1])}, &rider);
     later.Finish();

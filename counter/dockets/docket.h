@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frame/session.h"
+#include "frame/terminal_files.h"
 #include "platform/shared_file.h"
 #include "records/product.h"
 #include "records/stock_movement.h"
@@ -16,7 +17,7 @@ namespace dockets {
 // The docket in hand lives in the work file "invoi." + terminal suffix: one
 // DocketWorkLine (a product record carrying the line's type, price and quantity) per
 // docket line, in the order entered.
-inline constexpr std::string_view kWorkFilePrefix = "invoi.";
+inline constexpr std::string_view kWorkFilePrefix = frame::kDocketWorkFilePrefix;
 
 struct DocketState {
   // -1 once a hire line was saved on this docket; 0 at the start of each docket.

@@ -193,9 +193,7 @@ void SaveLine(EntryScreen& screen, LineInHand& hand) {
   frame::TerminalFiles later(dir, screen.session.launch.terminal_suffix);
   later.Change(screen.work.path(), static_cast<uint64_t>(n - 1) * records::DocketWorkLine::kLength,
                std::string(reinterpret_cast<const char*>(encoded), sizeof encoded), false);
-  const records::MovementRider rider{
-      {later.Request()},
-      [&](platform::Group& group, size_t first) { later.Write(group, first); }};
+  const records::MovementRider rider = later.Rider();
   const std::vector<records::StockMoveResult> results =
       records::ApplyStockMovements(dir, moves, &rider);
   later.Finish();
