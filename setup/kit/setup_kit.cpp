@@ -278,12 +278,9 @@ std::optional<std::string> RegisterWithKemo6(const frame::Session& session,
   if (dir.size() <= 30) {
     const std::string menunet = data_dir + records::kMenuNetDat;
     {
-      // Held denying everything, so opened for reading as well: the journal of its group
-      // reads the bytes a former answer leaves there through this open, since no other
-      // open of the file may read it meanwhile.
-      platform::Group group = platform::OpenGroup({{menunet, Access::kReadWrite,
-                                                    Deny::kReadWrite,
-                                                    platform::Disposition::kOpenOrCreate}});
+      // For output, denying everything; a former answer is kept by the group's journal.
+      platform::Group group = platform::OpenGroup(
+          {{menunet, Access::kWrite, Deny::kReadWrite, platform::Disposition::kOpenOrCreate}});
       records::ReplaceText(group[0], "\r\n\r\n");
       group.Release();
     }
