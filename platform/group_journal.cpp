@@ -618,6 +618,8 @@ int SettleHeldWrites() {
   return 0;
 }
 
+std::string NewUniqueId() { return NewId(); }
+
 int RunTogether(const std::vector<std::function<int()>>& jobs) {
   if (jobs.empty()) return 0;
   std::vector<int> results(jobs.size(), 0);

@@ -253,6 +253,9 @@ int RecoverHotJournal(FileSystem& files, const std::string& path);
 // while they wait for it.
 int RunTogether(const std::vector<std::function<int()>>& jobs);
 
+// 16 bytes no other id made on any terminal is like: a group's id, or a save's.
+std::string NewUniqueId();
+
 // Whether `data` ends in the checksum of what precedes it (FNV-1a, 32 bits). Shared by
 // the journals of groups and of multi-stage saves.
 uint32_t JournalChecksum(const uint8_t* data, size_t size);

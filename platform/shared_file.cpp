@@ -167,8 +167,12 @@ void SharedFile::Sync() {
 Group::Group(Group&& other) noexcept
     : files_(std::move(other.files_)),
       journal_(std::move(other.journal_)),
+      flushed_with_(std::move(other.flushed_with_)),
+      directories_with_(std::move(other.directories_with_)),
       unwinding_at_open_(other.unwinding_at_open_) {
   other.files_.clear();
+  other.flushed_with_.clear();
+  other.directories_with_.clear();
 }
 
 Group& Group::operator=(Group&& other) {
@@ -176,8 +180,12 @@ Group& Group::operator=(Group&& other) {
     Release();
     files_ = std::move(other.files_);
     journal_ = std::move(other.journal_);
+    flushed_with_ = std::move(other.flushed_with_);
+    directories_with_ = std::move(other.directories_with_);
     unwinding_at_open_ = other.unwinding_at_open_;
     other.files_.clear();
+    other.flushed_with_.clear();
+    other.directories_with_.clear();
   }
   return *this;
 }
@@ -195,7 +203,14 @@ bool Group::all_open() const {
                      [](const SharedFile& f) { return f.is_open(); });
 }
 
+void Group::FlushBeforeCommit(SharedFile* file, std::string directory) {
+  flushed_with_.push_back(file);
+  if (!directory.empty()) directories_with_.push_back(std::move(directory));
+}
+
 void Group::Close() {
+  flushed_with_.clear();
+  directories_with_.clear();
   if (journal_) journal_->Abandon();
   for (auto f = files_.rbegin(); f != files_.rend(); ++f) f->Close();
   files_.clear();
@@ -210,16 +225,10 @@ void Group::Release() {
     for (SharedFile& f : files_) {
       if (f.is_open() && f.journal_ && journal_->changed(f.member_)) changed.push_back(&f);
     }
-    // Flushed together; a failure is then reported, and retried, file by file.
-    std::vector<std::function<int()>> flushes;
-    for (SharedFile* f : changed) {
-      File* file = f->file_.get();
-      file->StartSync();
-      flushes.push_back([file] { return file->Sync(); });
+    for (SharedFile* f : flushed_with_) {
+      if (f->is_open()) changed.push_back(f);
     }
-    if (RunTogether(flushes) != 0) {
-      for (SharedFile* f : changed) f->Sync();
-    }
+    SyncTogether(changed, directories_with_);
     RunThroughHandler([&] { return journal_->Commit(); });
   }
   Close();
@@ -311,6 +320,26 @@ void RemoveFile(const std::string& path) {
 }
 
 bool FileExists(const std::string& path) { return TheEnv().files->Exists(path); }
+
+void SyncTogether(const std::vector<SharedFile*>& files, const std::vector<std::string>& directories) {
+  // Flushed together; a failure is then reported, and retried, one by one.
+  std::vector<std::function<int()>> flushes;
+  for (SharedFile* f : files) {
+    File* file = f->file_.get();
+    file->StartSync();
+    flushes.push_back([file] { return file->Sync(); });
+  }
+  FileSystem* fs = TheEnv().files;
+  for (const std::string& dir : directories) {
+    flushes.push_back([fs, &dir] { return fs->SyncDirectory(dir); });
+  }
+  if (RunTogether(flushes) != 0) {
+    for (SharedFile* f : files) f->Sync();
+    for (const std::string& dir : directories) {
+      RunThroughHandler([&] { return fs->SyncDirectory(dir); });
+    }
+  }
+}
 
 void SyncDirectoryOf(const std::string& path) {
   RunThroughHandler([&] { return TheEnv().files->SyncDirectory(DirectoryOf(path)); });

@@ -75,6 +75,8 @@ class SharedFile {
 
  private:
   friend class Group;
+  friend void SyncTogether(const std::vector<SharedFile*>& files,
+                           const std::vector<std::string>& directories);
   friend Group OpenGroup(const std::vector<OpenRequest>& requests);
   static int OpenNoRecovery(const std::string& path, Access access, Deny deny, Disposition disp,
                             SharedFile* out);
@@ -119,12 +121,20 @@ class Group {
   // index).
   void Release();
 
+  // `file`, outside the group, must be on disk before the group commits: it is flushed
+  // with the members changed (all at once), and with it `directory` where the file is
+  // new there. For what a terminal keeps in its own folder to prove a save of shared
+  // files its own (frame/terminal_files.h). `file` must outlive the group's end.
+  void FlushBeforeCommit(SharedFile* file, std::string directory);
+
  private:
   friend Group OpenGroup(const std::vector<OpenRequest>& requests);
   void Close();  // releases without committing
 
   std::vector<SharedFile> files_;
   std::shared_ptr<GroupJournal> journal_;
+  std::vector<SharedFile*> flushed_with_;
+  std::vector<std::string> directories_with_;
   int unwinding_at_open_ = 0;
 };
 
@@ -147,6 +157,11 @@ bool FileExists(const std::string& path);
 // directory), for a file written outside any group: a log the append outside a save
 // has just made. Failures go to the handler.
 void SyncDirectoryOf(const std::string& path);
+
+// Flushes `files` (open) and the names of `directories` all at once: the wait of one
+// flush, not of one after another. A failure is then reported to the handler, and
+// retried, one by one.
+void SyncTogether(const std::vector<SharedFile*>& files, const std::vector<std::string>& directories);
 
 // Pauses before an open refused as busy is tried again: `d` at most, less when the
 // group holding the file that was refused commits and lets go sooner (its journal's
