@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/dos_path.h"
 #include "platform/env.h"
 #include "platform/group_journal.h"
 #include "platform/run_error.h"
 #include "records/menu_con.h"
 #include "records/printer_settings.h"
+#include "records/product.h"
 #include "records/record_file.h"
 #include "records/setup_files.h"
 #include "records/text_file.h"
@@ -14,23 +16,17 @@
 namespace frame {
 namespace {
 
-constexpr char kMagic[] = "TOKATFL1";
-// A record made only for the folder that holds its marker (TerminalFiles::MarkThisFolder).
-constexpr char kMarkedMagic[] = "TOKATFL2";
 constexpr size_t kMagicLength = 8;
+constexpr char kRecordMagic[] = "TOKATFL3";
+constexpr char kPendingMagic[] = "TOKATFP1";
+constexpr size_t kIdLength = 16;
+constexpr size_t kRecordLength = kMagicLength + kIdLength + 4;
+// A record read as it stood before a save, kept with the pending changes: longer than
+// any record, so that one of another kind found there is kept whole to compare.
+constexpr uint64_t kMaxRecordBefore = 4096;
+constexpr uint64_t kNoRecord = 0xFFFF;
 // Far beyond a docket line or the set-up's few small files.
-constexpr uint64_t kMaxRecordLength = 1024 * 1024;
-
-// The files of its own directory a terminal's record may change: the set-up's files and
-// a docket's work file, nothing else, whatever a record found may say.
-bool MayChange(std::string_view name, std::string_view suffix) {
-  for (std::string_view kept : {std::string_view(records::kMenuCon), std::string_view(records::kTerminDat),
-                                std::string_view(records::kTokaBac), std::string_view(records::kPrintTer),
-                                std::string_view(records::kKemo1Tmp)}) {
-    if (name == kept) return true;
-  }
-  return name == std::string(kDocketWorkFilePrefix) + std::string(suffix);
-}
+constexpr uint64_t kMaxPendingLength = 1024 * 1024;
 
 void Put(std::string* out, uint64_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) out->push_back(static_cast<char>(v >> (8 * i)));
@@ -47,161 +43,306 @@ uint64_t Get(const std::string& in, size_t* at, int bytes, bool* bad) {
   return v;
 }
 
+std::string Text(const std::string& in, size_t* at, uint64_t length, bool* bad) {
+  if (*bad || *at + length > in.size()) {
+    *bad = true;
+    return {};
+  }
+  std::string s = in.substr(*at, static_cast<size_t>(length));
+  *at += static_cast<size_t>(length);
+  return s;
+}
+
 uint32_t Checksum(const std::string& bytes, size_t size) {
   return platform::JournalChecksum(reinterpret_cast<const uint8_t*>(bytes.data()), size);
+}
+
+void PutChecksum(std::string* bytes) { Put(bytes, Checksum(*bytes, bytes->size()), 4); }
+
+// Whether `bytes` is `magic`, then what its checksum covers; *end is where that ends.
+bool Sealed(const std::string& bytes, const char* magic, size_t* end) {
+  if (bytes.size() < kMagicLength + 4 || bytes.compare(0, kMagicLength, magic) != 0) return false;
+  *end = bytes.size() - 4;
+  size_t at = *end;
+  bool bad = false;
+  return Get(bytes, &at, 4, &bad) == Checksum(bytes, *end);
 }
 
 std::string RecordPath(const std::string& data_dir, std::string_view suffix) {
   return data_dir + "tfile." + std::string(suffix);
 }
-// The marker of the folder a marked record is for: a file of that name in it.
-std::string MarkerPath(std::string_view suffix) { return "tfile." + std::string(suffix); }
+std::string PendingPath(std::string_view suffix) { return "tfile." + std::string(suffix); }
 
-struct Parsed {
+// How pending changes tell the company of their save: its data directory's DOS path on
+// the drive, which every machine reaching the drive finds alike.
+std::string CompanyOf(const std::string& data_dir) {
+  const std::string dos = platform::DosDirectoryOf(data_dir.empty() ? "." : data_dir);
+  return dos.empty() ? data_dir : dos;
+}
+
+// The id a record holds; false when it is no record.
+bool RecordId(const std::string& record, std::string* id) {
+  size_t end = 0;
+  if (record.size() != kRecordLength || !Sealed(record, kRecordMagic, &end)) return false;
+  *id = record.substr(kMagicLength, kIdLength);
+  return true;
+}
+
+struct Made {
   std::string name;
   uint64_t offset = 0;
   std::string bytes;
   bool ends = false;
 };
 
-// The changes a record holds; false when it is no record of this terminal's.
-bool Parse(const std::string& record, std::string_view suffix, std::vector<Parsed>* out,
-           bool* marked) {
-  if (record.size() < kMagicLength + 2 + 4) return false;
-  *marked = record.compare(0, kMagicLength, kMarkedMagic) == 0;
-  if (!*marked && record.compare(0, kMagicLength, kMagic) != 0) return false;
-  const size_t end = record.size() - 4;
-  size_t at = end;
+struct Pending {
+  std::string id;
+  std::string company;  // CompanyOf the data directory of the save
+  bool had_record = false;
+  std::string record_before;
+  std::vector<Made> changes;
+};
+
+std::string EncodePending(const Pending& p) {
+  std::string out(kPendingMagic, kMagicLength);
+  out += p.id;
+  Put(&out, p.company.size(), 2);
+  out += p.company;
+  Put(&out, p.had_record ? p.record_before.size() : kNoRecord, 2);
+  if (p.had_record) out += p.record_before;
+  Put(&out, p.changes.size(), 2);
+  for (const Made& c : p.changes) {
+    Put(&out, c.name.size(), 1);
+    out += c.name;
+    Put(&out, c.offset, 4);
+    Put(&out, c.bytes.size(), 4);
+    out.push_back(c.ends ? 1 : 0);
+    out += c.bytes;
+  }
+  PutChecksum(&out);
+  return out;
+}
+
+// Every field within the bytes; false when they are no whole pending changes.
+bool DecodePending(const std::string& bytes, Pending* p) {
+  size_t end = 0;
+  if (!Sealed(bytes, kPendingMagic, &end)) return false;
+  const std::string body = bytes.substr(0, end);
+  size_t at = kMagicLength;
   bool bad = false;
-  if (Get(record, &at, 4, &bad) != Checksum(record, end)) return false;
-  at = kMagicLength;
-  const uint64_t count = Get(record, &at, 2, &bad);
+  p->id = Text(body, &at, kIdLength, &bad);
+  p->company = Text(body, &at, Get(body, &at, 2, &bad), &bad);
+  const uint64_t before = Get(body, &at, 2, &bad);
+  p->had_record = before != kNoRecord;
+  if (p->had_record) p->record_before = Text(body, &at, before, &bad);
+  const uint64_t count = Get(body, &at, 2, &bad);
   for (uint64_t i = 0; i < count && !bad; ++i) {
-    Parsed p;
-    const uint64_t name_length = Get(record, &at, 1, &bad);
-    if (bad || at + name_length > end) return false;
-    p.name = record.substr(at, name_length);
-    at += name_length;
-    p.offset = Get(record, &at, 4, &bad);
-    const uint64_t length = Get(record, &at, 4, &bad);
-    p.ends = Get(record, &at, 1, &bad) != 0;
-    if (bad || at + length > end || !MayChange(p.name, suffix)) return false;
-    p.bytes = record.substr(at, length);
-    at += length;
-    out->push_back(std::move(p));
+    Made c;
+    c.name = Text(body, &at, Get(body, &at, 1, &bad), &bad);
+    c.offset = Get(body, &at, 4, &bad);
+    const uint64_t length = Get(body, &at, 4, &bad);
+    c.ends = Get(body, &at, 1, &bad) != 0;
+    c.bytes = Text(body, &at, length, &bad);
+    p->changes.push_back(std::move(c));
   }
   return !bad && at == end;
 }
 
-// Makes each change in the terminal's files, flushed, with the directory. Denying
-// nothing: the terminal's own program may hold its work file open for its whole run.
-void MakeChanges(const std::vector<Parsed>& changes) {
-  for (const Parsed& c : changes) {
+// What the terminal's file `name` holds now (empty when it is not there), read whole
+// within `bound`; false when it is longer.
+bool ReadNow(const std::string& name, uint64_t bound, std::string* bytes) {
+  bytes->clear();
+  platform::SharedFile f;
+  if (!records::OpenIfExists(name, platform::Access::kRead, platform::Deny::kNone, &f)) return true;
+  return records::ReadWholeFile(f, bound, bytes);
+}
+
+uint64_t SizeNow(const std::string& name) {
+  platform::SharedFile f;
+  if (!records::OpenIfExists(name, platform::Access::kRead, platform::Deny::kNone, &f)) return 0;
+  return f.Size();
+}
+
+// Whether a change stays within what the terminal's saves write: a set-up file whole
+// and within its bound; the business names of the companies "menu.con" holds, nothing
+// else of it; whole lines of the docket work file, none beyond the line after its end.
+bool WithinTheTerminalsSaves(const Made& c, std::string_view suffix) {
+  for (std::string_view whole : {std::string_view(records::kTerminDat), std::string_view(records::kTokaBac),
+                                 std::string_view(records::kPrintTer), std::string_view(records::kKemo1Tmp)}) {
+    if (c.name == whole) return c.offset == 0 && c.ends && c.bytes.size() <= records::kSettingsFileLimit;
+  }
+  if (c.name == records::kMenuCon) {
+    std::string now;
+    if (c.offset != 0 || !c.ends || !ReadNow(c.name, records::kSettingsFileLimit, &now) ||
+        now.empty() || now.size() != c.bytes.size()) {
+      return false;
+    }
+    constexpr size_t kLength = records::MenuConRecord::kLength;
+    constexpr size_t kNameWidth = 30;  // the business name leads each record
+    const size_t whole_records = now.size() / kLength * kLength;
+    for (size_t i = 0; i < now.size(); ++i) {
+      if (now[i] != c.bytes[i] && (i >= whole_records || i % kLength >= kNameWidth)) return false;
+    }
+    return true;
+  }
+  if (c.name == std::string(kDocketWorkFilePrefix) + std::string(suffix)) {
+    constexpr size_t kLine = records::DocketWorkLine::kLength;
+    const bool whole = c.bytes.size() == kLine || (c.bytes.empty() && c.ends);
+    return whole && c.offset % kLine == 0 && c.offset <= SizeNow(c.name);
+  }
+  return false;
+}
+
+// Makes each change in the terminal's files; then all of them, and the directory where
+// a file was made, are flushed at once. Denying nothing: the terminal's own program may
+// hold its work file open for its whole run.
+void MakeChanges(const std::vector<Made>& changes) {
+  std::vector<platform::SharedFile> files;
+  bool made = false;
+  for (const Made& c : changes) {
+    made = made || !platform::FileExists(c.name);
     platform::SharedFile f = platform::SharedFile::Open(
         c.name, platform::Access::kReadWrite, platform::Deny::kNone, platform::Disposition::kOpenOrCreate);
     if (!f.is_open()) continue;
     f.WriteAt(c.offset, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(c.bytes.data()),
                                                  c.bytes.size()));
     if (c.ends) f.Truncate(c.offset + c.bytes.size());
-    f.Sync();
+    files.push_back(std::move(f));
   }
-  platform::SyncDirectoryOf(records::kMenuCon);  // the terminal's directory: made names stay
+  std::vector<platform::SharedFile*> flushed;
+  for (platform::SharedFile& f : files) flushed.push_back(&f);
+  std::vector<std::string> directories;
+  if (made) directories.push_back(platform::DirectoryOf(records::kMenuCon));
+  platform::SyncTogether(flushed, directories);
 }
 
-void Done(const std::string& path) {
-  platform::RemoveFile(path);
-  platform::SyncDirectoryOf(path);
+// Whether anything stands at `path`, a link or a folder too: the open that follows
+// names what is no plain file in the box.
+bool SomethingAt(const std::string& path) {
+  platform::Entry e;
+  return platform::TheEnv().files->Look(path, &e) != 0 || e.kind != platform::EntryKind::kAbsent;
 }
 
-// Makes what the record at `path` holds for terminal `suffix`, then deletes it; takes
-// away the folder's mark once no record is left for it.
-void FinishRecord(const std::string& path, std::string_view suffix) {
-  const std::string marker = MarkerPath(suffix);
-  const auto unmark = [&] {
-    if (platform::FileExists(marker)) platform::RemoveFile(marker);
-  };
-  std::string record;
-  bool whole = true;
+void Damaged(const std::string& path) {
+  platform::NoteDamagedFile(path);
+  platform::RaiseRunError(platform::kErrFileDamaged);
+}
+
+enum class Found { kNone, kRead, kDamaged };
+
+// The record as it stands (opened denying writes, a save of it cut short rolled back
+// first). An empty file is none: a group made it and was cut short before its first
+// change. Anything but a plain file within its bound there is named in the box.
+Found ReadRecord(const std::string& path, std::string* record) {
+  record->clear();
+  platform::SharedFile f;
+  if (!records::OpenIfExists(path, platform::Access::kRead, platform::Deny::kWrite, &f)) {
+    return Found::kNone;
+  }
+  if (records::ReadWholeFile(f, kMaxRecordBefore, record)) {
+    return record->empty() ? Found::kNone : Found::kRead;
+  }
+  Damaged(path);
+  return Found::kDamaged;
+}
+
+void Drop(const std::string& pending) {
+  platform::RemoveFile(pending);
+  platform::SyncDirectoryOf(pending);
+}
+
+// Makes or drops the terminal's pending changes against the record of `data_dir`.
+// Changes of a save on another company (an installation cut short, the folder's next
+// start working on the company it had) are left for a start on theirs.
+void FinishPending(const std::string& data_dir, std::string_view suffix) {
+  const std::string path = RecordPath(data_dir, suffix);
+  const std::string pending_path = PendingPath(suffix);
+  std::string bytes;
   {
-    // Its open rolls back a save cut short, which takes a record it made away with it:
-    // no file is then no error, and its save left nothing to make.
     platform::SharedFile f;
-    if (!records::OpenIfExists(path, platform::Access::kRead, platform::Deny::kWrite, &f)) {
-      unmark();
-      return;
+    if (!records::OpenIfExists(pending_path, platform::Access::kRead, platform::Deny::kWrite, &f)) return;
+    if (!records::ReadWholeFile(f, kMaxPendingLength, &bytes)) bytes.clear();
+  }
+  Pending p;
+  std::string record;
+  const Found found = ReadRecord(path, &record);
+  if (found == Found::kDamaged) return;
+  const bool has_record = found == Found::kRead;
+  // Cut short while it was written: it was flushed before any save could commit, so
+  // its save never did.
+  if (!DecodePending(bytes, &p)) return Drop(pending_path);
+  if (p.company != CompanyOf(data_dir)) return;
+  std::string id;
+  if (has_record && RecordId(record, &id) && id == p.id) {
+    for (const Made& c : p.changes) {
+      if (!WithinTheTerminalsSaves(c, suffix)) return Damaged(pending_path);
     }
-    whole = records::ReadWholeFile(f, kMaxRecordLength, &record);
+    MakeChanges(p.changes);
+    return Drop(pending_path);
   }
-  if (whole && record.empty()) {
-    Done(path);  // made by a group that wrote nothing into it
-    unmark();
-    return;
+  // The record as it was before the save: the save was undone, or never reached it.
+  if (has_record == p.had_record && (!has_record || record == p.record_before)) {
+    return Drop(pending_path);
   }
-  std::vector<Parsed> changes;
-  bool marked = false;
-  if (!whole || !Parse(record, suffix, &changes, &marked)) {
-    platform::NoteDamagedFile(path);
-    platform::RaiseRunError(platform::kErrFileDamaged);
-    return;
-  }
-  // An installation's record is for the folder it was made from, which may have shared
-  // its launcher's suffix with a terminal of the company: only there is it made.
-  if (marked && !platform::FileExists(marker)) return;
-  MakeChanges(changes);
-  Done(path);
-  unmark();
+  Damaged(path);
 }
 
 }  // namespace
 
 TerminalFiles::TerminalFiles(const std::string& data_dir, std::string_view suffix)
-    : path_(RecordPath(data_dir, suffix)), suffix_(suffix) {}
+    : data_dir_(data_dir), path_(RecordPath(data_dir, suffix)), suffix_(suffix) {}
 
 void TerminalFiles::Change(std::string name, uint64_t offset, std::string bytes, bool ends) {
   items_.push_back(Item{std::move(name), offset, std::move(bytes), ends});
 }
 
-platform::OpenRequest TerminalFiles::Request() const {
+platform::OpenRequest TerminalFiles::Request() {
+  had_record_ = ReadRecord(path_, &record_before_) != Found::kNone;
   return platform::OpenRequest{path_, platform::Access::kReadWrite, platform::Deny::kReadWrite,
                                platform::Disposition::kOpenOrCreate};
 }
 
-records::MovementRider TerminalFiles::Rider() const {
+records::MovementRider TerminalFiles::Rider() {
   return {{Request()}, [this](platform::Group& group, size_t first) { Write(group, first); }};
 }
 
-void TerminalFiles::MarkThisFolder() {
-  records::WriteWorkFile(MarkerPath(suffix_), "");
-  platform::SyncDirectoryOf(MarkerPath(suffix_));
-  marked_ = true;
-}
+void TerminalFiles::Write(platform::Group& group, size_t member) {
+  Pending p;
+  p.id = platform::NewUniqueId();
+  p.company = CompanyOf(data_dir_);
+  p.had_record = had_record_;
+  p.record_before = record_before_;
+  for (const Item& i : items_) p.changes.push_back(Made{i.name, i.offset, i.bytes, i.ends});
+  const std::string bytes = EncodePending(p);
+  const std::string pending_path = PendingPath(suffix_);
+  const bool new_name = !platform::FileExists(pending_path);
+  pending_ = platform::SharedFile::Open(pending_path, platform::Access::kReadWrite, platform::Deny::kWrite,
+                                        platform::Disposition::kCreateTruncate);
+  if (!pending_.is_open()) return;
+  pending_.WriteAt(0, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+  group.FlushBeforeCommit(&pending_, new_name ? platform::DirectoryOf(pending_path) : std::string());
 
-void TerminalFiles::Write(platform::Group& group, size_t member) const {
-  std::string record(marked_ ? kMarkedMagic : kMagic, kMagicLength);
-  Put(&record, items_.size(), 2);
-  for (const Item& i : items_) {
-    record.push_back(static_cast<char>(i.name.size()));
-    record += i.name;
-    Put(&record, i.offset, 4);
-    Put(&record, i.bytes.size(), 4);
-    record.push_back(i.ends ? 1 : 0);
-    record += i.bytes;
-  }
-  Put(&record, Checksum(record, record.size()), 4);
+  std::string record(kRecordMagic, kMagicLength);
+  record += p.id;
+  PutChecksum(&record);
   records::ReplaceText(group[member], record);
+  written_ = true;
 }
 
-void TerminalFiles::Finish() const { FinishRecord(path_, suffix_); }
+void TerminalFiles::Finish() {
+  pending_.Close();
+  if (written_) FinishPending(data_dir_, suffix_);
+  written_ = false;
+}
 
 void FinishTerminalFiles(const std::string& data_dir, std::string_view suffix) {
   const std::string path = RecordPath(data_dir, suffix);
+  if (SomethingAt(PendingPath(suffix))) return FinishPending(data_dir, suffix);
   // A journal beside a record not there yet is of a save cut short before its first
-  // change: the open in FinishRecord clears it too.
-  if (!platform::FileExists(path) && !platform::FileExists(path + platform::kJournalSuffix) &&
-      !platform::FileExists(MarkerPath(suffix))) {
-    return;
-  }
-  FinishRecord(path, suffix);
+  // change: the open clears it too.
+  if (!SomethingAt(path) && !SomethingAt(path + platform::kJournalSuffix)) return;
+  std::string record, id;
+  if (ReadRecord(path, &record) == Found::kRead && !RecordId(record, &id)) Damaged(path);
 }
 
 }  // namespace frame

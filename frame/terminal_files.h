@@ -3,22 +3,37 @@
 // "termin.dat" with the terminal's new record): all or nothing with the shared files,
 // though no group spans both kinds of place (platform/group_journal.h).
 //
-// The changes are written as a record of the terminal, "tfile." + suffix in the
-// company's data directory, inside the save's own group of shared files: whoever meets
-// that group cut short undoes the record with the rest. Once the group has committed,
-// the changes are made in the terminal's files and flushed, and the record is deleted.
-// A terminal killed between the two finds the record at the next start of any of its
-// programs (FinishTerminalFiles) and makes the changes then: each is a write of given
-// bytes at a given offset, so making one twice leaves what making it once leaves.
+// Every terminal writes the data directory, so nothing there may tell a terminal what
+// to write in its own folder. The changes are kept in the terminal's own folder, and
+// the shared group carries only a mark of them:
+//   - the terminal's pending changes, "tfile." + suffix in its own directory: written
+//     inside the save's group and flushed with its files, before the commit;
+//   - the terminal's record, "tfile." + suffix in the company's data directory, a member
+//     of the save's group: the save writes the id of its pending changes there, so the
+//     id is in the record exactly when the save committed (whoever meets the group cut
+//     short undoes it with the rest). The record stays from one save to the next.
+// Once the group has committed, the changes are made in the terminal's files, flushed,
+// and the pending changes deleted, durably. A terminal killed before that finds its
+// pending changes at the next start of any of its programs (FinishTerminalFiles) and
+// makes them when the record holds their id (each is a write of given bytes at a given
+// offset, so making one twice leaves what making it once leaves), or drops them when
+// the record is still as it was before the save (the save was undone). A record that is
+// neither, or holds anything but a record, is named in the damaged-file box and left,
+// and so are pending changes that reach beyond what the terminal's saves write (the
+// set-up's small files whole, the business names of "menu.con"'s companies, whole lines
+// of the docket work file). Pending changes cut short while they were written belong to
+// a save that never committed: they are deleted. Pending changes name the company of
+// their save (its data directory's DOS path on the drive): a start on another company
+// leaves them for one on theirs (an installation cut short, its folder then started on
+// the company it had).
 //
-// Record (little-endian): magic "TOKATFL1", the change count (2); per change the file's
-// name (a length byte, then the name: one of the terminal's set-up files or its work
-// file, never a path), the offset (4), the length (4), a byte saying whether the file
-// ends after the bytes (1), the bytes; then the checksum of all before it (4). A
-// record found holding anything else is named in the damaged-file box and left. A record
-// of an installation ("TOKATFL2", otherwise alike) is made only by the folder that holds
-// its marker, "tfile." + suffix: the suffix an installation runs under may still be
-// another terminal's.
+// Record (little-endian): magic "TOKATFL3", the id (16), the checksum of all before it
+// (4). Pending changes: magic "TOKATFP1", the id (16), the company (a 2-byte length,
+// then the DOS path), the record as it was before the
+// save (a 2-byte length, 0xFFFF for none, then the bytes), the change count (2); per
+// change the file's name (a length byte, then the name, never a path), the offset (4),
+// the length (4), a byte saying whether the file ends after the bytes (1), the bytes;
+// then the checksum of all before it (4).
 //
 //   frame::TerminalFiles later(session.data_dir, session.launch.terminal_suffix);
 //   later.Replace(records::kTerminDat, text);
@@ -52,23 +67,19 @@ class TerminalFiles {
   // The whole of `name` to be `bytes`.
   void Replace(std::string name, std::string bytes) { Change(std::move(name), 0, std::move(bytes), true); }
 
-  // For a save whose terminal suffix may not be its folder's own yet (an installation,
-  // run under whatever suffix its launcher gives): marks this folder ("tfile." + suffix
-  // in it, flushed) before the save's group, so that the record is made here only, never
-  // in another terminal's folder on the same suffix. Finish takes the mark away.
-  void MarkThisFolder();
-
-  // The record as a member of the save's group of shared files (made by it).
-  platform::OpenRequest Request() const;
-  // Within that group: writes the record through `group[member]`.
-  void Write(platform::Group& group, size_t member) const;
+  // The record as a member of the save's group of shared files (made by it). Reads the
+  // record as it stands, before the group: only this terminal's saves write it.
+  platform::OpenRequest Request();
+  // Within that group: keeps the changes in the terminal's folder, to be flushed with
+  // the group's files, and writes their id into the record through `group[member]`.
+  void Write(platform::Group& group, size_t member);
   // The record as the rider of a stock movement's group (Request and Write); this object
   // must outlive it.
-  records::MovementRider Rider() const;
-  // Once that group has ended: makes the changes the record holds in the terminal's
-  // files, flushed, then deletes the record, durably (FinishTerminalFiles). Nothing when
-  // the group wrote no record.
-  void Finish() const;
+  records::MovementRider Rider();
+  // Once that group has ended: makes the changes in the terminal's files, flushed, and
+  // deletes the pending changes, durably (as FinishTerminalFiles). Nothing when the
+  // group wrote no record.
+  void Finish();
 
  private:
   struct Item {
@@ -77,15 +88,20 @@ class TerminalFiles {
     std::string bytes;
     bool ends;
   };
+  std::string data_dir_;
   std::string path_;
   std::string suffix_;
   std::vector<Item> items_;
-  bool marked_ = false;
+  bool had_record_ = false;
+  std::string record_before_;
+  bool written_ = false;
+  platform::SharedFile pending_;
 };
 
 // At the start of a program of this terminal, once the company's data directory is
-// known: makes the changes a save cut short left in the terminal's record, then deletes
-// it. One failed stat when there is none.
+// known: finishes or drops the changes a save cut short left pending (see above), and
+// names in the damaged-file box a record of the terminal that is no record. A look for
+// the pending changes, and a read of the record's few bytes where it is there.
 void FinishTerminalFiles(const std::string& data_dir, std::string_view suffix);
 
 }  // namespace frame

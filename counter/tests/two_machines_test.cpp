@@ -141,16 +141,17 @@ void ExpectNoBox(const e2e::RunResult& r, std::string_view what) {
 }
 
 // Nothing a save leaves while it runs stays once both terminals have started again: no
-// group journal or second name, no pending change of a terminal's files, no save
-// journal of either terminal.
+// group journal or second name, no pending change of a terminal's files in its folder,
+// no save journal of either terminal (the terminals' records stay in the data
+// directory from one save to the next).
 void ExpectNothingLeft(const Shop& shop, std::string_view program) {
   const std::string save_journal = "j" + std::string(program.substr(0, 7)) + ".";
-  for (const std::string& dir :
-       {shop.drive().data_dir(), shop.Term(kA).dir(), shop.Term(kB).dir()}) {
+  const std::string data_dir = shop.drive().data_dir();
+  for (const std::string& dir : {data_dir, shop.Term(kA).dir(), shop.Term(kB).dir()}) {
     for (const auto& e : fs::directory_iterator(dir)) {
       const std::string name = e.path().filename().string();
       EXPECT_FALSE(name.ends_with(".jnl")) << dir << "/" << name;
-      EXPECT_FALSE(name.starts_with("tfile.")) << dir << "/" << name;
+      if (dir != data_dir) EXPECT_FALSE(name.starts_with("tfile.")) << dir << "/" << name;
       EXPECT_FALSE(name.starts_with(save_journal)) << dir << "/" << name;
     }
   }
@@ -621,10 +622,8 @@ TEST_P(TwoMachinesTest, KilledOnOneMachineMetFirstByTheOtherThenStartedAgain) {
     const e2e::RunResult b = shop.Run(kB, kind.program, kind.b_keys);
     ExpectNoBox(b, "B's save, the first to meet what A left");
     EXPECT_EQ(b.status, kind.b_finished) << Explain(b);
-    pending += DataHolds(shop,
-                         [&](const std::string& name) {
-                           return name == save_journal || name == "tfile.001";
-                         })
+    pending += DataHolds(shop, [&](const std::string& name) { return name == save_journal; }) ||
+                       shop.Term(kA).Exists("tfile.001")
                    ? 1
                    : 0;
 

@@ -379,7 +379,6 @@ class OwnerForm {
     // The terminal's "termin.dat" and "toka.bac" follow the company's files by way of the
     // terminal's record, written in their group (frame/terminal_files.h).
     frame::TerminalFiles later(data_dir_, session_.launch.terminal_suffix);
-    later.MarkThisFolder();
     {
       std::vector<platform::OpenRequest> requests = {
           {data_dir_ + records::kTerminalDat, Access::kReadWrite, Deny::kWrite,

@@ -32,9 +32,9 @@ const char* const kDataFiles[] = {"docket.idx",  "docket.dat",  "accout.dat",  "
                                   "products.dat", "products.idx", "p1.dat",     "p1.idx"};
 
 // Another terminal opening every data file, as the next save of any terminal would:
-// any group a killed terminal left half written is rolled back. The record of changes
-// for a terminal's work file ("tfile." + suffix) is written in the groups of a line
-// save: it is taken for each of `suffixes`, as that terminal's next line save would.
+// any group a killed terminal left half written is rolled back. The record of a
+// terminal ("tfile." + suffix) is written in the groups of a line save: it is taken for
+// each of `suffixes`, as that terminal's next line save would.
 void TakeEveryFile(const e2e::Terminal& t, const std::vector<std::string>& suffixes = {"001"}) {
   std::vector<std::string> paths;
   for (const char* name : kDataFiles) paths.push_back(t.DataPath(name));
@@ -159,16 +159,16 @@ TEST(DocketCrashTest, KilledAtEveryWriteOfALineSaveNeitherItsNextStartNorAnother
     const e2e::RunResult next = t.Run("dockets", e2e::Launch(), kEnterTwoDrills, watchdog);
     ASSERT_FALSE(next.timed_out) << "the next start hangs: " << next.screen().ToString();
     EXPECT_EQ(next.status, e2e::kStatusScriptEnded) << next.screen().ToString() << next.stderr_text;
-    // What the dead save left for the terminal's work file was made (or undone) at the
-    // start.
-    EXPECT_FALSE(t.DataExists("tfile.001"));
+    // What the dead save left pending for the terminal's work file was made (or
+    // dropped) at the start.
+    EXPECT_FALSE(t.Exists("tfile.001"));
 
     e2e::Terminal other;
     Join(other, t);
     const e2e::RunResult o = other.Run("dockets", LaunchOn("002"), kEnterTwoDrills, watchdog);
     ASSERT_FALSE(o.timed_out) << "another terminal hangs: " << o.screen().ToString();
     EXPECT_EQ(o.status, e2e::kStatusScriptEnded) << o.screen().ToString() << o.stderr_text;
-    EXPECT_FALSE(t.DataExists("tfile.002"));
+    EXPECT_FALSE(other.Exists("tfile.002"));
 
     TakeEveryFile(t, {"001", "002"});
     int drill_lines = 0;

@@ -330,36 +330,24 @@ Files Read(const Shop& s, const SaveKind& kind, int logged) {
   return f;
 }
 
-// Journals and terminal records anywhere in the shop.
-// An installation's mark in its own folder ("tfile.001" there) may outlive a record
-// undone by another terminal where the next start on the folder works on another
-// company: it stays until the folder's next installation or a start of that company,
-// and authorises nothing while no record stands. Any record left is a leftover.
+// Journals anywhere in the shop, and pending changes in a terminal's folder. (A
+// terminal's record stays in the company's data directory from one save to the next.)
 std::vector<std::string> Leftovers(const Shop& s) {
   std::vector<std::string> found;
-  bool record = false;
-  std::vector<std::string> marks;
   for (const fs::path& p : s.Entries()) {
     const std::string name = p.filename().string();
-    if (name.starts_with("tfile.") && !name.ends_with(".jnl") &&
-        p.parent_path() == fs::path(s.a.dir())) {
-      marks.push_back(p.string());
-    } else if (name.ends_with(".jnl") || name.starts_with("tfile.")) {
+    const bool in_terminal_folder =
+        p.parent_path() == fs::path(s.a.dir()) || p.parent_path() == fs::path(s.b.dir());
+    if (name.ends_with(".jnl") || (in_terminal_folder && name.starts_with("tfile."))) {
       found.push_back(p.string());
-      record = record || name.starts_with("tfile.");
     }
   }
-  if (record) found.insert(found.end(), marks.begin(), marks.end());
   return found;
 }
 
-// The terminal's record with changes in it (a group cut short before its first change
-// leaves it empty: nothing for the terminal's files).
-bool TerminalRecordThere(const std::string& company_dir) {
-  std::error_code ec;
-  const uintmax_t size = fs::file_size(company_dir + "tfile.001", ec);
-  return !ec && size > 0;
-}
+// Terminal A's pending changes to its own files (a save cut short before they were
+// made).
+bool PendingThere(const Shop& s) { return s.a.Exists("tfile.001"); }
 
 std::string Show(const std::vector<std::string>& contents) {
   std::string out;
@@ -452,18 +440,16 @@ class SetupSaves : public ::testing::TestWithParam<SaveKind> {
   }
 
   // The shared files together as before or as after, and the terminal's own files with
-  // them; while the terminal's record is there (the shared part saved), the terminal's
-  // files may lag in any way: its next start makes them from the record.
-  void ExpectTogether(const Files& now, bool record_there) const {
+  // them; while the terminal's changes are pending after the shared part was saved, the
+  // terminal's files may lag in any way: its next start makes them.
+  void ExpectTogether(const Files& now, bool pending) const {
     const bool before = now.shared == before_.shared;
     EXPECT_TRUE(before || now.shared == after_.shared)
         << "the shared files of one save part before, part after\nnow:\n"
         << Show(now.shared) << "before:\n"
         << Show(before_.shared) << "after:\n"
         << Show(after_.shared);
-    if (record_there) {
-      EXPECT_EQ(now.shared, after_.shared) << "the terminal's record without the save";
-    } else {
+    if (!pending || before) {
       EXPECT_EQ(now.own, before ? before_.own : after_.own)
           << "the terminal's own files do not follow the shared ones";
     }
@@ -492,8 +478,7 @@ class SetupSaves : public ::testing::TestWithParam<SaveKind> {
       if (start.logs) ++logged;
       if (next == Next::kOther) {
         // The other terminal met the save: its shared part is settled, all of it.
-        ExpectTogether(Settled(Read(shop_, kind, logged), false),
-                       TerminalRecordThere(CompanyDir()));
+        ExpectTogether(Settled(Read(shop_, kind, logged), false), PendingThere(shop_));
       }
     }
     const Files now = Settled(Read(shop_, kind, logged), true);
