@@ -15,6 +15,7 @@
 
 #include "bench/eight_terminals.h"
 #include "bench/paired_runs.h"
+#include "counter/dockets/tests/company.h"
 #include "enquiries/debtvw/tests/fixture.h"
 #include "frame/activity_log.h"
 #include "tests/e2e/harness.h"
@@ -51,6 +52,7 @@ const SaveRun& LoggedAccountList() {
 struct Counts {
   int file = 0;       // fsync or fdatasync of a file
   int directory = 0;  // fsync of a directory
+  int rounds = 0;     // flushes waited for one after another
   int writeback = 0;  // sync_file_range: writing started, not waited for
 };
 
@@ -64,6 +66,7 @@ std::map<std::string, Counts> ReadCounts(const std::string& path) {
     if (kind == "file") ++c.file;
     if (kind == "directory") ++c.directory;
     if (kind == "writeback") ++c.writeback;
+    if (kind == "round") ++c.rounds;
   }
   return by_program;
 }
@@ -98,7 +101,10 @@ void FlushesPerSave(benchmark::State& state, const SaveRun& run) {
     const e2e::RunResult r = t.Run(run.program, e2e::Launch(), run.keys(0, 0), options);
     ms.push_back(
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    if (r.status != e2e::kStatusNormal || (run.saved && run.saved(t) != 1)) {
+    // A run may end where its script does, the program waiting for a key with every
+    // save made.
+    const bool ended = r.status == e2e::kStatusNormal || r.status == e2e::kStatusScriptEnded;
+    if (!ended || (run.saved && run.saved(t) != 1)) {
       std::fprintf(stderr, "%s ended %d:\n%s\n", run.program, r.status, r.screen().ToString().c_str());
       failed = true;
     }
@@ -115,23 +121,38 @@ void FlushesPerSave(benchmark::State& state, const SaveRun& run) {
     pickers.file += c.file;
     pickers.directory += c.directory;
     pickers.writeback += c.writeback;
+    pickers.rounds += c.rounds;
   }
   const Counts& own = counts[run.program];
   state.counters["run_ms"] = Median(ms);
   state.counters["file_flushes"] = own.file;
   state.counters["directory_flushes"] = own.directory;
+  state.counters["flush_rounds"] = own.rounds;
   state.counters["writebacks"] = own.writeback;
   state.counters["picker_file_flushes"] = pickers.file;
   state.counters["picker_directory_flushes"] = pickers.directory;
+  state.counters["picker_flush_rounds"] = pickers.rounds;
+}
+
+// A docket line saved on the entry screen (its stock out, the line in the terminal's
+// work file), the run then left at the screen.
+const SaveRun& DocketLineSaved() {
+  static const SaveRun run = {
+      "dockets", 1, [](const e2e::Terminal& t) { dockets_company::WriteCompany(t); },
+      [](int, int) { return std::string(dockets_company::kEnterTwoDrills); },
+      [](const e2e::Terminal& t) { return dockets_company::Printer(t); }, {}, {}};
+  return run;
 }
 
 void BM_FlushesPerSave_Docket(benchmark::State& state) { FlushesPerSave(state, DocketSaves()); }
+void BM_FlushesPerSave_DocketLine(benchmark::State& state) { FlushesPerSave(state, DocketLineSaved()); }
 void BM_FlushesPerSave_Payment(benchmark::State& state) { FlushesPerSave(state, PaymentSaves()); }
 void BM_FlushesPerSave_Return(benchmark::State& state) { FlushesPerSave(state, ReturnSaves()); }
 void BM_FlushesPerSave_LoneLogRecord(benchmark::State& state) {
   FlushesPerSave(state, LoggedAccountList());
 }
 BENCHMARK(BM_FlushesPerSave_Docket)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FlushesPerSave_DocketLine)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FlushesPerSave_Payment)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FlushesPerSave_Return)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FlushesPerSave_LoneLogRecord)
