@@ -14,6 +14,7 @@
 #include "frame/startup.h"
 #include "outside/kit/launch_lines.h"
 #include "outside/kit/user_number.h"
+#include "outside/menu/company_list.h"
 #include "platform/env.h"
 #include "platform/run_error.h"
 #include "records/coding.h"
@@ -165,7 +166,8 @@ class Launcher {
     if (!frame::StartAndWait(program, line)) {
       ShowProblem("The program " + std::string(program) + " was not found");
     }
-    // A set-up program may have renamed the company.
+    // A set-up program may have installed a company in this folder, or renamed it.
+    MakeCompanyListFromInstallation();
     business_ = BusinessName(settings_.company);
   }
 

@@ -12,6 +12,7 @@
 #include "frame/startup.h"
 #include "frame/terminal_files.h"
 #include "outside/kit/launch_lines.h"
+#include "outside/menu/company_list.h"
 #include "outside/menu/launcher.h"
 #include "platform/console_headless.h"
 #include "platform/env.h"
@@ -49,6 +50,8 @@ int RunToTheEnd(const outside::LauncherSettings& settings, frame::Session& sessi
     frame::SetJournalPlaces();
     frame::ClaimTerminal(session);
     claimed = true;
+    // A folder installed by set-up gets its company list before anything reads it.
+    outside::MakeCompanyListFromInstallation();
     FinishCompanysTerminalFiles(settings, session);
     outside::RunLauncher(settings);
     frame::SetColours(frame::kPlainColours);

@@ -203,7 +203,8 @@ records::OwnerDetailsFile ReadCompanyOwnerDetails(const std::string& data_dir,
   return owner;
 }
 
-std::string KemoConDataDirectory(std::string_view config_record, frame::ColourPair colours) {
+std::string KemoConDataDirectory(std::string_view config_record, frame::ColourPair colours,
+                                 std::string* as_named) {
   // A missing file, or a missing "\kemo\data" on the way to it, is the same to the
   // operator: the file cannot be found.
   if (!platform::FileExists(KemoConPath())) StopForFile(kCannotFindFile, "KEMO.CON", colours);
@@ -229,6 +230,7 @@ std::string KemoConDataDirectory(std::string_view config_record, frame::ColourPa
       StopForFile(kFileIncomplete, "KEMO.CON", colours);
     }
   }
+  if (as_named != nullptr) *as_named = std::string(records::TrimRight(rec.data_directory));
   const std::string dir = WithSlash(rec.DataDirectory());
   UseCompanyDirectory(dir);
   return dir;

@@ -88,8 +88,10 @@ records::OwnerDetailsFile ReadCompanyOwnerDetails(const std::string& data_dir,
 
 // The data directory (mapped, ending in "/") of record `config_record` of the other
 // edition's "\kemo\data\kemo.con". A missing file or a record out of range stops the
-// program (StopForFile).
-std::string KemoConDataDirectory(std::string_view config_record, frame::ColourPair colours);
+// program (StopForFile). With `as_named`, *as_named is the directory as the record names
+// it (its DOS path, trailing blanks removed), which is what the operator is shown.
+std::string KemoConDataDirectory(std::string_view config_record, frame::ColourPair colours,
+                                 std::string* as_named = nullptr);
 // The company directory the set-up works on, once known: its saves' journals name the
 // company's files there, and what a save of this terminal cut short left there for the
 // terminal's own files is made first (KemoConDataDirectory calls it).

@@ -130,13 +130,15 @@ std::string DosDirectoryTyped(std::string_view compact, const std::string& on_dr
 
 class OwnerForm {
  public:
-  OwnerForm(frame::Session& session, ScreenMode mode, const std::string& data_dir)
-      : session_(session), mode_(mode), data_dir_(data_dir) {}
+  OwnerForm(frame::Session& session, ScreenMode mode, const std::string& data_dir,
+            const std::string& dos_dir)
+      : session_(session), mode_(mode), data_dir_(data_dir), dos_dir_(dos_dir) {}
 
   Installed Run() {
     if (mode_ == ScreenMode::kOwner) {
       ReadOwnerDetailsInto(data_dir_, &owner_);
-      dir_text_ = std::string(records::TrimRight(data_dir_));
+      // Shown as the company's files name it, never as this machine reaches it.
+      dir_text_ = dos_dir_.empty() ? std::string(records::TrimRight(data_dir_)) : dos_dir_;
       const std::vector<std::string> termin = ReadTerminDat();
       terminal_ = termin.size() >= 3 ? termin[2] : "";
       checked_ = true;
@@ -180,7 +182,8 @@ class OwnerForm {
         if (r.exit == FieldExit::kUp) continue;
         // Down, or Enter on the path the form already took, goes on with what the other
         // fields hold; only another path reads the company's files again.
-        const bool same_path = !r.typed || Compact(r.text) == Compact(dir_text_);
+        const bool same_path = !r.typed || Compact(r.text) == Compact(dir_text_) ||
+                               (mode_ == ScreenMode::kOwner && NamesDataDirectory(r.text));
         if (checked_ && (r.exit == FieldExit::kDown || same_path)) {
           i = AfterDirectory();
           continue;
@@ -220,6 +223,23 @@ class OwnerForm {
       owner_.lines[static_cast<size_t>(kFields[i].toka_line - 1)] = value;
     }
   }
+  // Whether a typed directory path is another name of the data directory the form took
+  // (another spelling or case of its DOS path, a path from the drive root for one from
+  // the terminal's directory, this machine's path of it): the file system resolves both
+  // to the same directory.
+  bool NamesDataDirectory(std::string_view typed) const {
+    const std::string compact = Compact(typed);
+    if (compact.empty() || data_dir_.empty()) return false;
+    const std::string dir = setup::WithSlash(platform::MapDosPath(compact));
+    if (dir == data_dir_) return true;
+    const auto resolved = [](std::string path, std::string* out) {
+      if (path.size() > 1) path.pop_back();  // the "/" at its end
+      return platform::TheEnv().files->Resolve(path, out) == 0;
+    };
+    std::string typed_dir, taken_dir;
+    return resolved(dir, &typed_dir) && resolved(data_dir_, &taken_dir) && typed_dir == taken_dir;
+  }
+
   int AfterDirectory() const {
     if (mode_ != ScreenMode::kInstall) return kBusinessField;
     return terminal_ == "SERVER" && !existing_ ? kBusinessField : kTerminalField;
@@ -550,9 +570,10 @@ Installed MessageScreen(frame::Session& session, const std::string& data_dir) {
 
 }  // namespace
 
-Installed OwnerScreen(frame::Session& session, ScreenMode mode, const std::string& data_dir) {
+Installed OwnerScreen(frame::Session& session, ScreenMode mode, const std::string& data_dir,
+                      const std::string& dos_dir) {
   if (mode == ScreenMode::kMessages) return MessageScreen(session, data_dir);
-  return OwnerForm(session, mode, data_dir).Run();
+  return OwnerForm(session, mode, data_dir, dos_dir).Run();
 }
 
 }  // namespace setbiz

@@ -26,7 +26,10 @@ struct Installed {
 };
 
 // The owner screen (install and owner modes) or the message screen, with its saves.
-// `data_dir` is the company's data directory in the owner and message modes.
-Installed OwnerScreen(frame::Session& session, ScreenMode mode, const std::string& data_dir = {});
+// `data_dir` is the company's data directory in the owner and message modes, and
+// `dos_dir` the same as the set-up's files name it (its DOS path), which the owner mode
+// shows at the directory path.
+Installed OwnerScreen(frame::Session& session, ScreenMode mode, const std::string& data_dir = {},
+                      const std::string& dos_dir = {});
 
 }  // namespace setbiz

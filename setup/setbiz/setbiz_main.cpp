@@ -39,10 +39,12 @@ void SetupMain(frame::Session& session) {
     }
     records::WriteDefaultPrintTer();
   } else if (mode == "5" || mode == "6") {
-    const std::string data_dir =
-        setup::KemoConDataDirectory(session.launch.menu_con_record, frame::kMessageColours);
+    std::string dos_dir;
+    const std::string data_dir = setup::KemoConDataDirectory(session.launch.menu_con_record,
+                                                             frame::kMessageColours, &dos_dir);
     if (mode == "5") CheckMenuConRecord(session);
-    OwnerScreen(session, mode == "5" ? ScreenMode::kOwner : ScreenMode::kMessages, data_dir);
+    OwnerScreen(session, mode == "5" ? ScreenMode::kOwner : ScreenMode::kMessages, data_dir,
+                dos_dir);
   }
 }
 

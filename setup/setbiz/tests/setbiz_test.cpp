@@ -380,37 +380,49 @@ TEST(SetbizTest, ModeFiveRewritesTheOwnersDetailsRenamesTheCompanyAndLogs) {
   EXPECT_EQ(log.substr(6, 50), PadTo("Changed Owners Details", 50));
 }
 
-// The owner's details: back at the directory path, Enter on the path the form took
-// (untyped, or typed over with itself) goes on with what the other fields hold, and the
-// save stores it; another path reads that company's details in their place.
+// The owner's details: the directory path shows the data directory as "kemo.con" names
+// it, its DOS path. Back there, Enter on the path the form took (untyped, typed over with
+// itself, or typed as another name of the same directory) goes on with what the other
+// fields hold, and the save stores it; another path reads that company's details in
+// their place.
 TEST(SetbizTest, ModeFiveKeepsTypedDetailsAcrossAnEnterOnTheSamePath) {
   std::string other_toka = kToka;
   other_toka.replace(0, 19, "OTHER HIRE");
   const struct {
     const char* what;
     const char* at_path;   // keys at the directory path, once back there
-    const char* new_path;  // typed over the path shown, then Enter; or none
+    const char* new_path;  // typed over the path shown, then Enter; "" this machine's path
     const char* trading;   // the trading name shown afterwards
     const char* saved;     // the company whose "toka.dat" the save writes
   } cases[] = {
       {"Enter without typing", "<Enter>", nullptr, "NEW TRADING NAME", "data"},
       {"the same path taken through the editor", "<Right><Enter>", nullptr, "NEW TRADING NAME",
        "data"},
-      {"another company's path", "", "..\\other", "OTHER HIRE", "other"},
+      {"the DOS path typed again", "", "\\DATA\\", "NEW TRADING NAME", "data"},
+      {"with a drive letter, in small letters", "", "c:\\data", "NEW TRADING NAME", "data"},
+      {"from the terminal's directory", "", "..\\data", "NEW TRADING NAME", "data"},
+      {"this machine's path of it", "", "", "NEW TRADING NAME", "data"},
+      {"another company's path", "", "\\OTHER", "OTHER HIRE", "other"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     e2e::Terminal t;
-    WriteKemoCon(t, "..\\data\\");
+    // The company as the set-up programs install it: on the shop's drive, "kemo.con"
+    // naming it by its DOS path.
+    const std::string kemo_con = ShopDrive(t) + "/kemo/data/kemo.con";
+    std::filesystem::create_directories(std::filesystem::path(kemo_con).parent_path());
+    e2e::WriteBytes(kemo_con,
+                    PadTo("KEMO CO", 30) + PadTo("\\DATA\\", 16) + std::string(8, '\0'));
     t.WriteDataFile("toka.dat", kToka);
-    t.WriteFile("termin.dat", "x\r\n001\r\nSERVER\r\n");
+    t.WriteFile("termin.dat", "\\DATA\\\r\n001\r\nSERVER\r\n");
     const std::string other = ShopDrive(t) + "/other/";
     std::filesystem::create_directory(other);
     e2e::WriteBytes(other + "toka.dat", other_toka);
     std::string at_path = c.at_path;
     if (c.new_path != nullptr) {
-      // Typed over the path shown ("../data/"), blanks clearing what is left of it.
-      at_path = std::string(c.new_path) + "  <Enter>";
+      // Typed over the path shown, blanks clearing what is left of it.
+      const std::string typed = *c.new_path == '\0' ? t.data_dir() : c.new_path;
+      at_path = typed + "  <Enter>";
     }
     std::string downs;
     for (int k = 0; k < 14; ++k) downs += "<Down>";
@@ -419,14 +431,14 @@ TEST(SetbizTest, ModeFiveKeepsTypedDetailsAcrossAnEnterOnTheSamePath) {
         "setbiz", e2e::SetupLaunch('5'),
         "<Down><Down>new trading name   <Enter><Up><Up><Up><Snap>" + at_path + "<Snap>" + downs +
             "Y",
-        Drive(t));
+        Shop(t));
     ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
     ASSERT_EQ(r.snaps.size(), 3u);
     EXPECT_NE(r.snaps[0].Row(19).find(" DIRECTORY PATH. "), std::string::npos)
         << r.snaps[0].ToString();
-    EXPECT_EQ(r.snaps[0].Text(4, 19, 10), "../data/  ") << r.snaps[0].ToString();
+    EXPECT_EQ(r.snaps[0].Text(4, 19, 10), "\\DATA\\    ") << r.snaps[0].ToString();
     // Entry goes on at the business name with the trading name of the company the path
-    // names: the one typed for the same path.
+    // names: the one typed for the same directory.
     const e2e::Screen& s = r.snaps[1];
     EXPECT_NE(s.Row(19).find(" BUSINESS NAME "), std::string::npos) << s.ToString();
     EXPECT_EQ(records::TrimRight(s.Text(7, 19, 30)), c.trading) << s.ToString();
