@@ -15,6 +15,9 @@ namespace {
 
 using platform::RunErrorAction;
 
+// A journal of an earlier build: not damaged, but only that build undoes it.
+constexpr std::string_view kEarlierBuildJournal = "Journal Of An Earlier Build:- ";
+
 void ShowBox(ColourPair colours, bool beep, int top, int left, int bottom, int right,
              std::initializer_list<std::pair<int, std::string_view>> lines) {
   if (beep) Con().Beep();
@@ -71,6 +74,8 @@ RunErrorAction Busy(ColourPair colours) {
   TheSession().unforeseen_path = named_by_recovery ? platform::DamagedFilePath()
                                  : names_a_file    ? platform::FailingOpenPath()
                                                    : "";
+  TheSession().unforeseen_earlier_journal =
+      named_by_recovery && platform::DamagedFileIs() == platform::Damage::kEarlierBuild;
   platform::NoteDamagedFile("");
   throw platform::ProgramEnd{kExitUnforeseen};
 }
@@ -133,7 +138,7 @@ void ShowUnforeseenErrorScreen(int error) {
   WaitForKey();
 }
 
-void ShowFileProblemScreen(int error, const std::string& path) {
+void ShowFileProblemScreen(int error, const std::string& path, bool earlier_journal) {
   const size_t slash = path.find_last_of('/');
   const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
   const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -142,7 +147,7 @@ void ShowFileProblemScreen(int error, const std::string& path) {
   std::string named = name;
   if (error == platform::kErrFileDamaged) {
     // Named as the suite names it, as every "File Damaged:- " box does.
-    problem = std::string(kFileDamaged);
+    problem = std::string(earlier_journal ? kEarlierBuildJournal : kFileDamaged);
     named = base;
   } else if (error == platform::kErrNotFound) {
     problem = "Cannot Find File:- ";

@@ -48,9 +48,10 @@ void InstallHandleRunError(HandlerKind kind);
 void ShowUnforeseenErrorScreen(int error);
 // Instead of that screen, where an open of `path` failed with `error` (53, 64, 76), or
 // the file is damaged (platform::kErrFileDamaged: "File Damaged:- " and its name as the
-// suite names it, in the box of the damaged settings files): a box naming the file (or
-// the missing folder) and the problem, then a key.
-void ShowFileProblemScreen(int error, const std::string& path);
+// suite names it, in the box of the damaged settings files; "Journal Of An Earlier
+// Build:- " for a journal of an earlier build, `earlier_journal`): a box naming the file
+// (or the missing folder) and the problem, then a key.
+void ShowFileProblemScreen(int error, const std::string& path, bool earlier_journal = false);
 
 // The pause between two tries of a busy file: the next pause of platform::TheBusyBackoff()
 // (about 1 ms at first, doubling to about 50 ms, varied), on the environment's clock.

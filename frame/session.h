@@ -83,6 +83,8 @@ struct Session {
   // not there (53), a folder or a bad name where the file should be (64), a folder that
   // is not there (76). Empty otherwise.
   std::string unforeseen_path;
+  // That file, named by recovery, is a journal of an earlier build (or its pointer).
+  bool unforeseen_earlier_journal = false;
   // This run's hold on TerminalClaimFile(), kept open for the whole run and handed down
   // to every program it starts; the kernel drops it once this run and those it started
   // have ended. Null when the claim could not be made (a folder this user may not write).

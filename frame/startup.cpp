@@ -258,7 +258,8 @@ int EndRun(const Session& session, int status) {
       if (session.unforeseen_path.empty()) {
         ShowUnforeseenErrorScreen(session.unforeseen_error);
       } else {
-        ShowFileProblemScreen(session.unforeseen_error, session.unforeseen_path);
+        ShowFileProblemScreen(session.unforeseen_error, session.unforeseen_path,
+                              session.unforeseen_earlier_journal);
       }
     }
   } catch (const platform::ProgramEnd&) {

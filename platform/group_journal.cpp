@@ -20,10 +20,14 @@ namespace platform {
 namespace {
 
 constexpr char kJournalMagic[] = "TOKAJNL4";
-// Journals of earlier builds begin "TOKAJNL" and another digit: their groups could span
+// Journals of earlier builds begin "TOKAJNL1" to "TOKAJNL3", their pointers "TOKAJPT1"
+// (a "TOKAJNL3" journal's pointers were "TOKAJPT2", as now): their groups could span
 // places that another terminal cannot reach, so none is undone here; each is named in
-// the damaged-file box for a person.
+// the box as an earlier build's journal, for that build to undo. Another digit after
+// "TOKAJNL" is no journal any build writes: damaged.
 constexpr char kJournalMagicStem[] = "TOKAJNL";
+constexpr char kEarliestBuildDigit = '1';
+constexpr char kEarlierPointerMagic[] = "TOKAJPT1";
 constexpr char kPointerMagic[] = "TOKAJPT2";
 constexpr size_t kMagicLength = 8;
 constexpr size_t kIdLength = 16;
@@ -220,7 +224,7 @@ struct StoredJournal {
 };
 
 // What a look at a journal or pointer found.
-enum class Verdict { kWhole, kSpoilt, kTorn, kDamaged };
+enum class Verdict { kWhole, kSpoilt, kTorn, kDamaged, kEarlierBuild };
 
 int ReadUpTo(File& f, uint64_t offset, uint64_t most, std::vector<uint8_t>* out) {
   uint64_t size = 0;
@@ -234,8 +238,8 @@ int ReadUpTo(File& f, uint64_t offset, uint64_t most, std::vector<uint8_t>* out)
 }
 
 // The header of the journal open in `f`. kTorn for one torn as it was begun (its group
-// changed nothing) or spoilt by a commit: nothing to undo. kDamaged for a journal of an
-// earlier build, or a header no journal of this build writes.
+// changed nothing) or spoilt by a commit: nothing to undo. kEarlierBuild for a journal of
+// an earlier build; kDamaged for a header no build writes.
 Verdict ReadHeader(File& f, StoredJournal* out) {
   std::vector<uint8_t> bytes;
   if (ReadUpTo(f, 0, kMaxHeaderLength, &bytes) != 0) return Verdict::kTorn;
@@ -256,9 +260,11 @@ Verdict ReadHeader(File& f, StoredJournal* out) {
   Reader r(bytes);
   const std::string magic = r.Text(kMagicLength);
   if (magic != kJournalMagic) {
-    return magic.compare(0, sizeof kJournalMagicStem - 1, kJournalMagicStem) == 0
-               ? Verdict::kDamaged
-               : Verdict::kTorn;
+    constexpr size_t kStem = sizeof kJournalMagicStem - 1;
+    if (magic.compare(0, kStem, kJournalMagicStem) != 0) return Verdict::kTorn;
+    return magic[kStem] >= kEarliestBuildDigit && magic[kStem] < kJournalMagic[kStem]
+               ? Verdict::kEarlierBuild
+               : Verdict::kDamaged;
   }
   out->id = r.Text(kIdLength);
   const uint64_t count = r.Get(4);
@@ -345,6 +351,11 @@ Verdict WalkRecords(File& f, StoredJournal* j, const std::vector<std::unique_ptr
 // where it is for a person to look at.
 int Damaged(const std::string& name) {
   NoteDamagedFile(name);
+  return kErrFileDamaged;
+}
+// The same for one of an earlier build, which only that build undoes.
+int OfEarlierBuild(const std::string& name) {
+  NoteDamagedFile(name, Damage::kEarlierBuild);
   return kErrFileDamaged;
 }
 
@@ -1001,8 +1012,9 @@ int RecoverHotJournal(FileSystem& files, const std::string& path) {
     const std::string named = r.Text(r.Get(2));
     // Torn as it was written: its owner died before changing anything. Only the pointer
     // goes, never the file it names. A pointer of an earlier build names its journal as
-    // that build did: named in the box with its journal.
+    // that build did: named in the box as that build's.
     if (!r.Checked(0)) return RemoveIfThere(files, beside);
+    if (magic == kEarlierPointerMagic) return OfEarlierBuild(beside);
     if (magic != kPointerMagic) return Damaged(beside);
     char place = 0;
     journal_path = places.Path(named, &place);
@@ -1053,6 +1065,8 @@ int RecoverHotJournal(FileSystem& files, const std::string& path) {
         return RemoveIfThere(files, beside);
       case Verdict::kDamaged:
         return Damaged(beside);
+      case Verdict::kEarlierBuild:
+        return OfEarlierBuild(beside);
     }
   }
   if (is_pointer && stored.id != pointer_id) return RemoveIfThere(files, beside);  // stale

@@ -36,8 +36,10 @@
 //                undo records (member, offset, length, the original bytes, a checksum of
 //                8-byte words in four lanes). A torn last record is ignored: the write it
 //                protects was never made, since every record is flushed first. Journals
-//                of earlier builds ("TOKAJNL" and another digit) may name places another
-//                terminal cannot reach: none is undone, each is named in the box.
+//                of earlier builds ("TOKAJNL1" to "TOKAJNL3", pointers "TOKAJPT1") may
+//                name places another terminal cannot reach: none is undone, each is named
+//                in the box as an earlier build's (Damage::kEarlierBuild); another digit
+//                is no build's, damaged.
 //   Mi + ".jnl"  the same journal under a second name (a hard link), made with the
 //                journal before the group's first change; where the file system
 //                cannot link, a pointer instead: magic "TOKAJPT2", the group's id and

@@ -154,6 +154,7 @@ TEST_F(GroupJournalTest, AJournalOfAnEarlierBuildIsNamedAndLeft) {
     env.WriteFile("account.tot.jnl", journal);
     env.WriteFile("account.tot", "AAAAxxxxCCCCDDDD");
     EXPECT_EQ(RecoverHotJournal(env.memory(), "account.tot"), kErrFileDamaged);
+    EXPECT_EQ(DamagedFileIs(), Damage::kEarlierBuild);
     EXPECT_EQ(env.ReadFile("account.tot"), "AAAAxxxxCCCCDDDD");
     EXPECT_EQ(env.ReadFile("account.tot.jnl"), journal);
   }

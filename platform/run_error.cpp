@@ -62,9 +62,17 @@ std::string& DamagedPath() {
   static std::string path;
   return path;
 }
+Damage& DamageNoted() {
+  static Damage damage = Damage::kDamaged;
+  return damage;
+}
 }  // namespace
 
-void NoteDamagedFile(const std::string& path) { DamagedPath() = path; }
+void NoteDamagedFile(const std::string& path, Damage damage) {
+  DamagedPath() = path;
+  DamageNoted() = damage;
+}
 const std::string& DamagedFilePath() { return DamagedPath(); }
+Damage DamagedFileIs() { return DamageNoted(); }
 
 }  // namespace platform

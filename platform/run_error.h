@@ -59,10 +59,17 @@ RunErrorAction RaiseOpenError(int error, const std::string& path);
 // The path of the open whose run error the handler is answering; empty while it answers
 // any other run error.
 const std::string& FailingOpenPath();
-// Names the file of the kErrFileDamaged about to be reported; DamagedFilePath() gives it
-// while the handler answers (and after, until the next one is named).
-void NoteDamagedFile(const std::string& path);
+// What a file named with kErrFileDamaged is.
+enum class Damage {
+  kDamaged,       // not what it claims to be
+  kEarlierBuild,  // a journal (or its pointer) of an earlier build, which only that build undoes
+};
+// Names the file of the kErrFileDamaged about to be reported; DamagedFilePath() and
+// DamagedFileIs() give it while the handler answers (and after, until the next one is
+// named).
+void NoteDamagedFile(const std::string& path, Damage damage = Damage::kDamaged);
 const std::string& DamagedFilePath();
+Damage DamagedFileIs();
 
 // The pauses of a wait for a busy file. The holds waited for are short (a few
 // milliseconds), so the first pause is about 1 ms and each next one doubles, up to about

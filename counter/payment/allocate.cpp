@@ -134,7 +134,9 @@ PaymentOutcome AllocatePayment(frame::Session& session, AllocationMode mode,
 void ReportUnfinishedSave(frame::Session& session) {
   platform::StagedSave journal(session.SaveJournalFile());
   if (!journal.Load()) return;
+  // The save is finished in this session's data directory, whatever the journal says.
   PaymentSave save;
+  save.data_dir = session.data_dir;
   if (!DecodePayload(journal.payload(), &save)) {
     journal.End();
     return;

@@ -180,8 +180,9 @@ int64_t Get64(const uint8_t* p) {
   return static_cast<int64_t>(u);
 }
 
-// code 10, amount 8, deposit 8, today 4, user 2, entries 4, data directory length 2;
-// then the data directory and the entries.
+// code 10, amount 8, deposit 8, today 4, user 2, entries 4, a length 2 and that many
+// bytes, then the entries. The length is 0: an earlier build kept its data directory's
+// path there, which is passed over.
 constexpr size_t kPayloadHead = 10 + 8 + 8 + 4 + 2 + 4 + 2;
 
 }  // namespace
@@ -194,9 +195,8 @@ std::string EncodePayload(const PaymentSave& s) {
   records::PutInt32(small, s.today);
   records::PutInt16(small + 4, s.user_no);
   records::PutInt32(small + 6, static_cast<int32_t>(s.list.size()));
-  records::PutInt16(small + 10, static_cast<int16_t>(s.data_dir.size()));
+  records::PutInt16(small + 10, 0);
   out.append(reinterpret_cast<const char*>(small), sizeof small);
-  out += s.data_dir;
   for (const AllocationEntry& e : s.list) {
     uint8_t rec[records::AllocationEntryRecord::kLength];
     e.ToRecord().EncodeTo(rec);
@@ -209,12 +209,11 @@ bool DecodePayload(std::string_view bytes, PaymentSave* s) {
   if (bytes.size() < kPayloadHead) return false;
   const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
   const int32_t count = records::GetInt32(p + 32);
-  const int16_t dir_length = records::GetInt16(p + 36);
+  const int16_t passed_over = records::GetInt16(p + 36);
   constexpr size_t kEntry = records::AllocationEntryRecord::kLength;
-  if (count < 0 || dir_length < 0) return false;
-  const size_t entries_at = kPayloadHead + static_cast<size_t>(dir_length);
+  if (count < 0 || passed_over < 0) return false;
+  const size_t entries_at = kPayloadHead + static_cast<size_t>(passed_over);
   if (bytes.size() != entries_at + static_cast<size_t>(count) * kEntry) return false;
-  s->data_dir = std::string(bytes.substr(kPayloadHead, static_cast<size_t>(dir_length)));
   s->customer_code = std::string(bytes.substr(0, 10));
   s->amount_cents = Get64(p + 10);
   s->deposit_taken_cents = Get64(p + 18);

@@ -13,6 +13,9 @@
 namespace payment {
 
 struct PaymentSave {
+  // Where the files are: the session's data directory. The save journal lies in the data
+  // directory, which every terminal writes, so it keeps no place: whoever finishes the
+  // save works in its own.
   std::string data_dir;
   std::string customer_code;  // 10
   int64_t amount_cents = 0;   // the whole payment, as the log and the receipt show it
@@ -38,9 +41,11 @@ std::vector<records::PaymentRecord> PaymentRecordsOf(const PaymentSave& save);
 inline constexpr int kStageFiles = 0;
 inline constexpr int kStageLogged = 1;
 
-// Everything the save journal keeps to finish a payment after the terminal stopped.
+// Everything the save journal keeps to finish a payment after the terminal stopped: all
+// of `save` but its data directory.
 std::string EncodePayload(const PaymentSave& save);
-// False for bytes that are not a payload.
+// False for bytes that are not a payload. `save->data_dir` is left as it is (the caller's
+// own); a path an earlier build kept in the payload is passed over.
 bool DecodePayload(std::string_view bytes, PaymentSave* save);
 
 // Takes "invoice.dat", "invoice.tot", "account.tot", "payment.dat" and, when a deposit

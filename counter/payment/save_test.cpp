@@ -272,7 +272,7 @@ TEST_F(SavePaymentTest, LinesOfEachInvoicePaidInFullAndOfNoOtherAreMarked) {
   }
 }
 
-TEST(PaymentPayloadTest, DecodesWhatWasEncoded) {
+PaymentSave SomePayment() {
   PaymentSave s;
   s.data_dir = "/srv/data/";
   s.customer_code = "ACCT      ";
@@ -282,9 +282,10 @@ TEST(PaymentPayloadTest, DecodesWhatWasEncoded) {
   s.user_no = 12;
   s.list = {{"      5", "ACCT      ", "05-03-2024", -3000, 0, -3000, -3000, -3000},
             {"      3", "ACCT      ", "01-03-2024", 10000, 0, 10000, 10000, 10000}};
-  PaymentSave back;
-  ASSERT_TRUE(DecodePayload(EncodePayload(s), &back));
-  EXPECT_EQ(back.data_dir, s.data_dir);
+  return s;
+}
+
+void ExpectSamePayment(const PaymentSave& back, const PaymentSave& s) {
   EXPECT_EQ(back.customer_code, s.customer_code);
   EXPECT_EQ(back.amount_cents, s.amount_cents);
   EXPECT_EQ(back.deposit_taken_cents, s.deposit_taken_cents);
@@ -293,8 +294,45 @@ TEST(PaymentPayloadTest, DecodesWhatWasEncoded) {
   ASSERT_EQ(back.list.size(), 2u);
   EXPECT_EQ(back.list[1].invoice_no, "      3");
   EXPECT_EQ(back.list[0].allocate_cents, -3000);
-  EXPECT_FALSE(DecodePayload(EncodePayload(s).substr(1), &back));
-  EXPECT_FALSE(DecodePayload("", &back));
+}
+
+// The payload names no place: the data directory is the one of the session that finishes
+// it. Every cut of it is refused.
+TEST(PaymentPayloadTest, DecodesWhatWasEncodedWithoutItsDataDirectory) {
+  const PaymentSave s = SomePayment();
+  const std::string bytes = EncodePayload(s);
+  EXPECT_EQ(bytes.find("srv"), std::string::npos);
+  PaymentSave back;
+  back.data_dir = "here/";
+  ASSERT_TRUE(DecodePayload(bytes, &back));
+  EXPECT_EQ(back.data_dir, "here/");
+  ExpectSamePayment(back, s);
+  for (size_t n = 0; n < bytes.size(); ++n) {
+    EXPECT_FALSE(DecodePayload(bytes.substr(0, n), &back)) << n;
+  }
+  EXPECT_FALSE(DecodePayload(bytes + "x", &back));
+}
+
+// An earlier build kept its data directory's path after the entries' count, with its
+// length: the payment is decoded with the path passed over. A length that does not fit
+// the bytes is refused.
+TEST(PaymentPayloadTest, AnEarlierBuildsPathIsPassedOver) {
+  const PaymentSave s = SomePayment();
+  constexpr size_t kLengthAt = 36;
+  const auto earlier = [&](std::string_view path, int16_t length) {
+    std::string bytes = EncodePayload(s);
+    bytes.insert(kLengthAt + 2, path);
+    records::PutInt16(reinterpret_cast<uint8_t*>(bytes.data()) + kLengthAt, length);
+    return bytes;
+  };
+  PaymentSave back;
+  back.data_dir = "here/";
+  ASSERT_TRUE(DecodePayload(earlier("/srv/data/", 10), &back));
+  EXPECT_EQ(back.data_dir, "here/");
+  ExpectSamePayment(back, s);
+  for (const int16_t length : {int16_t{-1}, int16_t{11}, int16_t{9}, int16_t{32767}}) {
+    EXPECT_FALSE(DecodePayload(earlier("/srv/data/", length), &back)) << length;
+  }
 }
 
 }  // namespace

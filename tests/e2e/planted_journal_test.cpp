@@ -115,8 +115,9 @@ struct Outside {
 struct Killed {};
 
 TEST(PlantedJournalTest, OnlyWhatProvablyBelongsToTheGroupIsTouched) {
-  // Named in the box and left; undone; or (spoilt) the name found deleted.
-  enum class Expect { kDamaged, kRolledBack, kSpoiltGone };
+  // Named in the box and left (as damaged, or as an earlier build's journal, which only
+  // that build undoes); undone; or (spoilt) the name found deleted.
+  enum class Expect { kDamaged, kEarlierBuild, kRolledBack, kSpoiltGone };
   struct Case {
     const char* what;
     std::function<void(const Terminal&, const Outside&)> plant;
@@ -290,18 +291,30 @@ TEST(PlantedJournalTest, OnlyWhatProvablyBelongsToTheGroupIsTouched) {
          Beside({t.DataPath("docket.dat"), t.DataPath("other.dat")}, j);
        },
        Expect::kDamaged, other_stays},
+      {"a journal with a magic no build writes",
+       [](const Terminal& t, const Outside&) {
+         t.WriteDataFile("docket.dat.jnl",
+                         Journal({{"Ddocket.dat", 21}}, {{0, 0, "OWNED"}}, "TOKAJNL5"));
+       },
+       Expect::kDamaged},
+      {"a journal of the first build",
+       [](const Terminal& t, const Outside&) {
+         t.WriteDataFile("docket.dat.jnl", Journal({{Canonical(t.DataPath("docket.dat")), 21}},
+                                                   {{0, 0, "OWNED"}}, "TOKAJNL1"));
+       },
+       Expect::kEarlierBuild},
       {"a journal of an earlier build naming files by absolute paths",
        [](const Terminal& t, const Outside&) {
          t.WriteDataFile("docket.dat.jnl", Journal({{Canonical(t.DataPath("docket.dat")), 21}},
                                                    {{0, 0, "OWNED"}}, "TOKAJNL2"));
        },
-       Expect::kDamaged},
+       Expect::kEarlierBuild},
       {"a journal of an earlier build naming files by place",
        [](const Terminal& t, const Outside&) {
          t.WriteDataFile("docket.dat.jnl",
                          Journal({{"Ddocket.dat", 21}}, {{0, 0, "OWNED"}}, "TOKAJNL3"));
        },
-       Expect::kDamaged},
+       Expect::kEarlierBuild},
       {"a pointer of an earlier build",
        [](const Terminal& t, const Outside&) {
          t.WriteDataFile("other.dat", "OTHER");
@@ -309,7 +322,15 @@ TEST(PlantedJournalTest, OnlyWhatProvablyBelongsToTheGroupIsTouched) {
                          Journal({{"Dother.dat", 5}, {"Ddocket.dat", 21}}, {{0, 0, "OWNED"}}));
          t.WriteDataFile("docket.dat.jnl", Pointer("Dother.dat.jnl", "TOKAJPT1"));
        },
-       Expect::kDamaged, other_stays},
+       Expect::kEarlierBuild, other_stays},
+      {"a pointer naming a journal of an earlier build",
+       [](const Terminal& t, const Outside&) {
+         t.WriteDataFile("other.dat", "OTHER");
+         t.WriteDataFile("other.dat.jnl", Journal({{"Dother.dat", 5}, {"Ddocket.dat", 21}},
+                                                  {{0, 0, "OWNED"}}, "TOKAJNL3"));
+         t.WriteDataFile("docket.dat.jnl", Pointer("Dother.dat.jnl"));
+       },
+       Expect::kEarlierBuild, other_stays},
       // A spoilt journal found protects nothing: the name found goes, with the names
       // that provably hold it, and nothing else.
       {"a spoilt journal naming a file beside which another group's journal stands",
@@ -411,11 +432,14 @@ TEST(PlantedJournalTest, OnlyWhatProvablyBelongsToTheGroupIsTouched) {
     EXPECT_EQ(ReadBytes(o.victim), "VICTIM");
     EXPECT_EQ(ReadBytes(o.dir + "/other/docket.dat"), kDockets);
     EXPECT_EQ(t.ReadDataFile("docket.dat"), kDockets);
-    if (c.expect == Expect::kDamaged) {
+    if (c.expect == Expect::kDamaged || c.expect == Expect::kEarlierBuild) {
       EXPECT_EQ(r.status, kStatusUnforeseen) << r.screen().ToString() << r.stderr_text;
       ASSERT_FALSE(r.snaps.empty());
-      EXPECT_TRUE(r.snaps[0].Contains(std::string("File Damaged:- ") + found))
+      const bool earlier = c.expect == Expect::kEarlierBuild;
+      EXPECT_TRUE(r.snaps[0].Contains(
+          (earlier ? "Journal Of An Earlier Build:- " : "File Damaged:- ") + std::string(found)))
           << r.snaps[0].ToString();
+      EXPECT_NE(r.snaps[0].Contains("File Damaged"), earlier) << r.snaps[0].ToString();
       EXPECT_FALSE(r.snaps[0].Contains("not been foreseen")) << r.snaps[0].ToString();
       EXPECT_EQ(ReadBytes(found_path), planted) << "left for a person to look at";
     } else {

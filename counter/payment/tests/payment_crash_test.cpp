@@ -2,15 +2,22 @@
 // the next start finds the payment saved once or not at all, and says which.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <iostream>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "counter/payment/tests/company.h"
+#include "platform/group_journal.h"
+#include "records/allocation.h"
 #include "records/coding.h"
 #include "tests/e2e/power_cut.h"
 
 namespace payment_test {
 namespace {
+
+namespace fs = std::filesystem;
 
 // The files one payment changes.
 const char* const kSavedFiles[] = {records::kInvoiceDat, records::kInvoiceTot, records::kAccountTot,
@@ -51,21 +58,68 @@ const char kPaymentKeys[] = "CASHD<Enter><Enter>50<Enter>0<Enter>Y<Enter><Down><
 // end.
 const char kRestartKeys[] = "<Snap> <Snap><Down><Enter><Esc>";
 
-TEST(PaymentCrashTest, KilledAtAnyWriteThePaymentIsSavedOnceOrNotAtAll) {
-  // The payment run through once, for the files it leaves.
+// The payment run through once: the files it changes as they were before it and after.
+struct Outcomes {
   std::map<std::string, std::string> original, saved;
-  {
-    e2e::Terminal t;
-    WriteCompany(t);
-    original = SavedFiles(t);
-    const e2e::RunResult r = t.Run("payment", e2e::Launch(), kPaymentKeys, Printer(t));
-    ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
-    saved = SavedFiles(t);
-    ASSERT_NE(saved, original) << r.screen().ToString() << r.stderr_text;
-    ASSERT_EQ(PaymentLogRecords(t), 1);
-  }
-  original[records::kPaymentDat] = "";  // created empty by a save rolled back
+};
+Outcomes RunOnce() {
+  Outcomes o;
+  e2e::Terminal t;
+  WriteCompany(t);
+  o.original = SavedFiles(t);
+  const e2e::RunResult r = t.Run("payment", e2e::Launch(), kPaymentKeys, Printer(t));
+  EXPECT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
+  o.saved = SavedFiles(t);
+  EXPECT_NE(o.saved, o.original) << r.screen().ToString() << r.stderr_text;
+  EXPECT_EQ(PaymentLogRecords(t), 1);
+  o.original[records::kPaymentDat] = "";  // created empty by a save rolled back
+  return o;
+}
 
+// The start after a kill (`next`, run with kRestartKeys) found the payment saved in full
+// and said so, logged it once and offered the receipt on the whole payment screen; or
+// found nothing of it. Either way no box of a problem, and nothing of the save is left.
+void ExpectSavedOnceOrNotAtAll(const e2e::Terminal& t, const e2e::RunResult& next,
+                               const Outcomes& o, int* found_saved) {
+  ASSERT_EQ(next.status, e2e::kStatusNormal) << next.screen().ToString() << next.stderr_text;
+  for (const e2e::Screen& s : next.snaps) {
+    for (const char* box : {"File Damaged", "not been foreseen", "Cannot Find"}) {
+      EXPECT_FALSE(s.Contains(box)) << s.ToString();
+    }
+  }
+  const e2e::Screen& said = next.snaps.at(0);
+  const std::map<std::string, std::string> files = SavedFiles(t);
+  if (said.Contains("Cut Short")) {
+    // The box waits for any key: no question is left on the help line.
+    EXPECT_EQ(said.Row(25), std::string(80, ' ')) << said.ToString();
+  }
+  if (said.Contains("It Was Saved In Full")) {
+    ++*found_saved;
+    EXPECT_EQ(files, o.saved);
+    EXPECT_EQ(PaymentLogRecords(t), 1);
+    // The receipt is offered on the whole payment screen, the box gone.
+    const e2e::Screen& offer = next.snaps.at(1);
+    EXPECT_FALSE(offer.Contains("Cut Short")) << offer.ToString();
+    EXPECT_FALSE(offer.Contains("Press a Key")) << offer.ToString();
+    EXPECT_EQ(offer.Text(1, 29, 24), "Customer Payment Section") << offer.ToString();
+    EXPECT_EQ(offer.Text(20, 26, 13), "PRINT RECEIPT") << offer.ToString();
+    EXPECT_EQ(offer.Text(25, 24, 34), "Print A Receipt about this Payment") << offer.ToString();
+  } else {
+    if (said.Contains("Cut Short")) {
+      EXPECT_TRUE(said.Contains("It Was Not Saved At All - Take It Again")) << said.ToString();
+      EXPECT_TRUE(said.Contains("Payment From Customer CASHD for $50:00"));
+    }
+    EXPECT_EQ(files, o.original) << said.ToString();
+    EXPECT_EQ(PaymentLogRecords(t), 0);
+  }
+  EXPECT_FALSE(t.DataExists("jpayment.001"));  // the save journal, done with
+  for (const std::string& name : t.ListDataFiles()) {
+    EXPECT_EQ(name.find(".jnl"), std::string::npos) << name;
+  }
+}
+
+TEST(PaymentCrashTest, KilledAtAnyWriteThePaymentIsSavedOnceOrNotAtAll) {
+  const Outcomes o = RunOnce();
   int killed = 0, found_saved = 0;
   for (int k = 1; k < 400; ++k) {
     SCOPED_TRACE("killed at change " + std::to_string(k));
@@ -81,43 +135,116 @@ TEST(PaymentCrashTest, KilledAtAnyWriteThePaymentIsSavedOnceOrNotAtAll) {
     e2e::PrepareRecovery();
 
     const e2e::RunResult next = t.Run("payment", e2e::Launch(), kRestartKeys, Printer(t));
-    ASSERT_EQ(next.status, e2e::kStatusNormal) << next.screen().ToString() << next.stderr_text;
-    const e2e::Screen& said = next.snaps.at(0);
-    const std::map<std::string, std::string> files = SavedFiles(t);
-    if (said.Contains("Cut Short")) {
-      // The box waits for any key: no question is left on the help line.
-      EXPECT_EQ(said.Row(25), std::string(80, ' ')) << said.ToString();
-    }
-    if (said.Contains("It Was Saved In Full")) {
-      ++found_saved;
-      EXPECT_EQ(files, saved);
-      EXPECT_EQ(PaymentLogRecords(t), 1);
-      // The receipt is offered on the whole payment screen, the box gone.
-      const e2e::Screen& offer = next.snaps.at(1);
-      EXPECT_FALSE(offer.Contains("Cut Short")) << offer.ToString();
-      EXPECT_FALSE(offer.Contains("Press a Key")) << offer.ToString();
-      EXPECT_EQ(offer.Text(1, 29, 24), "Customer Payment Section") << offer.ToString();
-      EXPECT_EQ(offer.Text(20, 26, 13), "PRINT RECEIPT") << offer.ToString();
-      EXPECT_EQ(offer.Text(25, 24, 34), "Print A Receipt about this Payment") << offer.ToString();
-    } else {
-      if (said.Contains("Cut Short")) {
-        EXPECT_TRUE(said.Contains("It Was Not Saved At All - Take It Again")) << said.ToString();
-        EXPECT_TRUE(said.Contains("Payment From Customer CASHD for $50:00"));
-      }
-      std::map<std::string, std::string> as_found = files;
-      EXPECT_EQ(as_found, original) << said.ToString();
-      EXPECT_EQ(PaymentLogRecords(t), 0);
-    }
-    EXPECT_FALSE(t.DataExists("jpayment.001"));  // the save journal, done with
-    for (const std::string& name : t.ListDataFiles()) {
-      EXPECT_EQ(name.find(".jnl"), std::string::npos) << name;
-    }
+    ExpectSavedOnceOrNotAtAll(t, next, o, &found_saved);
   }
   RecordProperty("runs_killed", killed);
   RecordProperty("found_saved", found_saved);
   EXPECT_GT(killed, 10);
   EXPECT_GT(found_saved, 0);
   EXPECT_GT(killed, found_saved);
+}
+
+// The shop's drive (the terminal's folder and the data directory, which "menu.con" names
+// by its DOS path from the drive's root) killed at every change of a payment, then moved
+// whole to another root, the first gone, before the next start: a save whose files had
+// committed is finished there, its log record written once and the receipt offered.
+TEST(PaymentCrashTest, KilledAtAnyWriteThenTheDriveMovedThePaymentIsSavedOnceOrNotAtAll) {
+  const Outcomes o = RunOnce();
+  int killed = 0, found_saved = 0;
+  for (int k = 1; k < 400; ++k) {
+    SCOPED_TRACE("killed at change " + std::to_string(k));
+    e2e::Terminal t;
+    WriteCompany(t);
+    t.WriteFile("menu.con", e2e::MenuConRecord("Company 1", "F:\\DATA\\"));
+    // The drive holds the terminal's folder and the data directory, each by its own name.
+    const fs::path root = fs::path(t.dir()).parent_path();
+    const fs::path term = fs::path(t.dir()).filename();
+    const fs::path data = fs::path(t.data_dir()).parent_path().filename();
+    const fs::path moved = root / "moved";
+    const auto on_drive = [&](const fs::path& drive) {
+      e2e::RunOptions options;
+      options.env.push_back({"TOKA_DRIVE_ROOT", drive.string()});
+      options.env.push_back({"LPT1", (drive / term / "lpt1.out").string()});
+      options.current_dir = (drive / term).string();
+      return options;
+    };
+    e2e::RunOptions crash = on_drive(root);
+    crash.env.push_back({"TOKA_CRASH_AT_WRITE", std::to_string(k)});
+    const e2e::RunResult first = t.Run("payment", e2e::Launch(), kPaymentKeys, crash);
+    if (first.status == e2e::kStatusNormal) break;  // every change has been tried
+    ASSERT_EQ(first.status, -1) << first.screen().ToString() << first.stderr_text;
+    ASSERT_FALSE(first.timed_out);
+    ++killed;
+
+    fs::create_directory(moved);
+    fs::rename(root / term, moved / term);
+    fs::rename(root / data, moved / data);
+    const e2e::RunResult next = t.Run("payment", e2e::Launch(), kRestartKeys, on_drive(moved));
+    // Back where the test reads them.
+    fs::rename(moved / term, root / term);
+    fs::rename(moved / data, root / data);
+    ExpectSavedOnceOrNotAtAll(t, next, o, &found_saved);
+  }
+  EXPECT_GT(killed, 10);
+  EXPECT_GT(found_saved, 0);
+}
+
+void Put(std::string* out, uint64_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) out->push_back(static_cast<char>(v >> (8 * i)));
+}
+
+// A payment's save journal as an earlier build wrote it, with its files' stage done: the
+// payload keeps a data directory's path.
+std::string EarlierSaveJournal(const std::string& dir) {
+  records::AllocationEntryRecord e;
+  e.invoice_no = "     20";
+  e.customer_code = records::PadTo("CASHD", 10);
+  e.invoice_date_text = "01-03-2024";
+  e.invoice_total_cents = e.amount_owing_cents = e.allocate_cents = e.allocatable_cents = 5000;
+  std::string entry(records::AllocationEntryRecord::kLength, '\0');
+  e.EncodeTo(reinterpret_cast<uint8_t*>(entry.data()));
+  // Customer, amount, deposit taken, today, user, entries, the path's length.
+  std::string payload = records::PadTo("CASHD", 10);
+  Put(&payload, 5000, 8);
+  Put(&payload, 5000, 8);
+  Put(&payload, 20240312, 4);
+  Put(&payload, 7, 2);
+  Put(&payload, 1, 4);
+  Put(&payload, dir.size(), 2);
+  payload += dir + entry;
+  const auto sum = [](const std::string& bytes) {
+    return platform::JournalChecksum(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  };
+  std::string journal = "TOKASAVE";
+  Put(&journal, payload.size(), 4);
+  Put(&journal, sum(payload), 4);
+  Put(&journal, sum(journal), 4);
+  return journal + payload + std::string("Y\0\0\0\0\0\0\0", 8);  // the files' stage done
+}
+
+// A save journal in the data directory, which every terminal writes, names another
+// folder: the start finishes the payment in its own data directory and touches nothing
+// there.
+TEST(PaymentJournalTest, AJournalNamingAnotherFolderIsFinishedInTheDataDirectory) {
+  e2e::Terminal t;
+  WriteCompany(t);
+  // Its files' stage was done: nothing more is written to them.
+  Outcomes o;
+  o.original = o.saved = SavedFiles(t);
+  const std::string elsewhere = fs::path(t.dir()).parent_path().string() + "/elsewhere/";
+  fs::create_directory(elsewhere);
+  e2e::WriteBytes(elsewhere + "invoice.dat.jnl", "PLANTED");
+  t.WriteDataFile("jpayment.001", EarlierSaveJournal(elsewhere));
+
+  const e2e::RunResult next = t.Run("payment", e2e::Launch(), kRestartKeys, Printer(t));
+  std::vector<std::string> there;
+  for (const auto& e : fs::directory_iterator(elsewhere)) there.push_back(e.path().filename());
+  EXPECT_EQ(there, std::vector<std::string>{"invoice.dat.jnl"});
+  EXPECT_EQ(e2e::ReadBytes(elsewhere + "invoice.dat.jnl"), "PLANTED");
+  // Said to be saved in full, the log record written once and the receipt offered.
+  int found_saved = 0;
+  ExpectSavedOnceOrNotAtAll(t, next, o, &found_saved);
+  EXPECT_EQ(found_saved, 1) << next.snaps.at(0).ToString();
 }
 
 // One payment run once, then every state a power cut before any of its changes can leave
