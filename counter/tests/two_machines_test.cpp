@@ -151,7 +151,9 @@ void ExpectNothingLeft(const Shop& shop, std::string_view program) {
     for (const auto& e : fs::directory_iterator(dir)) {
       const std::string name = e.path().filename().string();
       EXPECT_FALSE(name.ends_with(".jnl")) << dir << "/" << name;
-      if (dir != data_dir) EXPECT_FALSE(name.starts_with("tfile.")) << dir << "/" << name;
+      if (dir != data_dir) {
+        EXPECT_FALSE(name.starts_with("tfile.")) << dir << "/" << name;
+      }
       EXPECT_FALSE(name.starts_with(save_journal)) << dir << "/" << name;
     }
   }

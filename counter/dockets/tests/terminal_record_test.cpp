@@ -172,6 +172,14 @@ Pending Split(const std::string& bytes) {
   return {bytes.substr(0, at), bytes.substr(at, bytes.size() - 4 - at)};
 }
 
+// The terminal's pending changes with `changes` in place of its own, the checksum made
+// right.
+void PendWith(const e2e::Terminal& t, const std::vector<Change>& changes) {
+  std::string bytes = Split(t.ReadFile("tfile.001")).head + Changes(changes) + "0000";
+  Reseal(&bytes);
+  t.WriteFile("tfile.001", bytes);
+}
+
 // A line save killed at its first write after the commit: the stock is out, the line is
 // pending in the terminal's folder and the record holds its id.
 int KillPointAfterTheCommit() {
@@ -231,33 +239,21 @@ TEST(TerminalRecordTest, OnlyTheTerminalsOwnPendingChangesAreMadeAndOnlyWithinIt
        }},
       {"a far offset",
        [](const e2e::Terminal& t) {
-         const Pending p = Split(t.ReadFile("tfile.001"));
-         std::string bytes = p.head + Changes({{"termin.dat", 0xFFFFFFF0u, "X", true}}) + "0000";
-         Reseal(&bytes);
-         t.WriteFile("tfile.001", bytes);
+         PendWith(t, {{"termin.dat", 0xFFFFFFF0u, "X", true}});
        }},
       {"menu.con's data directory",
        [](const e2e::Terminal& t) {
          std::string menu = t.ReadFile("menu.con");
          menu.replace(30, 11, "\\ELSEWHERE\\");
-         const Pending p = Split(t.ReadFile("tfile.001"));
-         std::string bytes = p.head + Changes({{"menu.con", 0, menu, true}}) + "0000";
-         Reseal(&bytes);
-         t.WriteFile("tfile.001", bytes);
+         PendWith(t, {{"menu.con", 0, menu, true}});
        }},
       {"part of a work-file line",
        [](const e2e::Terminal& t) {
-         const Pending p = Split(t.ReadFile("tfile.001"));
-         std::string bytes = p.head + Changes({{"invoi.001", 5, "XYZ", false}}) + "0000";
-         Reseal(&bytes);
-         t.WriteFile("tfile.001", bytes);
+         PendWith(t, {{"invoi.001", 5, "XYZ", false}});
        }},
       {"a file of no save",
        [](const e2e::Terminal& t) {
-         const Pending p = Split(t.ReadFile("tfile.001"));
-         std::string bytes = p.head + Changes({{"../victim.txt", 0, "OWNED", true}}) + "0000";
-         Reseal(&bytes);
-         t.WriteFile("tfile.001", bytes);
+         PendWith(t, {{"../victim.txt", 0, "OWNED", true}});
        }},
   };
   for (const auto& c : cases) {
