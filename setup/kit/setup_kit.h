@@ -20,9 +20,10 @@ inline constexpr char kOwnerMode = '5';
 inline constexpr char kMessagesMode = '6';
 
 // True when `dir` (a path of this machine) is an existing directory in which a file
-// can be made: a probe file with a name of its own is created exclusively and removed
-// again, so no existing file is ever touched. While it runs, the handler takes the
-// "not found" errors as the answer (Session::probing_directory).
+// can be made: one that no name reaches is made there (platform::FileSystem::
+// TryMakeFileIn), so no existing file is ever touched and nothing is left there, even
+// by a terminal killed meanwhile. While it runs, the handler takes the "not found"
+// errors as the answer (Session::probing_directory).
 bool ProbeDirectory(const std::string& dir);
 
 // What a probe of a directory found: a directory a file can be made in, no directory
