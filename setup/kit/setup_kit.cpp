@@ -224,6 +224,16 @@ void UseCompanyDirectory(const std::string& dir) {
   frame::FinishTerminalFiles(dir, frame::TheSession().launch.terminal_suffix);
 }
 
+void RecoverSetupFiles(const std::vector<std::string>& paths) {
+  for (const std::string& path : paths) {
+    if (!platform::FileExists(path) && !platform::FileExists(path + platform::kJournalSuffix)) {
+      continue;
+    }
+    platform::SharedFile f;
+    records::OpenIfExists(path, Access::kRead, Deny::kNone, &f);
+  }
+}
+
 std::string Kemo6Tail(char scheme_digit, char first_install_digit, std::string_view pass_through,
                       std::string_view date_text, std::string_view directory) {
   std::string tail = "1" + std::string(13, ' ');

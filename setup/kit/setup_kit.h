@@ -98,6 +98,14 @@ void UseCompanyDirectory(const std::string& dir);
 // The path of this machine of "\kemo\data\kemo.con".
 std::string KemoConPath();
 
+// What a save cut short left beside each of `paths` (paths of this machine, each a file
+// a set-up save writes), undone as the file's next opener undoes it: each file found, or
+// with a journal name beside it, is opened for reading. An installation calls it before
+// it reads what decides its form, for the files no other program of the suite opens, so
+// that it sees a save of an earlier run whole or not at all and nothing is left beside
+// them. The company's own places must be set first (UseCompanyDirectory).
+void RecoverSetupFiles(const std::vector<std::string>& paths);
+
 // `dir` with a "/" at its end (nothing added when there is one).
 std::string WithSlash(std::string dir);
 
