@@ -105,6 +105,14 @@ class FileSystem {
   // Makes the creations and deletions of names in directory `dir` durable (fsync of the
   // directory). Where names are durable at once, nothing to do.
   virtual int SyncDirectory(const std::string& dir) = 0;
+  // Whether this user can make a file in folder `dir` ("" or "." the current one): one
+  // is made there that no name reaches, and it is gone when the call returns, so nothing
+  // is left in the folder whenever the process dies. (Where the file system cannot make
+  // a file without a name, one of a name no file has is made and removed.) 0 when it
+  // could; kErrPathAccess (75) when the folder takes no new file from this user (no
+  // access, a read-only disk); kErrPathNotFound (76) when `dir` is no folder; otherwise
+  // the run error of making it (61 for a full disk...).
+  virtual int TryMakeFileIn(const std::string& dir) = 0;
 
   // What stands at `path`: a link there is reported as kOther, never followed (links in
   // the folders on the way are followed). 0, or a run-error number when it cannot be

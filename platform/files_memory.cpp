@@ -144,6 +144,14 @@ class MemoryFileSystem final : public FileSystem {
 
   int SyncDirectory(const std::string&) override { return 0; }
 
+  int TryMakeFileIn(const std::string& dir) override {
+    std::string folder = dir;
+    while (!folder.empty() && folder.back() == '/') folder.pop_back();
+    if (folder == ".") folder.clear();
+    std::lock_guard lock(state_->mu);
+    return folder.empty() || state_->dirs.count(folder) == 1 ? 0 : kErrPathNotFound;
+  }
+
   int CurrentDirectory(std::string* path) override {
     std::lock_guard lock(state_->mu);
     *path = state_->cwd;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -381,6 +382,34 @@ class PosixFileSystem final : public FileSystem {
     ::close(fd);
     // Some file systems cannot flush a directory; their names are as durable as they get.
     return (rc == 0 || err == EINVAL || err == EROFS) ? 0 : MapErrno(err, dir);
+  }
+
+  int TryMakeFileIn(const std::string& dir) override {
+    const std::string folder = dir.empty() ? "." : dir;
+    if (BadName(folder)) return kErrBadFileName;
+    if (!IsDir(folder)) return kErrPathNotFound;
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      ::close(fd);
+      return 0;
+    }
+    // Only some file systems make a file without a name (not a network share, as a rule).
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+      return errno == ENOENT || errno == ENOTDIR ? kErrPathNotFound : MapErrno(errno, folder);
+    }
+    const std::string prefix = (folder.back() == '/' ? folder : folder + "/") + "tk" +
+                               std::to_string(::getpid() % 100000) + "-";
+    for (int n = 0; n < 1000; ++n) {
+      const std::string path = prefix + std::to_string(n) + ".prb";
+      const int made =
+          ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
+      if (made < 0 && errno == EEXIST) continue;  // a name taken (or a link there): another
+      if (made < 0) return MapErrno(errno, path);
+      ::close(made);
+      ::unlink(path.c_str());
+      return 0;
+    }
+    return kErrPathAccess;
   }
 
   int CurrentDirectory(std::string* path) override {

@@ -302,6 +302,33 @@ TEST(FilesCreateNewTest, CreatesOnlyWhatDoesNotExist) {
   }
 }
 
+// Whether a file can be made in a folder is told by making one no name reaches: the
+// folder holds nothing afterwards. A folder that is not there, or a file in its place, is
+// not found; one this user may not write in (where permissions bind) takes no file.
+TEST(FilesTryMakeFileInTest, TellsWithoutLeavingAFile) {
+  testing::TempDir dir;
+  std::unique_ptr<FileSystem> posix = MakePosixFileSystem();
+  EXPECT_EQ(posix->TryMakeFileIn(dir.path()), 0);
+  EXPECT_EQ(posix->TryMakeFileIn(dir.path() + "/"), 0);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+  EXPECT_EQ(posix->TryMakeFileIn(dir.File("missing")), kErrPathNotFound);
+  std::ofstream(dir.File("plain")) << "x";
+  EXPECT_EQ(posix->TryMakeFileIn(dir.File("plain")), kErrPathNotFound);
+  std::filesystem::create_directory(dir.File("closed"));
+  ::chmod(dir.File("closed").c_str(), 0555);
+  if (::geteuid() != 0) {
+    EXPECT_EQ(posix->TryMakeFileIn(dir.File("closed")), kErrPathAccess);
+  }
+  ::chmod(dir.File("closed").c_str(), 0755);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.File("closed")));
+
+  std::unique_ptr<FileSystem> memory = MakeMemoryFileSystem();
+  ASSERT_EQ(memory->MakeDirectory("co"), 0);
+  EXPECT_EQ(memory->TryMakeFileIn("co/"), 0);
+  EXPECT_EQ(memory->TryMakeFileIn("."), 0);
+  EXPECT_EQ(memory->TryMakeFileIn("elsewhere"), kErrPathNotFound);
+}
+
 // The share that numbers each name apart: two names of one file are two files to Look,
 // a name keeps its number, and a file is held here only through the name it was
 // opened by.

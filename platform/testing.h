@@ -42,6 +42,7 @@ class ForwardingFileSystem : public FileSystem {
     return base_->ListDirectory(dir, names);
   }
   int SyncDirectory(const std::string& dir) override { return base_->SyncDirectory(dir); }
+  int TryMakeFileIn(const std::string& dir) override { return base_->TryMakeFileIn(dir); }
   int Look(const std::string& path, Entry* out) override { return base_->Look(path, out); }
   int Resolve(const std::string& path, std::string* out) override {
     return base_->Resolve(path, out);

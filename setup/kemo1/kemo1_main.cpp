@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -9,7 +10,9 @@
 #include "frame/screen_kit.h"
 #include "platform/dos_path.h"
 #include "platform/env.h"
+#include "platform/group_journal.h"
 #include "platform/shared_file.h"
+#include "platform/staged_save.h"
 #include "records/coding.h"
 #include "records/numeric.h"
 #include "records/record_file.h"
@@ -134,6 +137,57 @@ std::string OwnerFileText(const std::vector<std::string>& lines) {
   return text;
 }
 
+// The files an installation writes in the company's directory `data_dir`.
+std::vector<std::string> CompanyFiles(const std::string& data_dir) {
+  return {data_dir + kOwnerFile, data_dir + kSaveMarks, data_dir + records::kMenuNetDat,
+          data_dir + TerminalDefaultsName(kTerminalDefaultsSuffix)};
+}
+
+// An installation is a save of several steps (the owner file with its line in
+// "kemo1-1.dat", the registration through kemo6, the terminal settings file), tied
+// together by a journal of the terminal in the company's directory: made before the
+// first step, marked as the owner file's group commits, and deleted as the last thing
+// the installation does. Typed again, an installation cut short finds it and adds no
+// second line.
+constexpr int kStageOwnerFile = 1;
+
+// The length of `path`; 0 when there is no such file.
+uint64_t LengthOf(const std::string& path) {
+  platform::SharedFile f;
+  return records::OpenIfExists(path, Access::kRead, Deny::kNone, &f) ? f.Size() : 0;
+}
+
+// Whether the folder `dir` holds what a new company's installation makes there and
+// nothing else: its empty "backup" folder, and none but the installation's own files, its
+// journal `journal_name` and journal names beside them. Whatever else a folder holds is
+// not the installation's to take over.
+bool MadeByAnInstallation(const std::string& dir, const std::string& journal_name) {
+  platform::FileSystem& files = *platform::TheEnv().files;
+  std::vector<std::string> names;
+  if (files.ListDirectory(dir, &names) != 0) return false;
+  std::vector<std::string> own = CompanyFiles("");
+  own.push_back(journal_name);
+  bool backup = false;
+  for (const std::string& name : names) {
+    platform::Entry entry;
+    if (files.Look(dir + name, &entry) != 0) return false;
+    if (name == "backup") {
+      std::vector<std::string> inside;
+      if (entry.kind != platform::EntryKind::kDirectory ||
+          files.ListDirectory(dir + name, &inside) != 0 || !inside.empty()) {
+        return false;
+      }
+      backup = true;
+      continue;
+    }
+    const bool known = std::any_of(own.begin(), own.end(), [&](const std::string& file) {
+      return name == file || name == file + platform::kJournalSuffix;
+    });
+    if (!known || entry.kind != platform::EntryKind::kFile) return false;
+  }
+  return backup;
+}
+
 // One empty line more in "kemo1-1.dat", through `marks` (a member of the save's group).
 void MarkSave(platform::SharedFile& marks) {
   if (!marks.is_open()) return;
@@ -161,6 +215,8 @@ class Kemo1 {
         NotFound();
         return;
       }
+      // What an earlier installation on this terminal left cut short.
+      setup::RecoverSetupFiles({records::kKemo1Tmp});
       if (mode == "1") {
         // "DATA" as DOS finds it: a "data" directory is the same one.
         data_dir_ = setup::WithSlash(here) + platform::MapDosPath("DATA\\");
@@ -170,6 +226,7 @@ class Kemo1 {
           NotFound();
           return;
         }
+        LoadInstallation();
         ChooseColours();
       }
       screen_mode_ = 1;
@@ -179,6 +236,7 @@ class Kemo1 {
                                static_cast<char>('0' + s_.launch.scheme), mode == "1" ? '1' : '0',
                                Pair(s_, 5));
       WriteTerminalDefaults(data_dir_, kTerminalDefaultsSuffix, s_.launch.scheme);
+      installation_.End();
     } else if (mode == "5" || mode == "6") {
       data_dir_ = setup::KemoConDataDirectory(s_.launch.menu_con_record, Pair(s_, 5));
       lines_ = ReadOwnerFile(data_dir_, Pair(s_, 5));
@@ -358,21 +416,52 @@ class Kemo1 {
         }
         // The name as DOS finds it, whatever the case of the entry on the disk.
         const std::string existing = here + platform::MapDosPath(name);
-        if (platform::TheEnv().files->IsDirectory(existing) ||
-            platform::TheEnv().files->Exists(existing)) {
+        // A folder that an installation of this name made and was cut short in is
+        // taken, to be finished; any other folder or file of that name exists already.
+        const bool half_made = platform::TheEnv().files->IsDirectory(existing) &&
+                               MadeByAnInstallation(existing + "/", JournalName()) &&
+                               CutShortIn(existing + "/");
+        if (!half_made && (platform::TheEnv().files->IsDirectory(existing) ||
+                           platform::TheEnv().files->Exists(existing))) {
           frame::Con().Beep();
           setup::ShowBarredBox(" This Directory Already Exists ", "   Press a Key to Continue     ",
                                Pair(s_, 5));
           return false;
         }
         dir_name_ = name;
-        data_dir_ = here + name + "/";
+        data_dir_ = half_made ? existing + "/" : here + name + "/";
         dos_dir_ = here_dos_ + name + "\\";
         setup::UseCompanyDirectory(data_dir_);
+        LoadInstallation();
         return true;
       }
     }
     return false;
+  }
+
+  // The installation's journal in a company directory: "j" + the program's name + "." +
+  // the terminal suffix (as frame::Session::SaveJournalFile names one).
+  std::string JournalName() const {
+    return "j" + std::string(s_.rules.name.substr(0, 7)) + "." + s_.launch.terminal_suffix;
+  }
+
+  // What an earlier installation of this terminal left in the company directory, once
+  // it is known (data_dir_): the journals beside its files seen to, and its own journal
+  // read (installation_ says which of its steps are done).
+  void LoadInstallation() {
+    setup::RecoverSetupFiles(CompanyFiles(data_dir_));
+    installation_ = platform::StagedSave(data_dir_ + JournalName());
+    resumed_ = installation_.Load();
+  }
+
+  // Whether the folder `dir`, made by an installation (MadeByAnInstallation), holds no
+  // finished company: this terminal's installation there is not finished (its journal is
+  // there), or none put an owner file there (a save cut short before it, or none at all).
+  bool CutShortIn(const std::string& dir) {
+    setup::UseCompanyDirectory(dir);
+    setup::RecoverSetupFiles(CompanyFiles(dir));
+    platform::StagedSave journal(dir + JournalName());
+    return journal.Load() || LengthOf(dir + kOwnerFile) == 0;
   }
 
   void Refuse(std::string_view line1, std::string_view line2) {
@@ -385,19 +474,41 @@ class Kemo1 {
   bool Save() {
     StopOnOversizedFiles();
     if (s_.launch.setup_mode == "2") {
-      platform::TheEnv().files->MakeDirectory(data_dir_.substr(0, data_dir_.size() - 1));
+      // (Both there already where an installation cut short made them.)
+      platform::FileSystem& files = *platform::TheEnv().files;
+      const std::string dir = data_dir_.substr(0, data_dir_.size() - 1);
+      if (!files.IsDirectory(dir)) files.MakeDirectory(dir);
       if (setup::ProbeDirectoryForWriting(data_dir_) != setup::DirectoryProbe::kWritable) {
-        setup::ShowCannotWriteIn(data_dir_.substr(0, data_dir_.size() - 1), Pair(s_, 5));
+        setup::ShowCannotWriteIn(dir, Pair(s_, 5));
         return false;
       }
-      platform::TheEnv().files->MakeDirectory(data_dir_ + "backup");
+      if (!files.IsDirectory(data_dir_ + "backup")) files.MakeDirectory(data_dir_ + "backup");
     }
     if (screen_mode_ == 2) {
       SaveOwnerFile(true, "Changed Owners Details");
     } else {
-      SaveOwnerFile(false, nullptr);
+      SaveInstallation();
     }
     return true;
+  }
+
+  // The installation's first step, begun in its journal: "kemo1.dat" whole and a line
+  // more in "kemo1-1.dat", in one group that marks the step done. Where an earlier run's
+  // step is done already, "kemo1.dat" alone is written again, as typed now.
+  void SaveInstallation() {
+    if (!resumed_) installation_.Begin({});
+    const bool done = installation_.Done(kStageOwnerFile);
+    std::vector<platform::OpenRequest> requests = {
+        records::TextFileRequest(data_dir_ + kOwnerFile)};
+    if (!done) {
+      requests.push_back({data_dir_ + kSaveMarks, Access::kReadWrite, Deny::kWrite,
+                          platform::Disposition::kOpenOrCreate});
+    }
+    platform::Group group = platform::OpenStage(installation_, requests);
+    records::ReplaceText(group[0], OwnerFileText(lines_));
+    if (!done) MarkSave(group[1]);
+    installation_.MarkDone(group, kStageOwnerFile);
+    group.Release();
   }
 
   // The files this run's save replaces whole, each named in the damaged-file box before
@@ -502,6 +613,9 @@ class Kemo1 {
   std::string dos_dir_;
   std::string dir_name_;
   std::vector<std::string> lines_;
+  // The installation's journal, and whether an earlier run of this terminal left one.
+  platform::StagedSave installation_{""};
+  bool resumed_ = false;
 };
 
 }  // namespace

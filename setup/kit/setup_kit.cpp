@@ -37,8 +37,6 @@ class ProbeGuard {
   ProbeGuard& operator=(const ProbeGuard&) = delete;
 };
 
-int probe_counter = 0;
-
 }  // namespace
 
 bool ProbeDirectory(const std::string& dir) {
@@ -48,33 +46,20 @@ bool ProbeDirectory(const std::string& dir) {
 DirectoryProbe ProbeDirectoryForWriting(const std::string& dir) {
   ProbeGuard guard;
   if (dir.empty() || !platform::TheEnv().files->IsDirectory(dir)) return DirectoryProbe::kNotFound;
-  const platform::DateTime now = platform::TheEnv().clock->Now();
-  for (int tries = 0; tries < 1000; ++tries) {
-    const int n = (now.second * 1000 + now.minute * 37 + ++probe_counter) % 1000000;
-    const std::string path = WithSlash(dir) + "tk" + std::to_string(n) + ".prb";
-    platform::SharedFile probe;
-    const int error = platform::SharedFile::TryOpen(path, Access::kWrite, Deny::kReadWrite,
-                                                    platform::Disposition::kCreateNew, &probe);
-    // Something other than a plain file at that name (a link put there): another name.
-    if (error == platform::kErrFileDamaged) continue;
-    if (error == platform::kErrPathAccess) {
-      // A file of that name: another name. No such file: the directory refuses new files.
-      if (platform::TheEnv().files->Exists(path)) continue;
-      return DirectoryProbe::kNotWritable;
+  for (;;) {
+    const int error = platform::TheEnv().files->TryMakeFileIn(dir);
+    if (error == 0) return DirectoryProbe::kWritable;
+    if (error == platform::kErrPathAccess) return DirectoryProbe::kNotWritable;
+    if (error == platform::kErrPathNotFound || error == platform::kErrNotFound ||
+        error == platform::kErrBadFileName) {
+      return DirectoryProbe::kNotFound;
     }
-    if (error != 0) {
-      if (platform::RaiseRunError(error) == platform::RunErrorAction::kSkip ||
-          frame::TheSession().directory_found == 0) {
-        return DirectoryProbe::kNotFound;
-      }
-      continue;
+    // A disk error or a full disk: the handler's box, then another try.
+    if (platform::RaiseRunError(error) == platform::RunErrorAction::kSkip ||
+        frame::TheSession().directory_found == 0) {
+      return DirectoryProbe::kNotFound;
     }
-    probe.Close();
-    platform::RemoveFile(path);
-    return frame::TheSession().directory_found != 0 ? DirectoryProbe::kWritable
-                                                      : DirectoryProbe::kNotFound;
   }
-  return DirectoryProbe::kNotWritable;
 }
 
 void ShowCannotWriteIn(std::string_view shown, frame::ColourPair colours) {
@@ -239,6 +224,16 @@ std::string KemoConDataDirectory(std::string_view config_record, frame::ColourPa
 void UseCompanyDirectory(const std::string& dir) {
   platform::SetJournalDataDirectory(dir);
   frame::FinishTerminalFiles(dir, frame::TheSession().launch.terminal_suffix);
+}
+
+void RecoverSetupFiles(const std::vector<std::string>& paths) {
+  for (const std::string& path : paths) {
+    if (!platform::FileExists(path) && !platform::FileExists(path + platform::kJournalSuffix)) {
+      continue;
+    }
+    platform::SharedFile f;
+    records::OpenIfExists(path, Access::kRead, Deny::kNone, &f);
+  }
 }
 
 std::string Kemo6Tail(char scheme_digit, char first_install_digit, std::string_view pass_through,

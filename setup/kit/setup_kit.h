@@ -20,9 +20,10 @@ inline constexpr char kOwnerMode = '5';
 inline constexpr char kMessagesMode = '6';
 
 // True when `dir` (a path of this machine) is an existing directory in which a file
-// can be made: a probe file with a name of its own is created exclusively and removed
-// again, so no existing file is ever touched. While it runs, the handler takes the
-// "not found" errors as the answer (Session::probing_directory).
+// can be made: one that no name reaches is made there (platform::FileSystem::
+// TryMakeFileIn), so no existing file is ever touched and nothing is left there, even
+// by a terminal killed meanwhile. While it runs, the handler takes the "not found"
+// errors as the answer (Session::probing_directory).
 bool ProbeDirectory(const std::string& dir);
 
 // What a probe of a directory found: a directory a file can be made in, no directory
@@ -98,6 +99,14 @@ std::string KemoConDataDirectory(std::string_view config_record, frame::ColourPa
 void UseCompanyDirectory(const std::string& dir);
 // The path of this machine of "\kemo\data\kemo.con".
 std::string KemoConPath();
+
+// What a save cut short left beside each of `paths` (paths of this machine, each a file
+// a set-up save writes), undone as the file's next opener undoes it: each file found, or
+// with a journal name beside it, is opened for reading. An installation calls it before
+// it reads what decides its form, for the files no other program of the suite opens, so
+// that it sees a save of an earlier run whole or not at all and nothing is left beside
+// them. The company's own places must be set first (UseCompanyDirectory).
+void RecoverSetupFiles(const std::vector<std::string>& paths);
 
 // `dir` with a "/" at its end (nothing added when there is one).
 std::string WithSlash(std::string dir);

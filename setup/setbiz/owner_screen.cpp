@@ -15,6 +15,7 @@
 #include "platform/env.h"
 #include "platform/run_error.h"
 #include "platform/shared_file.h"
+#include "platform/staged_save.h"
 #include "records/coding.h"
 #include "records/menu_con.h"
 #include "records/numeric.h"
@@ -158,7 +159,8 @@ class OwnerForm {
           continue;
         }
         if (Save()) {
-          return {std::string(records::TrimRight(owner_.line(1))), data_dir_, dos_dir_};
+          return {std::string(records::TrimRight(owner_.line(1))), data_dir_, dos_dir_,
+                  journal_.path()};
         }
         i = kDirectoryField;  // another terminal came first: the directory again
         continue;
@@ -317,15 +319,26 @@ class OwnerForm {
       Draw();
       return true;
     }
+    // An installation of this terminal cut short is seen whole or not at all.
+    setup::RecoverSetupFiles(CompanyFilesOfInstallation(data_dir_));
     terminals_ = CountTerminals();
-    if (terminals_ >= records::TerminalRecord::kMaxTerminals) {
+    journal_ = platform::StagedSave(InstallationJournal(session_, data_dir_));
+    own_record_ = RecordOfInstallationCutShort(&journal_, data_dir_, on_drive, terminals_);
+    if (own_record_ == 0 && terminals_ >= records::TerminalRecord::kMaxTerminals) {
       TooManyTerminals();
       return false;
     }
-    existing_ = terminals_ > 0;
+    // A company made by the installation cut short, which no other terminal has joined
+    // since, is installed as new again: its owner's details are entered and saved once
+    // more.
+    existing_ = terminals_ > 0 && !(own_record_ == 1 && terminals_ == 1);
     if (existing_) {
       owner_ = setup::ReadCompanyOwnerDetails(data_dir_, frame::kMessageColours);
-      if (terminal_ == "SERVER") terminal_.clear();
+      if (own_record_ == 1) {
+        terminal_ = "SERVER";
+      } else if (terminal_ == "SERVER") {
+        terminal_.clear();
+      }
     } else {
       terminal_ = "SERVER";
     }
@@ -378,7 +391,8 @@ class OwnerForm {
   }
 
   // One group: the terminal register, for a new company its owner's details and month
-  // markers, and the terminal's own "termin.dat" and "toka.bac".
+  // markers, and the terminal's own "termin.dat" and "toka.bac"; the installation's
+  // journal, a member too, says that it is done and which record it made.
   bool SaveInstallation() {
     // Each is named before anything is written when it is longer than any valid one.
     std::vector<std::string> replaced = {records::kTerminDat, records::kTokaBac};
@@ -399,6 +413,8 @@ class OwnerForm {
     // The terminal's "termin.dat" and "toka.bac" follow the company's files by way of the
     // terminal's record, written in their group (frame/terminal_files.h).
     frame::TerminalFiles later(data_dir_, session_.launch.terminal_suffix);
+    // A new installation begins its journal; one cut short goes on with its own.
+    if (own_record_ == 0) journal_.Begin({});
     {
       std::vector<platform::OpenRequest> requests = {
           {data_dir_ + records::kTerminalDat, Access::kReadWrite, Deny::kWrite,
@@ -411,11 +427,16 @@ class OwnerForm {
       }
       const size_t record = requests.size();
       requests.push_back(later.Request());
-      platform::Group group = platform::OpenGroup(requests);
+      platform::Group group = platform::OpenStage(journal_, requests);
       const int32_t n = records::CountRecords(group[0], records::TerminalRecord::kLength);
-      if (n != terminals_) {
+      // Saved nothing: a journal begun for this save goes with it.
+      const auto save_nothing = [&] {
         group.Release();
         later.Finish();
+        if (own_record_ == 0) journal_.End();
+      };
+      if (n != terminals_) {
+        save_nothing();
         checked_ = false;
         frame::Con().Beep();
         setup::ShowBarredBox("Another Terminal Installed this Company", "Press a Key to Continue",
@@ -423,9 +444,8 @@ class OwnerForm {
         Draw();
         return false;
       }
-      if (n >= records::TerminalRecord::kMaxTerminals) {
-        group.Release();
-        later.Finish();
+      if (own_record_ == 0 && n >= records::TerminalRecord::kMaxTerminals) {
+        save_nothing();
         TooManyTerminals();
         return false;
       }
@@ -436,17 +456,20 @@ class OwnerForm {
         records::ReplaceText(group[2], month);
         records::ReplaceText(group[3], month);
       }
+      // This terminal's record, where its installation made one already; else the next.
+      const int32_t node = own_record_ > 0 ? own_record_ : n + 1;
       records::TerminalRecord first;
-      if (n > 0) records::ReadRecord(group[0], 1, &first);
+      if (node > 1) records::ReadRecord(group[0], 1, &first);
       const records::TerminalRecord mine = records::TerminalRecord::ForNode(
-          n + 1, terminal_, n > 0 ? first.carried_1 : 0, n > 0 ? first.carried_2 : 0);
-      records::WriteRecord(group[0], n + 1, mine);
-      suffix = records::TerminalSuffix(n + 1);
+          node, terminal_, node > 1 ? first.carried_1 : 0, node > 1 ? first.carried_2 : 0);
+      records::WriteRecord(group[0], node, mine);
+      suffix = records::TerminalSuffix(node);
       later.Replace(records::kTerminDat,
                     setup::TextLines({dos_dir_, suffix, terminal_, owner_.line(1), "", "", "",
                                       "", "", ""}));
       later.Replace(records::kTokaBac, "       0\r\n    0\r\n");
       later.Write(group, record);
+      journal_.MarkDone(group, kStageRegistered, node);
       group.Release();
     }
     later.Finish();
@@ -508,6 +531,10 @@ class OwnerForm {
   bool checked_ = false;
   bool existing_ = false;
   int32_t terminals_ = 0;
+  // The installation's journal, and the record an installation of this terminal cut
+  // short made in the company's register (0: none).
+  platform::StagedSave journal_{""};
+  int32_t own_record_ = 0;
 };
 
 // The invoice messages: lines 5 to 10 of "termin.dat", lines 1 to 4 kept.

@@ -1,5 +1,6 @@
 #include "frame/screen_kit.h"
 #include "platform/shared_file.h"
+#include "platform/staged_save.h"
 #include "records/menu_con.h"
 #include "records/numeric.h"
 #include "records/printer_settings.h"
@@ -31,6 +32,9 @@ void SetupMain(frame::Session& session) {
       setup::ShowRootRefusal(frame::kMessageColours);
       return;
     }
+    // What an earlier installation on this terminal left cut short, before anything of it
+    // is read.
+    setup::RecoverSetupFiles(TerminalFilesOfInstallation());
     const Installed installed = OwnerScreen(session, ScreenMode::kInstall);
     if (installed.trading_name.empty()) return;
     if (mode == "2") {
@@ -38,6 +42,7 @@ void SetupMain(frame::Session& session) {
                                installed.dos_dir, '2', '0', frame::kMessageColours);
     }
     records::WriteDefaultPrintTer();
+    platform::StagedSave(installed.journal).End();  // the installation's last act
   } else if (mode == "5" || mode == "6") {
     std::string dos_dir;
     const std::string data_dir = setup::KemoConDataDirectory(session.launch.menu_con_record,

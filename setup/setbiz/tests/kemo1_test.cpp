@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "records/coding.h"
 #include "setup/setbiz/tests/drives.h"
@@ -186,6 +188,63 @@ TEST(Kemo1Test, ModeTwoInAFolderThatCannotBeWrittenIsNamedAtTheDirectoryName) {
   EXPECT_FALSE(r.snaps[2].Contains("Cannot Write In"));
   EXPECT_FALSE(r.snaps[2].Contains("DATA ACCEPT"));
   EXPECT_EQ(t.ListFiles(), std::vector<std::string>{"menu.con"});
+}
+
+// Mode 2 takes a folder of the name typed only where an installation made it and left no
+// finished company there: its empty "backup" folder, and nothing but the installation's
+// own files (here an owner file a save cut short made empty, and a journal name beside
+// it). A finished company, or a folder holding anything else, exists already: nothing
+// in it is touched.
+TEST(Kemo1Test, ModeTwoTakesOnlyAFolderThatAnInstallationMadeAndDidNotFinish) {
+  namespace fs = std::filesystem;
+  const struct {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;  // below NEW1; "" a folder
+    bool taken;
+  } cases[] = {
+      {"its backup folder alone", {{"backup", ""}}, true},
+      {"an owner file made empty", {{"backup", ""}, {"kemo1.dat", ""}, {"kemo1-1.dat", ""}},
+       true},
+      {"a finished company",
+       {{"backup", ""}, {"kemo1.dat", OwnerFile("000012", "000345")}, {"kemo1-1.dat", "\r\n"},
+        {"kemo1.001", "Y\r\n"}},
+       false},
+      {"an owner file and no journal", {{"backup", ""}, {"kemo1.dat", OwnerFile("1", "2")}},
+       false},
+      {"another file", {{"backup", ""}, {"notes.txt", "x"}}, false},
+      {"a file in its backup folder", {{"backup", ""}, {"backup/old.dat", "x"}}, false},
+      {"no backup folder", {{"kemo1.dat", ""}}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    e2e::Terminal t;
+    fs::create_directory(t.Path("NEW1"));
+    for (const auto& [name, bytes] : c.files) {
+      if (name == "backup") {
+        fs::create_directory(t.Path("NEW1/backup"));
+      } else {
+        t.WriteFile("NEW1/" + name, bytes);
+      }
+    }
+    const std::string left = e2e::ReadBytes(t.Path("NEW1/kemo1.dat"));
+    const e2e::RunResult r =
+        t.Run("kemo1", e2e::SetupLaunch('2'),
+              std::string(kOwner) + "7<Enter>8<Enter>new1<Enter><Snap>Y", Shop(t));
+    ASSERT_GE(r.snaps.size(), 3u);
+    if (c.taken) {
+      EXPECT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
+      EXPECT_TRUE(r.snaps[1].Contains("DATA ACCEPT")) << r.snaps[1].ToString();
+      EXPECT_EQ(t.ReadFile("NEW1/kemo1.dat"), OwnerFile("000007", "000008"));
+      EXPECT_EQ(t.ReadFile("NEW1/kemo1-1.dat"), "\r\n");
+      EXPECT_TRUE(t.Exists("NEW1/kemo1.001"));
+      EXPECT_FALSE(t.Exists("NEW1/jkemo1.001"));  // the installation's journal, ended
+    } else {
+      EXPECT_TRUE(r.snaps[1].Contains(" This Directory Already Exists "))
+          << r.snaps[1].ToString();
+      EXPECT_EQ(e2e::ReadBytes(t.Path("NEW1/kemo1.dat")), left);
+      EXPECT_FALSE(t.Exists("kemo1.tmp"));
+    }
+  }
 }
 
 void WriteKemoCon(const e2e::Terminal& t) {

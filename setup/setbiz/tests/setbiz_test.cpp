@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/staged_save.h"
 #include "records/coding.h"
 #include "records/test_support.h"
 #include "setup/setbiz/tests/drives.h"
@@ -112,6 +113,36 @@ TEST(SetbizTest, SecondTerminalGetsTheNextRecordAndLeavesTheOwnersDetails) {
   EXPECT_EQ(t.ReadDataFile("toka.dat"), kToka);
   EXPECT_FALSE(t.DataExists("dateinv.dat"));
   EXPECT_EQ(t.ReadFile("termin.dat"), TerminDat(kDosData, "002", "FRONT DESK"));
+}
+
+// The journal of an installation cut short, left in the company's data directory, names
+// the record that run made: typed again, the installation writes that record again where
+// the terminal's own "termin.dat" vouches for it (it names the company and that record),
+// and adds the next one where it does not (another terminal's folder, or a journal put
+// there by anyone who writes the data directory). The journal is gone afterwards.
+TEST(SetbizTest, AnInstallationCutShortReusesItsRecordWhereTheTerminalVouchesForIt) {
+  for (const bool vouched : {true, false}) {
+    SCOPED_TRACE(vouched ? "termin.dat names record 2" : "no termin.dat");
+    e2e::Terminal t;
+    const std::string two = TerminalBytes("SERVER", 1) + TerminalBytes("FRONT DESK", 2);
+    t.WriteDataFile("terminal.dat", two);
+    t.WriteDataFile("toka.dat", kToka);
+    if (vouched) t.WriteFile("termin.dat", TerminDat(kDosData, "002", "FRONT DESK"));
+    {
+      platform::StagedSave journal(t.DataPath("jsetbiz.001"));
+      journal.Begin({});
+      journal.MarkDone(1, 2);  // the register's step done, with record 2
+    }
+    const e2e::RunResult r = t.Run("setbiz", e2e::SetupLaunch('1'),
+                                   DirectoryKeys(kTypedData) + "front desk<Enter>Y", Shop(t));
+    ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
+    EXPECT_EQ(t.ReadDataFile("terminal.dat"),
+              vouched ? two : two + TerminalBytes("FRONT DESK", 3));
+    EXPECT_EQ(t.ReadFile("termin.dat"),
+              TerminDat(kDosData, vouched ? "002" : "003", "FRONT DESK"));
+    EXPECT_FALSE(t.DataExists("jsetbiz.001"));
+    EXPECT_EQ(t.ReadDataFile("toka.dat"), kToka);
+  }
 }
 
 TEST(SetbizTest, NothingIsWrittenOnEscModeThreeOrInARootDirectory) {

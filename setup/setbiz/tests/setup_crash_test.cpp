@@ -5,7 +5,8 @@
 // file, no unforeseen error; a company the save had not begun to make is named as not
 // found), and the files of one save must end all as they were or all as the save leaves
 // them: the company's shared files, and the terminal's own files that follow them by
-// way of the terminal's record.
+// way of the terminal's record. An installation killed at every write is then typed
+// again, and must leave what one installation never cut short leaves.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -142,6 +143,8 @@ struct SaveKind {
   // Where the company does not exist before the save, the other terminal's set-up stops
   // on this box while the company's first shared file is missing.
   const char* missing_box = nullptr;
+  // An installation: cut short, it is finished by typing it again.
+  bool installation = false;
 };
 
 std::vector<std::string> None(const Shop&) { return {}; }
@@ -199,7 +202,9 @@ const SaveKind kSaves[] = {
      [](const Shop& s) -> std::vector<std::string> {
        return {s.a.Path("print.ter"), s.a.Path("kemo1.tmp")};
      },
-     {SetbizDirectory()}},
+     {SetbizDirectory()},
+     nullptr,
+     true},
     {"setbiz_second_terminal",
      "setbiz",
      '1',
@@ -211,7 +216,9 @@ const SaveKind kSaves[] = {
      [](const Shop& s) -> std::vector<std::string> { return {s.a.DataPath("terminal.dat")}; },
      {"termin.dat", "toka.bac"},
      [](const Shop& s) -> std::vector<std::string> { return {s.a.Path("print.ter")}; },
-     {SetbizDirectory()}},
+     {SetbizDirectory()},
+     nullptr,
+     true},
     {"kemo1_owner",
      "kemo1",
      '5',
@@ -260,7 +267,8 @@ const SaveKind kSaves[] = {
        return {s.a.Path("kemo1.tmp"), s.a.Path("DATA/kemo1.001")};
      },
      {OwnerEsc("kemo1")},
-     "Cannot Find"},
+     "Cannot Find",
+     true},
     {"kemo1_new_company",
      "kemo1",
      '2',
@@ -274,7 +282,8 @@ const SaveKind kSaves[] = {
        return {s.a.Path("kemo1.tmp"), s.a.Path("NEW1/kemo1.001")};
      },
      {OwnerEsc("kemo1")},
-     "Cannot Find"},
+     "Cannot Find",
+     true},
 };
 
 // The orders the shop starts in after the save: the same terminal (its launcher, or
@@ -314,6 +323,53 @@ std::string WithoutDebtvw(std::string log, int logged) {
 struct Files {
   std::vector<std::string> shared, own, loose;
 };
+
+// Everything of both terminals' trees but the harness's run files: each file's bytes and
+// each folder, by its place in terminal A's tree ("a/...") or B's ("b/...").
+using Tree = std::map<std::string, std::string>;
+const char kFolder[] = "(folder)";
+Tree TreeOf(const Shop& s) {
+  Tree tree;
+  for (const auto& [label, t] : {std::pair{"a/", &s.a}, std::pair{"b/", &s.b}}) {
+    const fs::path root = fs::path(t->dir()).parent_path();
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::end(it); ++it) {
+      if (it->path().filename() == "run" && it.depth() == 0) {
+        it.disable_recursion_pending();
+        continue;
+      }
+      const std::string place = label + fs::relative(it->path(), root).string();
+      tree[place] =
+          it->is_directory() ? std::string(kFolder) : e2e::ReadBytes(it->path().string());
+      // A terminal's record in a company's folder holds the id of its last save's pending
+      // changes, new at every save: only what it is counts.
+      const std::string name = it->path().filename().string();
+      if (name.starts_with("tfile.") && it->path().parent_path() != fs::path(t->dir()) &&
+          tree[place].starts_with("TOKATFL3")) {
+        tree[place] = "a terminal's record";
+      }
+    }
+  }
+  return tree;
+}
+
+// The places where two trees differ, each with what it holds in either.
+std::string Differences(const Tree& now, const Tree& want) {
+  std::string out;
+  const auto shown = [](const Tree& t, const std::string& place) {
+    const auto it = t.find(place);
+    return it == t.end() ? std::string(kNoFile) : "[" + it->second + "]";
+  };
+  std::set<std::string> places;
+  for (const Tree* t : {&now, &want}) {
+    for (const auto& entry : *t) places.insert(entry.first);
+  }
+  for (const std::string& place : places) {
+    if (shown(now, place) == shown(want, place)) continue;
+    out += place + ": " + shown(now, place) + " where one installation leaves " +
+           shown(want, place) + "\n";
+  }
+  return out;
+}
 
 Files Read(const Shop& s, const SaveKind& kind, int logged) {
   Files f;
@@ -398,6 +454,7 @@ class SetupSaves : public ::testing::TestWithParam<SaveKind> {
     const e2e::RunResult r = RunSave(0);
     ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
     after_ = Read(shop_, kind, 0);
+    after_tree_ = TreeOf(shop_);
     ASSERT_NE(before_.shared, after_.shared);
     ASSERT_TRUE(Leftovers(shop_).empty()) << Leftovers(shop_)[0];
     for (size_t i = 0; i < before_.shared.size(); ++i) {
@@ -539,6 +596,7 @@ class SetupSaves : public ::testing::TestWithParam<SaveKind> {
   Shop shop_;
   std::unique_ptr<ShopState> before_state_;
   Files before_, after_;
+  Tree after_tree_;  // everything one save leaves
   int kept_before_ = 0;
   int made_empty_ = 0;
   int left_names_ = 0;
@@ -547,6 +605,7 @@ class SetupSaves : public ::testing::TestWithParam<SaveKind> {
 
 using SetupCrashTest = SetupSaves;
 using SetupPowerCutTest = SetupSaves;
+using SetupRetypeTest = SetupSaves;
 
 // Killed at its k-th change of a file, for every k until the save finishes.
 TEST_P(SetupCrashTest, KilledAtEveryWriteTheShopStartsCleanAndTheSaveIsWholeOrNone) {
@@ -573,6 +632,46 @@ TEST_P(SetupCrashTest, KilledAtEveryWriteTheShopStartsCleanAndTheSaveIsWholeOrNo
             << " journal names left, " << torn_loose_ << " hand-off files torn)\n";
   EXPECT_GT(finished_at, 1) << "the save never finished";
   EXPECT_LT(kept_before_, finished_at) << "no kill fell after the commit";
+}
+
+// An installation killed at its k-th change of a file, for every k, then typed again
+// with the same keys (after the terminal's launcher in every other round): every file and
+// folder of the shop is then as one installation never cut short leaves it, byte for
+// byte, and nothing is left beside them.
+TEST_P(SetupRetypeTest, AnInstallationKilledAtEveryWriteIsFinishedByTypingItAgain) {
+  const SaveKind& kind = GetParam();
+  int finished_at = 0;
+  int saved = 0;  // rounds whose kill left the shared part saved, for the retype to finish
+  for (int k = 1; k < 200 && finished_at == 0; ++k) {
+    const bool launcher = k % 2 == 0;
+    SCOPED_TRACE("killed at write " + std::to_string(k) +
+                 (launcher ? "; the launcher first" : ""));
+    before_state_->Restore(shop_);
+    const e2e::RunResult killed = RunSave(k);
+    ASSERT_FALSE(killed.timed_out);
+    if (killed.status == e2e::kStatusNormal) {
+      finished_at = k;  // not killed: typed again, it would be another installation
+      break;
+    }
+    ASSERT_EQ(killed.status, -1) << killed.screen().ToString() << killed.stderr_text;
+    saved += Read(shop_, kind, 0).shared == after_.shared ? 1 : 0;
+    e2e::PrepareRecovery();
+    if (launcher) {
+      const Start menu = Menu();
+      const e2e::RunResult r =
+          shop_.a.Run(menu.program, menu.launch, menu.keys(shop_), shop_.Options());
+      ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
+    }
+    const e2e::RunResult again = RunSave(0);
+    ASSERT_EQ(again.status, e2e::kStatusNormal) << again.screen().ToString() << again.stderr_text;
+    const Tree now = TreeOf(shop_);
+    EXPECT_TRUE(now == after_tree_) << Differences(now, after_tree_);
+    if (HasFailure()) return;
+  }
+  std::cerr << kind.name << ": " << finished_at - 1 << " kill points, each finished again ("
+            << saved << " after the shared part was saved)\n";
+  EXPECT_GT(finished_at, 1) << "the save never finished";
+  EXPECT_GT(saved, 0) << "no kill fell after the shared part was saved";
 }
 
 // Cut off by a power failure before any of its operations (a sample of the states the
@@ -641,5 +740,14 @@ std::string KindName(const ::testing::TestParamInfo<SaveKind>& info) { return in
 
 INSTANTIATE_TEST_SUITE_P(Saves, SetupCrashTest, ::testing::ValuesIn(kSaves), KindName);
 INSTANTIATE_TEST_SUITE_P(Saves, SetupPowerCutTest, ::testing::ValuesIn(kSaves), KindName);
+
+std::vector<SaveKind> Installations() {
+  std::vector<SaveKind> kinds;
+  for (const SaveKind& kind : kSaves) {
+    if (kind.installation) kinds.push_back(kind);
+  }
+  return kinds;
+}
+INSTANTIATE_TEST_SUITE_P(Saves, SetupRetypeTest, ::testing::ValuesIn(Installations()), KindName);
 
 }  // namespace
