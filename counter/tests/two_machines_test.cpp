@@ -204,7 +204,8 @@ struct SaveKind {
 };
 
 // -- a docket line saved: the stock goes out, and the line goes into the terminal's work
-// file by way of its pending change in the data directory.
+// file by way of its pending change in its folder, marked in its record in the data
+// directory.
 
 using dockets_company::kEnterTwoDrills;
 using dockets_company::P;
