@@ -1,24 +1,13 @@
-// Two machines of one shop mounting its drive, each at its own place, each with its
-// terminal's folder on its own disk: a save killed on machine A at every change it makes
+// Two machines of one shop, the counter's saves: a docket line save, a docket
+// acceptance, a payment and a return, each killed on machine A at every change it makes
 // to a file, met first by a save of machine B's own terminal that opens the same files,
-// then A's terminal started again. Whichever machine meets what the kill left undoes it
-// or finishes it there; the save is in the files exactly once or not at all; no start
-// finds a damaged file; nothing of the save is left behind.
-//
-// Each machine's programs run in a mount namespace of their own (e2e::MachineView): the
-// drive bind-mounted at that machine's root, the other machine's root and terminal
-// folder hidden. Two layouts: each terminal folder at a path of its own, and both at one
-// common path (two installs alike), each machine seeing its own folder there.
+// then A's terminal started again (tests/e2e/two_machines.h).
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <functional>
-#include <iostream>
 #include <map>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,11 +25,21 @@
 #include "records/test_support.h"
 #include "tests/e2e/fixture.h"
 #include "tests/e2e/harness.h"
+#include "tests/e2e/two_machines.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using e2e::DecodeAll;
+using e2e::two_machines::Explain;
+using e2e::two_machines::kA;
+using e2e::two_machines::kB;
+using e2e::two_machines::kSuffix;
+using e2e::two_machines::Layout;
+using e2e::two_machines::LayoutName;
+using e2e::two_machines::Machine;
+using e2e::two_machines::SaveKind;
+using e2e::two_machines::Shop;
+using e2e::two_machines::Start;
 using records::AccountTotalRecord;
 using records::DepositRecord;
 using records::DocketLineRecord;
@@ -49,115 +48,6 @@ using records::InvoiceTotalRecord;
 using records::NumberIndexRecord;
 using records::PadTo;
 using records::PaymentRecord;
-
-enum Machine { kA = 0, kB = 1 };
-constexpr const char* kSuffix[] = {"001", "002"};
-
-enum class Layout { kOwnPaths, kOneCommonPath };
-
-// The company's data directory as "menu.con" names it on both machines: a folder of
-// the drive, spelt the DOS way and in another case than on the disk.
-constexpr char kDataDirOnDrive[] = "F:\\DATA\\";
-
-// The shop: the drive (a test terminal whose data directory is the company's, "data"
-// below its root), and the terminal of each machine. Machine A mounts the drive at
-// <places>/mnt/shop, B at <places>/srv/kemo; the terminals' folders are each one's own
-// (kOwnPaths), or both seen at <places>/local/toka (kOneCommonPath).
-class Shop {
- public:
-  explicit Shop(Layout layout) {
-    places_ = fs::temp_directory_path() / "toka-shop-XXXXXX";
-    if (::mkdtemp(places_.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    const std::string roots[] = {places_ + "/mnt/shop", places_ + "/srv/kemo"};
-    const std::string mounts_of[] = {places_ + "/mnt", places_ + "/srv"};
-    const std::string common = places_ + "/local/toka";
-    for (const std::string& dir : {roots[0], roots[1], common}) fs::create_directories(dir);
-    const std::string drive = fs::path(drive_.data_dir()).parent_path().parent_path().string();
-    for (Machine m : {kA, kB}) {
-      const Machine other = m == kA ? kB : kA;
-      Side& side = side_[m];
-      side.view.binds.emplace_back(drive, roots[m]);
-      if (layout == Layout::kOneCommonPath) side.view.binds.emplace_back(Term(m).dir(), common);
-      // The other machine's mount point and its disk (its terminal's whole test tree),
-      // and the drive where the test keeps it.
-      side.view.hidden = {mounts_of[other], Root(Term(other)), drive};
-      side.root = roots[m];
-      side.current_dir = layout == Layout::kOneCommonPath ? common : Term(m).dir();
-      Term(m).WriteFile("menu.con", e2e::MenuConRecord("Company 1", kDataDirOnDrive));
-    }
-  }
-  ~Shop() {
-    std::error_code ec;
-    fs::remove_all(places_, ec);
-  }
-  Shop(const Shop&) = delete;
-  Shop& operator=(const Shop&) = delete;
-
-  // The company's files: the drive's data directory.
-  const e2e::Terminal& drive() const { return drive_; }
-  const e2e::Terminal& Term(Machine m) const { return m == kA ? a_ : b_; }
-
-  // Runs `program` on machine `m`'s terminal, LPT1 printing into "lpt1.out" there.
-  e2e::RunResult Run(Machine m, std::string_view program, std::string_view keys,
-                     int crash_at = 0) const {
-    e2e::RunOptions o;
-    o.machine = side_[m].view;
-    o.current_dir = side_[m].current_dir;
-    o.env.emplace_back("TOKA_DRIVE_ROOT", side_[m].root);
-    o.env.emplace_back("LPT1", Term(m).Path("lpt1.out"));
-    if (crash_at > 0) o.env.emplace_back("TOKA_CRASH_AT_WRITE", std::to_string(crash_at));
-    return Term(m).Run(program, e2e::Launch("", "0007", '2', '1', "12 MAR 2024", kSuffix[m]), keys,
-                       o);
-  }
-
- private:
-  struct Side {
-    e2e::MachineView view;
-    std::string root, current_dir;
-  };
-  static std::string Root(const e2e::Terminal& t) {
-    return fs::path(t.dir()).parent_path().string();
-  }
-
-  e2e::Terminal drive_, a_, b_;
-  std::string places_;
-  Side side_[2];
-};
-
-std::string Explain(const e2e::RunResult& r) { return r.screen().ToString() + r.stderr_text; }
-
-// No start may meet a damaged file or an error not foreseen, however the save before it
-// ended.
-void ExpectNoBox(const e2e::RunResult& r, std::string_view what) {
-  EXPECT_FALSE(r.timed_out) << what << " waits for ever: " << Explain(r);
-  EXPECT_NE(r.status, e2e::kStatusUnforeseen) << what << ": " << Explain(r);
-  EXPECT_LT(r.status, 100) << what << " could not be run: " << r.stderr_text;
-  for (const e2e::Screen& s : r.snaps) {
-    for (const char* box : {"File Damaged", "not been foreseen", "Cannot Find",
-                            "A Directory Stands", "Not a Usable File Name"}) {
-      EXPECT_FALSE(s.Contains(box)) << what << ": " << s.ToString() << r.stderr_text;
-    }
-  }
-}
-
-// Nothing a save leaves while it runs stays once both terminals have started again: no
-// group journal or second name, no pending change of a terminal's files in its folder,
-// no save journal of either terminal (the terminals' records stay in the data
-// directory from one save to the next).
-void ExpectNothingLeft(const Shop& shop, std::string_view program) {
-  const std::string save_journal = "j" + std::string(program.substr(0, 7)) + ".";
-  const std::string data_dir = shop.drive().data_dir();
-  for (const std::string& dir : {data_dir, shop.Term(kA).dir(), shop.Term(kB).dir()}) {
-    for (const auto& e : fs::directory_iterator(dir)) {
-      const std::string name = e.path().filename().string();
-      EXPECT_FALSE(name.ends_with(".jnl")) << dir << "/" << name;
-      if (dir != data_dir) {
-        EXPECT_FALSE(name.starts_with("tfile.")) << dir << "/" << name;
-      }
-      EXPECT_FALSE(name.starts_with(save_journal)) << dir << "/" << name;
-    }
-  }
-}
 
 template <class R>
 std::vector<R> Data(const Shop& shop, std::string_view name) {
@@ -186,22 +76,6 @@ void ExpectNumberedInOrder(const std::vector<NumberIndexRecord>& index,
 }
 
 // ---- the kinds of save ----
-
-// One kind of save: the company, A's save (killed), B's save on its own terminal (its
-// own work, opening the same files), A's next start, and what must hold after it.
-struct SaveKind {
-  const char* name;
-  const char* program;
-  std::function<void(const Shop&)> write_company;
-  std::string a_keys;
-  int a_finished;  // A's status when no kill fell in its run
-  std::string b_keys;
-  int b_finished;
-  // A's next start(s): each run is looked at for boxes by the caller.
-  std::function<std::vector<e2e::RunResult>(const Shop&)> restart_a;
-  // What must hold once A has started again; *saved: whether A's save is in the files.
-  std::function<void(const Shop&, const std::vector<e2e::RunResult>& restart, bool* saved)> check;
-};
 
 // -- a docket line saved: the stock goes out, and the line goes into the terminal's work
 // file by way of its pending change in its folder, marked in its record in the data
@@ -235,7 +109,7 @@ records::ProductRecord ProductOf(const Shop& shop, const char* file, std::string
 }
 
 // The docket screen, waiting for a key: what a save left is finished before it.
-std::vector<e2e::RunResult> StartDocketsAgain(const Shop& shop) {
+std::vector<e2e::RunResult> StartDocketsAgain(const Shop& shop, int /*round*/) {
   std::vector<e2e::RunResult> runs{shop.Run(kA, "dockets", "")};
   // A docket saved whole stops at the printer chooser of its documents, printed again.
   if (shop.drive().DataExists("jdockets.001")) runs.push_back(shop.Run(kA, "dockets", "<Enter>"));
@@ -372,7 +246,7 @@ void WritePaymentCompany(const Shop& shop) {
 
 // The next start: what it says first (a box about the payment cut short, if any), a key,
 // then out of the receipt offer or the customer section, and the end.
-std::vector<e2e::RunResult> StartPaymentAgain(const Shop& shop) {
+std::vector<e2e::RunResult> StartPaymentAgain(const Shop& shop, int /*round*/) {
   std::vector<e2e::RunResult> runs{shop.Run(kA, "payment", "<Snap> <Snap><Down><Enter><Esc>")};
   EXPECT_EQ(runs.back().status, e2e::kStatusNormal) << Explain(runs.back());
   return runs;
@@ -465,7 +339,7 @@ std::string ReturnKeys(std::string_view docket) {
 }
 
 // The next start: a return saved whole is printed again first.
-std::vector<e2e::RunResult> StartCreditsAgain(const Shop& shop) {
+std::vector<e2e::RunResult> StartCreditsAgain(const Shop& shop, int /*round*/) {
   std::vector<e2e::RunResult> runs{shop.Run(kA, "credits", "<Snap><Enter><Snap><Esc><Esc>")};
   EXPECT_EQ(runs.back().status, e2e::kStatusNormal) << Explain(runs.back());
   return runs;
@@ -544,17 +418,23 @@ void CheckReturn(const Shop& shop, const std::vector<e2e::RunResult>&, bool* sav
   }
 }
 
+// B saves the same on its own terminal: it opens the files A's save opens.
+const Start kLineSave{"dockets", "", kEnterTwoDrills, e2e::kStatusScriptEnded};
+const Start kAcceptance{"dockets", "", AcceptKeys(), e2e::kStatusNormal};
+
 const SaveKind kKinds[] = {
-    {"LineSave", "dockets", WriteLineSaveCompany, kEnterTwoDrills, e2e::kStatusScriptEnded,
-     kEnterTwoDrills, e2e::kStatusScriptEnded, StartDocketsAgain, CheckLineSave},
-    {"Acceptance", "dockets", WriteAcceptanceCompany, AcceptKeys(), e2e::kStatusNormal,
-     AcceptKeys(), e2e::kStatusNormal, StartDocketsAgain, CheckAcceptance},
-    {"Payment", "payment", WritePaymentCompany,
-     "CASHD<Enter><Enter>50<Enter>0<Enter>Y<Enter><Down><Enter><Esc>", e2e::kStatusNormal,
-     payment_test::Pick("ACCT") + "100<Enter>Y<Down><Enter><Esc>", e2e::kStatusNormal,
+    {"LineSave", WriteLineSaveCompany, kLineSave, {kLineSave}, StartDocketsAgain,
+     CheckLineSave},
+    {"Acceptance", WriteAcceptanceCompany, kAcceptance, {kAcceptance}, StartDocketsAgain,
+     CheckAcceptance},
+    {"Payment", WritePaymentCompany,
+     {"payment", "", "CASHD<Enter><Enter>50<Enter>0<Enter>Y<Enter><Down><Enter><Esc>",
+      e2e::kStatusNormal},
+     {{"payment", "", payment_test::Pick("ACCT") + "100<Enter>Y<Down><Enter><Esc>",
+       e2e::kStatusNormal}},
      StartPaymentAgain, CheckPayment},
-    {"Return", "credits", WriteReturnCompany, ReturnKeys("270"), e2e::kStatusNormal,
-     ReturnKeys("271"), e2e::kStatusNormal, StartCreditsAgain, CheckReturn},
+    {"Return", WriteReturnCompany, {"credits", "", ReturnKeys("270"), e2e::kStatusNormal},
+     {{"credits", "", ReturnKeys("271"), e2e::kStatusNormal}}, StartCreditsAgain, CheckReturn},
 };
 
 // ---- the sweep ----
@@ -573,24 +453,12 @@ std::vector<Sweep> Sweeps() {
   return out;
 }
 
-const char* LayoutName(Layout layout) {
-  return layout == Layout::kOwnPaths ? "OwnPaths" : "OneCommonPath";
-}
-
-void PrintTo(Layout layout, std::ostream* os) { *os << LayoutName(layout); }
-
 void PrintTo(const Sweep& s, std::ostream* os) {
   *os << kKinds[s.kind].name << " " << LayoutName(s.layout);
 }
 
 std::string SweepName(const ::testing::TestParamInfo<Sweep>& info) {
   return std::string(kKinds[info.param.kind].name) + "_" + LayoutName(info.param.layout);
-}
-
-// Whether some name in the data directory is one `is` takes.
-bool DataHolds(const Shop& shop, const std::function<bool(const std::string&)>& is) {
-  const std::vector<std::string> names = shop.drive().ListDataFiles();
-  return std::any_of(names.begin(), names.end(), is);
 }
 
 class TwoMachinesTest : public ::testing::TestWithParam<Sweep> {};
@@ -600,55 +468,7 @@ class TwoMachinesTest : public ::testing::TestWithParam<Sweep> {};
 // terminal started again.
 TEST_P(TwoMachinesTest, KilledOnOneMachineMetFirstByTheOtherThenStartedAgain) {
   if (const std::string why = e2e::MountNamespaceBlocker(); !why.empty()) GTEST_SKIP() << why;
-  const SaveKind& kind = kKinds[GetParam().kind];
-  const std::string save_journal = "j" + std::string(kind.program).substr(0, 7) + ".001";
-  // How many kills left a group half written for B to meet (a group journal in the
-  // data directory), and after how many B's save left something of A's for A's next
-  // start to finish (its save journal, or its terminal's pending change).
-  int tried = 0, saved = 0, hot = 0, pending = 0, finished_at = 0;
-  for (int k = 1; k < 2000 && finished_at == 0; ++k) {
-    SCOPED_TRACE(std::string(kind.name) + " killed on A at change " + std::to_string(k));
-    Shop shop(GetParam().layout);
-    kind.write_company(shop);
-
-    const e2e::RunResult a = shop.Run(kA, kind.program, kind.a_keys, k);
-    ASSERT_FALSE(a.timed_out) << Explain(a);
-    if (a.status == kind.a_finished) {
-      finished_at = k;  // no kill fell in the save: the last of the sweep
-    } else {
-      ASSERT_EQ(a.status, -1) << Explain(a);  // killed
-    }
-    ExpectNoBox(a, "A's save");
-    ++tried;
-    hot += DataHolds(shop, [](const std::string& name) { return name.ends_with(".jnl"); }) ? 1 : 0;
-
-    const e2e::RunResult b = shop.Run(kB, kind.program, kind.b_keys);
-    ExpectNoBox(b, "B's save, the first to meet what A left");
-    EXPECT_EQ(b.status, kind.b_finished) << Explain(b);
-    pending += DataHolds(shop, [&](const std::string& name) { return name == save_journal; }) ||
-                       shop.Term(kA).Exists("tfile.001")
-                   ? 1
-                   : 0;
-
-    const std::vector<e2e::RunResult> restart = kind.restart_a(shop);
-    for (const e2e::RunResult& r : restart) ExpectNoBox(r, "A's next start");
-
-    bool in_files = false;
-    kind.check(shop, restart, &in_files);
-    ExpectNothingLeft(shop, kind.program);
-    saved += in_files ? 1 : 0;
-    if (HasFailure()) break;
-  }
-  std::cerr << ::testing::PrintToString(GetParam()) << ": killed at " << tried - 1
-            << " points, then run whole; after " << hot << " kills a group stood half written "
-            << "for B, after " << pending << " A's next start had a save to finish; A's save "
-            << "in the files after " << saved << " of the " << tried << " runs\n";
-  RecordProperty("kill_points", tried);
-  EXPECT_GT(finished_at, 0) << "the save never ran whole";
-  EXPECT_GT(hot, 0) << "no kill left B a group to undo";
-  // Some kills fell before A's save was in the files, and some after.
-  EXPECT_GT(saved, 0);
-  EXPECT_LT(saved, tried);
+  e2e::two_machines::SweepKilledOnA(kKinds[GetParam().kind], GetParam().layout);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sweeps, TwoMachinesTest, ::testing::ValuesIn(Sweeps()), SweepName);

@@ -8,32 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "records/coding.h"
+#include "setup/setbiz/tests/company.h"
 #include "setup/setbiz/tests/drives.h"
 #include "tests/e2e/harness.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using records::PadTo;
+using setup_test::FirstTerminal;
+using setup_test::kOwnerKeys;
+using setup_test::kToka;
 using setup_test::Shop;
-
-const char kToka[] =
-    "ACME EQUIPMENT HIRE\r\nACME HIRE PTY LTD\r\nPO BOX 4\r\nRYDE\r\nNSW\r\n2112\r\n"
-    "02 9999 1111\r\n02 9999 2222\r\n1 MAIN ST\r\nRYDE\r\nNSW\r\n2112\r\n123 456 789\r\n"
-    "JOE BLOGGS\r\n";
-
-// The fields of a new company, business name to owner's name.
-const char kOwnerKeys[] =
-    "acme hire pty ltd<Enter>acme equipment hire<Enter>po box 4<Enter>ryde<Enter>nsw<Enter>"
-    "2112<Enter>1 main st<Enter>ryde<Enter>nsw<Enter>2112<Enter>02 9999 1111<Enter>"
-    "02 9999 2222<Enter>123 456 789<Enter>joe bloggs<Enter>";
-
-// Record 1 of "terminal.dat": the company's first terminal.
-std::string FirstTerminal() {
-  return PadTo("SERVER", 12) + PadTo("Terminal Node No. 1", 26) + "1.1 Y" + std::string("\x01", 1) +
-         std::string(13, '\0');
-}
 
 std::string Repeat(const std::string& key, int times) {
   std::string s;

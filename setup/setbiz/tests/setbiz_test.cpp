@@ -16,6 +16,7 @@
 #include "platform/staged_save.h"
 #include "records/coding.h"
 #include "records/test_support.h"
+#include "setup/setbiz/tests/company.h"
 #include "setup/setbiz/tests/drives.h"
 #include "tests/e2e/harness.h"
 
@@ -24,16 +25,6 @@ namespace {
 using records::PadTo;
 
 constexpr size_t kTerminalLen = 57;
-
-// The fields of a new company, in entry order (business name to owner's name).
-const char kOwnerKeys[] =
-    "acme hire pty ltd<Enter>acme equipment hire<Enter>po box 4<Enter>ryde<Enter>nsw<Enter>"
-    "2112<Enter>1 main st<Enter>ryde<Enter>nsw<Enter>2112<Enter>02 9999 1111<Enter>"
-    "02 9999 2222<Enter>123 456 789<Enter>joe bloggs<Enter>";
-const char kToka[] =
-    "ACME EQUIPMENT HIRE\r\nACME HIRE PTY LTD\r\nPO BOX 4\r\nRYDE\r\nNSW\r\n2112\r\n"
-    "02 9999 1111\r\n02 9999 2222\r\n1 MAIN ST\r\nRYDE\r\nNSW\r\n2112\r\n123 456 789\r\n"
-    "JOE BLOGGS\r\n";
 
 // Terminal n's record written out by hand.
 std::string TerminalBytes(std::string_view name, int n, uint8_t carried_1 = 0,
@@ -54,14 +45,10 @@ constexpr char kTypedData[] = "C:\\DATA";
 // ... and as the terminal's files name it.
 constexpr char kDosData[] = "C:\\DATA\\";
 
-// Keys that replace the directory path with `dir` and accept it.
-std::string DirectoryKeys(const std::string& dir) {
-  // The first character typed replaces the first one, the rest are typed over; the
-  // blanks after it are removed when the path is taken.
-  return dir + std::string(11 > dir.size() ? 11 - dir.size() : 0, ' ') + "<Enter>";
-}
-
+using setup_test::DirectoryKeys;
 using setup_test::Drive;
+using setup_test::kOwnerKeys;
+using setup_test::kToka;
 using setup_test::Shop;
 using setup_test::ShopDrive;
 

@@ -22,6 +22,7 @@
 #include "platform/run_error.h"
 #include "platform/shared_file.h"
 #include "records/coding.h"
+#include "setup/setbiz/tests/company.h"
 #include "tests/e2e/harness.h"
 #include "tests/e2e/power_cut.h"
 
@@ -29,6 +30,17 @@ namespace {
 
 namespace fs = std::filesystem;
 using records::PadTo;
+using setup_test::Content;
+using setup_test::Differences;
+using setup_test::DirectoryKeys;
+using setup_test::FirstTerminal;
+using setup_test::kMessagesModeKeys;
+using setup_test::KemoConRecord;
+using setup_test::kNoFile;
+using setup_test::kOwnerKeys;
+using setup_test::kOwnerModeKeys;
+using setup_test::kToka;
+using setup_test::Tree;
 
 // Two terminals of one company. A (suffix 001) saves; B (002) is another terminal of
 // the same company. A's tree holds the shop's drive: "\kemo\data\kemo.con" below its
@@ -60,41 +72,18 @@ struct Shop {
   }
 };
 
-const char kToka[] =
-    "ACME EQUIPMENT HIRE\r\nACME HIRE PTY LTD\r\nPO BOX 4\r\nRYDE\r\nNSW\r\n2112\r\n"
-    "02 9999 1111\r\n02 9999 2222\r\n1 MAIN ST\r\nRYDE\r\nNSW\r\n2112\r\n123 456 789\r\n"
-    "JOE BLOGGS\r\n";
-
 const char kKemo1[] =
     "000012\r\n000345\r\nBOB\r\nBOBS WRECKERS\r\n1 PIT ST\r\nRYDE\r\nNSW\r\n2112\r\n111\r\n"
     "222\r\n333\r\n444\r\nBOB SMITH\r\n99\r\n\r\n\r\n\r\n\r\n\r\n\r\n";
 
-// The fields of a new company in setbiz, business name to owner's name.
-const char kSetbizOwnerKeys[] =
-    "acme hire pty ltd<Enter>acme equipment hire<Enter>po box 4<Enter>ryde<Enter>nsw<Enter>"
-    "2112<Enter>1 main st<Enter>ryde<Enter>nsw<Enter>2112<Enter>02 9999 1111<Enter>"
-    "02 9999 2222<Enter>123 456 789<Enter>joe bloggs<Enter>";
 // The same in kemo1, business name to dealer's licence.
 const char kKemo1OwnerKeys[] =
     "bob<Enter>bobs wreckers<Enter>1 pit st<Enter>ryde<Enter>nsw<Enter>2112<Enter>111<Enter>"
     "222<Enter>333<Enter>444<Enter>bob smith<Enter>99<Enter>";
 
-// Keys that replace setbiz's directory path with `dir` (a path of this machine).
-std::string DirectoryKeys(std::string dir) {
-  if (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-  return dir + std::string(11 > dir.size() ? 11 - dir.size() : 0, ' ') + "<Enter>";
-}
-
-// Record 1 of "terminal.dat": the company's first terminal.
-std::string FirstTerminal() {
-  return PadTo("SERVER", 12) + PadTo("Terminal Node No. 1", 26) + "1.1 Y" + std::string("\x01", 1) +
-         std::string(13, '\0');
-}
-
 void WriteKemoCon(const Shop& s, std::string_view data_directory) {
   fs::create_directories(fs::path(s.KemoCon()).parent_path());
-  e2e::WriteBytes(s.KemoCon(),
-                  PadTo("OLD NAME", 30) + PadTo(data_directory, 16) + std::string(8, '\0'));
+  e2e::WriteBytes(s.KemoCon(), KemoConRecord("OLD NAME", data_directory));
 }
 
 // A start of a program after the save: on terminal A or B, its launch line and keys.
@@ -167,10 +156,7 @@ const SaveKind kSaves[] = {
        s.a.WriteDataFile("7.log", std::string(58, 'L'));
        s.a.WriteFile("termin.dat", "x\r\n001\r\nSERVER\r\n");
      },
-     [](const Shop&) {
-       return "<Down><Down>new trading name   <Enter><Down><Down><Down><Down><Down><Down>"
-              "<Down><Down><Down><Down><Down><Down>Y";
-     },
+     [](const Shop&) { return kOwnerModeKeys; },
      [](const Shop& s) -> std::vector<std::string> {
        return {s.a.DataPath("toka.dat"), s.a.DataPath("7.log")};
      },
@@ -184,7 +170,7 @@ const SaveKind kSaves[] = {
        WriteKemoCon(s, "\\data\\");
        s.a.WriteFile("termin.dat", "D\r\n001\r\nSERVER\r\nACME\r\nOLD ONE\r\n\r\n\r\n\r\n\r\n\r\n");
      },
-     [](const Shop&) { return "<Enter>Pay within 7 days<Enter><Enter><Enter><Enter><Enter>Y"; },
+     [](const Shop&) { return kMessagesModeKeys; },
      [](const Shop& s) -> std::vector<std::string> { return {s.a.DataPath("7.log")}; },
      {"termin.dat"},
      None,
@@ -193,7 +179,7 @@ const SaveKind kSaves[] = {
      "setbiz",
      '2',
      [](const Shop&) {},
-     [](const Shop& s) { return DirectoryKeys(s.a.data_dir()) + kSetbizOwnerKeys + "Y"; },
+     [](const Shop& s) { return DirectoryKeys(s.a.data_dir()) + kOwnerKeys + "Y"; },
      [](const Shop& s) -> std::vector<std::string> {
        return {s.a.DataPath("terminal.dat"), s.a.DataPath("toka.dat"), s.a.DataPath("dateinv.dat"),
                s.a.DataPath("datemain.dat")};
@@ -300,13 +286,6 @@ const Order kOrders[] = {
     {"the other terminal, then debtvw", {Next::kOther, Next::kDebtvw}},
 };
 
-// A file's bytes, or a mark for no file.
-const char kNoFile[] = "(no file)";
-std::string Content(const std::string& path) {
-  std::error_code ec;
-  return fs::is_regular_file(path, ec) ? e2e::ReadBytes(path) : std::string(kNoFile);
-}
-
 // The log without the `logged` records debtvw added at the end.
 std::string WithoutDebtvw(std::string log, int logged) {
   constexpr size_t kRecord = 58;
@@ -324,51 +303,11 @@ struct Files {
   std::vector<std::string> shared, own, loose;
 };
 
-// Everything of both terminals' trees but the harness's run files: each file's bytes and
-// each folder, by its place in terminal A's tree ("a/...") or B's ("b/...").
-using Tree = std::map<std::string, std::string>;
-const char kFolder[] = "(folder)";
+// Everything of both terminals' trees but the harness's run files, by its place in
+// terminal A's tree ("a/...") or B's ("b/...").
 Tree TreeOf(const Shop& s) {
-  Tree tree;
-  for (const auto& [label, t] : {std::pair{"a/", &s.a}, std::pair{"b/", &s.b}}) {
-    const fs::path root = fs::path(t->dir()).parent_path();
-    for (auto it = fs::recursive_directory_iterator(root); it != fs::end(it); ++it) {
-      if (it->path().filename() == "run" && it.depth() == 0) {
-        it.disable_recursion_pending();
-        continue;
-      }
-      const std::string place = label + fs::relative(it->path(), root).string();
-      tree[place] =
-          it->is_directory() ? std::string(kFolder) : e2e::ReadBytes(it->path().string());
-      // A terminal's record in a company's folder holds the id of its last save's pending
-      // changes, new at every save: only what it is counts.
-      const std::string name = it->path().filename().string();
-      if (name.starts_with("tfile.") && it->path().parent_path() != fs::path(t->dir()) &&
-          tree[place].starts_with("TOKATFL3")) {
-        tree[place] = "a terminal's record";
-      }
-    }
-  }
-  return tree;
-}
-
-// The places where two trees differ, each with what it holds in either.
-std::string Differences(const Tree& now, const Tree& want) {
-  std::string out;
-  const auto shown = [](const Tree& t, const std::string& place) {
-    const auto it = t.find(place);
-    return it == t.end() ? std::string(kNoFile) : "[" + it->second + "]";
-  };
-  std::set<std::string> places;
-  for (const Tree* t : {&now, &want}) {
-    for (const auto& entry : *t) places.insert(entry.first);
-  }
-  for (const std::string& place : places) {
-    if (shown(now, place) == shown(want, place)) continue;
-    out += place + ": " + shown(now, place) + " where one installation leaves " +
-           shown(want, place) + "\n";
-  }
-  return out;
+  const auto root = [](const e2e::Terminal& t) { return fs::path(t.dir()).parent_path().string(); };
+  return setup_test::TreeOf({{"a", root(s.a)}, {"b", root(s.b)}});
 }
 
 Files Read(const Shop& s, const SaveKind& kind, int logged) {
