@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <string>
@@ -118,30 +119,48 @@ void ExpectSavedOnceOrNotAtAll(const e2e::Terminal& t, const e2e::RunResult& nex
   }
 }
 
-TEST(PaymentCrashTest, KilledAtAnyWriteThePaymentIsSavedOnceOrNotAtAll) {
-  const Outcomes o = RunOnce();
-  int killed = 0, found_saved = 0;
+struct Swept {
+  int killed = 0;
+  int found_saved = 0;
+};
+
+// The payment killed at every change of its run, on a new terminal each time: `first`
+// readies the terminal and gives the killed run's options; `next` starts the payment
+// again, whose outcome is checked.
+Swept KilledAtEveryChange(const Outcomes& o,
+                          const std::function<e2e::RunOptions(const e2e::Terminal&)>& first,
+                          const std::function<e2e::RunResult(const e2e::Terminal&)>& next) {
+  Swept swept;
   for (int k = 1; k < 400; ++k) {
     SCOPED_TRACE("killed at change " + std::to_string(k));
     e2e::Terminal t;
     WriteCompany(t);
-    e2e::RunOptions crash = Printer(t);
+    e2e::RunOptions crash = first(t);
     crash.env.push_back({"TOKA_CRASH_AT_WRITE", std::to_string(k)});
-    const e2e::RunResult first = t.Run("payment", e2e::Launch(), kPaymentKeys, crash);
-    if (first.status == e2e::kStatusNormal) break;  // every change has been tried
-    ASSERT_EQ(first.status, -1) << first.screen().ToString() << first.stderr_text;
-    ASSERT_FALSE(first.timed_out);
-    ++killed;
-    e2e::PrepareRecovery();
-
-    const e2e::RunResult next = t.Run("payment", e2e::Launch(), kRestartKeys, Printer(t));
-    ExpectSavedOnceOrNotAtAll(t, next, o, &found_saved);
+    const e2e::RunResult killed = t.Run("payment", e2e::Launch(), kPaymentKeys, crash);
+    if (killed.status == e2e::kStatusNormal) break;  // every change has been tried
+    EXPECT_EQ(killed.status, -1) << killed.screen().ToString() << killed.stderr_text;
+    EXPECT_FALSE(killed.timed_out);
+    if (::testing::Test::HasFailure()) break;
+    ++swept.killed;
+    ExpectSavedOnceOrNotAtAll(t, next(t), o, &swept.found_saved);
   }
-  RecordProperty("runs_killed", killed);
-  RecordProperty("found_saved", found_saved);
-  EXPECT_GT(killed, 10);
-  EXPECT_GT(found_saved, 0);
-  EXPECT_GT(killed, found_saved);
+  return swept;
+}
+
+TEST(PaymentCrashTest, KilledAtAnyWriteThePaymentIsSavedOnceOrNotAtAll) {
+  const Outcomes o = RunOnce();
+  const Swept swept = KilledAtEveryChange(
+      o, [](const e2e::Terminal& t) { return Printer(t); },
+      [](const e2e::Terminal& t) {
+        e2e::PrepareRecovery();
+        return t.Run("payment", e2e::Launch(), kRestartKeys, Printer(t));
+      });
+  RecordProperty("runs_killed", swept.killed);
+  RecordProperty("found_saved", swept.found_saved);
+  EXPECT_GT(swept.killed, 10);
+  EXPECT_GT(swept.found_saved, 0);
+  EXPECT_GT(swept.killed, swept.found_saved);
 }
 
 // The shop's drive (the terminal's folder and the data directory, which "menu.con" names
@@ -150,43 +169,38 @@ TEST(PaymentCrashTest, KilledAtAnyWriteThePaymentIsSavedOnceOrNotAtAll) {
 // committed is finished there, its log record written once and the receipt offered.
 TEST(PaymentCrashTest, KilledAtAnyWriteThenTheDriveMovedThePaymentIsSavedOnceOrNotAtAll) {
   const Outcomes o = RunOnce();
-  int killed = 0, found_saved = 0;
-  for (int k = 1; k < 400; ++k) {
-    SCOPED_TRACE("killed at change " + std::to_string(k));
-    e2e::Terminal t;
-    WriteCompany(t);
-    t.WriteFile("menu.con", e2e::MenuConRecord("Company 1", "F:\\DATA\\"));
-    // The drive holds the terminal's folder and the data directory, each by its own name.
-    const fs::path root = fs::path(t.dir()).parent_path();
-    const fs::path term = fs::path(t.dir()).filename();
-    const fs::path data = fs::path(t.data_dir()).parent_path().filename();
-    const fs::path moved = root / "moved";
-    const auto on_drive = [&](const fs::path& drive) {
-      e2e::RunOptions options;
-      options.env.push_back({"TOKA_DRIVE_ROOT", drive.string()});
-      options.env.push_back({"LPT1", (drive / term / "lpt1.out").string()});
-      options.current_dir = (drive / term).string();
-      return options;
-    };
-    e2e::RunOptions crash = on_drive(root);
-    crash.env.push_back({"TOKA_CRASH_AT_WRITE", std::to_string(k)});
-    const e2e::RunResult first = t.Run("payment", e2e::Launch(), kPaymentKeys, crash);
-    if (first.status == e2e::kStatusNormal) break;  // every change has been tried
-    ASSERT_EQ(first.status, -1) << first.screen().ToString() << first.stderr_text;
-    ASSERT_FALSE(first.timed_out);
-    ++killed;
-
-    fs::create_directory(moved);
-    fs::rename(root / term, moved / term);
-    fs::rename(root / data, moved / data);
-    const e2e::RunResult next = t.Run("payment", e2e::Launch(), kRestartKeys, on_drive(moved));
-    // Back where the test reads them.
-    fs::rename(moved / term, root / term);
-    fs::rename(moved / data, root / data);
-    ExpectSavedOnceOrNotAtAll(t, next, o, &found_saved);
-  }
-  EXPECT_GT(killed, 10);
-  EXPECT_GT(found_saved, 0);
+  // The drive holds the terminal's folder and the data directory, each by its own name.
+  const auto root = [](const e2e::Terminal& t) { return fs::path(t.dir()).parent_path(); };
+  const auto term = [](const e2e::Terminal& t) { return fs::path(t.dir()).filename(); };
+  const auto data = [](const e2e::Terminal& t) {
+    return fs::path(t.data_dir()).parent_path().filename();
+  };
+  const auto on_drive = [&](const e2e::Terminal& t, const fs::path& drive) {
+    e2e::RunOptions options;
+    options.env.push_back({"TOKA_DRIVE_ROOT", drive.string()});
+    options.env.push_back({"LPT1", (drive / term(t) / "lpt1.out").string()});
+    options.current_dir = (drive / term(t)).string();
+    return options;
+  };
+  const Swept swept = KilledAtEveryChange(
+      o,
+      [&](const e2e::Terminal& t) {
+        t.WriteFile("menu.con", e2e::MenuConRecord("Company 1", "F:\\DATA\\"));
+        return on_drive(t, root(t));
+      },
+      [&](const e2e::Terminal& t) {
+        const fs::path moved = root(t) / "moved";
+        fs::create_directory(moved);
+        fs::rename(root(t) / term(t), moved / term(t));
+        fs::rename(root(t) / data(t), moved / data(t));
+        const e2e::RunResult next = t.Run("payment", e2e::Launch(), kRestartKeys, on_drive(t, moved));
+        // Back where the test reads them.
+        fs::rename(moved / term(t), root(t) / term(t));
+        fs::rename(moved / data(t), root(t) / data(t));
+        return next;
+      });
+  EXPECT_GT(swept.killed, 10);
+  EXPECT_GT(swept.found_saved, 0);
 }
 
 void Put(std::string* out, uint64_t v, int bytes) {
