@@ -183,7 +183,7 @@ TEST_F(ActivityLogTest, ControlBytesInATextAreWrittenAsBlanksAndTheRecordStays) 
       log.Write(group, text);
       group.Release();
     } else {
-      platform::StagedSave save(dir_.File("jtest.001"));
+      platform::StagedSave save(dir_.File("jtest.001"), dir_.File("vtest.001"));
       save.Begin("payload");
       LogStage(save, 5, data_dir_, 3, {text});
       save.End();
@@ -214,7 +214,7 @@ TEST_F(ActivityLogTest, GroupRecordsGoOverAZeroedLastRecordOneAfterAnother) {
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         << RecordBytes("whole") + std::string(58, '\0');
     if (staged) {
-      platform::StagedSave save(dir_.File("jtest.001"));
+      platform::StagedSave save(dir_.File("jtest.001"), dir_.File("vtest.001"));
       save.Begin("payload");
       LogStage(save, 5, data_dir_, 3, {"first", "second"});
       save.End();

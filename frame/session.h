@@ -106,6 +106,11 @@ struct Session {
   std::string SaveJournalFile() const {
     return data_dir + "j" + std::string(rules.name.substr(0, 7)) + "." + launch.terminal_suffix;
   }
+  // What vouches for that journal: "v" + the same, in the current directory, the
+  // terminal's own; "vdockets.001".
+  std::string SaveVoucherFile() const {
+    return "v" + std::string(rules.name.substr(0, 7)) + "." + launch.terminal_suffix;
+  }
   // The file whose exclusive open marks this program as running on this terminal:
   // "t" + the program's name (up to 7 letters) + "." + terminal suffix, in the
   // current directory; "tdockets.001". Empty, never read or written; a plain file of

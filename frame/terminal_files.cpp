@@ -308,7 +308,7 @@ records::MovementRider TerminalFiles::Rider() {
 
 void TerminalFiles::Write(platform::Group& group, size_t member) {
   Pending p;
-  p.id = platform::NewUniqueId();
+  p.id = platform::NewSecret();
   p.company = CompanyOf(data_dir_);
   p.had_record = had_record_;
   p.record_before = record_before_;

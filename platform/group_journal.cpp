@@ -1,10 +1,13 @@
 #include "platform/group_journal.h"
 
+#include <sys/random.h>
+
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <optional>
@@ -631,6 +634,21 @@ int SettleHeldWrites() {
 
 std::string NewUniqueId() { return NewId(); }
 
+std::string NewSecret() {
+  std::string secret(16, '\0');
+  size_t got = 0;
+  while (got < secret.size()) {
+    const ssize_t n = ::getrandom(secret.data() + got, secret.size() - got, 0);
+    if (n > 0) {
+      got += static_cast<size_t>(n);
+    } else if (errno != EINTR) {
+      // No random source (a kernel before getrandom): the id, unique though guessable.
+      return NewId();
+    }
+  }
+  return secret;
+}
+
 int RunTogether(const std::vector<std::function<int()>>& jobs) {
   if (jobs.empty()) return 0;
   std::vector<int> results(jobs.size(), 0);
@@ -1120,13 +1138,18 @@ int RecoverHotJournal(FileSystem& files, const std::string& path) {
       if (err == kErrBusy) return 0;
       if (err != 0) return Damaged(beside);
       if (!StartsWith(own_bytes, stored.header)) {
-        const bool spoilt =
-            own_bytes.size() == stored.header.size() &&
-            std::all_of(own_bytes.begin(), own_bytes.begin() + kMagicLength,
-                        [](uint8_t b) { return b == 0; }) &&
-            std::equal(own_bytes.begin() + kMagicLength, own_bytes.end(),
-                       stored.header.begin() + kMagicLength);
-        return spoilt ? RemoveIfThere(files, beside) : Damaged(beside);
+        const bool spoilt = own_bytes.size() >= kMagicLength &&
+                            std::all_of(own_bytes.begin(), own_bytes.begin() + kMagicLength,
+                                        [](uint8_t b) { return b == 0; });
+        if (!spoilt) return Damaged(beside);
+        const bool this_group = own_bytes.size() == stored.header.size() &&
+                                std::equal(own_bytes.begin() + kMagicLength, own_bytes.end(),
+                                           stored.header.begin() + kMagicLength);
+        if (this_group) return RemoveIfThere(files, beside);
+        // An earlier group's journal, done with, whose removal a power cut took back
+        // while it kept a later name of this group: this group's own name was never made
+        // for good, so its set-up never finished (below).
+        own_there = false;
       }
     }
   }

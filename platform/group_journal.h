@@ -257,6 +257,9 @@ int RunTogether(const std::vector<std::function<int()>>& jobs);
 
 // 16 bytes no other id made on any terminal is like: a group's id, or a save's.
 std::string NewUniqueId();
+// 16 bytes from the kernel's random source, which nobody can guess from what they see
+// on disk: what proves a save a terminal's own until its commit shows it.
+std::string NewSecret();
 
 // Whether `data` ends in the checksum of what precedes it (FNV-1a, 32 bits). Shared by
 // the journals of groups and of multi-stage saves.

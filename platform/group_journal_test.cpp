@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <fstream>
 #include <string>
 #include <tuple>
@@ -309,9 +310,12 @@ TEST_F(GroupJournalTest, RollbackWaitsForAFileHeldByAnotherTerminal) {
 // ---- the multi-stage save ----
 
 TEST_F(GroupJournalTest, StagedSaveKnowsWhichStagesCommittedAfterAKill) {
-  StagedSave save("jtest.001");
+  StagedSave save("jtest.001", "vtest.001");
   EXPECT_FALSE(save.Load());
   save.Begin("the payload");
+  // What the save needs is kept in the terminal's voucher; the journal holds its id.
+  EXPECT_NE(env.ReadFile("vtest.001").find("the payload"), std::string::npos);
+  EXPECT_EQ(env.ReadFile("jtest.001").find("the payload"), std::string::npos);
   {
     Group g = OpenStage(save, {{"docket.idx", Access::kReadWrite, Deny::kWrite}});
     g[0].WriteAt(4, Bytes("0042"));
@@ -327,7 +331,7 @@ TEST_F(GroupJournalTest, StagedSaveKnowsWhichStagesCommittedAfterAKill) {
   // The save's journal is one of the stage's files, with its name beside it.
   EXPECT_EQ(Journals(), (std::vector<std::string>{"account.tot", "jtest.001"}));
 
-  StagedSave next("jtest.001");
+  StagedSave next("jtest.001", "vtest.001");
   ASSERT_TRUE(next.Load());
   EXPECT_EQ(next.payload(), "the payload");
   EXPECT_TRUE(next.Done(1));
@@ -338,28 +342,111 @@ TEST_F(GroupJournalTest, StagedSaveKnowsWhichStagesCommittedAfterAKill) {
   next.MarkDone(3, 5);
   next.MarkDone(1, 43);  // a stage marked again: the later value holds
   next.MarkDone(4);
-  // The last mark cut short by a kill as it was added: its stage's work was done.
+  // The last mark cut short as it was added: it proves nothing, and its stage is done
+  // again.
   const std::string marked = env.ReadFile("jtest.001");
   env.WriteFile("jtest.001", marked.substr(0, marked.size() - 4));
-  StagedSave again("jtest.001");
+  StagedSave again("jtest.001", "vtest.001");
   ASSERT_TRUE(again.Load());
   EXPECT_TRUE(again.Done(3));
   EXPECT_EQ(again.Value(3), 5);
   EXPECT_EQ(again.Value(1), 43);
-  EXPECT_TRUE(again.Done(4));
+  EXPECT_FALSE(again.Done(4));
   EXPECT_FALSE(again.Done(2));
   again.End();
-  EXPECT_FALSE(StagedSave("jtest.001").Load());
+  EXPECT_FALSE(env.memory().Exists("vtest.001"));
+  EXPECT_FALSE(StagedSave("jtest.001", "vtest.001").Load());
   EXPECT_TRUE(Journals().empty());
 }
 
 TEST_F(GroupJournalTest, StagedSaveTornWhileBegunIsNoSave) {
-  StagedSave save("jtest.001");
-  save.Begin(std::string(100, 'p'));
-  const std::string whole = env.ReadFile("jtest.001");
-  env.WriteFile("jtest.001", whole.substr(0, whole.size() - 10));
-  EXPECT_FALSE(save.Load());
-  EXPECT_FALSE(env.memory().Exists("jtest.001"));
+  for (const bool voucher_torn : {false, true}) {
+    SCOPED_TRACE(voucher_torn ? "the voucher torn, no journal yet" : "the journal torn");
+    StagedSave save("jtest.001", "vtest.001");
+    save.Begin(std::string(100, 'p'));
+    const std::string name = voucher_torn ? "vtest.001" : "jtest.001";
+    const std::string whole = env.ReadFile(name);
+    env.WriteFile(name, whole.substr(0, whole.size() - 10));
+    if (voucher_torn) env.memory().Remove("jtest.001");
+    EXPECT_EQ(save.Find(), StagedSave::Found::kNone);
+    EXPECT_FALSE(env.memory().Exists("jtest.001"));
+    EXPECT_FALSE(env.memory().Exists("vtest.001"));
+  }
+}
+
+// Every terminal writes the data directory: a journal there is acted on only where the
+// terminal's own folder vouches for it, and a mark only with its stage's token.
+TEST_F(GroupJournalTest, StagedSaveActsOnlyOnAJournalItsFolderVouchesFor) {
+  const auto marked = [](const std::string& journal, int stage, const std::string& token) {
+    std::string mark("Y\0\0\0\x2a\0\0\0", 8);
+    mark[1] = static_cast<char>(stage);
+    return journal + mark + token;
+  };
+  // A genuine save's journal with its first stage done, and the voucher beside it.
+  StagedSave genuine("jtest.001", "vtest.001");
+  genuine.Begin("payload");
+  {
+    Group g = OpenStage(genuine, {{"docket.idx", Access::kReadWrite, Deny::kWrite}});
+    genuine.MarkDone(g, 1, 42);
+  }
+  const std::string journal = env.ReadFile("jtest.001");
+  const std::string voucher = env.ReadFile("vtest.001");
+  const std::string id_only = journal.substr(0, 20 + 16);
+  const std::string token_one = journal.substr(journal.size() - 8);
+
+  struct Case {
+    const char* what;
+    std::string journal;
+    std::optional<std::string> voucher;
+    StagedSave::Found found;
+    std::vector<int> done;
+  };
+  // A journal sealed as a save's, of another id.
+  std::string other_id = id_only;
+  other_id[25] ^= 1;
+  const auto put32 = [&other_id](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) other_id[at + i] = static_cast<char>(v >> (8 * i));
+  };
+  const auto* bytes = reinterpret_cast<const uint8_t*>(other_id.data());
+  put32(12, JournalChecksum(bytes + 20, 16));
+  put32(16, JournalChecksum(bytes, 16));
+  const Case cases[] = {
+      {"the genuine save", journal, voucher, StagedSave::Found::kOwn, {1}},
+      {"no voucher", journal, std::nullopt, StagedSave::Found::kForeign, {}},
+      {"a voucher of another save", other_id, voucher, StagedSave::Found::kForeign, {}},
+      {"a journal of an earlier build", "TOKASAVE" + journal.substr(8), voucher,
+       StagedSave::Found::kForeign, {}},
+      {"a mark without its token", marked(journal, 2, "12345678"), voucher,
+       StagedSave::Found::kOwn, {1}},
+      {"a stage's token on another stage", marked(journal, 3, token_one), voucher,
+       StagedSave::Found::kOwn, {1}},
+      {"the voucher damaged", journal, voucher.substr(0, voucher.size() - 1) + "x",
+       StagedSave::Found::kForeign, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    env.WriteFile("jtest.001", c.journal);
+    if (c.voucher) {
+      env.WriteFile("vtest.001", *c.voucher);
+    } else {
+      env.memory().Remove("vtest.001");
+    }
+    StagedSave save("jtest.001", "vtest.001");
+    EXPECT_EQ(save.Find(), c.found);
+    for (int stage = 0; stage < StagedSave::kMaxStages; ++stage) {
+      const bool done = std::find(c.done.begin(), c.done.end(), stage) != c.done.end();
+      EXPECT_EQ(save.Done(stage), done) << stage;
+    }
+    if (c.found == StagedSave::Found::kForeign) {
+      EXPECT_EQ(save.payload(), "");
+      EXPECT_EQ(env.ReadFile("jtest.001"), c.journal);  // left as it is
+    }
+  }
+  // A voucher whose journal is gone: its save ended, the voucher's removal cut short.
+  env.WriteFile("vtest.001", voucher);
+  env.memory().Remove("jtest.001");
+  EXPECT_EQ(StagedSave("jtest.001", "vtest.001").Find(), StagedSave::Found::kNone);
+  EXPECT_FALSE(env.memory().Exists("vtest.001"));
 }
 
 // The test's memory file system, noting every write, cut and flush of a file in order

@@ -269,7 +269,7 @@ TEST(PowerCutFileSystemTest, GroupIsAllOrNothingAfterEveryPowerCut) {
 TEST(PowerCutFileSystemTest, SavedWorkIsInExactlyOnePlaceAfterEveryPowerCut) {
   InstallRunErrorHandler([](int) { return RunErrorAction::kRetry; });
   const auto next_start = [] {
-    StagedSave save("jtest.001");
+    StagedSave save("jtest.001", "vtest.001");
     if (!save.Load()) return;
     if (save.Done(0)) RemoveFile("work.001");
     save.End();
@@ -280,7 +280,7 @@ TEST(PowerCutFileSystemTest, SavedWorkIsInExactlyOnePlaceAfterEveryPowerCut) {
     env.WriteFile("work.001", "lines");
     PowerCutFileSystem cut(&env.memory());
     SetFileSystemForTest(&cut);
-    StagedSave save("jtest.001");
+    StagedSave save("jtest.001", "vtest.001");
     save.Begin("payload");
     {
       Group g = OpenStage(save, {{"saved.dat", Access::kReadWrite, Deny::kWrite,

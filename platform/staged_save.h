@@ -3,25 +3,38 @@
 //
 // Each group is all or nothing by itself (OpenGroup's journal). What ties the groups of
 // one save together is a small journal of the terminal in the company's data directory
-// (where every terminal that meets one of the save's groups reaches it): what the save
-// needs to be finished (the program's own bytes, the payload) and which stages have
-// committed with the number each was given. A stage's mark is written inside the
-// stage's own group, the journal taking part as the group's last member like any other
-// file (with its ".jnl" name beside it), so the mark commits with the stage's files or
-// is rolled back with them, by whichever terminal meets the group first: after a kill
-// the journal tells exactly which stages are in the files.
+// (where every terminal that meets one of the save's groups reaches it) saying which
+// stages have committed, with the number each was given. A stage's mark is written
+// inside the stage's own group, the journal taking part as the group's last member like
+// any other file (with its ".jnl" name beside it), so the mark commits with the stage's
+// files or is rolled back with them, by whichever terminal meets the group first: after a
+// kill the journal tells exactly which stages are in the files.
+//
+// Every terminal writes the data directory, so the journal alone proves nothing: what
+// the save needs to be finished (the program's own bytes, the payload) is kept in the
+// terminal's own folder, in the save's voucher, with a fresh id and one token per stage
+// that nobody outside the folder knows. The journal holds the id, and each mark the token
+// of its stage: a stage counts as done only when its mark carries that token, which
+// nobody could have read before the stage's group committed. A journal the folder does
+// not vouch for (no voucher, or another id) is never acted on: it is named in the
+// damaged-file box and left as it is.
 //
 // The journal is named "j" + the program's name (up to 7 letters) + "." + terminal
-// suffix (frame::Session::SaveJournalFile()), so that each program of each terminal has
-// its own (set-up gives every terminal of a company a suffix of its own). Format
-// (little-endian): magic "TOKASAVE", payload length (4), payload checksum (4), checksum
-// of these 16 bytes (4); the payload; then one mark per stage done, in the order done:
-// 'Y', the stage's number, two zero bytes, the stage's value (4). Marks are added at
-// the end, so a group's rollback takes its mark away by cutting the journal back.
-// Load rolls back a group of the journal cut short before it reads the marks.
+// suffix (frame::Session::SaveJournalFile()), the voucher "v" + the same in the
+// terminal's own directory (frame::Session::SaveVoucherFile()), so that each program of
+// each terminal has its own (set-up gives every terminal of a company a suffix of its
+// own). Formats (little-endian):
+//   journal: magic "TOKASAV2", id length (4, always 16), id checksum (4), checksum of
+//     these 16 bytes (4); the id; then one mark per stage done, in the order done: 'Y',
+//     the stage's number, two zero bytes, the stage's value (4), the stage's token (8).
+//     Marks are added at the end, so a group's rollback takes its mark away by cutting
+//     the journal back.
+//   voucher: magic "TOKAVCH1", the id (16), the company (a 2-byte length, then its data
+//     directory's DOS path), kMaxStages tokens of 8 bytes, the payload length (4), the
+//     payload; then the checksum of all before it (4).
 //
 // A program's save:
-//   platform::StagedSave save(session.SaveJournalFile());
+//   platform::StagedSave save(session.SaveJournalFile(), session.SaveVoucherFile());
 //   save.Begin(payload);                       // flushed before the first stage
 //   { platform::Group g = platform::OpenStage(save, {...the stage's files...});
 //     ... write through g[0], g[1], ...
@@ -48,19 +61,31 @@ class StagedSave {
   // enough to read whole. A journal longer than that with its marks is damaged.
   static constexpr uint64_t kMaxPayloadLength = 64 * 1024 * 1024;
 
-  explicit StagedSave(std::string path) : path_(std::move(path)) {}
+  // `path` the journal, in the company's data directory; `voucher` the voucher, in the
+  // terminal's own directory.
+  StagedSave(std::string path, std::string voucher) : path_(std::move(path)), voucher_(std::move(voucher)) {}
 
   const std::string& path() const { return path_; }
+  const std::string& voucher() const { return voucher_; }
 
-  // Reads the journal a killed run left, after rolling back the group it died in (where
-  // no other terminal has yet).
-  // True when a save was begun and not ended: payload() and the stages then hold what
-  // it recorded. A journal torn while it was being begun is deleted (nothing of its
-  // save was written). Costs one failed stat when there is no journal.
+  enum class Found {
+    kNone,     // no save begun and not ended
+    kOwn,      // a save of this terminal's, vouched for by its folder
+    kForeign,  // a journal the folder does not vouch for: left as it is, nothing of it used
+  };
+  // Reads what a killed run left, after rolling back the group it died in (where no
+  // other terminal has yet). kOwn: payload() and the stages hold what the save recorded.
+  // A save torn while it was being begun is deleted (nothing of it was written), and so
+  // is a voucher whose journal is gone (its save ended). A voucher of a save on another
+  // company is left for a start on that company. Costs two failed stats when there is
+  // nothing.
+  Found Find();
+  // Find(), a foreign journal named in the damaged-file box (one of an earlier build as
+  // such); true for a save of this terminal's.
   bool Load();
 
-  // Starts a save: the journal holds `payload` and no stage done, flushed to disk
-  // before this returns.
+  // Starts a save: the voucher holds `payload` and the journal no stage done, each
+  // flushed to disk before this returns (the voucher first).
   void Begin(std::string payload);
 
   const std::string& payload() const { return payload_; }
@@ -77,20 +102,34 @@ class StagedSave {
   // at once.
   void MarkDone(int stage, int32_t value = 0);
 
-  // The save is finished: the journal is deleted. Files the save deleted before are
-  // gone for good before the journal goes (a flush of the journal's directory), and the
-  // journal's deletion is flushed too.
-  void End();
+  // The save is finished: the journal is deleted, then the voucher. Files the save
+  // deleted in the terminal's directory are gone for good before the journal goes, and
+  // the journal is gone for good before the voucher goes (flushes of their directories):
+  // a voucher outliving its journal is only ever dropped.
+  // An installation keeps its voucher (`keep_voucher`): the journal's removal stays its
+  // last act, so that a kill before it is finished by typing it again, and a kill after
+  // it leaves an installation that is whole. Such a voucher is dropped by the next
+  // Find(); a copy of the journal put back meanwhile can only have the installation
+  // finish again what it finished (its record found again where the terminal's own
+  // files name it).
+  void End(bool keep_voucher = false);
 
  private:
   struct Stage {
     bool done = false;
     int32_t value = 0;
   };
-  bool Read();
+  static constexpr size_t kIdLength = 16;
+  static constexpr size_t kTokenLength = 8;
+  Found Read();
+  void Clear();
   void Write(SharedFile& file, int stage, int32_t value);
+  std::string Company() const;
 
   std::string path_;
+  std::string voucher_;
+  std::string id_;
+  std::string tokens_;  // kMaxStages tokens of kTokenLength
   std::string payload_;
   Stage stages_[kMaxStages];
 };

@@ -723,7 +723,7 @@ SaveOutcome SaveReturn(frame::Session& session, const ReturnInHand& r) {
   if (credit_invoice)
     documents::StopOnNumberIndexFault(session.data_dir, records::kInvoiceIdx, stop);
 
-  platform::StagedSave save(session.SaveJournalFile());
+  platform::StagedSave save(session.SaveJournalFile(), session.SaveVoucherFile());
   save.Begin(r.Encode());
   if (WriteReturnStage(session, save, r, credit_invoice, before) == SaveOutcome::kDocketChanged) {
     save.End();
@@ -734,13 +734,14 @@ SaveOutcome SaveReturn(frame::Session& session, const ReturnInHand& r) {
 }
 
 void FinishLeftReturn(frame::Session& session) {
-  platform::StagedSave save(session.SaveJournalFile());
+  platform::StagedSave save(session.SaveJournalFile(), session.SaveVoucherFile());
   if (!save.Load()) return;
-  const std::optional<ReturnInHand> r = ReturnInHand::Decode(save.payload());
+  std::optional<ReturnInHand> r = ReturnInHand::Decode(save.payload());
   if (!r) {
     save.End();
     return;
   }
+  r->user_no = session.launch.user_no;  // logged as this session's user
   if (save.Done(kStageReturn)) {
     const std::string_view title = r->money_credit() ? kMoneyTitle : kDocketTitle;
     documents::ShowPrintingAgain([&] { DrawSectionFrame(session, title); }, "Return",

@@ -419,14 +419,14 @@ void AcceptDocket(const DocketDetails& details) {
   // One reading of the clock: the docket, deposit, invoice and month end agree.
   a.now = platform::TheEnv().clock->Now();
 
-  platform::StagedSave save(session.SaveJournalFile());
+  platform::StagedSave save(session.SaveJournalFile(), session.SaveVoucherFile());
   save.Begin(Encode(a));
   FinishAcceptance(save, a);
 }
 
 void FinishLeftAcceptance() {
   frame::Session& session = frame::TheSession();
-  platform::StagedSave save(session.SaveJournalFile());
+  platform::StagedSave save(session.SaveJournalFile(), session.SaveVoucherFile());
   if (!save.Load()) return;
   Acceptance a;
   // Not one stage written: the docket is still only in the work file, and shows again.

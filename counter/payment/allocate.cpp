@@ -120,7 +120,7 @@ PaymentOutcome AllocatePayment(frame::Session& session, AllocationMode mode,
   save.deposit_taken_cents = deposit_taken_cents;
   save.today = frame::TodayDate();
   save.user_no = session.launch.user_no;
-  platform::StagedSave journal(session.SaveJournalFile());
+  platform::StagedSave journal(session.SaveJournalFile(), session.SaveVoucherFile());
   journal.Begin(EncodePayload(save));
   if (SavePayment(save, &journal) == SaveResult::kListChanged) {
     journal.End();
@@ -132,15 +132,17 @@ PaymentOutcome AllocatePayment(frame::Session& session, AllocationMode mode,
 }
 
 void ReportUnfinishedSave(frame::Session& session) {
-  platform::StagedSave journal(session.SaveJournalFile());
+  platform::StagedSave journal(session.SaveJournalFile(), session.SaveVoucherFile());
   if (!journal.Load()) return;
-  // The save is finished in this session's data directory, whatever the journal says.
+  // The save is finished in this session's data directory, and logged as this
+  // session's user, whatever the save kept.
   PaymentSave save;
-  save.data_dir = session.data_dir;
   if (!DecodePayload(journal.payload(), &save)) {
     journal.End();
     return;
   }
+  save.data_dir = session.data_dir;
+  save.user_no = session.launch.user_no;
   // The save's files are opened once, so that what a group cut short left beside them
   // is rolled back now rather than by whoever opens them next.
   for (const char* name : {records::kInvoiceDat, records::kInvoiceTot, records::kAccountTot,

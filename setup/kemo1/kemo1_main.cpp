@@ -236,7 +236,7 @@ class Kemo1 {
                                static_cast<char>('0' + s_.launch.scheme), mode == "1" ? '1' : '0',
                                Pair(s_, 5));
       WriteTerminalDefaults(data_dir_, kTerminalDefaultsSuffix, s_.launch.scheme);
-      installation_.End();
+      installation_.End(true);
     } else if (mode == "5" || mode == "6") {
       data_dir_ = setup::KemoConDataDirectory(s_.launch.menu_con_record, Pair(s_, 5));
       lines_ = ReadOwnerFile(data_dir_, Pair(s_, 5));
@@ -450,7 +450,7 @@ class Kemo1 {
   // read (installation_ says which of its steps are done).
   void LoadInstallation() {
     setup::RecoverSetupFiles(CompanyFiles(data_dir_));
-    installation_ = platform::StagedSave(data_dir_ + JournalName());
+    installation_ = platform::StagedSave(data_dir_ + JournalName(), s_.SaveVoucherFile());
     resumed_ = installation_.Load();
   }
 
@@ -460,8 +460,8 @@ class Kemo1 {
   bool CutShortIn(const std::string& dir) {
     setup::UseCompanyDirectory(dir);
     setup::RecoverSetupFiles(CompanyFiles(dir));
-    platform::StagedSave journal(dir + JournalName());
-    return journal.Load() || LengthOf(dir + kOwnerFile) == 0;
+    platform::StagedSave journal(dir + JournalName(), s_.SaveVoucherFile());
+    return journal.Find() == platform::StagedSave::Found::kOwn || LengthOf(dir + kOwnerFile) == 0;
   }
 
   void Refuse(std::string_view line1, std::string_view line2) {
@@ -614,7 +614,7 @@ class Kemo1 {
   std::string dir_name_;
   std::vector<std::string> lines_;
   // The installation's journal, and whether an earlier run of this terminal left one.
-  platform::StagedSave installation_{""};
+  platform::StagedSave installation_{"", ""};
   bool resumed_ = false;
 };
 

@@ -322,7 +322,7 @@ class OwnerForm {
     // An installation of this terminal cut short is seen whole or not at all.
     setup::RecoverSetupFiles(CompanyFilesOfInstallation(data_dir_));
     terminals_ = CountTerminals();
-    journal_ = platform::StagedSave(InstallationJournal(session_, data_dir_));
+    journal_ = platform::StagedSave(InstallationJournal(session_, data_dir_), session_.SaveVoucherFile());
     own_record_ = RecordOfInstallationCutShort(&journal_, data_dir_, on_drive, terminals_);
     if (own_record_ == 0 && terminals_ >= records::TerminalRecord::kMaxTerminals) {
       TooManyTerminals();
@@ -533,7 +533,7 @@ class OwnerForm {
   int32_t terminals_ = 0;
   // The installation's journal, and the record an installation of this terminal cut
   // short made in the company's register (0: none).
-  platform::StagedSave journal_{""};
+  platform::StagedSave journal_{"", ""};
   int32_t own_record_ = 0;
 };
 

@@ -42,7 +42,7 @@ void SetupMain(frame::Session& session) {
                                installed.dos_dir, '2', '0', frame::kMessageColours);
     }
     records::WriteDefaultPrintTer();
-    platform::StagedSave(installed.journal).End();  // the installation's last act
+    platform::StagedSave(installed.journal, session.SaveVoucherFile()).End(true);  // the installation's last act
   } else if (mode == "5" || mode == "6") {
     std::string dos_dir;
     const std::string data_dir = setup::KemoConDataDirectory(session.launch.menu_con_record,

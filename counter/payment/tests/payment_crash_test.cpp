@@ -2,6 +2,7 @@
 // the next start finds the payment saved once or not at all, and says which.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -80,8 +81,10 @@ Outcomes RunOnce() {
 // The start after a kill (`next`, run with kRestartKeys) found the payment saved in full
 // and said so, logged it once and offered the receipt on the whole payment screen; or
 // found nothing of it. Either way no box of a problem, and nothing of the save is left.
+// `ended`: the kill came once the save's journal was gone, the payment saved, logged and
+// its receipt offered: nothing is left to say.
 void ExpectSavedOnceOrNotAtAll(const e2e::Terminal& t, const e2e::RunResult& next,
-                               const Outcomes& o, int* found_saved) {
+                               const Outcomes& o, int* found_saved, bool ended = false) {
   ASSERT_EQ(next.status, e2e::kStatusNormal) << next.screen().ToString() << next.stderr_text;
   for (const e2e::Screen& s : next.snaps) {
     for (const char* box : {"File Damaged", "not been foreseen", "Cannot Find"}) {
@@ -105,6 +108,10 @@ void ExpectSavedOnceOrNotAtAll(const e2e::Terminal& t, const e2e::RunResult& nex
     EXPECT_EQ(offer.Text(1, 29, 24), "Customer Payment Section") << offer.ToString();
     EXPECT_EQ(offer.Text(20, 26, 13), "PRINT RECEIPT") << offer.ToString();
     EXPECT_EQ(offer.Text(25, 24, 34), "Print A Receipt about this Payment") << offer.ToString();
+  } else if (ended) {
+    EXPECT_FALSE(said.Contains("Cut Short")) << said.ToString();
+    EXPECT_EQ(files, o.saved);
+    EXPECT_EQ(PaymentLogRecords(t), 1);
   } else {
     if (said.Contains("Cut Short")) {
       EXPECT_TRUE(said.Contains("It Was Not Saved At All - Take It Again")) << said.ToString();
@@ -114,6 +121,7 @@ void ExpectSavedOnceOrNotAtAll(const e2e::Terminal& t, const e2e::RunResult& nex
     EXPECT_EQ(PaymentLogRecords(t), 0);
   }
   EXPECT_FALSE(t.DataExists("jpayment.001"));  // the save journal, done with
+  EXPECT_FALSE(t.Exists("vpayment.001"));  // and what vouched for it
   for (const std::string& name : t.ListDataFiles()) {
     EXPECT_EQ(name.find(".jnl"), std::string::npos) << name;
   }
@@ -143,7 +151,8 @@ Swept KilledAtEveryChange(const Outcomes& o,
     EXPECT_FALSE(killed.timed_out);
     if (::testing::Test::HasFailure()) break;
     ++swept.killed;
-    ExpectSavedOnceOrNotAtAll(t, next(t), o, &swept.found_saved);
+    const bool ended = !t.DataExists("jpayment.001") && SavedFiles(t) == o.saved;
+    ExpectSavedOnceOrNotAtAll(t, next(t), o, &swept.found_saved, ended);
   }
   return swept;
 }
@@ -236,29 +245,35 @@ std::string EarlierSaveJournal(const std::string& dir) {
   return journal + payload + std::string("Y\0\0\0\0\0\0\0", 8);  // the files' stage done
 }
 
-// A save journal in the data directory, which every terminal writes, names another
-// folder: the start finishes the payment in its own data directory and touches nothing
-// there.
-TEST(PaymentJournalTest, AJournalNamingAnotherFolderIsFinishedInTheDataDirectory) {
+// A save journal of an earlier build in the data directory, which every terminal
+// writes, naming another folder, with its files' stage done: it is named as of an
+// earlier build and left; nothing is finished from it, here or there.
+TEST(PaymentJournalTest, AnEarlierBuildsJournalNamingAnotherFolderIsNamedAndLeft) {
   e2e::Terminal t;
   WriteCompany(t);
-  // Its files' stage was done: nothing more is written to them.
-  Outcomes o;
-  o.original = o.saved = SavedFiles(t);
+  const std::map<std::string, std::string> before = SavedFiles(t);
+  const std::vector<std::string> terminal_before = t.ListFiles();
   const std::string elsewhere = fs::path(t.dir()).parent_path().string() + "/elsewhere/";
   fs::create_directory(elsewhere);
   e2e::WriteBytes(elsewhere + "invoice.dat.jnl", "PLANTED");
-  t.WriteDataFile("jpayment.001", EarlierSaveJournal(elsewhere));
+  const std::string journal = EarlierSaveJournal(elsewhere);
+  t.WriteDataFile("jpayment.001", journal);
 
   const e2e::RunResult next = t.Run("payment", e2e::Launch(), kRestartKeys, Printer(t));
+  EXPECT_TRUE(next.screen().Contains("Journal Of An Earlier Build:- jpayment.001"))
+      << next.screen().ToString();
   std::vector<std::string> there;
   for (const auto& e : fs::directory_iterator(elsewhere)) there.push_back(e.path().filename());
   EXPECT_EQ(there, std::vector<std::string>{"invoice.dat.jnl"});
   EXPECT_EQ(e2e::ReadBytes(elsewhere + "invoice.dat.jnl"), "PLANTED");
-  // Said to be saved in full, the log record written once and the receipt offered.
-  int found_saved = 0;
-  ExpectSavedOnceOrNotAtAll(t, next, o, &found_saved);
-  EXPECT_EQ(found_saved, 1) << next.snaps.at(0).ToString();
+  EXPECT_EQ(SavedFiles(t), before);
+  EXPECT_EQ(t.ReadDataFile("jpayment.001"), journal);
+  EXPECT_EQ(PaymentLogRecords(t), 0);
+  // The terminal's folder holds only the claims of the run besides what it held.
+  std::vector<std::string> expected = terminal_before;
+  for (const char* claim : {"tmenu.001", "tpayment.001"}) expected.push_back(claim);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(t.ListFiles(), expected);
 }
 
 // One payment run once, then every state a power cut before any of its changes can leave

@@ -116,9 +116,13 @@ TEST(SetbizTest, AnInstallationCutShortReusesItsRecordWhereTheTerminalVouchesFor
     t.WriteDataFile("toka.dat", kToka);
     if (vouched) t.WriteFile("termin.dat", TerminDat(kDosData, "002", "FRONT DESK"));
     {
-      platform::StagedSave journal(t.DataPath("jsetbiz.001"));
+      // Begun as the installation on the shop's drive begins it: its voucher names the
+      // company by the data directory's DOS path on that drive.
+      ::setenv("TOKA_DRIVE_ROOT", setup_test::ShopDrive(t).c_str(), 1);
+      platform::StagedSave journal(t.DataPath("jsetbiz.001"), t.Path("vsetbiz.001"));
       journal.Begin({});
       journal.MarkDone(1, 2);  // the register's step done, with record 2
+      ::unsetenv("TOKA_DRIVE_ROOT");
     }
     const e2e::RunResult r = t.Run("setbiz", e2e::SetupLaunch('1'),
                                    DirectoryKeys(kTypedData) + "front desk<Enter>Y", Shop(t));
