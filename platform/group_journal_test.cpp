@@ -420,8 +420,10 @@ TEST_F(GroupJournalTest, StagedSaveActsOnlyOnAJournalItsFolderVouchesFor) {
        StagedSave::Found::kOwn, {1}},
       {"a stage's token on another stage", marked(journal, 3, token_one), voucher,
        StagedSave::Found::kOwn, {1}},
-      {"the voucher damaged", journal, voucher.substr(0, voucher.size() - 1) + "x",
-       StagedSave::Found::kForeign, {}},
+      // Spent by its save's End, which was cut short before the journal went: the save
+      // is finished, and the journal beside the voucher deleted unread.
+      {"the voucher spent", journal, std::string(8, '\0') + voucher.substr(8),
+       StagedSave::Found::kNone, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -440,6 +442,10 @@ TEST_F(GroupJournalTest, StagedSaveActsOnlyOnAJournalItsFolderVouchesFor) {
     if (c.found == StagedSave::Found::kForeign) {
       EXPECT_EQ(save.payload(), "");
       EXPECT_EQ(env.ReadFile("jtest.001"), c.journal);  // left as it is
+    }
+    if (c.found == StagedSave::Found::kNone) {
+      EXPECT_FALSE(env.memory().Exists("jtest.001"));
+      EXPECT_FALSE(env.memory().Exists("vtest.001"));
     }
   }
   // A voucher whose journal is gone: its save ended, the voucher's removal cut short.

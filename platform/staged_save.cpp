@@ -133,6 +133,7 @@ StagedSave::Found StagedSave::Read() {
     return Found::kNone;
   }
   bool vouched = false;
+  bool ended = false;
   if (voucher == Whole::kRead) {
     bool bad = v.size() < kMagicLength + 4 || v.compare(0, kMagicLength, kVoucherMagic) != 0;
     size_t end = bad ? 0 : v.size() - 4;
@@ -147,8 +148,10 @@ StagedSave::Found StagedSave::Read() {
     std::string tokens = Take(body, &at, kMaxStages * kTokenLength, &bad);
     std::string payload = Take(body, &at, Get(body, &at, 4, &bad), &bad);
     if (bad || at != end) {
-      // Cut short while it was written: its save's journal was never begun.
-      RemoveDurably(voucher_);
+      // Not a whole voucher: one cut short while it was written (its save's journal
+      // was never begun: Begin flushes the voucher first), or one its save's End has
+      // spent (its journal, if still there, is of a save finished).
+      ended = true;
     } else if (company != Company()) {
       // A save on another company, cut short: left for a start on that one.
     } else {
@@ -163,7 +166,15 @@ StagedSave::Found StagedSave::Read() {
   const Whole journal = ReadWhole(path_, kHeaderLength + kIdLength + kMaxMarksLength, &j);
   if (journal == Whole::kNone) {
     // The save ended, or was begun no further than its voucher: nothing to finish.
-    if (vouched) RemoveDurably(voucher_);
+    if (vouched || ended) RemoveDurably(voucher_);
+    Clear();
+    return Found::kNone;
+  }
+  if (ended) {
+    // A save whose End was cut short after it spent the voucher: finished, all but the
+    // journal's removal. Nothing of the journal is read.
+    RemoveDurably(path_);
+    RemoveDurably(voucher_);
     Clear();
     return Found::kNone;
   }
@@ -282,12 +293,24 @@ void StagedSave::MarkDone(int stage, int32_t value) {
 void StagedSave::End(bool keep_voucher) {
   // What the save deleted before its end (a work file of the terminal whose content it
   // saved) is made durable first: a power cut must not bring such a file back once the
-  // journal that says the save is not finished is gone. Then the journal goes, durably
-  // too, so that it does not come back to finish the save a second time; then the
-  // voucher, so that no copy of the journal kept meanwhile can be finished again.
+  // journal that says the save is not finished is gone. Then the journal goes and the
+  // voucher is spent, flushed together: whichever of the two a power cut keeps, nothing
+  // is finished again, neither this save nor a copy of its journal put back later, and
+  // the spent voucher's removal need not be flushed. An installation keeps its voucher
+  // whole (`keep_voucher`), the journal's removal its last act: killed before it, it is
+  // finished by typing it again.
   RunThroughHandler([&] { return TheEnv().files->SyncDirectory("."); });
-  RemoveDurably(path_);
-  if (!keep_voucher) RemoveDurably(voucher_);
+  SharedFile v;
+  std::vector<SharedFile*> spent;
+  if (!keep_voucher &&
+      SharedFile::TryOpen(voucher_, Access::kReadWrite, Deny::kReadWrite, Disposition::kOpenExisting, &v) == 0) {
+    v.WriteAt(0, AsBytes(std::string(kMagicLength, '\0')));
+    spent.push_back(&v);
+  }
+  RemoveFile(path_);
+  SyncTogether(spent, {DirectoryOf(path_)});
+  v.Close();
+  if (!keep_voucher) RemoveFile(voucher_);
   Clear();
 }
 

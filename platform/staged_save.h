@@ -102,10 +102,10 @@ class StagedSave {
   // at once.
   void MarkDone(int stage, int32_t value = 0);
 
-  // The save is finished: the journal is deleted, then the voucher. Files the save
-  // deleted in the terminal's directory are gone for good before the journal goes, and
-  // the journal is gone for good before the voucher goes (flushes of their directories):
-  // a voucher outliving its journal is only ever dropped.
+  // The save is finished: the voucher is spent (its magic zeroed), flushed with the
+  // files the save deleted in the terminal's directory; then the journal is deleted,
+  // durably, then the voucher. A spent voucher finishes nothing: a journal found beside
+  // it is of a save whose End was cut short, and is deleted unread.
   // An installation keeps its voucher (`keep_voucher`): the journal's removal stays its
   // last act, so that a kill before it is finished by typing it again, and a kill after
   // it leaves an installation that is whole. Such a voucher is dropped by the next

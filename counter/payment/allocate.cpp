@@ -77,8 +77,9 @@ bool BuildAllocationList(frame::Session& session, const std::string& code, int64
                       damaged ? AllocationList{} : ListOpenTotals(totals, code, amount_cents),
                       true);
   if (damaged) {
-    ShowNotSaved(std::string(frame::kFileDamaged) + records::kInvoiceTot,
-                 "Payment Not Saved - Press a Key");
+    std::string problem(frame::kFileDamaged);
+    problem += records::kInvoiceTot;
+    ShowNotSaved(problem, "Payment Not Saved - Press a Key");
   }
   return !damaged;
 }

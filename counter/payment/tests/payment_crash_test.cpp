@@ -81,8 +81,8 @@ Outcomes RunOnce() {
 // The start after a kill (`next`, run with kRestartKeys) found the payment saved in full
 // and said so, logged it once and offered the receipt on the whole payment screen; or
 // found nothing of it. Either way no box of a problem, and nothing of the save is left.
-// `ended`: the kill came once the save's journal was gone, the payment saved, logged and
-// its receipt offered: nothing is left to say.
+// `ended`: the kill came once the save had come to its end (its voucher spent), the
+// payment saved, logged and its receipt offered: nothing is left to say.
 void ExpectSavedOnceOrNotAtAll(const e2e::Terminal& t, const e2e::RunResult& next,
                                const Outcomes& o, int* found_saved, bool ended = false) {
   ASSERT_EQ(next.status, e2e::kStatusNormal) << next.screen().ToString() << next.stderr_text;
@@ -151,7 +151,9 @@ Swept KilledAtEveryChange(const Outcomes& o,
     EXPECT_FALSE(killed.timed_out);
     if (::testing::Test::HasFailure()) break;
     ++swept.killed;
-    const bool ended = !t.DataExists("jpayment.001") && SavedFiles(t) == o.saved;
+    // Its voucher spent or gone: the save had come to its end.
+    const bool ended = SavedFiles(t) == o.saved &&
+                       (!t.DataExists("jpayment.001") || !t.ReadFile("vpayment.001").starts_with("TOKAVCH1"));
     ExpectSavedOnceOrNotAtAll(t, next(t), o, &swept.found_saved, ended);
   }
   return swept;
