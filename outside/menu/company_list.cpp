@@ -16,6 +16,22 @@
 #include "records/text_file.h"
 
 namespace outside {
+namespace {
+
+// A name for the company list's business name: a control character (which no name typed
+// at set-up holds) becomes a blank, trailing blanks go. The record's field is fixed, so
+// nothing else in a name can reach past it.
+std::string BusinessNameFrom(std::string_view name) {
+  std::string out(name);
+  for (char& c : out) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) c = ' ';
+  }
+  return std::string(records::TrimRight(out));
+}
+
+}  // namespace
+
 bool NoCompanyList() {
   platform::Entry entry;
   if (platform::TheEnv().files->Look(records::kMenuCon, &entry) != 0) return false;
@@ -48,11 +64,10 @@ bool MakeCompanyListFromInstallation() {
   std::string toka;
   if (ReadSmallTextFile(frame::DirectoryPrefix(data_dir) + records::kTokaDat, &toka) &&
       records::ParseOwnerDetails(toka, &owner)) {
-    company.business_name = owner.trading_name();
+    company.business_name = BusinessNameFrom(owner.trading_name());
   } else {
-    company.business_name = installed.trading_name;
+    company.business_name = BusinessNameFrom(installed.trading_name);
   }
-  company.business_name = std::string(records::TrimRight(company.business_name));
 
   uint8_t bytes[records::MenuConRecord::kLength];
   company.EncodeTo(bytes);

@@ -17,7 +17,7 @@ bool NoCompanyList();
 // "termin.dat" names it (set-up writes its DOS path, ending in "\", which every machine
 // on the shop's drive reads alike) and the company's trading name, line 1 of its
 // "toka.dat" there (line 4 of "termin.dat" where "toka.dat" cannot be read), as set-up
-// renames the company in "menu.con".
+// renames the company in "menu.con"; a control character in the name becomes a blank.
 //
 // Nothing is written when "termin.dat" cannot be read (missing, larger than a settings
 // file, no plain file), names no data directory a program could use (see

@@ -103,11 +103,13 @@ constexpr char kNotFinished[] = "The installation of this terminal is not finish
 
 // "termin.dat" written by hand, with the other files of an installation or without some:
 // what the launcher makes of it, started in its folder with no company list (or an
-// empty one) and left at once.
+// empty one) and left at once. A business name takes no control character.
 TEST(NewTerminalTest, WhatTheInstallationNamesDecidesTheCompanyList) {
   const std::string kMissing;  // "menu.con" expected not to be there
   const std::string kTermin = "\\DATA\\\r\n001\r\nSERVER\r\nOLD NAME\r\n";
   const std::string kWhole = e2e::MenuConRecord("ACME EQUIPMENT HIRE", "\\DATA\\");
+  const std::string kTokaNamed = "ACME\x01HIRE\tP/L\\WEST\x1A\r\n" +
+                                 std::string(kToka).substr(std::string(kToka).find('\n') + 1);
   const struct {
     const char* what;
     std::string termin;    // "termin.dat"; "DIR" a directory there, "LINK" a link to toka.dat
@@ -154,6 +156,16 @@ TEST(NewTerminalTest, WhatTheInstallationNamesDecidesTheCompanyList) {
        "vdockets.001"},
       {"a voucher of no terminal", kTermin, kToka, "NONE", kWhole, false, kTokaBac, kPrintTer,
        "vsetbiz.0-1"},
+      // The names of the company list: control characters become blanks; the record's
+      // fields stay where they are.
+      {"control characters and slashes in toka.dat's trading name", kTermin, kTokaNamed, "NONE",
+       e2e::MenuConRecord("ACME HIRE P/L\\WEST", "\\DATA\\")},
+      {"control characters in termin.dat's trading name",
+       "\\DATA\\\r\n001\r\nSERVER\r\n" + std::string("OLD\0NAME\x1B[2J/\x7F", 14) + "\r\n",
+       "NONE", "NONE", e2e::MenuConRecord("OLD NAME [2J/", "\\DATA\\")},
+      {"a trading name longer than the field",
+       "\\DATA\\\r\n001\r\nSERVER\r\n" + std::string(40, 'N') + "\x01\r\n", "NONE", "NONE",
+       e2e::MenuConRecord(std::string(30, 'N'), "\\DATA\\")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
