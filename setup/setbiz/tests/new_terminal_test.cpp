@@ -246,6 +246,30 @@ TEST(NewTerminalTest, KilledAtAnyWriteTheNextStartMakesTheWholeCompanyList) {
   EXPECT_GT(finished_at, 1) << "the launcher never wrote";
 }
 
+// The launcher started in an empty folder runs as 001; a second terminal of a company
+// installed from its set-up menu makes the folder 002's: the launcher ends on its box as
+// setbiz returns, before it makes the company list or starts anything more as 001, and
+// started again without a terminal number it runs as 002.
+TEST(NewTerminalTest, AnotherTerminalInstalledFromTheLauncherEndsItsRun) {
+  e2e::Terminal t;
+  t.Remove("menu.con");
+  t.WriteDataFile("terminal.dat", FirstTerminal());
+  t.WriteDataFile("toka.dat", kToka);
+  const std::string keys = "7<Enter>" + Repeat("<Down>", 15) + "<Enter><Enter>" +
+                           std::string(kTyped) + "till two<Enter>Y" + "<Snap>x";
+  const e2e::RunResult r = t.Run("menu", "", keys, Shop(t));
+  ASSERT_EQ(r.status, e2e::kStatusRefused) << r.screen().ToString() << r.stderr_text;
+  EXPECT_TRUE(r.screen().Contains("This folder is installed as Terminal 002"))
+      << r.screen().ToString();
+  EXPECT_EQ(t.ReadFile("termin.dat").substr(0, 15), "C:\\DATA\\\r\n002\r\n");
+  EXPECT_FALSE(t.Exists("menu.con"));
+  const e2e::RunResult again = t.Run("menu", "", "7<Enter><Snap><Esc><Esc>", Shop(t));
+  ASSERT_EQ(again.status, e2e::kStatusNormal) << again.screen().ToString() << again.stderr_text;
+  EXPECT_TRUE(again.snaps[0].Contains("ACME EQUIPMENT HIRE   User 0007   Terminal 002"))
+      << again.snaps[0].ToString();
+  EXPECT_EQ(t.ReadFile("menu.con"), e2e::MenuConRecord("ACME EQUIPMENT HIRE", "C:\\DATA\\"));
+}
+
 // A second terminal's installation killed at every write, then the launcher started
 // without a terminal number: while the folder shows the installation cut short (its
 // changes pending, or "termin.dat" there without "print.ter") the launcher names it, makes
