@@ -39,9 +39,9 @@ int16_t NumericInt16(std::string_view text) {
 
 bool IsLetterOrDigit(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
-// A start the launch line allowed but the terminal's set-up does not: a box naming the
-// problem, then the end after a key. Nothing has been written.
-[[noreturn]] void RefuseStart(std::string_view problem, std::string_view detail) {
+}  // namespace
+
+void RefuseStart(std::string_view problem, std::string_view detail) {
   SetColours(kPlainColours);
   Con().Clear();
   SetColours(kMessageColours);
@@ -55,6 +55,8 @@ bool IsLetterOrDigit(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <
   WaitForKey();
   throw platform::ProgramEnd{kExitRefused};
 }
+
+namespace {
 
 // Takes this terminal's claim for the program (Session::ClaimFile).
 void ClaimProgram(Session& session) {

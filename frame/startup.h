@@ -41,6 +41,12 @@ std::string UserNoText(int16_t user_no);
 // (throws platform::ProgramEnd with kExitRefused).
 [[noreturn]] void RefuseWithoutLauncher(const ProgramRules& rules);
 
+// A start the launch line allowed but the terminal's set-up does not: on a cleared
+// screen a box with `problem` and `detail` below it, then a key and the end (throws
+// platform::ProgramEnd with kExitRefused); session.refused_because keeps both lines.
+// Nothing may have been written.
+[[noreturn]] void RefuseStart(std::string_view problem, std::string_view detail);
+
 // Takes the claim `claim_file` (platform::FileSystem::OpenClaim), which says that this
 // run holds the terminal (or, for a program, its work files on the terminal) until it
 // ends. Another run holding it refuses the start: a box with `in_use` and "Start a

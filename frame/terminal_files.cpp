@@ -345,4 +345,19 @@ void FinishTerminalFiles(const std::string& data_dir, std::string_view suffix) {
   if (ReadRecord(path, &record) == Found::kRead && !RecordId(record, &id)) Damaged(path);
 }
 
+std::vector<std::string> PendingChangeNames(std::string_view suffix) {
+  platform::SharedFile f;
+  if (platform::SharedFile::TryOpen(PendingPath(suffix), platform::Access::kRead,
+                                    platform::Deny::kNone, platform::Disposition::kOpenExisting,
+                                    &f) != 0) {
+    return {};
+  }
+  std::string bytes;
+  Pending p;
+  if (!records::ReadWholeFile(f, kMaxPendingLength, &bytes) || !DecodePending(bytes, &p)) return {};
+  std::vector<std::string> names;
+  for (const Made& c : p.changes) names.push_back(c.name);
+  return names;
+}
+
 }  // namespace frame

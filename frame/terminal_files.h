@@ -104,4 +104,11 @@ class TerminalFiles {
 // the pending changes, and a read of the record's few bytes where it is there.
 void FinishTerminalFiles(const std::string& data_dir, std::string_view suffix);
 
+// The names of the terminal's files that its pending changes ("tfile." + `suffix` in its
+// own directory) would change, in their order: what a look at the folder tells of the
+// save that left them (an installation's write "toka.bac"). None when there are none,
+// or they are no whole pending changes (cut short while written, longer than any, no
+// plain file). Nothing is made, dropped or reported.
+std::vector<std::string> PendingChangeNames(std::string_view suffix);
+
 }  // namespace frame

@@ -1,11 +1,10 @@
 #include "outside/menu/company_list.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "frame/session.h"
+#include "outside/menu/installation.h"
 #include "platform/env.h"
 #include "platform/group_journal.h"
 #include "platform/run_error.h"
@@ -19,34 +18,20 @@
 namespace outside {
 namespace {
 
-// The whole of the small text file `path` into *text; false when it cannot be had as it
-// is (missing, held, no plain file, larger than a settings file). Nothing goes to the
-// run-error handler: the launcher runs on without it.
-bool ReadSmallFile(const std::string& path, std::string* text) {
-  platform::SharedFile file;
-  if (platform::SharedFile::TryOpen(path, platform::Access::kRead, platform::Deny::kWrite,
-                                    platform::Disposition::kOpenExisting, &file) != 0) {
-    return false;
+// A name for the company list's business name: a control character (which no name typed
+// at set-up holds) becomes a blank, trailing blanks go. The record's field is fixed, so
+// nothing else in a name can reach past it.
+std::string BusinessNameFrom(std::string_view name) {
+  std::string out(name);
+  for (char& c : out) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) c = ' ';
   }
-  return records::ReadWholeFile(file, records::kSettingsFileLimit, text);
+  return std::string(records::TrimRight(out));
 }
 
-// The data directory of an installation's "termin.dat" as the company list keeps it:
-// the DOS path with a "\" at its end; empty when it names nothing a program could use.
-std::string DataDirectoryOf(const std::vector<std::string>& termin) {
-  if (termin.empty()) return {};
-  std::string dir(records::TrimRight(termin[0]));
-  if (dir.empty() || dir[0] == '/') return {};  // a path of one machine is no DOS path
-  if (std::any_of(dir.begin(), dir.end(),
-                  [](char c) { return static_cast<unsigned char>(c) < 0x20; })) {
-    return {};
-  }
-  if (dir.back() != '\\' && dir.back() != '/') dir += '\\';
-  if (dir.size() > records::MenuConRecord::kDataDirectoryWidth) return {};
-  return dir;
-}
+}  // namespace
 
-// Nothing at "menu.con" yet, or an empty file there.
 bool NoCompanyList() {
   platform::Entry entry;
   if (platform::TheEnv().files->Look(records::kMenuCon, &entry) != 0) return false;
@@ -62,17 +47,13 @@ bool NoCompanyList() {
   return err == 0 && file.Size() == 0;
 }
 
-}  // namespace
-
 bool MakeCompanyListFromInstallation() {
   if (!NoCompanyList()) return false;
-  std::string text;
-  if (!ReadSmallFile(records::kTerminDat, &text)) return false;
-  const std::vector<std::string> termin = records::SplitLines(text);
+  const InstalledTerminal installed = ReadInstalledTerminal();
+  if (!installed.Names() || !InstallationCutShort().empty()) return false;
 
   records::MenuConRecord company;
-  company.data_directory = DataDirectoryOf(termin);
-  if (company.data_directory.empty()) return false;
+  company.data_directory = installed.data_directory;
   // Found as every program of the terminal will find it.
   const std::string data_dir = company.DataDirectory();
   if (!platform::TheEnv().files->IsDirectory(data_dir)) return false;
@@ -81,13 +62,12 @@ bool MakeCompanyListFromInstallation() {
   platform::SetJournalDataDirectory(frame::DirectoryPrefix(data_dir));
   records::OwnerDetailsFile owner;
   std::string toka;
-  if (ReadSmallFile(frame::DirectoryPrefix(data_dir) + records::kTokaDat, &toka) &&
+  if (ReadSmallTextFile(frame::DirectoryPrefix(data_dir) + records::kTokaDat, &toka) &&
       records::ParseOwnerDetails(toka, &owner)) {
-    company.business_name = owner.trading_name();
-  } else if (termin.size() >= 4) {
-    company.business_name = termin[3];
+    company.business_name = BusinessNameFrom(owner.trading_name());
+  } else {
+    company.business_name = BusinessNameFrom(installed.trading_name);
   }
-  company.business_name = std::string(records::TrimRight(company.business_name));
 
   uint8_t bytes[records::MenuConRecord::kLength];
   company.EncodeTo(bytes);

@@ -15,6 +15,7 @@
 #include "outside/kit/launch_lines.h"
 #include "outside/kit/user_number.h"
 #include "outside/menu/company_list.h"
+#include "outside/menu/installation.h"
 #include "platform/env.h"
 #include "platform/run_error.h"
 #include "records/coding.h"
@@ -166,7 +167,10 @@ class Launcher {
     if (!frame::StartAndWait(program, line)) {
       ShowProblem("The program " + std::string(program) + " was not found");
     }
-    // A set-up program may have installed a company in this folder, or renamed it.
+    // A set-up program may have installed a company in this folder, or renamed it. The
+    // folder runs on only while its installation is whole and names this terminal.
+    RefuseAnInstallationCutShort();
+    TerminalToRunAs(settings_.terminal_suffix, settings_.company);
     MakeCompanyListFromInstallation();
     business_ = BusinessName(settings_.company);
   }

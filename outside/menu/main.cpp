@@ -1,6 +1,7 @@
 // `menu`: the launcher of the suite. Its own command line names the terminal suffix
-// and the company (the record of "menu.con"): menu [suffix [company]], by default
-// 001 and 1.
+// and the company (the record of "menu.con"): menu [suffix [company]]. Without a suffix
+// (or one of blanks alone) it runs as the terminal the folder's installation names, else 001;
+// the company is 1 by default.
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -13,12 +14,14 @@
 #include "frame/terminal_files.h"
 #include "outside/kit/launch_lines.h"
 #include "outside/menu/company_list.h"
+#include "outside/menu/installation.h"
 #include "outside/menu/launcher.h"
 #include "platform/console_headless.h"
 #include "platform/env.h"
 #include "platform/files.h"
 #include "platform/group_journal.h"
 #include "platform/run_error.h"
+#include "records/coding.h"
 #include "records/menu_con.h"
 #include "records/record_file.h"
 
@@ -43,13 +46,18 @@ void FinishCompanysTerminalFiles(const outside::LauncherSettings& settings,
 // The launcher's run, ended as the suite's programs end theirs. It holds the terminal's
 // claim throughout and hands it down to the programs it starts, so that anything else
 // started on the same suffix meanwhile, a second launcher or a program, is refused.
-int RunToTheEnd(const outside::LauncherSettings& settings, frame::Session& session) {
+// `given`: the suffix of the command line, empty when none was given.
+int RunToTheEnd(outside::LauncherSettings settings, const std::string& given,
+                frame::Session& session) {
   int status = frame::kExitNormal;
-  bool claimed = false;
   try {
     frame::SetJournalPlaces();
+    // The folder is run only once its installation is whole, and as the terminal it was
+    // installed as: anything else would write another terminal's records.
+    outside::RefuseAnInstallationCutShort();
+    settings.terminal_suffix = outside::TerminalToRunAs(given, settings.company);
+    session.launch.terminal_suffix = settings.terminal_suffix;
     frame::ClaimTerminal(session);
-    claimed = true;
     // A folder installed by set-up gets its company list before anything reads it.
     outside::MakeCompanyListFromInstallation();
     FinishCompanysTerminalFiles(settings, session);
@@ -60,7 +68,7 @@ int RunToTheEnd(const outside::LauncherSettings& settings, frame::Session& sessi
     status = end.status;
   }
   status = frame::EndRun(session, status);
-  if (!claimed && status == frame::kExitRefused) {
+  if (status == frame::kExitRefused && !session.refused_because.empty()) {
     // The refusal's box goes with the screen at the key: the shell that started the
     // launcher keeps a line saying why.
     frame::Con().Suspend();
@@ -75,25 +83,28 @@ int RunToTheEnd(const outside::LauncherSettings& settings, frame::Session& sessi
 
 int main(int argc, char** argv) {
   outside::LauncherSettings settings;
-  if (argc > 1) settings.terminal_suffix = argv[1];
+  // As a command tail, a suffix of blanks alone is none.
+  const std::string given =
+      argc > 1 ? std::string(records::TrimRight(frame::NormaliseLaunchLine(argv[1])))
+               : std::string();
   if (argc > 2) settings.company = argv[2];
-  settings.terminal_suffix = frame::UpperCase(settings.terminal_suffix);
-  if (argc > 3 || !frame::ValidTerminalSuffix(settings.terminal_suffix) ||
+  if (argc > 3 || (!given.empty() && !frame::ValidTerminalSuffix(given)) ||
       !outside::ValidCompanyRecord(settings.company)) {
     std::fprintf(stderr,
                  "usage: menu [terminal-suffix [company]]\n"
-                 "  terminal-suffix: three letters or digits (default 001)\n"
+                 "  terminal-suffix: three letters or digits (default: the one termin.dat\n"
+                 "    names, else 001)\n"
                  "  company: its record in menu.con, 1 to 9 (default 1)\n");
     return 2;
   }
 
   frame::Session& session = frame::TheSession();
   session.rules.name = "menu";
-  session.launch.terminal_suffix = settings.terminal_suffix;
+  session.launch.terminal_suffix = given.empty() ? settings.terminal_suffix : given;
   session.launch.menu_con_record = settings.company;
   frame::InstallHandleRunError(frame::HandlerKind::kReference);
   try {
-    return RunToTheEnd(settings, session);
+    return RunToTheEnd(settings, given, session);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "menu: %s\n", e.what());
     return frame::kExitUnforeseen;

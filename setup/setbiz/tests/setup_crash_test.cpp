@@ -3,7 +3,8 @@
 // would: the same terminal's launcher or an enquiry program, and a program on another
 // terminal of the same company, in either order. Each start must run clean (no damaged
 // file, no unforeseen error; a company the save had not begun to make is named as not
-// found), and the files of one save must end all as they were or all as the save leaves
+// found; the launcher names an installation cut short, which is then typed again, as
+// its box says), and the files of one save must end all as they were or all as the save leaves
 // them: the company's shared files, and the terminal's own files that follow them by
 // way of the terminal's record. An installation killed at every write is then typed
 // again, and must leave what one installation never cut short leaves.
@@ -98,8 +99,16 @@ struct Start {
 
 const char kDebtvwLog[] = "Checked Account details for all Customers";
 
+// The launcher, run as the terminal the folder's installation names.
 Start Menu() {
-  return {"the launcher", false, "menu", [](const Shop&) { return "<Esc>"; }, "001"};
+  return {"the launcher", false, "menu", [](const Shop&) { return "<Esc>"; }, ""};
+}
+
+// The launcher's box for a folder whose installation was cut short: it runs nothing there
+// until the installation is typed again.
+constexpr char kNotFinished[] = "The installation of this terminal is not finished";
+bool NamedNotFinished(const e2e::RunResult& r) {
+  return r.status == e2e::kStatusRefused && r.screen().Contains(kNotFinished);
 }
 Start Debtvw(bool other) {
   return {other ? "debtvw on the other terminal" : "debtvw",
@@ -467,9 +476,17 @@ class SetupSaves : public ::testing::TestWithParam<SaveKind> {
       // A company that is not there yet (the save made nothing of it) is named as such.
       const bool missing = kind.missing_box != nullptr && !fs::exists(kind.shared(shop_)[0]) &&
                            r.screen().Contains(kind.missing_box);
-      if (r.status != e2e::kStatusNormal && !missing) {
+      // The launcher in a folder whose installation was cut short names it.
+      const bool not_finished = next == Next::kLauncher && kind.installation && NamedNotFinished(r);
+      if (r.status != e2e::kStatusNormal && !missing && !not_finished) {
         ADD_FAILURE() << "status " << r.status << "\n" << r.screen().ToString() << r.stderr_text;
         return;
+      }
+      if (not_finished) {
+        // As the box says: the installation typed again, then the shop goes on.
+        const e2e::RunResult again = RunSave(0);
+        ASSERT_EQ(again.status, e2e::kStatusNormal) << again.screen().ToString() << again.stderr_text;
+        ++typed_again_;
       }
       if (start.logs) ++logged;
       if (next == Next::kOther) {
@@ -540,6 +557,7 @@ class SetupSaves : public ::testing::TestWithParam<SaveKind> {
   int made_empty_ = 0;
   int left_names_ = 0;
   int torn_loose_ = 0;
+  int typed_again_ = 0;  // installations the launcher named as cut short, typed again
 };
 
 using SetupCrashTest = SetupSaves;
@@ -568,7 +586,8 @@ TEST_P(SetupCrashTest, KilledAtEveryWriteTheShopStartsCleanAndTheSaveIsWholeOrNo
   }
   std::cerr << kind.name << ": " << finished_at - 1 << " kill points, " << kept_before_
             << " as before (" << made_empty_ << " files made empty, " << left_names_
-            << " journal names left, " << torn_loose_ << " hand-off files torn)\n";
+            << " journal names left, " << torn_loose_ << " hand-off files torn, "
+            << typed_again_ << " typed again after the launcher's box)\n";
   EXPECT_GT(finished_at, 1) << "the save never finished";
   EXPECT_LT(kept_before_, finished_at) << "no kill fell after the commit";
 }
@@ -576,7 +595,7 @@ TEST_P(SetupCrashTest, KilledAtEveryWriteTheShopStartsCleanAndTheSaveIsWholeOrNo
 // An installation killed at its k-th change of a file, for every k, then typed again
 // with the same keys (after the terminal's launcher in every other round): every file and
 // folder of the shop is then as one installation never cut short leaves it, byte for
-// byte, and nothing is left beside them.
+// byte, and nothing is left beside them (but for the claim of a launcher that ran).
 TEST_P(SetupRetypeTest, AnInstallationKilledAtEveryWriteIsFinishedByTypingItAgain) {
   const SaveKind& kind = GetParam();
   int finished_at = 0;
@@ -599,11 +618,18 @@ TEST_P(SetupRetypeTest, AnInstallationKilledAtEveryWriteIsFinishedByTypingItAgai
       const Start menu = Menu();
       const e2e::RunResult r =
           shop_.a.Run(menu.program, menu.launch, menu.keys(shop_), shop_.Options());
-      ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
+      if (!NamedNotFinished(r)) {
+        ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
+      }
     }
     const e2e::RunResult again = RunSave(0);
     ASSERT_EQ(again.status, e2e::kStatusNormal) << again.screen().ToString() << again.stderr_text;
-    const Tree now = TreeOf(shop_);
+    Tree now = TreeOf(shop_);
+    // A launcher that ran leaves the claim of the terminal it ran as.
+    std::erase_if(now, [&](const auto& entry) {
+      return launcher && entry.first.starts_with("a/term/tmenu.") && entry.second.empty() &&
+             after_tree_.count(entry.first) == 0;
+    });
     EXPECT_TRUE(now == after_tree_) << Differences(now, after_tree_);
     if (HasFailure()) return;
   }

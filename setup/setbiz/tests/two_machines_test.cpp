@@ -295,14 +295,23 @@ TEST_P(SetupTwoMachinesRetypeTest, KilledOnOneMachineMetByTheOtherThenTypedAgain
     EXPECT_EQ(met.status, e2e::kStatusNormal) << Explain(met);
     saved += shop.drive().ReadDataFile("terminal.dat") == registered ? 1 : 0;
     if (launcher) {
-      const e2e::RunResult menu = shop.Run(kA, "menu", "<Esc>", 0, kSuffix[kA]);
+      // Run as the terminal A's installation names (blanks: no terminal number), or, with
+      // the installation cut short, naming it to be typed again.
+      const e2e::RunResult menu = shop.Run(kA, "menu", "<Esc>", 0, " ");
       ExpectNoBox(menu, "A's launcher");
-      EXPECT_EQ(menu.status, e2e::kStatusNormal) << Explain(menu);
+      if (!menu.screen().Contains("The installation of this terminal is not finished")) {
+        EXPECT_EQ(menu.status, e2e::kStatusNormal) << Explain(menu);
+      }
     }
     const e2e::RunResult again = Install(shop, 0);
     ExpectNoBox(again, "A's installation typed again");
     ASSERT_EQ(again.status, e2e::kStatusNormal) << Explain(again);
-    const setup_test::Tree now = TreeOf(shop);
+    setup_test::Tree now = TreeOf(shop);
+    // A launcher that ran leaves the claim of the terminal it ran as.
+    std::erase_if(now, [&](const auto& entry) {
+      return launcher && entry.first.starts_with("a/tmenu.") && entry.second.empty() &&
+             whole.count(entry.first) == 0;
+    });
     EXPECT_TRUE(now == whole) << setup_test::Differences(now, whole);
     ExpectNothingLeft(shop, "setbiz");
     if (HasFailure()) break;
