@@ -15,6 +15,11 @@ constexpr char kMagic[] = "TOKASAV2";
 constexpr char kEarlierMagic[] = "TOKASAVE";
 constexpr char kVoucherMagic[] = "TOKAVCH1";
 constexpr size_t kMagicLength = 8;
+// An installation's voucher at its end: whole still, its journal about to go. Only the
+// magic's last byte changes (one byte, which no kill or power cut tears), and the
+// checksum is of the voucher as it was begun.
+constexpr char kEndingMagic[] = "TOKAVCHE";
+constexpr size_t kEndingAt = kMagicLength - 1;
 constexpr size_t kHeaderLength = 20;
 constexpr size_t kMarkLength = 16;
 // Far more than the marks of every stage, each stage marked many times.
@@ -89,6 +94,7 @@ std::string StagedSave::Company() const {
 }
 
 void StagedSave::Clear() {
+  ending_ = false;
   id_.clear();
   tokens_.clear();
   payload_.clear();
@@ -100,7 +106,8 @@ StagedSave::Found StagedSave::Find() {
   // files, with its ".jnl" beside it like any other), taking its mark away: only then
   // do the marks say which stages are in the files.
   RunThroughHandler([&] { return RecoverHotJournal(*TheEnv().files, path_); });
-  return Read();
+  found_ = Read();
+  return found_;
 }
 
 bool StagedSave::Load() {
@@ -135,6 +142,8 @@ StagedSave::Found StagedSave::Read() {
   bool vouched = false;
   bool ended = false;
   if (voucher == Whole::kRead) {
+    const bool ending = v.size() >= kMagicLength && v.compare(0, kMagicLength, kEndingMagic) == 0;
+    if (ending) v[kEndingAt] = kVoucherMagic[kEndingAt];
     bool bad = v.size() < kMagicLength + 4 || v.compare(0, kMagicLength, kVoucherMagic) != 0;
     size_t end = bad ? 0 : v.size() - 4;
     if (!bad) {
@@ -156,6 +165,7 @@ StagedSave::Found StagedSave::Read() {
       // A save on another company, cut short: left for a start on that one.
     } else {
       vouched = true;
+      ending_ = ending;
       id_ = std::move(id);
       tokens_ = std::move(tokens);
       payload_ = std::move(payload);
@@ -165,6 +175,12 @@ StagedSave::Found StagedSave::Read() {
   std::string j;
   const Whole journal = ReadWhole(path_, kHeaderLength + kIdLength + kMaxMarksLength, &j);
   if (journal == Whole::kNone) {
+    // An installation that ended, all but its voucher's removal: kept until the
+    // installation typed again ends anew.
+    if (vouched && ending_) {
+      Clear();
+      return Found::kEnded;
+    }
     // The save ended, or was begun no further than its voucher: nothing to finish.
     if (vouched || ended) RemoveDurably(voucher_);
     Clear();
@@ -290,27 +306,40 @@ void StagedSave::MarkDone(int stage, int32_t value) {
   f.Sync();
 }
 
-void StagedSave::End(bool keep_voucher) {
+void StagedSave::End(bool installation) {
   // What the save deleted before its end (a work file of the terminal whose content it
   // saved) is made durable first: a power cut must not bring such a file back once the
-  // journal that says the save is not finished is gone. Then the journal goes and the
-  // voucher is spent, flushed together: whichever of the two a power cut keeps, nothing
-  // is finished again, neither this save nor a copy of its journal put back later, and
-  // the spent voucher's removal need not be flushed. An installation keeps its voucher
-  // whole (`keep_voucher`), the journal's removal its last act: killed before it, it is
-  // finished by typing it again.
+  // journal that says the save is not finished is gone.
+  if (installation) {
+    // The voucher says the installation is ending, flushed with those deletions; then
+    // the journal goes, durably, its last act, and the voucher after it.
+    SharedFile f;
+    std::vector<SharedFile*> ending;
+    if (SharedFile::TryOpen(voucher_, Access::kReadWrite, Deny::kReadWrite, Disposition::kOpenExisting, &f) == 0) {
+      f.WriteAt(kEndingAt, AsBytes(std::string(1, kEndingMagic[kEndingAt])));
+      ending.push_back(&f);
+    }
+    SyncTogether(ending, {"."});
+    f.Close();
+    RemoveDurably(path_);
+    RemoveFile(voucher_);
+    Clear();
+    return;
+  }
+  // With the journal's removal the voucher is spent, flushed together: whichever of the
+  // two a power cut keeps, nothing is finished again, neither this save nor a copy of
+  // its journal put back later, and the spent voucher's removal need not be flushed.
   RunThroughHandler([&] { return TheEnv().files->SyncDirectory("."); });
   SharedFile v;
   std::vector<SharedFile*> spent;
-  if (!keep_voucher &&
-      SharedFile::TryOpen(voucher_, Access::kReadWrite, Deny::kReadWrite, Disposition::kOpenExisting, &v) == 0) {
+  if (SharedFile::TryOpen(voucher_, Access::kReadWrite, Deny::kReadWrite, Disposition::kOpenExisting, &v) == 0) {
     v.WriteAt(0, AsBytes(std::string(kMagicLength, '\0')));
     spent.push_back(&v);
   }
   RemoveFile(path_);
   SyncTogether(spent, {DirectoryOf(path_)});
   v.Close();
-  if (!keep_voucher) RemoveFile(voucher_);
+  RemoveFile(voucher_);
   Clear();
 }
 

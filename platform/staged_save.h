@@ -72,6 +72,7 @@ class StagedSave {
     kNone,     // no save begun and not ended
     kOwn,      // a save of this terminal's, vouched for by its folder
     kForeign,  // a journal the folder does not vouch for: left as it is, nothing of it used
+    kEnded,    // an installation that ended, but for its voucher's removal (End(true))
   };
   // Reads what a killed run left, after rolling back the group it died in (where no
   // other terminal has yet). kOwn: payload() and the stages hold what the save recorded.
@@ -80,6 +81,8 @@ class StagedSave {
   // company is left for a start on that company. Costs two failed stats when there is
   // nothing.
   Found Find();
+  // What the last Find() (or Load()) found.
+  Found found() const { return found_; }
   // Find(), a foreign journal named in the damaged-file box (one of an earlier build as
   // such); true for a save of this terminal's.
   bool Load();
@@ -106,13 +109,14 @@ class StagedSave {
   // files the save deleted in the terminal's directory; then the journal is deleted,
   // durably, then the voucher. A spent voucher finishes nothing: a journal found beside
   // it is of a save whose End was cut short, and is deleted unread.
-  // An installation keeps its voucher (`keep_voucher`): the journal's removal stays its
-  // last act, so that a kill before it is finished by typing it again, and a kill after
-  // it leaves an installation that is whole. Such a voucher is dropped by the next
-  // Find(); a copy of the journal put back meanwhile can only have the installation
-  // finish again what it finished (its record found again where the terminal's own
-  // files name it).
-  void End(bool keep_voucher = false);
+  // An installation's end (`installation`) is told apart: its voucher, still whole, is
+  // marked as ending before the journal goes, the journal's removal its last act, so
+  // that a kill before it is finished by typing it again (the journal is there: kOwn),
+  // and a kill after it (Find(): kEnded) leaves an installation that is whole, which the
+  // installation typed again recognises as its own; a voucher of a save cut short as it
+  // began is told from it. A copy of the journal put back later can only have the
+  // installation finish again what it finished.
+  void End(bool installation = false);
 
  private:
   struct Stage {
@@ -128,6 +132,8 @@ class StagedSave {
 
   std::string path_;
   std::string voucher_;
+  bool ending_ = false;
+  Found found_ = Found::kNone;
   std::string id_;
   std::string tokens_;  // kMaxStages tokens of kTokenLength
   std::string payload_;

@@ -452,6 +452,7 @@ class Kemo1 {
     setup::RecoverSetupFiles(CompanyFiles(data_dir_));
     installation_ = platform::StagedSave(data_dir_ + JournalName(), s_.SaveVoucherFile());
     resumed_ = installation_.Load();
+    ended_ = installation_.found() == platform::StagedSave::Found::kEnded;
   }
 
   // Whether the folder `dir`, made by an installation (MadeByAnInstallation), holds no
@@ -461,7 +462,9 @@ class Kemo1 {
     setup::UseCompanyDirectory(dir);
     setup::RecoverSetupFiles(CompanyFiles(dir));
     platform::StagedSave journal(dir + JournalName(), s_.SaveVoucherFile());
-    return journal.Find() == platform::StagedSave::Found::kOwn || LengthOf(dir + kOwnerFile) == 0;
+    const platform::StagedSave::Found found = journal.Find();
+    return found == platform::StagedSave::Found::kOwn || found == platform::StagedSave::Found::kEnded ||
+           LengthOf(dir + kOwnerFile) == 0;
   }
 
   void Refuse(std::string_view line1, std::string_view line2) {
@@ -496,8 +499,9 @@ class Kemo1 {
   // more in "kemo1-1.dat", in one group that marks the step done. Where an earlier run's
   // step is done already, "kemo1.dat" alone is written again, as typed now.
   void SaveInstallation() {
+    // An installation that ended but for its voucher's removal has its step done too.
+    const bool done = ended_ || (resumed_ && installation_.Done(kStageOwnerFile));
     if (!resumed_) installation_.Begin({});
-    const bool done = installation_.Done(kStageOwnerFile);
     std::vector<platform::OpenRequest> requests = {
         records::TextFileRequest(data_dir_ + kOwnerFile)};
     if (!done) {
@@ -616,6 +620,7 @@ class Kemo1 {
   // The installation's journal, and whether an earlier run of this terminal left one.
   platform::StagedSave installation_{"", ""};
   bool resumed_ = false;
+  bool ended_ = false;
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/dos_path.h"
 #include "platform/shared_file.h"
 #include "records/coding.h"
+#include "records/numeric.h"
 #include "records/printer_settings.h"
 #include "records/record_file.h"
 #include "records/setup_files.h"
@@ -59,8 +60,19 @@ bool TerminDatNames(const std::string& data_dir, const std::string& on_drive, in
 
 int32_t RecordOfInstallationCutShort(platform::StagedSave* journal, const std::string& data_dir,
                                      const std::string& on_drive, int32_t terminals) {
-  if (!journal->Load() || !journal->Done(kStageRegistered)) return 0;
-  const int32_t n = journal->Value(kStageRegistered);
+  const bool own = journal->Load();
+  int32_t n = 0;
+  if (journal->found() == platform::StagedSave::Found::kEnded) {
+    // The installation ended, all but its voucher's removal: its record is the one this
+    // terminal's own files name.
+    std::string text;
+    if (!setup::ReadSettingsFile(records::kTerminDat, frame::kMessageColours, &text)) return 0;
+    const std::vector<std::string> lines = records::SplitLines(text);
+    if (lines.size() < 2) return 0;
+    n = static_cast<int32_t>(records::NumericValueRounded(lines[1]));
+  } else if (own && journal->Done(kStageRegistered)) {
+    n = journal->Value(kStageRegistered);
+  }
   if (n < 1 || n > terminals || !TerminDatNames(data_dir, on_drive, n)) return 0;
   return n;
 }

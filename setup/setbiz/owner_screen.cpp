@@ -414,7 +414,10 @@ class OwnerForm {
     // terminal's record, written in their group (frame/terminal_files.h).
     frame::TerminalFiles later(data_dir_, session_.launch.terminal_suffix);
     // A new installation begins its journal; one cut short goes on with its own.
-    if (own_record_ == 0) journal_.Begin({});
+    // A journal to mark the register's step in: the one the installation cut short left,
+    // else a new one.
+    began_ = own_record_ == 0 || journal_.found() != platform::StagedSave::Found::kOwn;
+    if (began_) journal_.Begin({});
     {
       std::vector<platform::OpenRequest> requests = {
           {data_dir_ + records::kTerminalDat, Access::kReadWrite, Deny::kWrite,
@@ -433,7 +436,7 @@ class OwnerForm {
       const auto save_nothing = [&] {
         group.Release();
         later.Finish();
-        if (own_record_ == 0) journal_.End();
+        if (began_) journal_.End();
       };
       if (n != terminals_) {
         save_nothing();
@@ -535,6 +538,7 @@ class OwnerForm {
   // short made in the company's register (0: none).
   platform::StagedSave journal_{"", ""};
   int32_t own_record_ = 0;
+  bool began_ = false;  // the journal was begun by this run
 };
 
 // The invoice messages: lines 5 to 10 of "termin.dat", lines 1 to 4 kept.

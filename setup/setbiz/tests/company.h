@@ -90,7 +90,7 @@ inline Tree TreeOf(const std::vector<std::pair<std::string, std::string>>& label
       if (it->path().filename().string().starts_with("tfile.") && held.starts_with("TOKATFL3")) {
         held = "a terminal's record";
       }
-      if (held.starts_with("TOKAVCH1")) held = "a save's voucher";  // new ids at every save
+      if (held.starts_with("TOKAVCH")) held = "a save's voucher";  // new ids at every save
     }
   }
   return tree;
