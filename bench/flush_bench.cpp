@@ -92,13 +92,14 @@ void FlushesPerSave(benchmark::State& state, const SaveRun& run) {
   for (auto _ : state) {
     e2e::Terminal t;
     run.write_company(t);
-    if (run.before_run) run.before_run(t);
+    if (run.before_run) run.before_run(t, SuffixOf(0));
     e2e::RunOptions options = run.options(t);
     options.env.push_back({"LD_PRELOAD", TOKA_FLUSH_COUNT_LIB});
     options.env.push_back({"TOKA_FLUSH_COUNT_FILE", count_file});
     std::ofstream(count_file, std::ios::trunc).close();
     const auto start = std::chrono::steady_clock::now();
-    const e2e::RunResult r = t.Run(run.program, e2e::Launch(), run.keys(0, 0), options);
+    const e2e::RunResult r = t.Run(run.program, e2e::Launch("", "0007", '2', '1', "12 MAR 2024", SuffixOf(0)),
+                                   run.keys(0, 0), options);
     ms.push_back(
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     // A run may end where its script does, the program waiting for a key with every

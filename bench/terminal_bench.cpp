@@ -5,11 +5,13 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <string_view>
 
 #include "bench/eight_terminals.h"
 #include "bench/paired_runs.h"
 #include "bench/years_of_records.h"
 #include "counter/dockets/tests/company.h"
+#include "records/number_index.h"
 #include "tests/e2e/harness.h"
 
 namespace bench {
@@ -20,12 +22,16 @@ namespace {
 
 constexpr int kDocketsEach = 6;
 
-// The docket and invoice files of a shop that has traded for years, all of other
-// customers.
-void WriteYearsOfOthers(const e2e::Terminal& t) {
+// The docket files of a shop that has traded for years, all of other customers.
+const DocketFiles& DocketsOfOthers() {
   static const DocketFiles dockets = YearsOfDockets({}, nullptr);
+  return dockets;
+}
+
+// Those docket files and the invoice files of the same years.
+void WriteYearsOfOthers(const e2e::Terminal& t) {
   static const InvoiceFiles invoices = YearsOfInvoices({}, {});
-  WriteYears(t, dockets, invoices);
+  WriteYears(t, DocketsOfOthers(), invoices);
 }
 
 }  // namespace
@@ -44,10 +50,14 @@ const SaveRun& DocketSaves() {
         return FinishAndPick("CASHZ") + NoDeliveryOrder("") + "<Enter>Y" + kPrintedAndDone;
       },
       [](const e2e::Terminal& t) { return Printer(t); },
-      [](const e2e::Terminal& t) {
-        t.WriteFile("invoi.001", WorkLine(P("BLADE9"), 'S', 495, 1));
+      [](const e2e::Terminal& t, std::string_view suffix) {
+        t.WriteFile(WorkFileOf(suffix), WorkLine(P("BLADE9"), 'S', 495, 1));
       },
-      {}};
+      [](const e2e::Terminal& t) {
+        // The dockets numbered in "docket.idx", less the others' the company starts with.
+        return t.ReadDataFile(records::kDocketIdx).size() / records::NumberIndexRecord::kLength -
+               DocketsOfOthers().index.size();
+      }};
   return run;
 }
 

@@ -25,6 +25,13 @@ constexpr size_t kRecordLength = kMagicLength + kIdLength + 4;
 // any record, so that one of another kind found there is kept whole to compare.
 constexpr uint64_t kMaxRecordBefore = 4096;
 constexpr uint64_t kNoRecord = 0xFFFF;
+// Records of earlier builds, which held the changes themselves: a save's, and an
+// installation's (made only in the folder holding its marker, "tfile." + suffix, empty).
+// Only the build that wrote one makes its changes.
+constexpr char kEarlierRecordMagic[] = "TOKATFL1";
+constexpr char kEarlierInstallationMagic[] = "TOKATFL2";
+// The bound those builds read their records within.
+constexpr uint64_t kMaxEarlierRecord = 1024 * 1024;
 // Far beyond a docket line or the set-up's few small files.
 constexpr uint64_t kMaxPendingLength = 1024 * 1024;
 
@@ -223,25 +230,58 @@ bool SomethingAt(const std::string& path) {
   return platform::TheEnv().files->Look(path, &e) != 0 || e.kind != platform::EntryKind::kAbsent;
 }
 
-void Damaged(const std::string& path) {
-  platform::NoteDamagedFile(path);
+void Damaged(const std::string& path, platform::Damage damage = platform::Damage::kDamaged) {
+  platform::NoteDamagedFile(path, damage);
   platform::RaiseRunError(platform::kErrFileDamaged);
+}
+
+// Whether `record` is one an earlier build left for terminal `suffix` with a save cut
+// short after its commit, whole as that build wrote it: magic "TOKATFL1" or "TOKATFL2",
+// the change count (2); per change the file's name (a length byte, then the name), the
+// offset (4), the length (4), a byte saying whether the file ends after the bytes (1),
+// the bytes; then the checksum of all before it (4); every change within what the
+// terminal's saves write. That build makes its changes at its next start on the
+// terminal; this one makes none of them.
+bool OfAnEarlierBuild(const std::string& record, std::string_view suffix) {
+  size_t end = 0;
+  if (!Sealed(record, kEarlierRecordMagic, &end) && !Sealed(record, kEarlierInstallationMagic, &end)) {
+    return false;
+  }
+  const std::string body = record.substr(0, end);
+  size_t at = kMagicLength;
+  bool bad = false;
+  const uint64_t count = Get(body, &at, 2, &bad);
+  for (uint64_t i = 0; i < count && !bad; ++i) {
+    Made c;
+    c.name = Text(body, &at, Get(body, &at, 1, &bad), &bad);
+    c.offset = Get(body, &at, 4, &bad);
+    const uint64_t length = Get(body, &at, 4, &bad);
+    c.ends = Get(body, &at, 1, &bad) != 0;
+    c.bytes = Text(body, &at, length, &bad);
+    if (!bad && !WithinTheTerminalsSaves(c, suffix)) return false;
+  }
+  return !bad && at == end;
 }
 
 enum class Found { kNone, kRead, kDamaged };
 
-// The record as it stands (opened denying writes, a save of it cut short rolled back
-// first). An empty file is none: a group made it and was cut short before its first
-// change. Anything but a plain file within its bound there is named in the box.
-Found ReadRecord(const std::string& path, std::string* record) {
+// The record of terminal `suffix` as it stands (opened denying writes, a save of it cut
+// short rolled back first). An empty file is none: a group made it and was cut short
+// before its first change. An earlier build's record is named in the box as that
+// build's, and left with whatever its folder holds for it; anything else but a plain
+// file within its bound there is named in the box as damaged.
+Found ReadRecord(const std::string& path, std::string_view suffix, std::string* record) {
   record->clear();
   platform::SharedFile f;
   if (!records::OpenIfExists(path, platform::Access::kRead, platform::Deny::kWrite, &f)) {
     return Found::kNone;
   }
-  if (records::ReadWholeFile(f, kMaxRecordBefore, record)) {
-    return record->empty() ? Found::kNone : Found::kRead;
+  const bool whole = records::ReadWholeFile(f, kMaxEarlierRecord, record);
+  if (whole && OfAnEarlierBuild(*record, suffix)) {
+    Damaged(path, platform::Damage::kEarlierBuild);
+    return Found::kDamaged;
   }
+  if (whole && record->size() <= kMaxRecordBefore) return record->empty() ? Found::kNone : Found::kRead;
   Damaged(path);
   return Found::kDamaged;
 }
@@ -265,7 +305,7 @@ void FinishPending(const std::string& data_dir, std::string_view suffix) {
   }
   Pending p;
   std::string record;
-  const Found found = ReadRecord(path, &record);
+  const Found found = ReadRecord(path, suffix, &record);
   if (found == Found::kDamaged) return;
   const bool has_record = found == Found::kRead;
   // Cut short while it was written: it was flushed before any save could commit, so
@@ -297,7 +337,7 @@ void TerminalFiles::Change(std::string name, uint64_t offset, std::string bytes,
 }
 
 platform::OpenRequest TerminalFiles::Request() {
-  had_record_ = ReadRecord(path_, &record_before_) != Found::kNone;
+  had_record_ = ReadRecord(path_, suffix_, &record_before_) != Found::kNone;
   return platform::OpenRequest{path_, platform::Access::kReadWrite, platform::Deny::kReadWrite,
                                platform::Disposition::kOpenOrCreate};
 }
@@ -342,7 +382,7 @@ void FinishTerminalFiles(const std::string& data_dir, std::string_view suffix) {
   // change: the open clears it too.
   if (!SomethingAt(path) && !SomethingAt(path + platform::kJournalSuffix)) return;
   std::string record, id;
-  if (ReadRecord(path, &record) == Found::kRead && !RecordId(record, &id)) Damaged(path);
+  if (ReadRecord(path, suffix, &record) == Found::kRead && !RecordId(record, &id)) Damaged(path);
 }
 
 std::vector<std::string> PendingChangeNames(std::string_view suffix) {

@@ -25,7 +25,12 @@
 // a save that never committed: they are deleted. Pending changes name the company of
 // their save (its data directory's DOS path on the drive): a start on another company
 // leaves them for one on theirs (an installation cut short, its folder then started on
-// the company it had).
+// the company it had). A record an earlier build left with a save cut short after its
+// commit (the changes in the record itself: "TOKATFL1", or an installation's "TOKATFL2"
+// made only in the folder holding its empty marker, "tfile." + suffix there), whole by
+// its layout and within what the terminal's saves write, is named in the box as of an
+// earlier build and left, with the folder (its marker too) as it is: only that build
+// makes it.
 //
 // Record (little-endian): magic "TOKATFL3", the id (16), the checksum of all before it
 // (4). Pending changes: magic "TOKATFP1", the id (16), the company (a 2-byte length,

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "counter/dockets/tests/company.h"
@@ -54,9 +55,10 @@ std::string Changes(const std::vector<Change>& changes) {
   }
   return out;
 }
-// A record as an earlier build wrote it, the changes in it, its checksum right.
-std::string ChangesRecord(const std::vector<Change>& changes) {
-  std::string r = "TOKATFL1" + Changes(changes) + "0000";
+// A record as an earlier build wrote it, the changes in it, its checksum right: a save's
+// ("TOKATFL1"), or an installation's ("TOKATFL2").
+std::string ChangesRecord(const std::vector<Change>& changes, std::string_view magic = "TOKATFL1") {
+  std::string r = std::string(magic) + Changes(changes) + "0000";
   Reseal(&r);
   return r;
 }
@@ -98,9 +100,10 @@ void ExpectBoxNaming(const e2e::RunResult& r, const std::string& name) {
 
 // Planted in the data directory with their checksums right, records of an earlier
 // build's kind (changes in the record) write nothing of the terminal's and are named in
-// the box; a record of this build's kind only marks a save, and with nothing pending in
-// the terminal's folder marks none; anything but a plain file at the record's name is
-// named.
+// the box: as an earlier build's where no save of it could have left more, as damaged
+// where they reach beyond what the terminal's saves write; a record of this build's kind
+// only marks a save, and with nothing pending in the terminal's folder marks none;
+// anything but a plain file at the record's name is named.
 TEST(TerminalRecordTest, APlantedRecordMakesNothingInTheTerminalsFolder) {
   std::vector<Change> many;
   for (uint64_t i = 0; i < 45000; ++i) many.push_back({"toka.bac", i % 16, "Z", false});
@@ -124,11 +127,14 @@ TEST(TerminalRecordTest, APlantedRecordMakesNothingInTheTerminalsFolder) {
        "File Damaged:- tfile.001"},
       {"a work-file line",
        [](const e2e::Terminal& t) { t.WriteDataFile("tfile.001", ChangesRecord({{"invoi.001", 0, "", true}})); },
-       "File Damaged:- tfile.001"},
+       "Journal Of An Earlier Build:- tfile.001"},
       {"a file the terminal lacks",
        [](const e2e::Terminal& t) {
          t.WriteDataFile("tfile.001", ChangesRecord({{"kemo1.tmp", 0, "MADE", true}}));
        },
+       "Journal Of An Earlier Build:- tfile.001"},
+      {"part of a work-file line",
+       [](const e2e::Terminal& t) { t.WriteDataFile("tfile.001", ChangesRecord({{"invoi.001", 5, "XYZ", false}})); },
        "File Damaged:- tfile.001"},
       {"45,000 changes", [&](const e2e::Terminal& t) { t.WriteDataFile("tfile.001", ChangesRecord(many)); },
        "File Damaged:- tfile.001"},
@@ -155,6 +161,62 @@ TEST(TerminalRecordTest, APlantedRecordMakesNothingInTheTerminalsFolder) {
     EXPECT_EQ(OwnFiles(t), before);
     EXPECT_FALSE(t.Exists("tfile.001"));
     EXPECT_FALSE(fs::exists(t.Path("nowhere")));
+  }
+}
+
+// The record an earlier build's save left when it was cut short after its commit, as that
+// build wrote it: named in the box as an earlier build's at every start of the terminal
+// (a program, the launcher), and left with the terminal's folder as it was, the
+// installation's marker in it ("tfile.001", empty) too, so that the build that wrote it
+// can still make it. The installation's record is named alike on a terminal of the
+// company that shares its launch suffix and holds no marker.
+TEST(TerminalRecordTest, ARecordOfAnEarlierBuildIsNamedAndLeft) {
+  const std::string second_line = WorkLine(P("DRILL01"), 'H', 4500, 2);
+  const std::string termin = "\\DATA\\\r\n002\r\nCOUNTER\r\n";
+  const auto installation = [termin](const e2e::Terminal&) {
+    return ChangesRecord({{"termin.dat", 0, termin, true}, {"toka.bac", 0, "       0\r\n    0\r\n", true}},
+                         "TOKATFL2");
+  };
+  const struct {
+    const char* what;
+    std::function<std::string(const e2e::Terminal&)> record;
+    bool marked;  // the folder holds the installation's marker
+  } cases[] = {
+      {"a docket line saved",
+       [&](const e2e::Terminal&) {
+         return ChangesRecord({{"invoi.001", second_line.size(), second_line, false}});
+       },
+       false},
+      {"a docket accepted, its work file cut",
+       [](const e2e::Terminal&) { return ChangesRecord({{"invoi.001", 0, "", true}}); }, false},
+      {"the owner's details, menu.con's business name",
+       [](const e2e::Terminal& t) {
+         std::string menu = t.ReadFile("menu.con");
+         menu.replace(0, 14, "NEW TRADE NAME");
+         return ChangesRecord({{"menu.con", 0, menu, true}});
+       },
+       false},
+      {"an installation, in the folder it marked", installation, true},
+      {"an installation, met by the terminal on its launch suffix", installation, false},
+  };
+  for (const auto& c : cases) {
+    for (const char* program : {"chitvw", "dockets", "menu"}) {
+      SCOPED_TRACE(std::string(c.what) + ", " + program);
+      e2e::Terminal t;
+      WriteTerminal(t);
+      if (c.marked) t.WriteFile("tfile.001", "");
+      const std::string record = c.record(t);
+      t.WriteDataFile("tfile.001", record);
+      const auto before = OwnFiles(t);
+      const e2e::RunResult r = std::string(program) == "menu"
+                                   ? t.Run("menu", "001", "<Snap>x")
+                                   : t.Run(program, e2e::Launch(), "<Snap>x", Printer(t));
+      ExpectBoxNaming(r, "Journal Of An Earlier Build:- tfile.001");
+      EXPECT_EQ(OwnFiles(t), before);
+      EXPECT_EQ(t.Exists("tfile.001"), c.marked);
+      EXPECT_EQ(t.ReadFile("tfile.001"), "");
+      EXPECT_EQ(t.ReadDataFile("tfile.001"), record);
+    }
   }
 }
 
