@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "records/coding.h"
+#include "setup/setbiz/tests/company.h"
 #include "setup/setbiz/tests/drives.h"
 #include "tests/e2e/harness.h"
 
@@ -242,6 +243,54 @@ TEST(Kemo1Test, ModeTwoTakesOnlyAFolderThatAnInstallationMadeAndDidNotFinish) {
       EXPECT_TRUE(r.snaps[1].Contains(" This Directory Already Exists "))
           << r.snaps[1].ToString();
       EXPECT_EQ(e2e::ReadBytes(t.Path("NEW1/kemo1.dat")), left);
+      EXPECT_FALSE(t.Exists("kemo1.tmp"));
+    }
+  }
+}
+
+// A company folder is taken only on the drive: a name that is a link leading off it
+// (here to a folder that holds what a new company's installation makes first, an empty
+// "backup") is no folder of the installation's, whatever the mode. Mode 2 says the name
+// exists and takes another; mode 1 finds no data directory. Nothing is made or changed
+// where the link leads.
+TEST(Kemo1Test, ALinkLeadingOffTheDriveIsNeverTakenAsTheCompanysFolder) {
+  namespace fs = std::filesystem;
+  // The keys go on as a save would, where a folder were taken: the box's key is Y.
+  const struct {
+    const char* what;
+    char mode;
+    const char* link;  // in the terminal's directory
+    std::string keys;
+    const char* box;
+  } cases[] = {
+      {"mode 2, the name typed", '2', "NEW1",
+       std::string(kOwner) + "7<Enter>8<Enter>new1<Enter><Snap>Ynew2<Enter>Y",
+       " This Directory Already Exists "},
+      {"mode 2, the name typed in another case", '2', "new1",
+       std::string(kOwner) + "7<Enter>8<Enter>NEW1<Enter><Snap>Ynew2<Enter>Y",
+       " This Directory Already Exists "},
+      {"mode 1, its DATA", '1', "DATA", "<Snap>Y" + std::string(kOwner) + "12<Enter>345<Enter>Y",
+       " This Directory Was Not Found  "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    e2e::Terminal t;
+    e2e::Terminal elsewhere;  // a tree of its own: off the terminal's drive
+    const std::string away = elsewhere.dir() + "/away";
+    fs::create_directories(away + "/backup");
+    fs::create_directory_symlink(away, t.Path(c.link));
+    const setup_test::Tree before = setup_test::TreeOf({{"away", away}}, {});
+    const e2e::RunResult r = t.Run("kemo1", e2e::SetupLaunch(c.mode), c.keys, Shop(t));
+    EXPECT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
+    EXPECT_EQ(setup_test::TreeOf({{"away", away}}, {}), before);
+    ASSERT_GE(r.snaps.size(), c.mode == '2' ? 2u : 1u);
+    const e2e::Screen& shown = r.snaps[c.mode == '2' ? 1 : 0];
+    EXPECT_TRUE(shown.Contains(c.box)) << shown.ToString();
+    if (c.mode == '2') {
+      // The installation goes on in the folder it makes for the next name.
+      EXPECT_EQ(t.ReadFile("NEW2/kemo1.dat"), OwnerFile("000007", "000008"));
+      EXPECT_EQ(t.ReadFile("kemo1.tmp"), "BOBS WRECKERS\r\n\\term\\NEW2\\\r\n001\r\n0\r\n");
+    } else {
       EXPECT_FALSE(t.Exists("kemo1.tmp"));
     }
   }
