@@ -845,6 +845,55 @@ TEST(GroupJournalKillTest, KilledAtEveryWriteIsAllOrNothing) {
   EXPECT_GT(finished_at, 8);  // journal, pointers, undo records, data, commit
 }
 
+// A save begun again over a journal of an earlier save of this terminal's that no stage
+// of went into (an installation typed again), in a child process killed at its k-th
+// change of a file, for every k until it finishes: the next start finds the earlier
+// save, or none, or the new one, never a journal its folder does not vouch for.
+TEST(GroupJournalKillTest, ASaveBegunAgainAndKilledLeavesNoJournalItsFolderDisowns) {
+  int finished_at = 0;
+  for (int k = 1; k < 100 && finished_at == 0; ++k) {
+    SCOPED_TRACE(k);
+    testing::TempDir dir;
+    const std::string journal = dir.File("jtest.001"), voucher = dir.File("vtest.001");
+    std::unique_ptr<FileSystem> posix = MakePosixFileSystem();
+    SetFileSystemForTest(posix.get());
+    InstallRunErrorHandler([](int error) -> RunErrorAction {
+      ADD_FAILURE() << "run error " << error;
+      throw ProgramEnd{1};
+    });
+    StagedSave(journal, voucher).Begin("earlier");
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      testing::CrashingFileSystem crashing(posix.get(), k);
+      SetFileSystemForTest(&crashing);
+      InstallRunErrorHandler([](int) -> RunErrorAction { ::_exit(2); });
+      StagedSave again(journal, voucher);
+      if (again.Find() != StagedSave::Found::kOwn) ::_exit(3);
+      again.Begin("again");
+      ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    ASSERT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
+    if (!killed) finished_at = k;
+    StagedSave next(journal, voucher);
+    const StagedSave::Found found = next.Find();
+    EXPECT_NE(found, StagedSave::Found::kForeign);
+    if (found == StagedSave::Found::kOwn) {
+      EXPECT_TRUE(next.payload() == "earlier" || next.payload() == "again") << next.payload();
+    }
+    if (!killed) {
+      EXPECT_EQ(found, StagedSave::Found::kOwn);
+      EXPECT_EQ(next.payload(), "again");
+    }
+    InstallRunErrorHandler(nullptr);
+    SetFileSystemForTest(nullptr);
+  }
+  EXPECT_GT(finished_at, 2);
+}
+
 // The memory file system of a test, noting the longest single read of the files named
 // `watched` and the longest single write of any journal.
 class LongestIoFileSystem final : public testing::ForwardingFileSystem {
