@@ -8,6 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/group_journal.h"
+#include "platform/run_error.h"
+#include "platform/staged_save.h"
 #include "records/coding.h"
 #include "setup/setbiz/tests/company.h"
 #include "setup/setbiz/tests/drives.h"
@@ -191,25 +194,48 @@ TEST(Kemo1Test, ModeTwoInAFolderThatCannotBeWrittenIsNamedAtTheDirectoryName) {
   EXPECT_EQ(t.ListFiles(), std::vector<std::string>{"menu.con"});
 }
 
+// An installation journal of terminal 001 ("jkemo1.001") put into the company folder
+// `dir` by an installation in the folder `installing` (its voucher there): well-formed,
+// begun with an empty payload and, with `marked`, its first stage marked done. The
+// terminal's own folder vouches for none of it.
+void PlantInstallationJournal(const std::string& dir, const std::string& installing, bool marked) {
+  platform::InstallRunErrorHandler([](int) { return platform::RunErrorAction::kSkip; });
+  platform::StagedSave journal(dir + "/jkemo1.001", installing + "/vkemo1.001");
+  journal.Begin({});
+  if (marked) journal.MarkDone(1);
+  platform::InstallRunErrorHandler(nullptr);
+  platform::ForgetJournalRootsForTest();
+}
+
+const std::vector<std::pair<std::string, std::string>> kFinishedCompany = {
+    {"backup", ""},
+    {"kemo1.dat", OwnerFile("000012", "000345")},
+    {"kemo1-1.dat", "\r\n"},
+    {"kemo1.001", "Y\r\n"}};
+
 // Mode 2 takes a folder of the name typed only where an installation made it and left no
 // finished company there: its empty "backup" folder, and nothing but the installation's
 // own files (here an owner file a save cut short made empty, and a journal name beside
 // it). A finished company, or a folder holding anything else, exists already: nothing
-// in it is touched.
+// in it is touched, byte for byte, though an installation journal of this terminal was
+// put there by another installation.
 TEST(Kemo1Test, ModeTwoTakesOnlyAFolderThatAnInstallationMadeAndDidNotFinish) {
   namespace fs = std::filesystem;
+  enum class Planted { kNone, kEmpty, kMarked };  // an installation journal (above)
   const struct {
     const char* what;
     std::vector<std::pair<std::string, std::string>> files;  // below NEW1; "" a folder
     bool taken;
+    Planted planted = Planted::kNone;
   } cases[] = {
       {"its backup folder alone", {{"backup", ""}}, true},
       {"an owner file made empty", {{"backup", ""}, {"kemo1.dat", ""}, {"kemo1-1.dat", ""}},
        true},
-      {"a finished company",
-       {{"backup", ""}, {"kemo1.dat", OwnerFile("000012", "000345")}, {"kemo1-1.dat", "\r\n"},
-        {"kemo1.001", "Y\r\n"}},
-       false},
+      {"a finished company", kFinishedCompany, false},
+      {"a finished company, an empty installation journal planted", kFinishedCompany, false,
+       Planted::kEmpty},
+      {"a finished company, a planted installation journal with its step done",
+       kFinishedCompany, false, Planted::kMarked},
       {"an owner file and no journal", {{"backup", ""}, {"kemo1.dat", OwnerFile("1", "2")}},
        false},
       {"another file", {{"backup", ""}, {"notes.txt", "x"}}, false},
@@ -219,6 +245,7 @@ TEST(Kemo1Test, ModeTwoTakesOnlyAFolderThatAnInstallationMadeAndDidNotFinish) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     e2e::Terminal t;
+    e2e::Terminal elsewhere;  // another terminal's folder
     fs::create_directory(t.Path("NEW1"));
     for (const auto& [name, bytes] : c.files) {
       if (name == "backup") {
@@ -227,7 +254,10 @@ TEST(Kemo1Test, ModeTwoTakesOnlyAFolderThatAnInstallationMadeAndDidNotFinish) {
         t.WriteFile("NEW1/" + name, bytes);
       }
     }
-    const std::string left = e2e::ReadBytes(t.Path("NEW1/kemo1.dat"));
+    if (c.planted != Planted::kNone) {
+      PlantInstallationJournal(t.Path("NEW1"), elsewhere.dir(), c.planted == Planted::kMarked);
+    }
+    const setup_test::Tree left = setup_test::TreeOf({{"NEW1", t.Path("NEW1")}}, {});
     const e2e::RunResult r =
         t.Run("kemo1", e2e::SetupLaunch('2'),
               std::string(kOwner) + "7<Enter>8<Enter>new1<Enter><Snap>Y", Shop(t));
@@ -242,7 +272,7 @@ TEST(Kemo1Test, ModeTwoTakesOnlyAFolderThatAnInstallationMadeAndDidNotFinish) {
     } else {
       EXPECT_TRUE(r.snaps[1].Contains(" This Directory Already Exists "))
           << r.snaps[1].ToString();
-      EXPECT_EQ(e2e::ReadBytes(t.Path("NEW1/kemo1.dat")), left);
+      EXPECT_EQ(setup_test::TreeOf({{"NEW1", t.Path("NEW1")}}, {}), left);
       EXPECT_FALSE(t.Exists("kemo1.tmp"));
     }
   }
