@@ -219,7 +219,7 @@ struct StoredMember {
 
 struct StoredJournal {
   std::string id;
-  std::vector<uint8_t> header;  // its bytes, as read
+  std::vector<uint8_t> header;  // its bytes, with the magic whole (HeaderIn)
   std::vector<StoredMember> members;
   uint64_t records_at = 0;   // where the undo records begin
   uint64_t records_end = 0;  // where the last whole one ends
@@ -240,26 +240,31 @@ int ReadUpTo(File& f, uint64_t offset, uint64_t most, std::vector<uint8_t>* out)
   return 0;
 }
 
+// How the magic at the start of `bytes` stands: whole; spoilt by a commit or a rollback
+// (zeroed, or part of it where a kill tore that write, the rest as written and flushed
+// long before); or neither.
+enum class Magic { kWhole, kSpoilt, kNeither };
+Magic MagicOf(const std::vector<uint8_t>& bytes) {
+  if (bytes.size() < kMagicLength) return Magic::kNeither;
+  bool zeroed = false;
+  for (size_t i = 0; i < kMagicLength; ++i) {
+    if (bytes[i] == 0) {
+      zeroed = true;
+    } else if (bytes[i] != static_cast<uint8_t>(kJournalMagic[i])) {
+      return Magic::kNeither;
+    }
+  }
+  return zeroed ? Magic::kSpoilt : Magic::kWhole;
+}
+
 // The header of the journal open in `f`. kTorn for one torn as it was begun (its group
-// changed nothing) or spoilt by a commit: nothing to undo. kEarlierBuild for a journal of
-// an earlier build; kDamaged for a header no build writes.
+// changed nothing); kSpoilt for one spoilt by a commit or a rollback: nothing to undo.
+// kEarlierBuild for a journal of an earlier build; kDamaged for a header no build writes.
 Verdict ReadHeader(File& f, StoredJournal* out) {
   std::vector<uint8_t> bytes;
   if (ReadUpTo(f, 0, kMaxHeaderLength, &bytes) != 0) return Verdict::kTorn;
-  // A journal spoilt by its commit or rollback: its magic zeroed (or part of it, where
-  // a kill tore that write), the rest as written and flushed long before.
-  bool spoilt = bytes.size() >= kMagicLength;
-  bool zeroed = false;
-  for (size_t i = 0; spoilt && i < kMagicLength; ++i) {
-    zeroed = zeroed || bytes[i] == 0;
-    spoilt = bytes[i] == 0 || bytes[i] == static_cast<uint8_t>(kJournalMagic[i]);
-  }
-  spoilt = spoilt && zeroed;
-  uint8_t as_read[kMagicLength] = {};
-  if (spoilt) {
-    std::copy(bytes.begin(), bytes.begin() + kMagicLength, as_read);
-    std::copy(kJournalMagic, kJournalMagic + kMagicLength, bytes.begin());
-  }
+  const bool spoilt = MagicOf(bytes) == Magic::kSpoilt;
+  if (spoilt) std::copy(kJournalMagic, kJournalMagic + kMagicLength, bytes.begin());
   Reader r(bytes);
   const std::string magic = r.Text(kMagicLength);
   if (magic != kJournalMagic) {
@@ -286,11 +291,30 @@ Verdict ReadHeader(File& f, StoredJournal* out) {
   if (reserved) return spoilt ? Verdict::kTorn : Verdict::kDamaged;
   out->records_at = r.at();
   out->header.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(r.at()));
-  if (spoilt) {
-    std::copy(as_read, as_read + kMagicLength, out->header.begin());  // as its names hold it
-    return Verdict::kSpoilt;
+  return spoilt ? Verdict::kSpoilt : Verdict::kWhole;
+}
+
+// What the first bytes of a file hold of the journal `j`: its header whole, its header
+// spoilt, or neither. Every name of one journal holds the same header past the magic,
+// whichever of them a commit or a rollback spoilt: where the names are one file (hard
+// links) they are spoilt together; where a copy made each a file of its own, a rollback
+// cut short leaves the journal's own name spoilt, or torn in its magic, and the others
+// whole.
+enum class Holds { kWhole, kSpoilt, kNeither };
+Holds HeaderIn(const std::vector<uint8_t>& bytes, const StoredJournal& j) {
+  if (bytes.size() < j.header.size() ||
+      !std::equal(j.header.begin() + kMagicLength, j.header.end(), bytes.begin() + kMagicLength)) {
+    return Holds::kNeither;
   }
-  return Verdict::kWhole;
+  switch (MagicOf(bytes)) {
+    case Magic::kWhole:
+      return Holds::kWhole;
+    case Magic::kSpoilt:
+      return Holds::kSpoilt;
+    case Magic::kNeither:
+      break;
+  }
+  return Holds::kNeither;
 }
 
 // Walks the undo records of `j` (open in `f`) from the header on. Checking
@@ -497,10 +521,6 @@ bool EndsWithJournalSuffix(const std::string& path) {
   return path.size() > suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-bool StartsWith(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& start) {
-  return bytes.size() >= start.size() && std::equal(start.begin(), start.end(), bytes.begin());
-}
-
 // The first bytes (up to `most`) of the plain file at `path`, opened for reading
 // denying nothing: 0, kErrBusy where another open denies reading, or another error.
 int ReadStart(FileSystem& files, const std::string& path, uint64_t most,
@@ -532,8 +552,10 @@ bool ResolveMembers(FileSystem& files, const Places& places, StoredJournal* j) {
   return true;
 }
 
-// What stands at the ".jnl" name of a member, as far as journal `j` is concerned.
-enum class NameHolds { kJournal, kOther, kBusy };
+// What stands at a ".jnl" name (a member's, or the journal's own), as far as journal `j`
+// is concerned: the journal whole (a second name or a copy of it, or a pointer of its
+// group), the journal spoilt, something else, or a file held by another open.
+enum class NameHolds { kJournal, kSpoilt, kOther, kBusy };
 NameHolds LookAtName(FileSystem& files, const std::string& name, const StoredJournal& j) {
   Entry e;
   if (files.Look(name, &e) != 0 || e.kind != EntryKind::kFile) return NameHolds::kOther;
@@ -542,7 +564,14 @@ NameHolds LookAtName(FileSystem& files, const std::string& name, const StoredJou
       ReadStart(files, name, std::max<uint64_t>(j.header.size(), kMaxPointerLength), &bytes);
   if (err == kErrBusy) return NameHolds::kBusy;
   if (err != 0) return NameHolds::kOther;
-  if (StartsWith(bytes, j.header)) return NameHolds::kJournal;  // a second name, or a copy
+  switch (HeaderIn(bytes, j)) {
+    case Holds::kWhole:
+      return NameHolds::kJournal;
+    case Holds::kSpoilt:
+      return NameHolds::kSpoilt;
+    case Holds::kNeither:
+      break;
+  }
   // A pointer of the group naming its journal.
   bytes.resize(std::min<size_t>(bytes.size(), kMaxPointerLength));
   Reader r(bytes);
@@ -553,6 +582,32 @@ NameHolds LookAtName(FileSystem& files, const std::string& name, const StoredJou
                  named == j.members[0].name + kJournalSuffix
              ? NameHolds::kJournal
              : NameHolds::kOther;
+}
+
+// The journal `j`, found under the name `found` and spoilt there or under its own name
+// (its group committed or rolled back), protects nothing: every name of it a crash left
+// goes, so that none lingers beside a file no one opens again soon (a log whose stage
+// was done). Each member's ".jnl" that holds its header, whole or spoilt, or a pointer of
+// its group; then `found`; its own name last, where it holds the journal spoilt, so that
+// a crash on the way leaves that name to lead the next opener to the rest.
+int ForgetEndedJournal(FileSystem& files, const Places& places, StoredJournal& j,
+                       const std::string& found) {
+  const std::string found_here = Absolute(files, found);
+  std::string own;
+  if (!j.members.empty() && ResolveMembers(files, places, &j)) {
+    own = j.members[0].path + kJournalSuffix;
+    for (size_t i = 1; i < j.members.size(); ++i) {
+      const std::string name = j.members[i].path + kJournalSuffix;
+      if (name == found_here || name == own) continue;
+      const NameHolds holds = LookAtName(files, name, j);
+      if (holds == NameHolds::kJournal || holds == NameHolds::kSpoilt) RemoveIfThere(files, name);
+    }
+  }
+  if (found_here != own) {
+    if (int err = RemoveIfThere(files, found)) return err;
+  }
+  if (own.empty() || LookAtName(files, own, j) != NameHolds::kSpoilt) return 0;
+  return RemoveIfThere(files, own);
 }
 
 // Puts the files of a hot journal back as they were before its group wrote, then
@@ -1066,19 +1121,16 @@ int RecoverHotJournal(FileSystem& files, const std::string& path) {
       case Verdict::kWhole:
         break;
       case Verdict::kSpoilt:
-        // Committed or rolled back, its names left by a crash: the one found goes, with
-        // every other name holding it (or a pointer of its group), so that none lingers
-        // beside a file no one opens again soon (a log whose stage was done).
+        // Committed or rolled back, its names left by a crash. (Its own name spoilt
+        // first, a name found spoilt beside its own name whole is no name of it.)
         if (ResolveMembers(files, places, &stored)) {
-          for (const StoredMember& m : stored.members) {
-            const std::string name = m.path + kJournalSuffix;
-            if (name != Absolute(files, beside) &&
-                LookAtName(files, name, stored) == NameHolds::kJournal) {
-              RemoveIfThere(files, name);
-            }
+          const std::string own = stored.members[0].path + kJournalSuffix;
+          if (own != Absolute(files, beside) &&
+              LookAtName(files, own, stored) == NameHolds::kJournal) {
+            return Damaged(beside);
           }
         }
-        return RemoveIfThere(files, beside);
+        return ForgetEndedJournal(files, places, stored, beside);
       case Verdict::kTorn:
         return RemoveIfThere(files, beside);
       case Verdict::kDamaged:
@@ -1101,8 +1153,8 @@ int RecoverHotJournal(FileSystem& files, const std::string& path) {
   }
   // Every member a plain file or gone, not held by this process (its open would wait on
   // itself for ever), and none the journal by what it holds (a second name of it under
-  // a member's name, or a copy). Where the file system tells that two members are one
-  // file, that is refused at once (RollBack finds it out otherwise).
+  // a member's name, or a copy, whole or spoilt). Where the file system tells that two
+  // members are one file, that is refused at once (RollBack finds it out otherwise).
   std::vector<Entry> entries(stored.members.size());
   for (size_t i = 0; i < stored.members.size(); ++i) {
     const StoredMember& m = stored.members[i];
@@ -1117,14 +1169,14 @@ int RecoverHotJournal(FileSystem& files, const std::string& path) {
     const int err = ReadStart(files, m.path, stored.header.size(), &start);
     if (err == kErrBusy) return IsSharedPlace(m.place) ? kErrBusy : Damaged(beside);
     if (err == kErrNotFound) continue;
-    if (err != 0 || StartsWith(start, stored.header)) return Damaged(beside);
+    if (err != 0 || HeaderIn(start, stored) != Holds::kNeither) return Damaged(beside);
   }
 
   // Its names: the journal's own (its first member's ".jnl"), and each member's ".jnl"
   // holding its header or a pointer of its group. The journal found under another name
   // than its own: its own gone means its set-up was cut short (the own name is made
-  // first); its own spoilt means it was committed or rolled back, and the name found is
-  // a copy left over.
+  // first); its own spoilt (torn in its magic where a kill tore that write) means it was
+  // committed or rolled back, and the name found is a copy left over, as may be others.
   bool own_there = true;
   {
     Entry e;
@@ -1137,19 +1189,18 @@ int RecoverHotJournal(FileSystem& files, const std::string& path) {
       const int err = ReadStart(files, own, stored.header.size(), &own_bytes);
       if (err == kErrBusy) return 0;
       if (err != 0) return Damaged(beside);
-      if (!StartsWith(own_bytes, stored.header)) {
-        const bool spoilt = own_bytes.size() >= kMagicLength &&
-                            std::all_of(own_bytes.begin(), own_bytes.begin() + kMagicLength,
-                                        [](uint8_t b) { return b == 0; });
-        if (!spoilt) return Damaged(beside);
-        const bool this_group = own_bytes.size() == stored.header.size() &&
-                                std::equal(own_bytes.begin() + kMagicLength, own_bytes.end(),
-                                           stored.header.begin() + kMagicLength);
-        if (this_group) return RemoveIfThere(files, beside);
-        // An earlier group's journal, done with, whose removal a power cut took back
-        // while it kept a later name of this group: this group's own name was never made
-        // for good, so its set-up never finished (below).
-        own_there = false;
+      switch (HeaderIn(own_bytes, stored)) {
+        case Holds::kWhole:
+          break;
+        case Holds::kSpoilt:
+          return ForgetEndedJournal(files, places, stored, beside);
+        case Holds::kNeither:
+          if (MagicOf(own_bytes) != Magic::kSpoilt) return Damaged(beside);
+          // An earlier group's journal, done with, whose removal a power cut took back
+          // while it kept a later name of this group: this group's own name was never
+          // made for good, so its set-up never finished (below).
+          own_there = false;
+          break;
       }
     }
   }
@@ -1161,6 +1212,12 @@ int RecoverHotJournal(FileSystem& files, const std::string& path) {
     switch (LookAtName(files, name, stored)) {
       case NameHolds::kJournal:
         if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+        break;
+      case NameHolds::kSpoilt:
+        // Spoilt only after its own name: beside its own name whole, no name of it.
+        if (own_there) return Damaged(beside);
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+        set_up_finished = false;
         break;
       case NameHolds::kBusy:
         return 0;  // held: another opener is rolling it back
@@ -1182,7 +1239,7 @@ int RecoverHotJournal(FileSystem& files, const std::string& path) {
     if (err != 0) return err;
     std::vector<uint8_t> again;
     if (ReadUpTo(*journal_file, 0, stored.header.size(), &again) != 0 ||
-        !StartsWith(again, stored.header)) {
+        HeaderIn(again, stored) != Holds::kWhole) {
       return 0;  // rolled back meanwhile by another opener
     }
   }

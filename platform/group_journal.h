@@ -47,10 +47,12 @@
 //                a group may change has a ".jnl" beside it until the commit, so an opener
 //                of any of them finds the journal with one look ("no journal" is one
 //                failed stat).
-// A second name and a pointer are known by what they hold (the journal's header, or the
-// group's id and the journal's name), never by device and inode numbers, which a copy
-// and some network file systems do not keep: a group copied hot, its second names
-// become copies, rolls back as it would have where it was.
+// A second name and a pointer are known by what they hold (the journal's header past its
+// magic, or the group's id and the journal's name), never by device and inode numbers,
+// which a copy and some network file systems do not keep: a group copied hot, its second
+// names become copies, rolls back as it would have where it was. A copy's names are
+// files of their own, so a rollback cut short there leaves them apart: the journal's own
+// name spoilt, or torn in its magic, while the others are whole, some of them gone.
 // Beginning costs one flush of the journal and one of each directory that gained a
 // name; each undo record one flush; the commit one flush per changed file and one of
 // the spoilt journal. The names go after the commit without a flush: one that comes
@@ -83,11 +85,14 @@
 // change: its names that are provably its own are deleted, and no member is taken.
 // Otherwise the opener takes every member denying writes, puts the original bytes back,
 // cuts each file to its original length (removes a file the group created; one that was
-// there empty stays, empty), flushes, spoils the journal and deletes its names. A
-// pointer whose journal is missing, spoilt or of another group, and a second name whose
-// journal is spoilt, are stale (left by a commit or rollback cut short): the name found
-// is deleted, never the file a pointer names. Journals are read a piece at a time:
-// however long one is, recovery holds no more than a megabyte of it.
+// there empty stays, empty), flushes, spoils the journal under its own name and deletes
+// its other names, then its own. A pointer whose journal is missing or of another group
+// is stale: the name found is deleted, never the file a pointer names. A journal spoilt
+// under its own name (where the opener finds it, or under the name found) was committed
+// or rolled back: every name of it (each member's ".jnl" holding its header, spoilt or
+// whole, or a pointer of its group) is stale and deleted, its own name last; a name
+// found spoilt beside its own name whole is no name of it, damaged. Journals are read a
+// piece at a time: however long one is, recovery holds no more than a megabyte of it.
 #pragma once
 
 #include <cstdint>

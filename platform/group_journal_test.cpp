@@ -845,6 +845,144 @@ TEST(GroupJournalKillTest, KilledAtEveryWriteIsAllOrNothing) {
   EXPECT_GT(finished_at, 8);  // journal, pointers, undo records, data, commit
 }
 
+// A save begun again over a journal of an earlier save of this terminal's that no stage
+// of went into (an installation typed again), in a child process killed at its k-th
+// change of a file, for every k until it finishes: the next start finds the earlier
+// save, or none, or the new one, never a journal its folder does not vouch for.
+TEST(GroupJournalKillTest, ASaveBegunAgainAndKilledLeavesNoJournalItsFolderDisowns) {
+  int finished_at = 0;
+  for (int k = 1; k < 100 && finished_at == 0; ++k) {
+    SCOPED_TRACE(k);
+    testing::TempDir dir;
+    const std::string journal = dir.File("jtest.001"), voucher = dir.File("vtest.001");
+    std::unique_ptr<FileSystem> posix = MakePosixFileSystem();
+    SetFileSystemForTest(posix.get());
+    InstallRunErrorHandler([](int error) -> RunErrorAction {
+      ADD_FAILURE() << "run error " << error;
+      throw ProgramEnd{1};
+    });
+    StagedSave(journal, voucher).Begin("earlier");
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      testing::CrashingFileSystem crashing(posix.get(), k);
+      SetFileSystemForTest(&crashing);
+      InstallRunErrorHandler([](int) -> RunErrorAction { ::_exit(2); });
+      StagedSave again(journal, voucher);
+      if (again.Find() != StagedSave::Found::kOwn) ::_exit(3);
+      again.Begin("again");
+      ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    ASSERT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
+    if (!killed) finished_at = k;
+    StagedSave next(journal, voucher);
+    const StagedSave::Found found = next.Find();
+    EXPECT_NE(found, StagedSave::Found::kForeign);
+    if (found == StagedSave::Found::kOwn) {
+      EXPECT_TRUE(next.payload() == "earlier" || next.payload() == "again") << next.payload();
+    }
+    if (!killed) {
+      EXPECT_EQ(found, StagedSave::Found::kOwn);
+      EXPECT_EQ(next.payload(), "again");
+    }
+    InstallRunErrorHandler(nullptr);
+    SetFileSystemForTest(nullptr);
+  }
+  EXPECT_GT(finished_at, 2);
+}
+
+// A group killed half way, its folder then copied by a tool that keeps no second names
+// (each name of the journal becomes a file of its own), is rolled back by the opener of one
+// of its files, in a child process killed at its k-th change of a file (the k-th write
+// torn in half), for every k until that opener finishes, each file first in turn. Killed
+// there, the journal's names no longer hold the same bytes: its own name spoilt (or torn
+// in its magic) while the copies are whole, or some of them gone. The next opener of any
+// of the files, whichever it takes first, finishes the rollback: the files as before the
+// group, and no name of the journal left.
+TEST(GroupJournalKillTest, ARollbackKilledInACopiedFolderIsFinishedByTheNextOpener) {
+  const std::string before_dat = std::string(300, 'd');
+  const std::string before_tot = std::string(96 * 3, 'a');
+  const char* const kNames[] = {"docket.dat", "account.tot", "new.dat"};
+  int rounds = 0;
+  for (int first = 0; first < 3; ++first) {
+    int finished_at = 0;
+    for (int k = 1; k < 100 && finished_at == 0; ++k) {
+      for (int next = 0; next < 3; ++next) {
+        SCOPED_TRACE(std::string(kNames[first]) + " opened first, killed at write " +
+                     std::to_string(k) + "; then " + kNames[next] + " first");
+        testing::TempDir dir;
+        const std::string paths[] = {dir.File(kNames[0]), dir.File(kNames[1]), dir.File(kNames[2])};
+        std::unique_ptr<FileSystem> posix = MakePosixFileSystem();
+        SetFileSystemForTest(posix.get());
+        InstallRunErrorHandler([](int error) -> RunErrorAction {
+          ADD_FAILURE() << "run error " << error;
+          throw ProgramEnd{1};
+        });
+        std::ofstream(paths[0], std::ios::binary) << before_dat;
+        std::ofstream(paths[1], std::ios::binary) << before_tot;
+        try {
+          Group g = OpenGroup(
+              {{paths[0], Access::kWrite, Deny::kWrite},
+               {paths[1], Access::kReadWrite, Deny::kWrite},
+               {paths[2], Access::kReadWrite, Deny::kWrite, Disposition::kOpenOrCreate}});
+          g[0].WriteAt(300, Bytes(std::string(131, 'N')));
+          g[1].WriteAt(96, Bytes(std::string(96 * 2, 'b')));
+          g[2].WriteAt(0, Bytes("made"));
+          throw Killed{};
+        } catch (const Killed&) {
+        }
+        // Copied: every file made anew from its bytes.
+        for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+          const std::string bytes = testing::ReadBytes(e.path().string());
+          std::filesystem::remove(e.path());
+          std::ofstream(e.path(), std::ios::binary) << bytes;
+        }
+        ASSERT_TRUE(FileExists(paths[2] + kJournalSuffix));  // a copy of the journal
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+          testing::CrashingFileSystem crashing(posix.get(), k);
+          SetFileSystemForTest(&crashing);
+          InstallRunErrorHandler([](int) -> RunErrorAction { ::_exit(2); });
+          SharedFile f;
+          const int err = SharedFile::TryOpen(paths[first], Access::kRead, Deny::kNone,
+                                              Disposition::kOpenExisting, &f);
+          ::_exit(err == 0 || err == kErrNotFound ? 0 : 3);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        ASSERT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
+        if (!killed) finished_at = k;
+        ++rounds;
+        {
+          SharedFile probe;
+          for (int i = 0; i < 3; ++i) {
+            const std::string& p = paths[(next + i) % 3];
+            const int err = SharedFile::TryOpen(p, Access::kRead, Deny::kNone,
+                                                Disposition::kOpenExisting, &probe);
+            EXPECT_TRUE(err == 0 || err == kErrNotFound) << p << ": " << err;
+          }
+        }
+        EXPECT_EQ(testing::ReadBytes(paths[0]), before_dat);
+        EXPECT_EQ(testing::ReadBytes(paths[1]), before_tot);
+        EXPECT_FALSE(FileExists(paths[2]));
+        for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+          EXPECT_NE(e.path().extension(), kJournalSuffix) << e.path();
+        }
+        InstallRunErrorHandler(nullptr);
+        SetFileSystemForTest(nullptr);
+        if (HasFailure()) return;
+      }
+    }
+    EXPECT_GT(finished_at, 4) << kNames[first];  // bytes put back, cuts, removals, names
+  }
+  EXPECT_GT(rounds, 0);
+}
+
 // The memory file system of a test, noting the longest single read of the files named
 // `watched` and the longest single write of any journal.
 class LongestIoFileSystem final : public testing::ForwardingFileSystem {

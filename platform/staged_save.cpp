@@ -256,6 +256,12 @@ void StagedSave::Begin(std::string payload) {
   Put(&v, payload_.size(), 4);
   v += payload_;
   Put(&v, Sum(v, 0, v.size()), 4);
+  // The journal of an earlier save of this terminal's begun again (an installation typed
+  // again before its first stage committed) goes first, durably: the new voucher never
+  // stands beside it, which a kill between the two would leave as a journal the folder
+  // does not vouch for, refused at every start. A voucher without its journal is only
+  // ever dropped.
+  if (FileExists(path_)) RemoveDurably(path_);
   {
     SharedFile f = SharedFile::Open(voucher_, Access::kReadWrite, Deny::kReadWrite, Disposition::kCreateTruncate);
     f.WriteAt(0, AsBytes(v));

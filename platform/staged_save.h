@@ -88,7 +88,9 @@ class StagedSave {
   bool Load();
 
   // Starts a save: the voucher holds `payload` and the journal no stage done, each
-  // flushed to disk before this returns (the voucher first).
+  // flushed to disk before this returns (the voucher first). A journal of an earlier save
+  // of this terminal's (Find() kOwn) is deleted first, durably, so that a kill on the way
+  // leaves that save, or none, or this one.
   void Begin(std::string payload);
 
   const std::string& payload() const { return payload_; }

@@ -188,6 +188,13 @@ bool MadeByAnInstallation(const std::string& dir, const std::string& journal_nam
   return backup;
 }
 
+// Whether anything stands at `path`, a link (dangling or not) among them.
+bool SomethingAt(const std::string& path) {
+  platform::Entry entry;
+  return platform::TheEnv().files->Look(path, &entry) != 0 ||
+         entry.kind != platform::EntryKind::kAbsent;
+}
+
 // One empty line more in "kemo1-1.dat", through `marks` (a member of the save's group).
 void MarkSave(platform::SharedFile& marks) {
   if (!marks.is_open()) return;
@@ -221,11 +228,12 @@ class Kemo1 {
         // "DATA" as DOS finds it: a "data" directory is the same one.
         data_dir_ = setup::WithSlash(here) + platform::MapDosPath("DATA\\");
         dos_dir_ = here_dos_ + "DATA\\";
-        setup::UseCompanyDirectory(data_dir_);
-        if (!platform::TheEnv().files->IsDirectory(data_dir_)) {
+        // Not there, or a link leading off the drive: nothing of it is read or undone.
+        if (setup::CompanyFolderOnDrive(data_dir_).empty()) {
           NotFound();
           return;
         }
+        setup::UseCompanyDirectory(data_dir_);
         LoadInstallation();
         ChooseColours();
       }
@@ -416,16 +424,15 @@ class Kemo1 {
         }
         // The name as DOS finds it, whatever the case of the entry on the disk.
         const std::string existing = here + platform::MapDosPath(name);
-        // A folder that an installation of this name made and was cut short in is
-        // taken, to be finished; any other folder or file of that name exists already.
+        // A folder on the drive that an installation of this name made and was cut short
+        // in is taken, to be finished; anything else of that name exists already: another
+        // folder, a file, or a link (one leading off the drive is never followed).
         const bool half_made = platform::TheEnv().files->IsDirectory(existing) &&
+                               !setup::CompanyFolderOnDrive(existing).empty() &&
                                MadeByAnInstallation(existing + "/", JournalName()) &&
                                CutShortIn(existing + "/");
-        if (!half_made && (platform::TheEnv().files->IsDirectory(existing) ||
-                           platform::TheEnv().files->Exists(existing))) {
-          frame::Con().Beep();
-          setup::ShowBarredBox(" This Directory Already Exists ", "   Press a Key to Continue     ",
-                               Pair(s_, 5));
+        if (!half_made && SomethingAt(existing)) {
+          AlreadyExists();
           return false;
         }
         dir_name_ = name;
@@ -467,6 +474,12 @@ class Kemo1 {
            LengthOf(dir + kOwnerFile) == 0;
   }
 
+  void AlreadyExists() {
+    frame::Con().Beep();
+    setup::ShowBarredBox(" This Directory Already Exists ", "   Press a Key to Continue     ",
+                         Pair(s_, 5));
+  }
+
   void Refuse(std::string_view line1, std::string_view line2) {
     frame::Con().Beep();
     setup::ShowBarredBox(line1, line2, Pair(s_, 5));
@@ -481,6 +494,12 @@ class Kemo1 {
       platform::FileSystem& files = *platform::TheEnv().files;
       const std::string dir = data_dir_.substr(0, data_dir_.size() - 1);
       if (!files.IsDirectory(dir)) files.MakeDirectory(dir);
+      // Made now or taken when its name was typed, it must be the folder on the drive: a
+      // link put at the name since, leading off the drive, is not written through.
+      if (files.IsDirectory(dir) && setup::CompanyFolderOnDrive(data_dir_).empty()) {
+        AlreadyExists();
+        return false;
+      }
       if (setup::ProbeDirectoryForWriting(data_dir_) != setup::DirectoryProbe::kWritable) {
         setup::ShowCannotWriteIn(dir, Pair(s_, 5));
         return false;

@@ -85,6 +85,10 @@ std::string CurrentDirectory() {
 
 std::string DosCurrentDirectory() { return platform::DosDirectoryOf(CurrentDirectory()); }
 
+std::string CompanyFolderOnDrive(const std::string& dir) {
+  return dir.empty() ? std::string() : platform::DosDirectoryOf(dir);
+}
+
 std::string WithSlash(std::string dir) {
   if (dir.empty() || dir.back() != '/') dir += '/';
   return dir;

@@ -36,6 +36,15 @@ DirectoryProbe ProbeDirectoryForWriting(const std::string& dir);
 // a Key to Continue" on row 23, in `colours`; then a key.
 void ShowCannotWriteIn(std::string_view shown, frame::ColourPair colours);
 
+// The company folder `dir` (a path of this machine) as every terminal of the shop finds
+// it: its DOS path on the drive ("\" and its names, each followed by "\"); empty when it
+// is no folder on the drive: not there, or reached through a symbolic link, at any part
+// of its path, that leads off the drive (platform::DosDirectoryOf). An installation
+// takes a company folder, and writes in one it has made, only where this is not empty:
+// before anything there is read, undone or written, so that nothing off the drive is
+// touched.
+std::string CompanyFolderOnDrive(const std::string& dir);
+
 // The current directory; "/" when it cannot be told.
 std::string CurrentDirectory();
 // The current directory as DOS shows it, without its drive: "\" and its names below the

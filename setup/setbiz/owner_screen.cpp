@@ -154,7 +154,7 @@ class OwnerForm {
           i = existing_ ? kTerminalField : kOwnerField;
           continue;
         }
-        if (mode_ == ScreenMode::kInstall && !BothDirectoriesWritable()) {
+        if (mode_ == ScreenMode::kInstall && (!StillOnTheDrive() || !BothDirectoriesWritable())) {
           i = kDirectoryField;
           continue;
         }
@@ -288,7 +288,7 @@ class OwnerForm {
     // so it must lie on the drive: one off it (a path of this machine elsewhere, a
     // relative one from a terminal directory elsewhere, a link leading away) is not
     // found.
-    const std::string on_drive = compact.empty() ? "" : platform::DosDirectoryOf(dir);
+    const std::string on_drive = setup::CompanyFolderOnDrive(compact.empty() ? "" : dir);
     const bool off_drive = mode_ == ScreenMode::kInstall && on_drive.empty();
     const setup::DirectoryProbe probe = compact.empty() || off_drive
                                             ? setup::DirectoryProbe::kNotFound
@@ -303,10 +303,7 @@ class OwnerForm {
       return false;
     }
     if (probe != setup::DirectoryProbe::kWritable) {
-      frame::Con().Beep();
-      setup::ShowBarredBox(" This Directory Was Not Found  ", "   Press a Key to Continue     ",
-                           frame::kMessageColours);
-      Draw();
+      NotFound();
       return false;
     }
     dir_text_ = compact;
@@ -344,6 +341,23 @@ class OwnerForm {
     }
     Draw();
     return true;
+  }
+
+  void NotFound() {
+    frame::Con().Beep();
+    setup::ShowBarredBox(" This Directory Was Not Found  ", "   Press a Key to Continue     ",
+                         frame::kMessageColours);
+    Draw();
+  }
+
+  // The data directory still lies on the drive, as the installation is about to write
+  // there: a link put at its place since its path was typed, leading off the drive, is
+  // not found, and the path is asked for again.
+  bool StillOnTheDrive() {
+    if (!setup::CompanyFolderOnDrive(data_dir_).empty()) return true;
+    checked_ = false;
+    NotFound();
+    return false;
   }
 
   // An installation writes in the data directory and in the terminal's own directory (the

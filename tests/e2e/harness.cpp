@@ -280,13 +280,17 @@ void MoveDriveTo(const std::string& root) {
   drive.now = root;
 }
 
+void CopyTreesWithoutLinks() {
+  for (Terminal* t : Terminals()) CopyWithoutLinks(t->root_);
+}
+
 void PrepareRecovery() {
   switch (TheRecoveryWay()) {
     case RecoveryWay::kAsLeft:
     case RecoveryWay::kNameInodes:  // every program runs on that file system anyway
       return;
     case RecoveryWay::kCopied:
-      for (Terminal* t : Terminals()) CopyWithoutLinks(t->root_);
+      CopyTreesWithoutLinks();
       return;
     case RecoveryWay::kSecondRoot: {
       const Drive& drive = TheDrive();

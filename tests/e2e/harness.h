@@ -156,6 +156,10 @@ RecoveryWay TheRecoveryWay();
 // forth between two roots): paths taken from a Terminal before the call are stale.
 void PrepareRecovery();
 
+// Every file of every Terminal's tree copied anew, whatever TheRecoveryWay() (as kCopied
+// does): a backup restored by a copy that keeps no hard links. No program may be running.
+void CopyTreesWithoutLinks();
+
 // With kSecondRoot: the root the drive is at now; empty in the other ways.
 std::string DriveNow();
 // With kSecondRoot: moves the drive back to `root` (a DriveNow() answer) when it is at
@@ -249,6 +253,7 @@ class Terminal {
  private:
   friend void MoveDriveTo(const std::string& root);
   friend void PrepareRecovery();
+  friend void CopyTreesWithoutLinks();
   // `dir` as "menu.con" names it: as it is, or (kSecondRoot) a folder of the drive by its
   // DOS path from this terminal's directory.
   std::string MenuConPath(const std::string& dir) const;

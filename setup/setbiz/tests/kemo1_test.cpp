@@ -8,7 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/group_journal.h"
+#include "platform/run_error.h"
+#include "platform/staged_save.h"
 #include "records/coding.h"
+#include "setup/setbiz/tests/company.h"
 #include "setup/setbiz/tests/drives.h"
 #include "tests/e2e/harness.h"
 
@@ -190,25 +194,48 @@ TEST(Kemo1Test, ModeTwoInAFolderThatCannotBeWrittenIsNamedAtTheDirectoryName) {
   EXPECT_EQ(t.ListFiles(), std::vector<std::string>{"menu.con"});
 }
 
+// An installation journal of terminal 001 ("jkemo1.001") put into the company folder
+// `dir` by an installation in the folder `installing` (its voucher there): well-formed,
+// begun with an empty payload and, with `marked`, its first stage marked done. The
+// terminal's own folder vouches for none of it.
+void PlantInstallationJournal(const std::string& dir, const std::string& installing, bool marked) {
+  platform::InstallRunErrorHandler([](int) { return platform::RunErrorAction::kSkip; });
+  platform::StagedSave journal(dir + "/jkemo1.001", installing + "/vkemo1.001");
+  journal.Begin({});
+  if (marked) journal.MarkDone(1);
+  platform::InstallRunErrorHandler(nullptr);
+  platform::ForgetJournalRootsForTest();
+}
+
+const std::vector<std::pair<std::string, std::string>> kFinishedCompany = {
+    {"backup", ""},
+    {"kemo1.dat", OwnerFile("000012", "000345")},
+    {"kemo1-1.dat", "\r\n"},
+    {"kemo1.001", "Y\r\n"}};
+
 // Mode 2 takes a folder of the name typed only where an installation made it and left no
 // finished company there: its empty "backup" folder, and nothing but the installation's
 // own files (here an owner file a save cut short made empty, and a journal name beside
 // it). A finished company, or a folder holding anything else, exists already: nothing
-// in it is touched.
+// in it is touched, byte for byte, though an installation journal of this terminal was
+// put there by another installation.
 TEST(Kemo1Test, ModeTwoTakesOnlyAFolderThatAnInstallationMadeAndDidNotFinish) {
   namespace fs = std::filesystem;
+  enum class Planted { kNone, kEmpty, kMarked };  // an installation journal (above)
   const struct {
     const char* what;
     std::vector<std::pair<std::string, std::string>> files;  // below NEW1; "" a folder
     bool taken;
+    Planted planted = Planted::kNone;
   } cases[] = {
       {"its backup folder alone", {{"backup", ""}}, true},
       {"an owner file made empty", {{"backup", ""}, {"kemo1.dat", ""}, {"kemo1-1.dat", ""}},
        true},
-      {"a finished company",
-       {{"backup", ""}, {"kemo1.dat", OwnerFile("000012", "000345")}, {"kemo1-1.dat", "\r\n"},
-        {"kemo1.001", "Y\r\n"}},
-       false},
+      {"a finished company", kFinishedCompany, false},
+      {"a finished company, an empty installation journal planted", kFinishedCompany, false,
+       Planted::kEmpty},
+      {"a finished company, a planted installation journal with its step done",
+       kFinishedCompany, false, Planted::kMarked},
       {"an owner file and no journal", {{"backup", ""}, {"kemo1.dat", OwnerFile("1", "2")}},
        false},
       {"another file", {{"backup", ""}, {"notes.txt", "x"}}, false},
@@ -218,6 +245,7 @@ TEST(Kemo1Test, ModeTwoTakesOnlyAFolderThatAnInstallationMadeAndDidNotFinish) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     e2e::Terminal t;
+    e2e::Terminal elsewhere;  // another terminal's folder
     fs::create_directory(t.Path("NEW1"));
     for (const auto& [name, bytes] : c.files) {
       if (name == "backup") {
@@ -226,7 +254,10 @@ TEST(Kemo1Test, ModeTwoTakesOnlyAFolderThatAnInstallationMadeAndDidNotFinish) {
         t.WriteFile("NEW1/" + name, bytes);
       }
     }
-    const std::string left = e2e::ReadBytes(t.Path("NEW1/kemo1.dat"));
+    if (c.planted != Planted::kNone) {
+      PlantInstallationJournal(t.Path("NEW1"), elsewhere.dir(), c.planted == Planted::kMarked);
+    }
+    const setup_test::Tree left = setup_test::TreeOf({{"NEW1", t.Path("NEW1")}}, {});
     const e2e::RunResult r =
         t.Run("kemo1", e2e::SetupLaunch('2'),
               std::string(kOwner) + "7<Enter>8<Enter>new1<Enter><Snap>Y", Shop(t));
@@ -241,7 +272,55 @@ TEST(Kemo1Test, ModeTwoTakesOnlyAFolderThatAnInstallationMadeAndDidNotFinish) {
     } else {
       EXPECT_TRUE(r.snaps[1].Contains(" This Directory Already Exists "))
           << r.snaps[1].ToString();
-      EXPECT_EQ(e2e::ReadBytes(t.Path("NEW1/kemo1.dat")), left);
+      EXPECT_EQ(setup_test::TreeOf({{"NEW1", t.Path("NEW1")}}, {}), left);
+      EXPECT_FALSE(t.Exists("kemo1.tmp"));
+    }
+  }
+}
+
+// A company folder is taken only on the drive: a name that is a link leading off it
+// (here to a folder that holds what a new company's installation makes first, an empty
+// "backup") is no folder of the installation's, whatever the mode. Mode 2 says the name
+// exists and takes another; mode 1 finds no data directory. Nothing is made or changed
+// where the link leads.
+TEST(Kemo1Test, ALinkLeadingOffTheDriveIsNeverTakenAsTheCompanysFolder) {
+  namespace fs = std::filesystem;
+  // The keys go on as a save would, where a folder were taken: the box's key is Y.
+  const struct {
+    const char* what;
+    char mode;
+    const char* link;  // in the terminal's directory
+    std::string keys;
+    const char* box;
+  } cases[] = {
+      {"mode 2, the name typed", '2', "NEW1",
+       std::string(kOwner) + "7<Enter>8<Enter>new1<Enter><Snap>Ynew2<Enter>Y",
+       " This Directory Already Exists "},
+      {"mode 2, the name typed in another case", '2', "new1",
+       std::string(kOwner) + "7<Enter>8<Enter>NEW1<Enter><Snap>Ynew2<Enter>Y",
+       " This Directory Already Exists "},
+      {"mode 1, its DATA", '1', "DATA", "<Snap>Y" + std::string(kOwner) + "12<Enter>345<Enter>Y",
+       " This Directory Was Not Found  "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    e2e::Terminal t;
+    e2e::Terminal elsewhere;  // a tree of its own: off the terminal's drive
+    const std::string away = elsewhere.dir() + "/away";
+    fs::create_directories(away + "/backup");
+    fs::create_directory_symlink(away, t.Path(c.link));
+    const setup_test::Tree before = setup_test::TreeOf({{"away", away}}, {});
+    const e2e::RunResult r = t.Run("kemo1", e2e::SetupLaunch(c.mode), c.keys, Shop(t));
+    EXPECT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
+    EXPECT_EQ(setup_test::TreeOf({{"away", away}}, {}), before);
+    ASSERT_GE(r.snaps.size(), c.mode == '2' ? 2u : 1u);
+    const e2e::Screen& shown = r.snaps[c.mode == '2' ? 1 : 0];
+    EXPECT_TRUE(shown.Contains(c.box)) << shown.ToString();
+    if (c.mode == '2') {
+      // The installation goes on in the folder it makes for the next name.
+      EXPECT_EQ(t.ReadFile("NEW2/kemo1.dat"), OwnerFile("000007", "000008"));
+      EXPECT_EQ(t.ReadFile("kemo1.tmp"), "BOBS WRECKERS\r\n\\term\\NEW2\\\r\n001\r\n0\r\n");
+    } else {
       EXPECT_FALSE(t.Exists("kemo1.tmp"));
     }
   }

@@ -164,20 +164,24 @@ TEST(SetbizTest, NothingIsWrittenOnEscModeThreeOrInARootDirectory) {
 }
 
 // A directory path that names no directory on the drive is refused and another is asked
-// for: one that is not there, and those off the drive, which the terminal's files could
-// name only by this machine's own path (a path of this machine elsewhere, a path from a
-// terminal directory off the drive, a link on the drive leading away). Nothing is
-// written there, and an existing "test.dat" is left alone.
+// for, in either installation mode: one that is not there, and those off the drive, which
+// the terminal's files could name only by this machine's own path (a path of this
+// machine elsewhere, a path from a terminal directory off the drive, a link on the drive
+// leading away, at the end of the path or on the way). Nothing is written there, and an
+// existing "test.dat" is left alone.
 TEST(SetbizTest, ADirectoryNotOnTheDriveIsRefusedAndAnotherAskedFor) {
   const struct {
     const char* what;
     bool machine_path;  // the data directory's path of this machine, else `typed`
     const char* typed;
+    char mode = '1';
   } cases[] = {
       {"not there", false, "C:\\NOWHERE"},
       {"a path of this machine off the drive", true, ""},
       {"relative, from a terminal directory off the drive", false, "..\\data"},
       {"a link on the drive leading off it", false, "C:\\AWAY"},
+      {"a link on the drive leading off it, a new company", false, "C:\\AWAY", '2'},
+      {"a link on the way, a new company", false, "C:\\OUT\\DATA", '2'},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -185,10 +189,11 @@ TEST(SetbizTest, ADirectoryNotOnTheDriveIsRefusedAndAnotherAskedFor) {
     const std::string drive = t.dir() + "/drive";
     std::filesystem::create_directories(drive + "/GOOD");
     std::filesystem::create_directory_symlink(t.data_dir(), drive + "/AWAY");
+    std::filesystem::create_directory_symlink(t.dir() + "/..", drive + "/OUT");
     t.WriteDataFile("test.dat", "keep me");
     const std::string typed = c.machine_path ? t.data_dir() : c.typed;
     const e2e::RunResult r = t.Run(
-        "setbiz", e2e::SetupLaunch('1'),
+        "setbiz", e2e::SetupLaunch(c.mode),
         DirectoryKeys(typed) + "<Snap>x" + DirectoryKeys("C:\\GOOD") + kOwnerKeys + "Y", Drive(t));
     ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString();
     EXPECT_TRUE(r.snaps[0].Contains("\u2502 This Directory Was Not Found  \u2502"))

@@ -11,12 +11,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iostream>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/group_journal.h"
@@ -381,7 +384,13 @@ class ShopState {
       }
     }
     for (const std::string& d : dirs_) fs::create_directories(d);
-    for (const auto& [path, bytes] : files_) e2e::WriteBytes(path, bytes);
+    // Each file made anew: a name a run gave a further name of (a journal's second
+    // name) shares nothing with the other once put back.
+    for (const auto& [path, bytes] : files_) {
+      std::error_code ec;
+      fs::remove(path, ec);
+      e2e::WriteBytes(path, bytes);
+    }
   }
 
  private:
@@ -563,6 +572,7 @@ class SetupSaves : public ::testing::TestWithParam<SaveKind> {
 using SetupCrashTest = SetupSaves;
 using SetupPowerCutTest = SetupSaves;
 using SetupRetypeTest = SetupSaves;
+using SetupCopiedRetypeTest = SetupSaves;
 
 // Killed at its k-th change of a file, for every k until the save finishes.
 TEST_P(SetupCrashTest, KilledAtEveryWriteTheShopStartsCleanAndTheSaveIsWholeOrNone) {
@@ -637,6 +647,87 @@ TEST_P(SetupRetypeTest, AnInstallationKilledAtEveryWriteIsFinishedByTypingItAgai
             << saved << " after the shared part was saved)\n";
   EXPECT_GT(finished_at, 1) << "the save never finished";
   EXPECT_GT(saved, 0) << "no kill fell after the shared part was saved";
+}
+
+// Whether some file of the shop has a further name (a journal's second name): what a copy
+// that keeps no hard links changes.
+bool AnyFileWithAFurtherName(const Shop& s) {
+  for (const fs::path& p : s.Entries()) {
+    std::error_code ec;
+    if (fs::is_regular_file(fs::symlink_status(p)) && fs::hard_link_count(p, ec) > 1) return true;
+  }
+  return false;
+}
+
+// Of `points` (in order), the ones the copied-retype sweep runs: every one with
+// TOKA_KILL_SWEEP_FULL=1; otherwise `bands` of them, one from each of as many runs of
+// consecutive points, chosen with a fixed seed, so that every stretch of the save is met.
+std::vector<int> SampledPoints(const std::vector<int>& points, size_t bands) {
+  const char* full = std::getenv("TOKA_KILL_SWEEP_FULL");
+  if ((full != nullptr && std::string_view(full) == "1") || points.size() <= bands) return points;
+  std::mt19937 random(20261218);
+  std::vector<int> chosen;
+  for (size_t b = 0; b < bands; ++b) {
+    const size_t from = b * points.size() / bands, to = (b + 1) * points.size() / bands;
+    chosen.push_back(points[std::uniform_int_distribution<size_t>(from, to - 1)(random)]);
+  }
+  return chosen;
+}
+
+// An installation killed at its k-th change of a file, its trees then copied as a backup
+// restored by a copy that keeps no hard links (each further name of a journal becomes a
+// file of its own), typed again and killed at its j-th change, for every j, then typed
+// once more: every file and folder of the shop is then as one installation never cut
+// short leaves it, byte for byte, and nothing is left beside them. The retype meets the
+// first run's group and rolls it back: killed there, the names of one journal no longer
+// hold the same bytes, and the last typing must still finish it. A product of two
+// sweeps, so the first kill points are those after which the copy changes anything (a
+// journal with a further name), a sample of them by default (SampledPoints).
+TEST_P(SetupCopiedRetypeTest, AnInstallationKilledCopiedAndKilledAgainIsFinishedByTypingItAgain) {
+  const SaveKind& kind = GetParam();
+  std::vector<int> linked;  // first kill points that leave a file with a further name
+  int kill_points = 0;
+  for (int k = 1; k < 200; ++k) {
+    before_state_->Restore(shop_);
+    const e2e::RunResult killed = RunSave(k);
+    ASSERT_FALSE(killed.timed_out);
+    if (killed.status == e2e::kStatusNormal) break;
+    ASSERT_EQ(killed.status, -1) << killed.screen().ToString() << killed.stderr_text;
+    ++kill_points;
+    if (AnyFileWithAFurtherName(shop_)) linked.push_back(k);
+  }
+  const std::vector<int> first = SampledPoints(linked, 4);
+  int retypes = 0;
+  for (const int k : first) {
+    before_state_->Restore(shop_);
+    ASSERT_EQ(RunSave(k).status, -1);
+    e2e::CopyTreesWithoutLinks();
+    const ShopState copied(shop_);
+    for (int j = 1; j < 200; ++j) {
+      SCOPED_TRACE("killed at write " + std::to_string(k) + ", copied, killed again at write " +
+                   std::to_string(j));
+      copied.Restore(shop_);
+      const e2e::RunResult again = RunSave(j);
+      ASSERT_FALSE(again.timed_out);
+      ++retypes;
+      if (again.status != e2e::kStatusNormal) {
+        ASSERT_EQ(again.status, -1) << again.screen().ToString() << again.stderr_text;
+        e2e::PrepareRecovery();
+        const e2e::RunResult last = RunSave(0);
+        ASSERT_EQ(last.status, e2e::kStatusNormal)
+            << last.screen().ToString() << last.stderr_text;
+      }
+      const Tree now = TreeOf(shop_);
+      EXPECT_TRUE(now == after_tree_) << Differences(now, after_tree_);
+      if (HasFailure()) return;
+      if (again.status == e2e::kStatusNormal) break;
+    }
+  }
+  std::cerr << kind.name << ": " << kill_points << " kill points, " << linked.size()
+            << " leaving a journal with a further name, " << first.size() << " of them run (";
+  for (const int k : first) std::cerr << k << (k == first.back() ? "" : " ");
+  std::cerr << "; " << retypes << " retypes after the copy, each finished)\n";
+  EXPECT_FALSE(first.empty()) << "no kill left a journal with a further name";
 }
 
 // Cut off by a power failure before any of its operations (a sample of the states the
@@ -714,5 +805,16 @@ std::vector<SaveKind> Installations() {
   return kinds;
 }
 INSTANTIATE_TEST_SUITE_P(Saves, SetupRetypeTest, ::testing::ValuesIn(Installations()), KindName);
+
+// setbiz's installation of a new company.
+std::vector<SaveKind> NewCompanyOfSetbiz() {
+  std::vector<SaveKind> kinds;
+  for (const SaveKind& kind : kSaves) {
+    if (std::string_view(kind.name) == "setbiz_first_installation") kinds.push_back(kind);
+  }
+  return kinds;
+}
+INSTANTIATE_TEST_SUITE_P(Saves, SetupCopiedRetypeTest, ::testing::ValuesIn(NewCompanyOfSetbiz()),
+                         KindName);
 
 }  // namespace
