@@ -183,4 +183,22 @@ int32_t RecordOfInstallationCutShort(Installation* installation, const std::stri
   return n;
 }
 
+void StopOnEarlierBuildsInstallation(const std::string& data_dir, std::string_view suffix) {
+  platform::Entry entry;
+  if (platform::TheEnv().files->Look("tfile." + std::string(suffix), &entry) != 0 ||
+      entry.kind != platform::EntryKind::kFile) {
+    return;
+  }
+  const std::string journal = data_dir + "jsetbiz." + std::string(suffix);
+  platform::SharedFile f;
+  if (!records::OpenIfExists(journal, platform::Access::kRead, platform::Deny::kWrite, &f)) return;
+  std::vector<uint8_t> magic(8, 0);
+  if (f.Size() < magic.size()) return;
+  f.ReadAt(0, magic);
+  f.Close();
+  if (std::string(magic.begin(), magic.end()) != "TOKASAVE") return;
+  platform::NoteDamagedFile(journal, platform::Damage::kEarlierBuild);
+  platform::RaiseRunError(platform::kErrFileDamaged);
+}
+
 }  // namespace setbiz

@@ -330,6 +330,7 @@ class OwnerForm {
     // that suffix left pending only where this folder holds it.
     platform::SetJournalDataDirectory(data_dir_);
     const std::string& suffix = session_.launch.terminal_suffix;
+    StopOnEarlierBuildsInstallation(data_dir_, suffix);
     if (PendingHere(suffix)) frame::FinishTerminalFiles(data_dir_, suffix);
     // An installation of this folder cut short is seen whole or not at all.
     setup::RecoverSetupFiles(CompanyFilesOfInstallation(data_dir_));

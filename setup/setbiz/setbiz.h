@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -110,6 +111,15 @@ inline constexpr int kStageRegistered = 1;
 // pending changes dropped: they were never the terminal's.
 int32_t RecordOfInstallationCutShort(Installation* installation, const std::string& data_dir,
                                      const std::string& on_drive, int32_t terminals);
+
+// An installation by an earlier build on suffix `suffix`, cut short, whose marker or
+// pending changes (a file "tfile." + suffix) this folder holds: its journal in the data
+// directory `data_dir` ("jsetbiz." + suffix, header "TOKASAVE"), which only that build
+// finishes. Typed again in this build, the installation stops with the journal named in
+// the box as an earlier build's, rather than register the terminal a second time. (Its
+// record, "tfile." + suffix there, is named alike as the folder's "tfile." is finished:
+// frame/terminal_files.h.)
+void StopOnEarlierBuildsInstallation(const std::string& data_dir, std::string_view suffix);
 
 // The owner screen (install and owner modes) or the message screen, with its saves.
 // `data_dir` is the company's data directory in the owner and message modes, and

@@ -11,8 +11,10 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/group_journal.h"
 #include "platform/staged_save.h"
 #include "records/coding.h"
 #include "records/test_support.h"
@@ -262,6 +264,85 @@ TEST(SetbizTest, AJournalAtTheFoldersOwnKeyThatItsVoucherDoesNotVouchForIsNamedA
     std::erase_if(after,
                   [&](const auto& f) { return !before.contains(f.first) && f.second.empty(); });
     EXPECT_EQ(after, before);
+  }
+}
+
+// An earlier build's installation cut short after registering the terminal left its
+// journal by the suffix it ran under ("jsetbiz.001", header "TOKASAVE", the payload in
+// it) and, in that build before the last, the terminal's own files' changes in a record
+// keyed by that suffix ("TOKATFL2" in "tfile.001" of the data directory), with a marker
+// of that name in its folder. Typed again in this build in that folder, the
+// installation stops with the journal (or, its journal gone, the record) named as an
+// earlier build's rather than register the terminal a second time; everything is
+// left as it was. Another folder installed on the same suffix is no terminal of those:
+// it installs the next one and leaves them alone.
+TEST(SetbizTest, AnEarlierBuildsInstallationCutShortIsNamedNotInstalledAgain) {
+  const auto put = [](std::string* out, uint64_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out->push_back(static_cast<char>(v >> (8 * i)));
+  };
+  const auto sum = [](const std::string& bytes) {
+    return platform::JournalChecksum(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  };
+  std::string record = "TOKATFL2";
+  put(&record, 2, 2);
+  for (const auto& [name, bytes] :
+       {std::pair<std::string, std::string>{"termin.dat", TerminDat(kDosData, "002", "FRONT DESK")},
+        {"toka.bac", "       0\r\n    0\r\n"}}) {
+    put(&record, name.size(), 1);
+    record += name;
+    put(&record, 0, 4);
+    put(&record, bytes.size(), 4);
+    record.push_back(1);
+    record += bytes;
+  }
+  put(&record, sum(record), 4);
+  // The journal as that build wrote it: no payload, the register's step done with
+  // record 2.
+  std::string journal = "TOKASAVE";
+  put(&journal, 0, 4);
+  put(&journal, sum(""), 4);
+  put(&journal, sum(journal), 4);
+  journal += std::string("Y\x01\0\0\x02\0\0\0", 8);
+  const struct {
+    const char* what;
+    bool marker, journal;
+    const char* box;  // nullptr: installed as the next terminal
+  } cases[] = {
+      {"the folder that ran it", true, true, "Journal Of An Earlier Build:- jsetbiz.001"},
+      {"the folder that ran it, its journal gone", true, false,
+       "Journal Of An Earlier Build:- tfile.001"},
+      {"another folder", false, true, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    e2e::Terminal t;
+    const std::string two = TerminalBytes("SERVER", 1) + TerminalBytes("FRONT DESK", 2);
+    t.WriteDataFile("terminal.dat", two);
+    t.WriteDataFile("toka.dat", kToka);
+    t.WriteDataFile("tfile.001", record);
+    if (c.marker) t.WriteFile("tfile.001", "");
+    if (c.journal) t.WriteDataFile("jsetbiz.001", journal);
+    const auto before = FilesUnder(ShopDrive(t));
+    const e2e::RunResult r = t.Run("setbiz", e2e::SetupLaunch('1'),
+                                   DirectoryKeys(kTypedData) + "<Snap>front desk<Enter>Y", Shop(t));
+    EXPECT_EQ(t.ReadDataFile("tfile.001"), record);
+    if (c.journal) {
+      EXPECT_EQ(t.ReadDataFile("jsetbiz.001"), journal);
+    }
+    if (c.box != nullptr) {
+      EXPECT_EQ(r.status, e2e::kStatusUnforeseen) << r.screen().ToString() << r.stderr_text;
+      ASSERT_FALSE(r.snaps.empty());
+      EXPECT_TRUE(r.snaps[0].Contains(c.box)) << r.snaps[0].ToString();
+      // Every file as it was, but for the run's claim on the terminal.
+      auto after = FilesUnder(ShopDrive(t));
+      std::erase_if(after,
+                    [&](const auto& f) { return !before.contains(f.first) && f.second.empty(); });
+      EXPECT_EQ(after, before);
+    } else {
+      ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
+      EXPECT_EQ(t.ReadDataFile("terminal.dat"), two + TerminalBytes("FRONT DESK", 3));
+      EXPECT_EQ(t.ReadFile("termin.dat"), TerminDat(kDosData, "003", "FRONT DESK"));
+    }
   }
 }
 
