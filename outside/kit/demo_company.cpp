@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "outside/kit/demo_data.h"
+#include "platform/shared_file.h"
 #include "records/category.h"
 #include "records/code_index.h"
 #include "records/coding.h"
@@ -307,6 +308,30 @@ int32_t AddDaysTo(int32_t yyyymmdd, int days) {
   const year_month_day moved{sys_days{ymd} + std::chrono::days{days}};
   return int{moved.year()} * 10000 + static_cast<int32_t>(unsigned{moved.month()}) * 100 +
          static_cast<int32_t>(unsigned{moved.day()});
+}
+
+int RegisterDemoTerminal(const std::string& data_dir, std::string_view suffix) {
+  if (suffix.size() != 3 ||
+      !std::all_of(suffix.begin(), suffix.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return 0;
+  }
+  const int32_t n = (suffix[0] - '0') * 100 + (suffix[1] - '0') * 10 + (suffix[2] - '0');
+  if (n < 1) return 0;
+  platform::Group group =
+      platform::OpenGroup({{data_dir + records::kTerminalDat, platform::Access::kReadWrite,
+                            platform::Deny::kWrite, platform::Disposition::kOpenOrCreate}});
+  const int32_t count = records::CountRecords(group[0], records::TerminalRecord::kLength);
+  records::TerminalRecord first;
+  if (count >= 1) records::ReadRecord(group[0], 1, &first);
+  for (int32_t k = count + 1; k <= n; ++k) {
+    const records::TerminalRecord rec =
+        k == 1 ? records::TerminalRecord::ForNode(1, "SERVER", 0, 0)
+               : records::TerminalRecord::ForNode(k, "DEMO " + records::TerminalSuffix(k),
+                                                  first.carried_1, first.carried_2);
+    records::WriteRecord(group[0], k, rec);
+  }
+  group.Release();
+  return n > count ? n - count : 0;
 }
 
 void WriteDemoCompany(const DemoPlaces& places) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace outside {
 
@@ -30,6 +31,16 @@ int32_t AddDaysTo(int32_t yyyymmdd, int days);
 // "print.ter" (default contents) and "menu.con" (record 1 naming the data directory).
 // Existing files are replaced.
 void WriteDemoCompany(const DemoPlaces& places);
+
+// Registers the demo's terminal `suffix` in the company's terminal register
+// ("terminal.dat" in `data_dir`, ending in '/') as set-up's installation would, so that
+// set-up never gives a terminal installed beside the demo the same suffix: a suffix of
+// three digits n gets record n, and the records between the last one there and it too
+// ("DEMO " and the suffix, the carried words of record 1; record 1 "SERVER"). One group:
+// all of them or none, waiting while set-up holds the register. Nothing for a suffix
+// already registered, or one of letters (set-up gives digits only). The journal places
+// must be set (platform::SetJournalRoots). Returns how many records it added.
+int RegisterDemoTerminal(const std::string& data_dir, std::string_view suffix);
 
 // The code of the product and of the customer that the demo keeps as deleted: their
 // records stay in the data files, their index entries are keyed "DELETED   ".

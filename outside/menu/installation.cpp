@@ -43,6 +43,21 @@ std::string SuffixOf(std::string_view name, std::string_view prefix) {
   return frame::ValidTerminalSuffix(suffix) ? std::string(suffix) : std::string();
 }
 
+// Whether `name` is setbiz's voucher of an installation: "vsetbiz.", the suffix it runs
+// under, ".", and its journal's key of 12 hexadecimal digits ("vsetbiz.001.0123456789AB").
+bool SetbizVoucher(std::string_view name) {
+  constexpr std::string_view kPrefix = "vsetbiz.";
+  constexpr size_t kKeyLength = 12;
+  if (name.size() != kPrefix.size() + 4 + kKeyLength || !name.starts_with(kPrefix) ||
+      !frame::ValidTerminalSuffix(name.substr(kPrefix.size(), 3)) ||
+      name[kPrefix.size() + 3] != '.') {
+    return false;
+  }
+  const std::string_view key = name.substr(kPrefix.size() + 4);
+  return std::all_of(key.begin(), key.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); });
+}
+
 // Whether the terminal's file `name` is there with something in it, as nothing writes
 // it now (a write of it cut short is undone first).
 bool WrittenThere(const std::string& name) {
@@ -108,9 +123,8 @@ std::string InstallationCutShort() {
   if (platform::TheEnv().files->ListDirectory("", &names) == 0) {
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
-      for (const char* program : {"setbiz", "kemo1"}) {
-        if (!SuffixOf(name, "v" + std::string(program) + ".").empty()) return program;
-      }
+      if (SetbizVoucher(name)) return "setbiz";
+      if (!SuffixOf(name, "vkemo1.").empty()) return "kemo1";
       const std::string suffix = SuffixOf(name, "tfile.");
       if (suffix.empty()) continue;
       const std::vector<std::string> changed = frame::PendingChangeNames(suffix);

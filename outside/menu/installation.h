@@ -36,7 +36,8 @@ InstalledTerminal ReadInstalledTerminal();
 // The set-up program ("setbiz" or "kemo1") of an installation in this folder that is
 // under way or was cut short, by what the folder itself holds (a shared folder, which
 // every terminal writes, decides nothing here); empty when there is none:
-//   - the voucher of an installation's journal, "vsetbiz." or "vkemo1." and a suffix;
+//   - the voucher of an installation's journal: "vkemo1." and a suffix, or "vsetbiz.",
+//     the suffix setbiz runs under, "." and its journal's key (12 hexadecimal digits);
 //   - an installation's pending changes, "tfile." and a suffix, that would write
 //     "toka.bac" (no other save writes it);
 //   - while the folder has no company list ("menu.con") yet, a "termin.dat" that names

@@ -6,6 +6,12 @@
 // shop whose machines mount the drive at different places names it, and the other
 // edition's "kemo.con" is written under it too; without, by this machine's path.
 // Refuses to write over a company that is already there.
+//
+// `mkdemo --register <data-dir> <terminal-suffix>`: registers the demo's terminal of that
+// suffix in the company's terminal register as set-up's installation would
+// (outside::RegisterDemoTerminal), so that a terminal set-up installs beside the demo
+// never gets a suffix the demo's terminals run on. scripts/demo runs it before each
+// start of the launcher.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -87,11 +93,42 @@ int Fail(const std::string& message) {
   return 1;
 }
 
+// A busy file waits as in the suite; any other failure ends the run.
+void InstallHandler(const char* what) {
+  platform::InstallRunErrorHandler([what](int error) {
+    if (error == platform::kErrBusy) {
+      frame::PauseBeforeRetry();
+      return platform::RunErrorAction::kRetry;
+    }
+    std::fprintf(stderr, "mkdemo: run error %d while %s\n", error, what);
+    throw platform::ProgramEnd{1};
+  });
+}
+
+int Register(const std::string& data_dir, const std::string& suffix) {
+  std::error_code ec;
+  if (!fs::is_directory(data_dir, ec)) return Fail("no data directory " + data_dir);
+  const std::string dir = WithSlash(data_dir);
+  std::string here;
+  platform::TheEnv().files->CurrentDirectory(&here);
+  platform::SetJournalRoots({dir, here, {}, {}});
+  InstallHandler("registering the terminal");
+  try {
+    outside::RegisterDemoTerminal(dir, suffix);
+  } catch (const platform::ProgramEnd& end) {
+    return end.status;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--register") return Register(argv[2], argv[3]);
   if (argc != 3 && argc != 4) {
-    std::fprintf(stderr, "usage: mkdemo <data-dir> <terminal-dir> [<drive-root>]\n");
+    std::fprintf(stderr,
+                 "usage: mkdemo <data-dir> <terminal-dir> [<drive-root>]\n"
+                 "       mkdemo --register <data-dir> <terminal-suffix>\n");
     return 2;
   }
   const fs::path data(argv[1]);
@@ -134,15 +171,7 @@ int main(int argc, char** argv) {
   platform::SetJournalRoots({places.data_dir, places.terminal_dir,
                              argc == 4 ? std::string(argv[3]) : std::string(), {}});
 
-  // A busy file waits as in the suite; any other failure ends the run.
-  platform::InstallRunErrorHandler([](int error) {
-    if (error == platform::kErrBusy) {
-      frame::PauseBeforeRetry();
-      return platform::RunErrorAction::kRetry;
-    }
-    std::fprintf(stderr, "mkdemo: run error %d while writing the company\n", error);
-    throw platform::ProgramEnd{1};
-  });
+  InstallHandler("writing the company");
   try {
     outside::WriteDemoCompany(places);
     mkdemo::WriteDemoHistory(places.data_dir, places.today);

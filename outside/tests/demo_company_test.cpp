@@ -565,6 +565,53 @@ TEST(DemoOnADriveTest, MenuConNamesTheDataDirectoryByItsDosPathAndTheDemoRuns) {
   EXPECT_TRUE(r.snaps[0].Contains("End of File")) << r.snaps[0].ToString();
 }
 
+// The demo's terminals are registered as set-up registers terminals, each when
+// scripts/demo first starts on it (record n for suffix n, any between too; letters, which
+// set-up never gives, and suffixes already there add nothing): a terminal set-up then
+// installs beside the demo gets a suffix none of the demo's terminals runs on.
+TEST(DemoOnADriveTest, TheDemosTerminalsAndOneInstalledBesideItHaveSuffixesOfTheirOwn) {
+  e2e::Terminal t;
+  const std::string drive = fs::path(t.dir()).parent_path().string();
+  ASSERT_EQ(MakeDemo(t.data_dir(), t.dir(), kToday, drive), 0);
+  const auto names = [&] {
+    std::vector<std::string> out;
+    int n = 0;
+    for (const auto& r : ReadAll<records::TerminalRecord>(t.DataPath(records::kTerminalDat))) {
+      EXPECT_EQ(r.node_number, ++n);
+      out.emplace_back(records::TrimRight(r.terminal_name));
+    }
+    return out;
+  };
+  const std::vector<std::string> two = {"SERVER", "DEMO 002"};
+  const struct {
+    const char* suffix;
+    std::vector<std::string> after;
+  } starts[] = {{"001", {"SERVER"}}, {"002", two}, {"002", two}, {"ABC", two}, {"000", two}};
+  for (const auto& start : starts) {
+    SCOPED_TRACE(start.suffix);
+    ASSERT_EQ(outside::test::RegisterWithMkdemo(t.data_dir(), start.suffix), 0);
+    EXPECT_EQ(names(), start.after);
+  }
+  ASSERT_EQ(outside::test::RegisterWithMkdemo(t.data_dir(), "004"), 0);
+  EXPECT_EQ(names(), (std::vector<std::string>{"SERVER", "DEMO 002", "DEMO 003", "DEMO 004"}));
+
+  // The demo's 002 runs; then a terminal is added by hand in an empty folder on the drive.
+  e2e::RunOptions o;
+  o.clock = std::to_string(kToday) + "1030";
+  o.env.push_back({"TOKA_DRIVE_ROOT", drive});
+  const e2e::RunResult demo = t.Run("menu", "002", "<Esc>", o);
+  EXPECT_EQ(demo.status, e2e::kStatusNormal) << demo.screen().ToString() << demo.stderr_text;
+  const std::string till = drive + "/till";
+  fs::create_directory(till);
+  o.current_dir = till;
+  const e2e::RunResult r =
+      t.Run("setbiz", e2e::SetupLaunch('1'), "C:\\DATA    <Enter>till two<Enter>Y", o);
+  ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
+  EXPECT_TRUE(e2e::ReadBytes(till + "/termin.dat").starts_with("C:\\DATA\\\r\n005\r\nTILL TWO\r\n"))
+      << e2e::ReadBytes(till + "/termin.dat");
+  EXPECT_EQ(names().size(), 5u);
+}
+
 // A data directory off the drive cannot be named from it: nothing is written.
 TEST(DemoOnADriveTest, ADataDirectoryOffTheDriveIsRefused) {
   e2e::Terminal t;

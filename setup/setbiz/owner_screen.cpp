@@ -13,6 +13,7 @@
 #include "frame/terminal_files.h"
 #include "platform/dos_path.h"
 #include "platform/env.h"
+#include "platform/group_journal.h"
 #include "platform/run_error.h"
 #include "platform/shared_file.h"
 #include "platform/staged_save.h"
@@ -129,6 +130,14 @@ std::string DosDirectoryTyped(std::string_view compact, const std::string& on_dr
   return dos;
 }
 
+// Whether this folder holds what a save of terminal `suffix` left pending for its own
+// files (anything at that name: what is no plain file is named when it is looked at).
+bool PendingHere(const std::string& suffix) {
+  platform::Entry entry;
+  return platform::TheEnv().files->Look("tfile." + suffix, &entry) != 0 ||
+         entry.kind != platform::EntryKind::kAbsent;
+}
+
 class OwnerForm {
  public:
   OwnerForm(frame::Session& session, ScreenMode mode, const std::string& data_dir,
@@ -160,7 +169,7 @@ class OwnerForm {
         }
         if (Save()) {
           return {std::string(records::TrimRight(owner_.line(1))), data_dir_, dos_dir_,
-                  journal_.path()};
+                  installation_};
         }
         i = kDirectoryField;  // another terminal came first: the directory again
         continue;
@@ -309,18 +318,26 @@ class OwnerForm {
     dir_text_ = compact;
     data_dir_ = dir;
     dos_dir_ = DosDirectoryTyped(compact, on_drive);
-    setup::UseCompanyDirectory(data_dir_);
     checked_ = true;
     if (mode_ == ScreenMode::kOwner) {
+      setup::UseCompanyDirectory(data_dir_);
       ReadOwnerDetailsInto(data_dir_, &owner_);
       Draw();
       return true;
     }
-    // An installation of this terminal cut short is seen whole or not at all.
+    // An installation acts as the terminal it installs, not as the one whose suffix it
+    // runs under (by hand, 001 in a folder not installed yet): it makes what a save of
+    // that suffix left pending only where this folder holds it.
+    platform::SetJournalDataDirectory(data_dir_);
+    const std::string& suffix = session_.launch.terminal_suffix;
+    StopOnEarlierBuildsInstallation(data_dir_, suffix);
+    if (PendingHere(suffix)) frame::FinishTerminalFiles(data_dir_, suffix);
+    // An installation of this folder cut short is seen whole or not at all.
     setup::RecoverSetupFiles(CompanyFilesOfInstallation(data_dir_));
     terminals_ = CountTerminals();
-    journal_ = platform::StagedSave(InstallationJournal(session_, data_dir_), session_.SaveVoucherFile());
-    own_record_ = RecordOfInstallationCutShort(&journal_, data_dir_, on_drive, terminals_);
+    installation_ = Installation(session_, data_dir_);
+    own_record_ = RecordOfInstallationCutShort(&installation_, data_dir_, on_drive, terminals_);
+    journal_found_ = installation_.found() == Installation::Found::kJournal;
     if (own_record_ == 0 && terminals_ >= records::TerminalRecord::kMaxTerminals) {
       TooManyTerminals();
       return false;
@@ -423,15 +440,19 @@ class OwnerForm {
     }
     replaced.push_back(records::kPrintTer);
     setup::StopOnOversizedSettingsFiles(replaced, frame::kMessageColours);
-    std::string suffix;
+    // This terminal's record, where its installation made one already; else the next,
+    // which the register's group below finds still free or the save is given up.
+    const int32_t node = own_record_ > 0 ? own_record_ : terminals_ + 1;
+    const std::string suffix = records::TerminalSuffix(node);
     // The terminal's "termin.dat" and "toka.bac" follow the company's files by way of the
-    // terminal's record, written in their group (frame/terminal_files.h).
-    frame::TerminalFiles later(data_dir_, session_.launch.terminal_suffix);
-    // A new installation begins its journal; one cut short goes on with its own.
-    // A journal to mark the register's step in: the one the installation cut short left,
-    // else a new one.
-    began_ = own_record_ == 0 || journal_.found() != platform::StagedSave::Found::kOwn;
-    if (began_) journal_.Begin({});
+    // record of the terminal it installs, written in their group (frame/terminal_files.h).
+    frame::TerminalFiles later(data_dir_, suffix);
+    // A new installation begins its journal, naming the terminal it means to install; one
+    // cut short goes on with its own, or, where it was cut short as its journal ended or
+    // began, with a new one that holds the record it made from the start.
+    platform::StagedSave& journal = installation_.journal();
+    if (own_record_ == 0 || !journal_found_) installation_.Begin(suffix);
+    if (own_record_ > 0 && !journal_found_) journal.MarkDone(kStageRegistered, own_record_);
     {
       std::vector<platform::OpenRequest> requests = {
           {data_dir_ + records::kTerminalDat, Access::kReadWrite, Deny::kWrite,
@@ -444,13 +465,13 @@ class OwnerForm {
       }
       const size_t record = requests.size();
       requests.push_back(later.Request());
-      platform::Group group = platform::OpenStage(journal_, requests);
+      platform::Group group = platform::OpenStage(journal, requests);
       const int32_t n = records::CountRecords(group[0], records::TerminalRecord::kLength);
       // Saved nothing: a journal begun for this save goes with it.
       const auto save_nothing = [&] {
         group.Release();
         later.Finish();
-        if (began_) journal_.End();
+        if (own_record_ == 0) installation_.End();
       };
       if (n != terminals_) {
         save_nothing();
@@ -473,20 +494,17 @@ class OwnerForm {
         records::ReplaceText(group[2], month);
         records::ReplaceText(group[3], month);
       }
-      // This terminal's record, where its installation made one already; else the next.
-      const int32_t node = own_record_ > 0 ? own_record_ : n + 1;
       records::TerminalRecord first;
       if (node > 1) records::ReadRecord(group[0], 1, &first);
       const records::TerminalRecord mine = records::TerminalRecord::ForNode(
           node, terminal_, node > 1 ? first.carried_1 : 0, node > 1 ? first.carried_2 : 0);
       records::WriteRecord(group[0], node, mine);
-      suffix = records::TerminalSuffix(node);
       later.Replace(records::kTerminDat,
                     setup::TextLines({dos_dir_, suffix, terminal_, owner_.line(1), "", "", "",
                                       "", "", ""}));
       later.Replace(records::kTokaBac, "       0\r\n    0\r\n");
       later.Write(group, record);
-      journal_.MarkDone(group, kStageRegistered, node);
+      journal.MarkDone(group, kStageRegistered, node);
       group.Release();
     }
     later.Finish();
@@ -548,11 +566,11 @@ class OwnerForm {
   bool checked_ = false;
   bool existing_ = false;
   int32_t terminals_ = 0;
-  // The installation's journal, and the record an installation of this terminal cut
-  // short made in the company's register (0: none).
-  platform::StagedSave journal_{"", ""};
+  // This folder's installation, whether its journal is there, and the record an
+  // installation of this folder cut short made in the company's register (0: none).
+  Installation installation_;
+  bool journal_found_ = false;
   int32_t own_record_ = 0;
-  bool began_ = false;  // the journal was begun by this run
 };
 
 // The invoice messages: lines 5 to 10 of "termin.dat", lines 1 to 4 kept.

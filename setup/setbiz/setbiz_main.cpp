@@ -42,7 +42,9 @@ void SetupMain(frame::Session& session) {
                                installed.dos_dir, '2', '0', frame::kMessageColours);
     }
     records::WriteDefaultPrintTer();
-    platform::StagedSave(installed.journal, session.SaveVoucherFile()).End(true);  // the installation's last act
+    // The installation's last act: its journal's removal.
+    Installation installation = installed.installation;
+    installation.End();
   } else if (mode == "5" || mode == "6") {
     std::string dos_dir;
     const std::string data_dir = setup::KemoConDataDirectory(session.launch.menu_con_record,

@@ -146,7 +146,9 @@ TEST(NewTerminalTest, WhatTheInstallationNamesDecidesTheCompanyList) {
       {"an empty print.ter", kTermin, kToka, "NONE", kMissing, true, kTokaBac, ""},
       {"no toka.bac", kTermin, kToka, "NONE", kMissing, true, nullptr},
       {"setbiz's journal vouched for", kTermin, kToka, "NONE", kMissing, true, kTokaBac, kPrintTer,
-       "vsetbiz.001"},
+       "vsetbiz.001.0123456789AB"},
+      {"setbiz's journal vouched for, run on another suffix, a company list there", kTermin,
+       kToka, "x", "x", true, kTokaBac, kPrintTer, "vsetbiz.002.0123456789AB"},
       {"kemo1's journal vouched for, a company list there", kTermin, kToka, "x", "x", true,
        kTokaBac, kPrintTer, "vkemo1.ABC"},
       // Not an installation's.
@@ -155,7 +157,7 @@ TEST(NewTerminalTest, WhatTheInstallationNamesDecidesTheCompanyList) {
       {"a docket save vouched for", kTermin, kToka, "NONE", kWhole, false, kTokaBac, kPrintTer,
        "vdockets.001"},
       {"a voucher of no terminal", kTermin, kToka, "NONE", kWhole, false, kTokaBac, kPrintTer,
-       "vsetbiz.0-1"},
+       "vsetbiz.0-1.0123456789AB"},
       // The names of the company list: control characters become blanks; the record's
       // fields stay where they are.
       {"control characters and slashes in toka.dat's trading name", kTermin, kTokaNamed, "NONE",

@@ -11,8 +11,10 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/group_journal.h"
 #include "platform/staged_save.h"
 #include "records/coding.h"
 #include "records/test_support.h"
@@ -59,6 +61,22 @@ std::string TerminDat(std::string_view dos_dir, std::string_view suffix,
          "\r\nACME EQUIPMENT HIRE\r\n\r\n\r\n\r\n\r\n\r\n\r\n";
 }
 
+// Every file under `root` but the harness's own ("run/"), by its path from there, with
+// its bytes; a file longer than a megabyte by its length alone.
+std::map<std::string, std::string> FilesUnder(const std::string& root) {
+  std::map<std::string, std::string> out;
+  namespace fs = std::filesystem;
+  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
+       ++it) {
+    const std::string name = fs::relative(it->path(), root).string();
+    if (name == "run") it.disable_recursion_pending();
+    if (!it->is_regular_file()) continue;
+    out[name] = it->file_size() > (1u << 20) ? "length " + std::to_string(it->file_size())
+                                             : e2e::ReadBytes(it->path().string());
+  }
+  return out;
+}
+
 TEST(SetbizTest, FirstInstallationWritesTheCompanyAndTheTerminal) {
   e2e::Terminal t;
   const e2e::RunResult r =
@@ -102,37 +120,229 @@ TEST(SetbizTest, SecondTerminalGetsTheNextRecordAndLeavesTheOwnersDetails) {
   EXPECT_EQ(t.ReadFile("termin.dat"), TerminDat(kDosData, "002", "FRONT DESK"));
 }
 
-// The journal of an installation cut short, left in the company's data directory, names
-// the record that run made: typed again, the installation writes that record again where
-// the terminal's own "termin.dat" vouches for it (it names the company and that record),
-// and adds the next one where it does not (another terminal's folder, or a journal put
-// there by anyone who writes the data directory). The journal is gone afterwards.
-TEST(SetbizTest, AnInstallationCutShortReusesItsRecordWhereTheTerminalVouchesForIt) {
-  for (const bool vouched : {true, false}) {
-    SCOPED_TRACE(vouched ? "termin.dat names record 2" : "no termin.dat");
+// An installation's journal `journal` (a path) begun with its voucher `voucher` (a
+// name in the terminal's folder) as setbiz on the shop's drive begins it: the voucher
+// names the company by the journal's directory's DOS path on that drive. The register's
+// step is done, with record 2.
+void BeginInstallation(const e2e::Terminal& t, const std::string& journal,
+                       const std::string& voucher) {
+  ::setenv("TOKA_DRIVE_ROOT", ShopDrive(t).c_str(), 1);
+  platform::StagedSave save(journal, t.Path(voucher));
+  save.Begin("002");
+  save.MarkDone(1, 2);
+  ::unsetenv("TOKA_DRIVE_ROOT");
+}
+
+// The journal of an installation cut short, left in the company's data directory under
+// the key of the folder's voucher, names the record that run made: typed again, the
+// installation writes that record again where the terminal's own "termin.dat" vouches
+// for it (it names the company and that record), and adds the next one where it does
+// not, or where the folder holds no voucher of an installation of this company on this
+// suffix for that journal (another folder's, an installation on another suffix from the
+// same folder, or one put there by anyone who writes the data directory, even by the name
+// an installation on the launch line's suffix had). A voucher without its journal, marked
+// as ending (cut short at its very end) or not (an installation typed again over a whole
+// one, cut short as it began its journal), reuses the record termin.dat names. The
+// folder's journal and voucher are gone afterwards; anything else is left as it was.
+TEST(SetbizTest, AnInstallationCutShortReusesItsRecordWhereTheFolderVouchesForIt) {
+  const std::string kKey = "0123456789AB";
+  const std::string kVoucher = "vsetbiz.001." + kKey;
+  const std::string kJournal = "jsetbiz." + kKey;
+  // What is left of the installation: its voucher and journal; the voucher marked as
+  // ending, its journal gone (killed between the two last acts); the voucher whole, its
+  // journal not there (killed as it was begun, typed again over a whole installation);
+  // the journal alone.
+  enum Left { kBoth, kEnding, kVoucherOnly, kJournalOnly };
+  const struct {
+    const char* what;
+    std::string voucher;  // its name in the folder
+    bool termin;
+    std::string journal;  // its name in the data directory
+    Left left;
+    bool reused;
+    bool other_company = false;  // the voucher's: another company's on the drive
+  } cases[] = {
+      {"the folder's voucher and termin.dat name record 2", kVoucher, true, kJournal, kBoth, true},
+      {"the voucher marked as ending, its journal gone: termin.dat names record 2", kVoucher,
+       true, kJournal, kEnding, true},
+      {"the voucher alone, its journal not begun: termin.dat names record 2", kVoucher, true,
+       kJournal, kVoucherOnly, true},
+      {"no termin.dat", kVoucher, false, kJournal, kBoth, false},
+      {"no voucher in the folder", kVoucher, true, kJournal, kJournalOnly, false},
+      {"the voucher of an installation on another suffix from the same folder",
+       "vsetbiz.002." + kKey, true, kJournal, kBoth, false},
+      {"a voucher and journal by the launch line's suffix", "vsetbiz.001", true, "jsetbiz.001",
+       kBoth, false},
+      {"the voucher of an installation of another company cut short, its journal there",
+       kVoucher, true, kJournal, kBoth, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     e2e::Terminal t;
     const std::string two = TerminalBytes("SERVER", 1) + TerminalBytes("FRONT DESK", 2);
     t.WriteDataFile("terminal.dat", two);
     t.WriteDataFile("toka.dat", kToka);
-    if (vouched) t.WriteFile("termin.dat", TerminDat(kDosData, "002", "FRONT DESK"));
-    {
-      // Begun as the installation on the shop's drive begins it: its voucher names the
-      // company by the data directory's DOS path on that drive.
-      ::setenv("TOKA_DRIVE_ROOT", setup_test::ShopDrive(t).c_str(), 1);
-      platform::StagedSave journal(t.DataPath("jsetbiz.001"), t.Path("vsetbiz.001"));
-      journal.Begin({});
-      journal.MarkDone(1, 2);  // the register's step done, with record 2
-      ::unsetenv("TOKA_DRIVE_ROOT");
+    if (c.termin) t.WriteFile("termin.dat", TerminDat(kDosData, "002", "FRONT DESK"));
+    const std::string company = c.other_company ? ShopDrive(t) + "/OTHER/" : t.data_dir();
+    std::filesystem::create_directories(company);
+    BeginInstallation(t, company + c.journal, c.voucher);
+    if (c.left == kEnding || c.left == kVoucherOnly) std::filesystem::remove(company + c.journal);
+    if (c.left == kEnding) {
+      // The magic's last byte, as the installation's end marks it ("TOKAVCHE").
+      std::string voucher = t.ReadFile(c.voucher);
+      voucher[7] = 'E';
+      t.WriteFile(c.voucher, voucher);
     }
+    if (c.left == kJournalOnly) std::filesystem::remove(t.Path(c.voucher));
+    const std::string journal_before = setup_test::Content(company + c.journal);
+    const std::string voucher_before = setup_test::Content(t.Path(c.voucher));
+
     const e2e::RunResult r = t.Run("setbiz", e2e::SetupLaunch('1'),
                                    DirectoryKeys(kTypedData) + "front desk<Enter>Y", Shop(t));
     ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
     EXPECT_EQ(t.ReadDataFile("terminal.dat"),
-              vouched ? two : two + TerminalBytes("FRONT DESK", 3));
+              c.reused ? two : two + TerminalBytes("FRONT DESK", 3));
     EXPECT_EQ(t.ReadFile("termin.dat"),
-              TerminDat(kDosData, vouched ? "002" : "003", "FRONT DESK"));
-    EXPECT_FALSE(t.DataExists("jsetbiz.001"));
+              TerminDat(kDosData, c.reused ? "002" : "003", "FRONT DESK"));
     EXPECT_EQ(t.ReadDataFile("toka.dat"), kToka);
+    // What is not this installation's stays as it was; of its own, nothing is left.
+    const bool own = c.voucher == kVoucher && c.left != kJournalOnly && !c.other_company;
+    EXPECT_EQ(setup_test::Content(t.Path(c.voucher)), own ? setup_test::kNoFile : voucher_before);
+    EXPECT_EQ(setup_test::Content(company + c.journal), own ? setup_test::kNoFile : journal_before);
+    for (const std::string& name : t.ListFiles()) {
+      if (name == c.voucher) continue;
+      EXPECT_FALSE(name.starts_with("vsetbiz.") || name.starts_with("tfile.")) << name;
+    }
+    for (const std::string& name : t.ListDataFiles()) {
+      if (name == c.journal && !own) continue;
+      EXPECT_FALSE(name.starts_with("jsetbiz.")) << name;
+    }
+    // The record of the terminal installed, as its own folder's saves keep it.
+    EXPECT_TRUE(t.DataExists(c.reused ? "tfile.002" : "tfile.003"));
+  }
+}
+
+// A journal at the name of the folder's own installation that its voucher does not vouch
+// for (another installation's, of this company or of another one copied here, put
+// there by anyone who writes the data directory) makes setbiz do nothing but name it:
+// the box, and every file of the folder and the drive as it was.
+TEST(SetbizTest, AJournalAtTheFoldersOwnKeyThatItsVoucherDoesNotVouchForIsNamedAndLeft) {
+  const std::string kVoucher = "vsetbiz.001.0123456789AB";
+  const std::string kJournal = "jsetbiz.0123456789AB";
+  const struct {
+    const char* what;
+    bool other_company;  // the folder's voucher names another company
+  } cases[] = {
+      {"the journal of another installation of this company", false},
+      {"the folder's voucher of another company, its journal copied here", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    e2e::Terminal t;
+    const std::string two = TerminalBytes("SERVER", 1) + TerminalBytes("FRONT DESK", 2);
+    t.WriteDataFile("terminal.dat", two);
+    t.WriteDataFile("toka.dat", kToka);
+    t.WriteFile("termin.dat", TerminDat(kDosData, "002", "FRONT DESK"));
+    const std::string other = c.other_company ? ShopDrive(t) + "/OTHER/" : t.data_dir();
+    std::filesystem::create_directories(other);
+    BeginInstallation(t, other + kJournal, kVoucher);
+    if (c.other_company) {
+      std::filesystem::copy_file(other + kJournal, t.DataPath(kJournal));
+    } else {
+      // Another installation's, its register marked done, over the folder's own.
+      BeginInstallation(t, t.DataPath(kJournal), "vsetbiz.elsewhere");
+      std::filesystem::remove(t.Path("vsetbiz.elsewhere"));
+    }
+    const auto before = FilesUnder(ShopDrive(t));
+
+    const e2e::RunResult r = t.Run("setbiz", e2e::SetupLaunch('1'),
+                                   DirectoryKeys(kTypedData) + "front desk<Enter>Y", Shop(t));
+    EXPECT_EQ(r.status, e2e::kStatusUnforeseen) << r.screen().ToString() << r.stderr_text;
+    EXPECT_TRUE(r.screen().Contains("File Damaged:- " + kJournal)) << r.screen().ToString();
+    auto after = FilesUnder(ShopDrive(t));
+    // The run's claim on the terminal, empty, is new.
+    std::erase_if(after,
+                  [&](const auto& f) { return !before.contains(f.first) && f.second.empty(); });
+    EXPECT_EQ(after, before);
+  }
+}
+
+// An earlier build's installation cut short after registering the terminal left its
+// journal by the suffix it ran under ("jsetbiz.001", header "TOKASAVE", the payload in
+// it) and, in that build before the last, the terminal's own files' changes in a record
+// keyed by that suffix ("TOKATFL2" in "tfile.001" of the data directory), with a marker
+// of that name in its folder. Typed again in this build in that folder, the
+// installation stops with the journal (or, its journal gone, the record) named as an
+// earlier build's rather than register the terminal a second time; everything is
+// left as it was. Another folder installed on the same suffix is no terminal of those:
+// it installs the next one and leaves them alone.
+TEST(SetbizTest, AnEarlierBuildsInstallationCutShortIsNamedNotInstalledAgain) {
+  const auto put = [](std::string* out, uint64_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out->push_back(static_cast<char>(v >> (8 * i)));
+  };
+  const auto sum = [](const std::string& bytes) {
+    return platform::JournalChecksum(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  };
+  std::string record = "TOKATFL2";
+  put(&record, 2, 2);
+  for (const auto& [name, bytes] :
+       {std::pair<std::string, std::string>{"termin.dat", TerminDat(kDosData, "002", "FRONT DESK")},
+        {"toka.bac", "       0\r\n    0\r\n"}}) {
+    put(&record, name.size(), 1);
+    record += name;
+    put(&record, 0, 4);
+    put(&record, bytes.size(), 4);
+    record.push_back(1);
+    record += bytes;
+  }
+  put(&record, sum(record), 4);
+  // The journal as that build wrote it: no payload, the register's step done with
+  // record 2.
+  std::string journal = "TOKASAVE";
+  put(&journal, 0, 4);
+  put(&journal, sum(""), 4);
+  put(&journal, sum(journal), 4);
+  journal += std::string("Y\x01\0\0\x02\0\0\0", 8);
+  const struct {
+    const char* what;
+    bool marker, journal;
+    const char* box;  // nullptr: installed as the next terminal
+  } cases[] = {
+      {"the folder that ran it", true, true, "Journal Of An Earlier Build:- jsetbiz.001"},
+      {"the folder that ran it, its journal gone", true, false,
+       "Journal Of An Earlier Build:- tfile.001"},
+      {"another folder", false, true, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    e2e::Terminal t;
+    const std::string two = TerminalBytes("SERVER", 1) + TerminalBytes("FRONT DESK", 2);
+    t.WriteDataFile("terminal.dat", two);
+    t.WriteDataFile("toka.dat", kToka);
+    t.WriteDataFile("tfile.001", record);
+    if (c.marker) t.WriteFile("tfile.001", "");
+    if (c.journal) t.WriteDataFile("jsetbiz.001", journal);
+    const auto before = FilesUnder(ShopDrive(t));
+    const e2e::RunResult r = t.Run("setbiz", e2e::SetupLaunch('1'),
+                                   DirectoryKeys(kTypedData) + "<Snap>front desk<Enter>Y", Shop(t));
+    EXPECT_EQ(t.ReadDataFile("tfile.001"), record);
+    if (c.journal) {
+      EXPECT_EQ(t.ReadDataFile("jsetbiz.001"), journal);
+    }
+    if (c.box != nullptr) {
+      EXPECT_EQ(r.status, e2e::kStatusUnforeseen) << r.screen().ToString() << r.stderr_text;
+      ASSERT_FALSE(r.snaps.empty());
+      EXPECT_TRUE(r.snaps[0].Contains(c.box)) << r.snaps[0].ToString();
+      // Every file as it was, but for the run's claim on the terminal.
+      auto after = FilesUnder(ShopDrive(t));
+      std::erase_if(after,
+                    [&](const auto& f) { return !before.contains(f.first) && f.second.empty(); });
+      EXPECT_EQ(after, before);
+    } else {
+      ASSERT_EQ(r.status, e2e::kStatusNormal) << r.screen().ToString() << r.stderr_text;
+      EXPECT_EQ(t.ReadDataFile("terminal.dat"), two + TerminalBytes("FRONT DESK", 3));
+      EXPECT_EQ(t.ReadFile("termin.dat"), TerminDat(kDosData, "003", "FRONT DESK"));
+    }
   }
 }
 
@@ -610,22 +820,6 @@ TEST(SetbizTest, JoiningACompanyWithoutWholeOwnersDetailsNamesTokaDat) {
 
 constexpr uint64_t kBound = 4096;
 constexpr uint64_t kHuge = uint64_t{3} << 30;
-
-// Every file under `root` but the harness's own ("run/"), by its path from there, with
-// its bytes; a file longer than a megabyte by its length alone.
-std::map<std::string, std::string> FilesUnder(const std::string& root) {
-  std::map<std::string, std::string> out;
-  namespace fs = std::filesystem;
-  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
-       ++it) {
-    const std::string name = fs::relative(it->path(), root).string();
-    if (name == "run") it.disable_recursion_pending();
-    if (!it->is_regular_file()) continue;
-    out[name] = it->file_size() > (1u << 20) ? "length " + std::to_string(it->file_size())
-                                             : e2e::ReadBytes(it->path().string());
-  }
-  return out;
-}
 
 // Bytes on the disk behind `path` (0 for a file of holes only).
 uint64_t AllocatedBytes(const std::string& path) {

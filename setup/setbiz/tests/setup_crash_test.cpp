@@ -113,12 +113,12 @@ constexpr char kNotFinished[] = "The installation of this terminal is not finish
 bool NamedNotFinished(const e2e::RunResult& r) {
   return r.status == e2e::kStatusRefused && r.screen().Contains(kNotFinished);
 }
-Start Debtvw(bool other) {
+Start Debtvw(bool other, const char* suffix = "001") {
   return {other ? "debtvw on the other terminal" : "debtvw",
           other,
           "debtvw",
           [](const Shop&) { return "<Enter><Esc>"; },
-          e2e::Launch("", "0007", '2', '1', "12 MAR 2024", other ? "002" : "001"),
+          e2e::Launch("", "0007", '2', '1', "12 MAR 2024", other ? "002" : suffix),
           true};
 }
 Start OwnerEsc(const char* program) {
@@ -146,6 +146,10 @@ struct SaveKind {
   const char* missing_box = nullptr;
   // An installation: cut short, it is finished by typing it again.
   bool installation = false;
+  // The suffix of terminal A after the save, on which its own programs start: an
+  // installation's is the terminal's it installs (run by hand on 001, a second terminal
+  // is 002).
+  const char* suffix = "001";
 };
 
 std::vector<std::string> None(const Shop&) { return {}; }
@@ -216,7 +220,8 @@ const SaveKind kSaves[] = {
      [](const Shop& s) -> std::vector<std::string> { return {s.a.Path("print.ter")}; },
      {SetbizDirectory()},
      nullptr,
-     true},
+     true,
+     "002"},
     {"kemo1_owner",
      "kemo1",
      '5',
@@ -354,7 +359,9 @@ std::vector<std::string> Leftovers(const Shop& s) {
 
 // Terminal A's pending changes to its own files (a save cut short before they were
 // made).
-bool PendingThere(const Shop& s) { return s.a.Exists("tfile.001"); }
+bool PendingThere(const Shop& s, const SaveKind& kind) {
+  return s.a.Exists(std::string("tfile.") + kind.suffix);
+}
 
 std::string Show(const std::vector<std::string>& contents) {
   std::string out;
@@ -476,7 +483,7 @@ class SetupSaves : public ::testing::TestWithParam<SaveKind> {
     for (Next next : order.starts) {
       const Start start = next == Next::kOther      ? other
                           : next == Next::kLauncher ? Menu()
-                                                    : Debtvw(false);
+                                                    : Debtvw(false, kind.suffix);
       SCOPED_TRACE(start.name);
       const e2e::Terminal& t = start.other_terminal ? shop_.b : shop_.a;
       const e2e::RunResult r =
@@ -500,7 +507,7 @@ class SetupSaves : public ::testing::TestWithParam<SaveKind> {
       if (start.logs) ++logged;
       if (next == Next::kOther) {
         // The other terminal met the save: its shared part is settled, all of it.
-        ExpectTogether(Settled(Read(shop_, kind, logged), false), PendingThere(shop_));
+        ExpectTogether(Settled(Read(shop_, kind, logged), false), PendingThere(shop_, kind));
       }
     }
     const Files now = Settled(Read(shop_, kind, logged), true);
