@@ -130,6 +130,25 @@ std::string EncodePending(const Pending& p) {
   return out;
 }
 
+// The change count (2), then per change the file's name (a length byte, then the name),
+// the offset (4), the length (4), a byte saying whether the file ends after the bytes
+// (1), the bytes: as pending changes and an earlier build's record hold them. Every
+// field within `body`; *bad once one is not.
+std::vector<Made> DecodeChanges(const std::string& body, size_t* at, bool* bad) {
+  std::vector<Made> changes;
+  const uint64_t count = Get(body, at, 2, bad);
+  for (uint64_t i = 0; i < count && !*bad; ++i) {
+    Made c;
+    c.name = Text(body, at, Get(body, at, 1, bad), bad);
+    c.offset = Get(body, at, 4, bad);
+    const uint64_t length = Get(body, at, 4, bad);
+    c.ends = Get(body, at, 1, bad) != 0;
+    c.bytes = Text(body, at, length, bad);
+    changes.push_back(std::move(c));
+  }
+  return changes;
+}
+
 // Every field within the bytes; false when they are no whole pending changes.
 bool DecodePending(const std::string& bytes, Pending* p) {
   size_t end = 0;
@@ -142,16 +161,7 @@ bool DecodePending(const std::string& bytes, Pending* p) {
   const uint64_t before = Get(body, &at, 2, &bad);
   p->had_record = before != kNoRecord;
   if (p->had_record) p->record_before = Text(body, &at, before, &bad);
-  const uint64_t count = Get(body, &at, 2, &bad);
-  for (uint64_t i = 0; i < count && !bad; ++i) {
-    Made c;
-    c.name = Text(body, &at, Get(body, &at, 1, &bad), &bad);
-    c.offset = Get(body, &at, 4, &bad);
-    const uint64_t length = Get(body, &at, 4, &bad);
-    c.ends = Get(body, &at, 1, &bad) != 0;
-    c.bytes = Text(body, &at, length, &bad);
-    p->changes.push_back(std::move(c));
-  }
+  p->changes = DecodeChanges(body, &at, &bad);
   return !bad && at == end;
 }
 
@@ -250,17 +260,10 @@ bool OfAnEarlierBuild(const std::string& record, std::string_view suffix) {
   const std::string body = record.substr(0, end);
   size_t at = kMagicLength;
   bool bad = false;
-  const uint64_t count = Get(body, &at, 2, &bad);
-  for (uint64_t i = 0; i < count && !bad; ++i) {
-    Made c;
-    c.name = Text(body, &at, Get(body, &at, 1, &bad), &bad);
-    c.offset = Get(body, &at, 4, &bad);
-    const uint64_t length = Get(body, &at, 4, &bad);
-    c.ends = Get(body, &at, 1, &bad) != 0;
-    c.bytes = Text(body, &at, length, &bad);
-    if (!bad && !WithinTheTerminalsSaves(c, suffix)) return false;
-  }
-  return !bad && at == end;
+  const std::vector<Made> changes = DecodeChanges(body, &at, &bad);
+  if (bad || at != end) return false;
+  return std::all_of(changes.begin(), changes.end(),
+                     [suffix](const Made& c) { return WithinTheTerminalsSaves(c, suffix); });
 }
 
 enum class Found { kNone, kRead, kDamaged };
